@@ -1,0 +1,17 @@
+"""The order of the build. A stage is a module with a function `build(package)`."""
+
+import importlib
+
+from .errors import BuildFailed
+
+STAGES = (
+    "verbatim",
+)
+
+
+def run_stages(package, names=STAGES):
+    for name in names:
+        with package.collecting_errors():
+            importlib.import_module(f"{__package__}.{name}").build(package)
+        if package.errors:
+            raise BuildFailed(package.errors)
