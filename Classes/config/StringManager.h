@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class Node;
+}  // namespace engine
+
+// The language in force, its texts, its fonts and its variants of lettered pictures.
+// It reads the player's choice of language when it is created, so the save must be open before its first use.
+class StringManager {
+public:
+    static constexpr char kGameFont[] = "res/fonts/MiNi_Jian_Mei_Hei.ttf";
+    static constexpr char kLayoutFont[] = "fonts/MiNi_Jian_Mei_Hei.ttf";  // the same face, as layouts name it
+    static constexpr char kSystemFont[] = "Helvetica";
+
+    static StringManager* sharedInstance();
+
+    StringManager(const StringManager&) = delete;
+    StringManager& operator=(const StringManager&) = delete;
+
+    // ---- Language ----
+    const std::string& getSelectedLanguage() const { return m_selectedLanguage; }
+    void setSelectedLanguage(const std::string& language) { m_selectedLanguage = language; }
+    std::string getCurLanguageStr();
+    bool isCanUseRichText();
+    std::string getFacebookUrlStr() const;
+
+    // ---- Text packs ----
+    bool switchPack(const std::string& language);
+    bool preloadPack(const std::string& language, const std::vector<std::string>& sheets);
+    bool preloadPackSheet(const std::string& language, const std::string& sheet);
+    bool preloadPackSheetIndex(const std::string& sheet);
+    void unloadPack();
+
+    // ---- Lookups ----
+    // The text of "LC_<sheet>_<key>". Anything else, and a key without a text, comes back unchanged.
+    std::string getStringURI(const std::string& uri) const;
+    std::string getExtendLocalStr(const std::string& key) const;
+    std::string getString(const std::string& key, const std::string& sheet) const;
+    int getSheetCount(const std::string& sheet) const;
+
+    // ---- Pictures with words in them ----
+    std::string getLocalizedFile(const std::string& name);
+    void checkLocalizationPack(std::string& path);
+
+    // ---- Fonts and fitting ----
+    std::string getFontName();
+    engine::Label* createLabel(const std::string& text, int fontSize);
+    // Sets the text of a text widget, a label or a button, in a font that has the language's letters.
+    void setTextOrLabelFontName(engine::Node* node, const std::string& text);
+    // The text itself when it is narrower than `width`, else as much of it as fits before "...".
+    std::string getContentByPixel(const std::string& text, int width, const std::string& fontName,
+                                  float fontSize) const;
+    // Gives every "LC_" widget below `node` its text and corrects the font of every "lc_" widget.
+    void initLocationText(const std::string& layoutName, engine::Node* node);
+
+private:
+    StringManager();
+
+    std::string m_curLanguage;
+    std::string m_selectedLanguage;
+    std::map<std::string, std::vector<std::string>> m_sheetTexts;
+    std::map<std::string, std::map<std::string, std::size_t>> m_sheetKeys;
+};

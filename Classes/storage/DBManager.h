@@ -1,0 +1,86 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "storage/Row.h"
+
+struct sqlite3;
+
+// Owns the player's save, an enciphered SQLite database, and the second database into which a cloud save is rebuilt.
+// Wherever an operation takes `second`, false means the save itself. Result codes are SQLite's: 0 is success.
+class DBManager {
+public:
+    using TableTexts = std::map<std::string, std::string>;
+
+    static constexpr int kNotOpen = -1;
+    static constexpr int kMaxUnsettledStarts = 3;
+
+    static DBManager* getInstance();
+
+    DBManager(const DBManager&) = delete;
+    DBManager& operator=(const DBManager&) = delete;
+    ~DBManager();
+
+    // ---- Files and connections ----
+    std::string getDBFilePath(bool second = false) const;
+    bool isCreateDB(bool second = false) const;
+    bool openDB(bool second = false);
+    bool isOpenDB() const { return m_main != nullptr; }
+    void closeDB(bool second = false);
+    void setPassword(bool second = false);
+    void resetPassword();
+    bool checkHasPassword();
+    bool createTable(bool second = false);  // drops and creates all six
+    // Opens and keys the save, creating the file and any table it lacks. A file that cannot be read is left closed
+    // and untouched.
+    bool openSave();
+
+    // ---- Statements. `values` are bound to the "?" of the text. ----
+    int excuteUpdate(const std::string& sql, bool second = false, const SqlValues& values = {});
+    int excuteUpdateTransaction(const std::string& sql, const SqlValues& values = {});
+    RowList excuteQuery(const std::string& sql, const SqlValues& values = {});
+    RowList excuteQueryTransaction(const std::string& sql, const SqlValues& values = {});
+
+    // ---- Batches ----
+    int beginTransaction();
+    int startTransaction() { return beginTransaction(); }
+    int commitTransaction();
+    int rollbackTransaction();
+    // Commits, or rolls back when `failed`. A commit that fails is rolled back and its code returned.
+    int endTransaction(bool failed);
+
+    // ---- Launch counter: starts since a downloaded save was put in place, 0 once one of them has gone well ----
+    int getRestartTime() const;
+    void tryAddRestartTime();
+    void clearRestartTime();
+
+    // ---- New game: everything goes but purchases, advert counts and the server identity ----
+    bool resetData();
+    void saveBeforeReset();
+    bool loadAfterReset();
+    int getKeepInt(const std::string& name) const;
+    std::string getKeepStr(const std::string& name) const;
+    void deleteOriginDB();
+
+    // ---- Cloud save ----
+    // False when a table cannot be read, or holds a value that its text cannot carry.
+    bool getTableStr(TableTexts& tables);
+    // Rebuilds the second database from nothing. False, and no file, when no text names a table of the save.
+    bool createDBByTable(const TableTexts& tables);
+    void exchangeDBToCloud();
+    void exchangeDBToOrigin();
+    bool cloneDB();
+    void createBackup();
+
+private:
+    DBManager() = default;
+
+    sqlite3*& handle(bool second) { return second ? m_second : m_main; }
+    bool createMissingTables();
+
+    std::map<std::string, int> m_keptInts;
+    std::map<std::string, std::string> m_keptTexts;
+    sqlite3* m_main = nullptr;
+    sqlite3* m_second = nullptr;
+};

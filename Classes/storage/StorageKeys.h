@@ -1,0 +1,22 @@
+#pragma once
+
+// Keys of the key-value store that more than one file uses.
+namespace key {
+inline constexpr char kBuyGemCount[] = "buy_gem_count";
+inline constexpr char kDbVersion[] = "DB_Version";
+inline constexpr char kHasComment[] = "constant_has_comment";
+inline constexpr char kLeftAdToday[] = "constant_left_ad_today";
+inline constexpr char kSelectedLanguage[] = "user_selected_Language";
+inline constexpr char kServerUid[] = "SERVER_UID";
+inline constexpr char kUserName[] = "username";
+inline constexpr char kWatchedAdToday[] = "constant_watched_ad_today";
+}  // namespace key
+
+// Keys of the device's preferences, which outlive an exchange of saves.
+namespace preference {
+inline constexpr char kLaunchCounter[] = "CloudSave";
+inline constexpr char kOriginDeviceId[] = "OriginDeviceId";
+inline constexpr char kQuickUid[] = "quick_uid";
+inline constexpr char kSelectedServer[] = "SelectedServer";
+inline constexpr char kUserName[] = "UserName";
+}  // namespace preference
