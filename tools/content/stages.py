@@ -5,6 +5,8 @@ import importlib
 from .errors import BuildFailed
 
 STAGES = (
+    "tables",
+    "texts",
     "verbatim",
 )
 

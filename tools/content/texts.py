@@ -1,0 +1,95 @@
+"""Stage: the text packs and the list of refused words.
+
+Adds facts["texts"], {language: {"LC_SHEET_key": text}}, and completes facts["words"], which the tables begin.
+"""
+
+import re
+import struct
+
+from .errors import SourceError
+from .source import suggestion
+from .words import LANGUAGES, PAIRED, SHEETS, Words, address
+
+MAX_KEY_BYTES = 511
+MAX_TEXT_BYTES = 0xFFFF
+
+_SECTION = re.compile(r"\[(\w*)\]")
+_ENTRY = re.compile(r"([\w.-]+)\s*=\s*(.+)")
+
+
+def build(package):
+    words = package.facts.setdefault("words", Words())
+    # Translations come last: they need the texts that they translate.
+    for path in sorted(package.find("text/*/*.txt"), key=lambda path: len(path.suffixes)):
+        with package.collecting_errors():
+            _read_file(package, words, path)
+
+    languages = words.languages()
+    for sheet, texts in words.sheets.items():
+        _add_sheet(package, sheet, texts, languages)
+    package.facts["texts"] = {
+        language: {address(sheet, key): _in_language(text, language) for sheet, key, text in words}
+        for language in languages
+    }
+    package.add("config/dirty.key", _refused_words(package))
+
+
+def _read_file(package, words, path):
+    sheet = path.parent.name
+    if sheet not in SHEETS:
+        raise SourceError(path, 0, f"there is no sheet '{sheet}'{suggestion(sheet, SHEETS)}")
+    language = path.suffixes[0][1:] if len(path.suffixes) > 1 else None
+    if language and (language not in LANGUAGES or language in PAIRED):
+        raise SourceError(path, 0, f"'{language}' is not a language to translate into")
+
+    for line, key, source in _entries(package, path):
+        with package.collecting_errors():
+            if language:
+                words.translate(sheet, key, language, source, str(path), line)
+            elif first := words.sheets[sheet].get(key):
+                # PENDING: make a repeated key an error once every screen's words are in.
+                package.facts.setdefault("repeated_texts", []).append((str(path), line, key, first))
+            else:
+                words.add(sheet, key, source, str(path), line)
+
+
+def _entries(package, path):
+    """(line number, key, source text) of a text file; a [section] puts its name in front of the keys below it."""
+    prefix = ""
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        if section := _SECTION.fullmatch(line):
+            prefix = section[1] + "_" if section[1] else ""
+        elif entry := _ENTRY.fullmatch(line):
+            yield number, prefix + entry[1], entry[2]
+        else:
+            package.report(path, number, "expected '[section]' or 'key = text'")
+
+
+def _in_language(text, language):
+    """The game has no fallback between languages, so an untranslated text is packed in English."""
+    return text.by_language.get(language, text.by_language["en"])
+
+
+def _add_sheet(package, sheet, texts, languages):
+    keys = sorted(texts)
+    for key in keys:
+        longest = max(len(version.encode()) for version in texts[key].by_language.values())
+        if len(key.encode()) > MAX_KEY_BYTES or longest > MAX_TEXT_BYTES:
+            raise texts[key].error(f"'{key}' is too long for a text pack")
+    package.add(f"text/{sheet}.idx", pack(keys))
+    for language in languages:
+        package.add(f"text/{sheet}.{language}", pack([_in_language(texts[key], language) for key in keys]))
+
+
+def pack(strings):
+    """A count, then each string behind its length in bytes; all numbers 16-bit little-endian."""
+    encoded = [string.encode() for string in strings]
+    return struct.pack("<H", len(encoded)) + b"".join(struct.pack("<H", len(item)) + item for item in encoded)
+
+
+def _refused_words(package):
+    lines = (line for path in package.find("text/refused-words.txt") for line in path.read_text("utf-8").splitlines())
+    return "".join(f"{line}\n" for line in lines if line and not line.startswith("#"))
