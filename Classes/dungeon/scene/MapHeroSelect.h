@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "dungeon/map/DungeonEnums.h"
+#include "engine/Engine.h"
+
+class DynamicExpandBox;
+class HeroData;
+class RoundActor;
+class ScrollMapScene;
+
+// The four heads on the dungeon HUD: selection, the head menu, swapping places and reviving one hero.
+//
+// The living always hold the front slots, so a living hero's stand slot is also the place of its head in the row.
+class MapHeroSelect : public engine::Object {
+public:
+    // `panel` holds the nodes "slot_0" to "slot_3".
+    static MapHeroSelect* create(engine::Widget* panel);
+    ~MapHeroSelect() override;
+    bool init(engine::Widget* panel);
+
+    ScrollMapScene* getMapScene() const { return m_MapScene; }
+    void setMapScene(ScrollMapScene* scene) { m_MapScene = scene; }
+
+    void refreshHeroInfo();
+    void showHeroUpgrade(const RoundActor* hero);
+    void selectRole(const RoundActor* hero);
+    void selectNext();
+    void selectPrev();
+    // Falls back on the first living hero.
+    HeroData* getSelectHeroData(enumLocationType& place);
+    void hideHeadMenu();
+    void showBagInfo();
+
+private:
+    static constexpr int kNoSelection = -1;
+
+    engine::Node* slotNode(int slot) const;
+    engine::Node* iconAt(const engine::Vec2& worldPoint) const;
+    engine::Node* selectedIcon() const;
+    engine::Sprite* createHeroIcons(RoundActor* hero, int slot);
+    void select(int index);
+    void hideFrame();
+
+    bool onTouchBegan(const engine::Vec2& point);
+    void onTouchEnded(const engine::Vec2& point);
+    void showHeadMenu(const engine::Vec2& point);
+    void onHeadMenuClick(int entry);
+    void showSelectPrompt();
+    void hideSelectPrompt();
+    void exchangeHero(int slotA, int slotB);
+    void askToRevive(RoundActor* hero);
+    void onRestoreYes();
+    void onRestoreNo();
+
+    ScrollMapScene* m_MapScene = nullptr;
+    engine::Widget* m_panel = nullptr;
+    engine::RefVector<engine::Node> m_heroIcons;  // the living first
+    int m_livingCount = 0;
+    int m_selectedIndex = kNoSelection;
+    engine::RefPtr<engine::Sprite> m_backlight;
+    DynamicExpandBox* m_headMenu = nullptr;
+    bool m_isExchanging = false;
+    engine::RefVector<engine::Sprite> m_exchangePrompts;
+    engine::RefPtr<RoundActor> m_restoreTarget;
+};

@@ -1,0 +1,315 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "battle/BattleTypes.h"
+#include "battle/flow/RoundBattleScene.h"
+#include "dungeon/map/DungeonEnums.h"
+#include "dungeon/map/ScrollMapNode.h"
+#include "dungeon/scene/ScrollFloorLayer.h"
+#include "engine/Engine.h"
+
+class ItemObject;
+class MapControlDialog;
+class MsgInfoBox;
+class PageExpander;
+class RoundActor;
+class TaskPanel;
+class TipController;
+
+// The dungeon screen: it walks the party over the floors that MapManager holds, and hosts their battles in place.
+// What the party is doing is the battle controller's PlayerAction; most of this class moves it from one to the next.
+class ScrollMapScene : public RoundBattleScene {
+public:
+    using NodeList = engine::RefVector<ScrollMapNode>;
+
+    static engine::Scene* createScene();
+    ScrollMapScene();
+    ~ScrollMapScene() override;
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // ---- The run
+    ScrollFloorLayer* getCurrentFloorLayer() const { return m_currentFloorLayer; }
+    // The floor key and room that the party was last seen to enter.
+    int getcurrentFloor() const { return m_currentFloor; }
+    int getcurrentRoom() const { return m_currentRoom; }
+    enumLevelCompleteType getLevelType() const { return m_levelType; }
+    // Asks the next save point to write the run file.
+    void setisNeedSaveMap(bool needed) { m_isNeedSaveMap = needed; }
+    bool checkDungeonComplete();
+    void leaveDungeon();
+
+    // ---- The party
+    // The front hero; with `any` false, the first that lives.
+    RoundActor* getFirstOne(bool any) const;
+    // The mean position of the living heroes on the floor.
+    engine::Vec2 getTeamLocation() const;
+    void sortRoleByStandSlot(EnumCampMask camp) override;
+    void moveAllHeroToStandSlot(bool animate);
+    // Walks the heroes to slots that have just been changed.
+    void rearrangeParty();
+    // Points per step. A zero direction means the way the party faces.
+    static float getMoveSpeed(const engine::Vec2& direction);
+    void updateTeamPos(bool followersOnly);
+    void stopMove(bool all);
+    // Lets the first hero whose trait fires say so.
+    RoundActor* tryTriggerCharactor(int traitId);
+
+    // ---- Map objects
+    void addTouchEventByType(ScrollMapNode* node);
+    void addItem2Map(ScrollMapNode* node, const engine::Vec2& position, bool addToLayer, bool saveMap);
+    // Hides an object until the battle ends.
+    void hideMapNode(ScrollMapNode* node);
+    // Starts a random event: id 0 takes the next in the queue, and a `presetChoice` other than -1 replays that answer.
+    void triggerAccident(int eventId, bool save, int presetChoice);
+
+    // ---- Battles
+    // Fights the monsters that an event has just brought onto the map.
+    void tryDirectBattle();
+    void onBattleStop(EBattleResult result) override;
+    void onMonsterDead(RoundActor* fighter) override;
+
+    // ---- Panels
+    MapControlDialog* showMapControlDialog();
+    void checkGoHomeBtn();
+    void updateBlessIcon();
+    void updateLineMap();
+    void openOrCloseHalo();
+    engine::Button* getRetreatButton() const { return m_retreatButton; }
+    TaskPanel* getTaskPanel() const { return m_taskPanel; }
+
+    // ---- Tutorial
+    void startLesson(int lesson);
+    void resetLesson();
+
+private:
+    using LayerList = engine::RefVector<ScrollFloorLayer>;
+
+    // Set-up and resume
+    void createFloorLayers();
+    void createPageExpander();
+    void addMapBackground();
+    void enterRun();
+    void startNewRun();
+    void resumeOnMap();
+    void resumeInBattle();
+    void resumeAccident();
+    void restoreDungeon();
+    void firstLoadDungeon(enumMapMode mode, int lesson);
+    void prepareLoadMapNode();
+    void prepareFloorNodes(int floorKey);
+    void scheduleSavePoint();
+    void saveAndRedraw();
+    MapControlDialog* hud() const;
+    void enableMoveButtons(bool left, bool right);
+    void releaseMoveButtons();
+    // A copy, so that the caller may add and remove objects while it walks the list.
+    NodeList floorNodes() const;
+    std::vector<RoundActor*> livingHeroes() const;
+
+    // The party
+    void loadHero2ScrollMap(int lesson);
+    engine::Vec2 toFloor(const engine::Vec2& screenPos) const;
+    void stepParty();
+    float walkParty(bool followersOnly, bool walking);
+    float walkThroughGate(bool entering);
+    void moveHeroToGate(ScrollMapNode* gate);
+    void moveHeroOutFromGate(ScrollMapNode* gate);
+    ScrollMapNode* getPairDoor() const;
+    void scheduleArrivalPoll();
+    void checkArrival();
+    void awardBattleExp();
+    void passThroughGate();
+    void finishLeavingGate();
+
+    // The room check
+    bool checkRoom(bool isStep);
+    bool enterRoom(int floorKey, int room, bool isStep);
+    void keepPartyBetweenWalls();
+    enum class Encounter { None, Minor, Halt, Battle };
+    Encounter meetNode(ScrollMapNode* node, float partyX, bool isStep);
+    void blockParty(ScrollMapNode* obstacle, float partyX);
+    bool isAccidentAllowed() const;
+    void removeCollectedItems();
+
+    // Floors
+    ScrollFloorLayer* layerFor(int floorKey);
+    void showFloor(ScrollFloorLayer* layer, const engine::Vec2& position);
+    void checkToFloor(int floorKey, const engine::Vec2& position);
+    void startCheckLayer(int target, bool overSeveralFloors);
+    void loadTempFloor(int floor, const engine::Vec2& position);
+    void startEnterRoom();
+    void moveObjectLayer(const engine::Vec2& offset);
+    void carryHeroesToCurrentFloor();
+    void finishFloorChange();
+
+    // Fog of war and the mini-map
+    void createLightRender();
+    void initVisionRadius(float scale);
+    void setLamplight(bool on);
+    void renderLight();
+    void addHalo(ScrollMapNode* node);
+    void clearHalo(ScrollMapNode* node);
+    void recycleHalo();
+    void tryUpdateLineMap(ScrollMapNode* node);
+    void updateHeroMapPos();
+
+    // Map objects
+    void checkNearItem(bool discover);
+    void setNearItem(ScrollMapNode* node);
+    void resetNearItem(ScrollMapNode* node);
+    bool checkNoMiddleBarrier(float fromX, float toX) const;
+    bool tryCollectMapItem(ScrollMapNode* node, bool byTouch);
+    void refuseForFullBag();
+    void gainItem(ScrollMapNode* node);
+    void checkItemInfo(float dt);
+    void onTouchDevice(ScrollMapNode* node);
+    void onTouchDeviceAfterDialog(int answer);
+    void useDevice(ScrollMapNode* node, int answer);
+    void startDigMode();
+    void stopDigMode();
+    void hideNearDevice(int cell);
+    void revealNearDevice();
+    void removeMapNode(ScrollMapNode* node);
+    void onReceivedSelectAnswer(int answer);
+
+    // Touches
+    void listenForTouches();
+    bool onScreenTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onScreenTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onScreenTouchEnded(engine::Touch* touch, engine::Event* event);
+    void showPassCondition();
+    void setMapNodeTouchEnabled(ScrollMapNode* node, bool enabled);
+    bool onMapNodeTouchBegan(ScrollMapNode* node, const engine::Vec2& point);
+    void onMapNodeTouchMoved(ScrollMapNode* node, const engine::Vec2& point);
+    void onMapNodeTouchEnded(ScrollMapNode* node, const engine::Vec2& point);
+
+    // Battles
+    void startBattle(const NodeList& nodes);
+    void setUpBattleLayer();
+    void beginNewBattle(const NodeList& nodes);
+    void resumeBattle();
+    NodeList chooseFightingNodes(int group) const;
+    void putHudAway();
+    void showBattleBanner();
+    void reallyStartBattle();
+    void moveMonsterToMap(bool collect);
+    bool removeDeadMonster(RoundActor* monster);
+    void moveHeroToMap();
+    void closeRanks();
+    void stepAwayFromMonsters();
+    void onHeroWin();
+    void onHeroEscape();
+    void onHeroLose();
+    void updateRestoreStandButton(bool sameSurvivors);
+    void onRecStandBtnClicked();
+    ScrollMapNode* isCellHasMonster(int cell) const;
+    void rewardKill(RoundActor* monster);
+    void passOnDyingGift();
+    void onReceivedRoleDead(RoundActor* fighter);
+
+    // Revival and the ends of a run
+    void requireRevive();
+    void onRestoreYes();
+    void onRestoreNo();
+    void startRevive();
+    bool isGoalMet() const;
+    void createCompleteButton();
+    void showLevelCompleteLayer();
+    void hideLevelCompleteLayer();
+    void onCompleteBtnClicked();
+    void createRetreatBtn();
+    void onRetreatBtnClicked();
+    void confirmYes();
+    void confirmNo();
+    void onRunawayBtnClicked();
+    bool offerSmokeShell(const std::string& textKey);
+    void showRunawayRequire(const std::string& question);
+    void onConfirmUseItemRunaway();
+
+    // Panels
+    void createMapTitle();
+    void updateDiscoveryPercent();
+    void createTaskPanel();
+    void createResourcePanel();
+    void refreshResourcePanel();
+    void showResourcePanel();
+    void hideResourcePanel();
+    void clearBlessIcon();
+    void onBlessIconClicked(enumBless kind);
+    void onDelBlessBtnClicked();
+
+    // Tutorial
+    bool lessonCheckPoint(ScrollMapNode* node);
+    void showLessonCondition(int lesson);
+    void delayJumpLesson();
+    void showTutorialBtn();
+
+    // The run
+    enumLevelCompleteType m_levelType = enumLevelCompleteType::ClearAll;
+    int m_currentRoom = -1;
+    int m_currentFloor = -1;
+    bool m_isSceneReady = false;
+    bool m_isLeaving = false;
+    bool m_isNeedSaveMap = false;
+    bool m_isLevelCompleted = false;
+
+    // Floors
+    std::map<int, engine::RefPtr<ScrollFloorLayer>> m_floorLayers;
+    engine::RefPtr<ScrollFloorLayer> m_currentFloorLayer;
+    engine::RefPtr<ScrollFloorLayer> m_previousFloorLayer;
+    LayerList m_tempFloorLayers;    // the floors that a portal passes
+    LayerList m_movingFloorLayers;  // all that slide during a change
+
+    // The party
+    float m_stepAccumulator = 0.1f;
+    bool m_isPartyOnMap = true;
+    engine::RefPtr<ScrollMapNode> m_gateNode;
+    engine::RefPtr<ScrollMapNode> m_leftBlockNode;
+    engine::RefPtr<ScrollMapNode> m_rightBlockNode;
+
+    // Map objects
+    engine::RefPtr<ScrollMapNode> m_currentNode;  // the device in use or the group being fought
+    NodeList m_pendingRemovalNodes;
+    NodeList m_hiddenNodes;
+    int m_digAnswer = 0;
+    engine::RefVector<MsgInfoBox> m_infoBoxQueue;
+    float m_infoBoxTimer = 0;
+    engine::Vec2 m_touchStartPos;
+    engine::Vec2 m_nodeTouchStartPos;
+
+    // Battles
+    bool m_isResumedBattle = false;
+    EBattleResult m_lastBattleResult{};
+    NodeList m_returnedMonsterNodes;  // groups that the party has just fled from
+
+    // Fog of war
+    struct Halo {
+        engine::RefPtr<engine::Sprite> sprite;
+        engine::RefPtr<ScrollMapNode> node;
+    };
+    engine::RenderTexture* m_fog = nullptr;
+    engine::Node* m_darkness = nullptr;
+    engine::RefVector<engine::Sprite> m_heroLights;
+    engine::RefVector<engine::Sprite> m_freeHalos;
+    std::vector<Halo> m_usedHalos;
+
+    // Panels
+    engine::Button* m_retreatButton = nullptr;
+    engine::Button* m_runawayButton = nullptr;
+    engine::Button* m_restoreStandButton = nullptr;
+    engine::Button* m_completeButton = nullptr;
+    engine::Node* m_mapTitle = nullptr;
+    engine::Text* m_discoveryPercent = nullptr;
+    engine::Node* m_resourcePanel = nullptr;
+    bool m_isResourcePanelShown = false;
+    engine::RefPtr<TaskPanel> m_taskPanel;
+    engine::RefVector<engine::Node> m_blessIcons;
+    engine::RefPtr<PageExpander> m_pageExpander;
+    engine::RefPtr<TipController> m_tipController;
+};
