@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "player/PlayerTypes.h"
+#include "ui/Tags.h"
+#include "ui/UiTypes.h"
+
+class UnLockLevelBox;
+class YesNoDialog;
+
+// Steps that many screens take.
+namespace kit {
+
+inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vec2 kMiddleLeft{0, 0.5f};
+inline constexpr engine::Vec2 kMiddleRight{1, 0.5f};
+inline constexpr engine::Vec2 kBottomCentre{0.5f, 0};
+inline constexpr engine::Vec2 kTopCentre{0.5f, 1};
+
+inline constexpr engine::Color kWhite{255, 255, 255};
+inline constexpr engine::Color kBlack{0, 0, 0};
+inline constexpr engine::Color kRed{255, 0, 0};
+inline constexpr engine::Color kPureGreen{0, 255, 0};
+inline constexpr engine::Color kGreen{48, 208, 11};
+inline constexpr engine::Color kYellow{245, 222, 77};
+inline constexpr engine::Color kOrange{255, 102, 0};
+inline constexpr engine::Color kPurple{134, 114, 208};
+inline constexpr engine::Color kTitleColor{232, 210, 156};
+
+// --- Words ---
+
+// A text of the "msgInfo" section, and of the castle's interface.
+std::string msgText(const std::string& key);
+std::string uiText(const std::string& key);
+// Tells the assertion printer about a broken assumption.
+void report(const std::string& text);
+
+// --- Pictures and labels ---
+
+// From the frame cache, else from a file, else a placeholder that shows the missing name.
+engine::Sprite* sprite(const std::string& name);
+engine::Label* label(const std::string& text, int fontSize, engine::Color color = kWhite);
+engine::Label* outlinedLabel(const std::string& text, int fontSize, engine::Color color = kWhite, int outline = 1);
+
+// --- Widgets ---
+
+// A node of that name anywhere below `root`. A missing one is reported.
+engine::Node* findNode(engine::Node* root, const std::string& name);
+template <class T = engine::Node>
+T* find(engine::Node* root, const std::string& name) {
+    return dynamic_cast<T*>(findNode(root, name));
+}
+// The next four do nothing for a null node.
+engine::Button* onClick(engine::Button* button, std::function<void()> handler);
+// For a text, a label or a button's title.
+void setText(engine::Node* node, const std::string& text);
+// Enables and brightens, or disables and greys.
+void setActive(engine::Widget* widget, bool active);
+// Moves `node` sideways until its left edge stands `gap` to the right of its sibling `neighbour`.
+void placeRightOf(engine::Node* node, const engine::Node* neighbour, float gap = 10);
+// Whether a world point lies in the node's bounding box.
+bool hits(const engine::Node* node, engine::Vec2 worldPoint);
+engine::Vec2 centreOf(const engine::Node* node);
+
+// --- Prices ---
+
+struct Price {
+    enumResourceType resource = enumResourceType::Gold;
+    int amount = 0;
+    bool isCost = true;  // false for what the player is offered
+};
+
+// Empty for an unknown resource.
+std::string resourceIcon(enumResourceType resource);
+// The resource's icon with the amount beside it, anchored at its centre.
+engine::Node* priceTag(Price price, int fontSize = 22);
+// Puts a price tag at `offset` from the middle of a button, in place of an earlier one.
+void showPriceOn(engine::Node* button, Price price, engine::Vec2 offset = {}, int fontSize = 22);
+// Charges the gems, or offers the store and returns false.
+bool spendGems(int amount);
+
+// --- Messages ---
+
+// A toast without a title, at that fraction of the window's height.
+void toast(const std::string& text, float height = 0.5f);
+// The same for a key of the "msgInfo" section.
+void toastMsg(const std::string& key, float height = 0.5f);
+
+// A centred confirmation on a modal layer. Either answer closes it and then runs its callback.
+//     kit::confirm({.text = kit::msgText("confirmBuy"), .price = kit::Price{enumResourceType::Gem, 60}, .onYes = buy});
+struct Confirm {
+    std::string text{};
+    std::string title{};  // empty for the default
+    std::optional<Price> price{};
+    std::function<void()> onYes{};
+    std::function<void()> onNo{};
+    int zOrder = zorder::kConfirm;
+    int tag = -1;
+    enumDialogAniType animation = DialogAniNone;
+    bool closesOnOutsideTap = true;
+    bool okOnly = false;  // one button, which runs onYes
+};
+// Null without a main scene.
+YesNoDialog* confirm(Confirm request);
+
+// Presents a panel in the middle of the screen, on a dim layer that removes it at a tap unless `closesOnTap` is off.
+void showCentred(engine::Node* panel, bool closesOnTap = true);
+void hideCentred();
+// A centred help box with one wrapped paragraph for each text; they may carry colour markup.
+UnLockLevelBox* showHelp(const std::string& title, const std::vector<std::string>& paragraphs, float width = 500);
+// A centred notice of plain text.
+void showNotice(const std::string& title, const std::string& text, float width = 400);
+
+}  // namespace kit
