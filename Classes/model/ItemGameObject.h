@@ -41,7 +41,7 @@ public:
 
     bool hitTest(engine::Vec2 worldPoint) const;
     void setDragEnabled(bool enabled);
-    bool isDragEnable() const { return m_dragEnabled; }
+    bool isDragEnable() const { return m_touchListener != 0; }
     bool getDragMode() const { return m_dragMode; }
     void startDragMode();
     void stopDragMode();
@@ -86,7 +86,7 @@ private:
     DragAgent m_dragAgent;
     engine::RefPtr<engine::Sprite> m_dragCopy;
     engine::Node* m_topNode = nullptr;
-    bool m_dragEnabled = false;
+    int m_touchListener = 0;
     bool m_touching = false;
     bool m_dragMode = false;
     float m_pressTime = 0;

@@ -14,7 +14,7 @@
 //     bool InnDialog::init() { return BaseDialog::init("InnDialog.csb"); }
 //     void InnDialog::addEvents() {
 //         BaseDialog::addEvents();
-//         m_list = find<ListView>("guests");
+//         m_list = require<ListView>("guests");
 //         onClick("LC_btn_rest", [this] { confirmRest(); });
 //     }
 class BaseDialog : public engine::Layer {
@@ -57,20 +57,9 @@ public:
     // Keeps a node's edge out of the notch on that side.
     static void doAdjustLocation(engine::Node* node, bool left);
 
-    // --- Widgets, by name anywhere in the layout. A missing one is reported, and the call does nothing. ---
+    // --- Widgets by name, beside require<T>() and find<T>(). A missing one is reported and skipped. ---
 
     engine::Node* getRoot() const { return m_root; }
-    template <class T = engine::Node>
-    T* find(const std::string& name) const {
-        T* widget = findOptional<T>(name);
-        if (!widget) reportMissing(name);
-        return widget;
-    }
-    // For widgets that a layout may lack.
-    template <class T = engine::Node>
-    T* findOptional(const std::string& name) const {
-        return dynamic_cast<T*>(findNode(name));
-    }
     // Returns the button.
     engine::Button* onClick(const std::string& name, std::function<void()> handler) const;
     // For a text, a label or a button's title.
@@ -81,9 +70,9 @@ public:
 
     // --- Touches ---
 
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
+    void onTouchCancelled(const engine::Touch& touch) override;
     // How long a touch must be held to fire longPressCallBack(); 0 turns long presses off.
     float getlongPressInterval() const { return m_longPressInterval; }
     void setlongPressInterval(float seconds) { m_longPressInterval = seconds; }
@@ -106,8 +95,7 @@ protected:
     virtual void longPressCallBack(float /*dt*/) {}
 
 private:
-    engine::Node* findNode(const std::string& name) const;
-    void reportMissing(const std::string& name) const;
+    void cancelLongPress();
     engine::Node* background() const;
     float slideWidth() const;
     void slideIn(engine::Vec2 from, engine::Vec2 to);

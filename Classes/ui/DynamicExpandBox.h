@@ -13,7 +13,7 @@ struct ExpandLineInfo {
     engine::Size zoneSize;
     bool isZone = false;
     bool isUp = false;  // the part after "|" is a value that went up
-    engine::HAlign alignment = engine::HAlign::Center;
+    engine::Align alignment = engine::Align::Center;
 };
 
 // A panel that grows around a column of entries. Queue them, call caculateRect() once, then show() once.
@@ -32,7 +32,7 @@ public:
 
     // With `isZone`, the text names a custom zone, whose size and node a subclass supplies.
     void addLine(const std::string& text, engine::Color color, int fontSize, bool isZone = false, bool isUp = false,
-                 engine::HAlign alignment = engine::HAlign::Center);
+                 engine::Align alignment = engine::Align::Center);
     void addSpace(float width, float height);
     // Reserves room without an entry.
     void addRect(float width, float height);

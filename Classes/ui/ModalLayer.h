@@ -21,10 +21,10 @@ public:
     int getAgentRefId() const { return m_agentRefId; }
     void setAgentRefId(int id) { m_agentRefId = id; }
 
-private:
-    void listenForTouches();
-    void onTapped();
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
 
+private:
     ModalLayerAgent* m_agent = nullptr;
     engine::RefPtr<engine::Node> m_guardTarget;
     bool m_isEnableTouch = true;

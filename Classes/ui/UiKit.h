@@ -16,16 +16,7 @@ class YesNoDialog;
 // Steps that many screens take.
 namespace kit {
 
-inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
-inline constexpr engine::Vec2 kMiddleLeft{0, 0.5f};
-inline constexpr engine::Vec2 kMiddleRight{1, 0.5f};
-inline constexpr engine::Vec2 kBottomCentre{0.5f, 0};
-inline constexpr engine::Vec2 kTopCentre{0.5f, 1};
-
-inline constexpr engine::Color kWhite{255, 255, 255};
-inline constexpr engine::Color kBlack{0, 0, 0};
-inline constexpr engine::Color kRed{255, 0, 0};
-inline constexpr engine::Color kPureGreen{0, 255, 0};
+// The game's own colours, beside those of engine::colors.
 inline constexpr engine::Color kGreen{48, 208, 11};
 inline constexpr engine::Color kYellow{245, 222, 77};
 inline constexpr engine::Color kOrange{255, 102, 0};
@@ -44,18 +35,13 @@ void report(const std::string& text);
 
 // From the frame cache, else from a file, else a placeholder that shows the missing name.
 engine::Sprite* sprite(const std::string& name);
-engine::Label* label(const std::string& text, int fontSize, engine::Color color = kWhite);
-engine::Label* outlinedLabel(const std::string& text, int fontSize, engine::Color color = kWhite, int outline = 1);
+engine::Label* label(const std::string& text, int fontSize, engine::Color color = engine::colors::kWhite);
+engine::Label* outlinedLabel(const std::string& text, int fontSize, engine::Color color = engine::colors::kWhite,
+                             int outline = 1);
 
 // --- Widgets ---
 
-// A node of that name anywhere below `root`. A missing one is reported.
-engine::Node* findNode(engine::Node* root, const std::string& name);
-template <class T = engine::Node>
-T* find(engine::Node* root, const std::string& name) {
-    return dynamic_cast<T*>(findNode(root, name));
-}
-// The next four do nothing for a null node.
+// These do nothing for a null node.
 engine::Button* onClick(engine::Button* button, std::function<void()> handler);
 // For a text, a label or a button's title.
 void setText(engine::Node* node, const std::string& text);
@@ -63,9 +49,6 @@ void setText(engine::Node* node, const std::string& text);
 void setActive(engine::Widget* widget, bool active);
 // Moves `node` sideways until its left edge stands `gap` to the right of its sibling `neighbour`.
 void placeRightOf(engine::Node* node, const engine::Node* neighbour, float gap = 10);
-// Whether a world point lies in the node's bounding box.
-bool hits(const engine::Node* node, engine::Vec2 worldPoint);
-engine::Vec2 centreOf(const engine::Node* node);
 
 // --- Prices ---
 

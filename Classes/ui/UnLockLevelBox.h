@@ -13,7 +13,7 @@ public:
 
     // A rich line takes its colours from its markup and has a fixed size; a plain line loses its markup.
     void addContent(const std::string& text, engine::Color color, int fontSize, bool rich = false, bool up = false,
-                    engine::HAlign alignment = engine::HAlign::Center);
+                    engine::Align alignment = engine::Align::Center);
     void show() override;
 
     engine::RichText* getRichText(const std::string& markup) const;
