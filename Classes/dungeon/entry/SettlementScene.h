@@ -1,0 +1,90 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "dungeon/entry/SettlementRules.h"
+#include "engine/Engine.h"
+#include "ui/BaseDialog.h"
+
+class CharactorData;
+class HeroData;
+class ItemGameObject;
+class ItemObject;
+class PageExpander;
+struct baseLevelInfo;
+
+// Closes a run: its outcome, each hero's fate and the rewards. Whatever is rolled here is stored at once, so a game
+// that dies on this screen shows the same settlement at its next start.
+class SettlementScene : public BaseDialog {
+public:
+    static engine::Scene* createScene();
+    static SettlementScene* create(const std::string& layout);
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void onTouchEnded(const engine::Touch& touch) override;
+
+protected:
+    void initDialog() override;
+
+private:
+    // One trait for each hero, by the hero's global id.
+    using TraitMap = std::map<int, engine::RefPtr<CharactorData>>;
+
+    // --- Outcome and return (SettlementScene.cpp) ---
+    void beginOrResume();
+    void initSettleType();
+    void addBagButton();
+    void gotoCastle();
+    static void clearStoredResults();
+    static bool isEndless();
+
+    // --- Heroes (SettlementSceneHeroes.cpp) ---
+    void loadHeroList();
+    void fillHeroRow(engine::Widget* row, const HeroData& hero) const;
+    void onClickedHeroItem(engine::ListEvent event);
+    int baseExperience() const;
+    void saveHeroState();
+
+    // --- Traits (SettlementSceneTraits.cpp) ---
+    void settleTraits();
+    void loadGainCharactor(HeroData& hero);
+    void getGainCharactor(HeroData& hero, bool revived);
+    void loadLoseCharactor(HeroData& hero);
+    void restoreGainCharator(HeroData& hero);
+    void resotoreLoseCharactor(HeroData& hero);
+
+    // --- Rewards (SettlementSceneRewards.cpp) ---
+    void settleRewards();
+    void settleLostItems();
+    void loadRewards();
+    void loadItems();
+    void createMainButton();
+    void refreshMainButton();
+    void createPageExpander();
+    void onMainButtonClicked();
+    void unpackRewards();
+    void getRewardAsMoreAsPossible();
+    void grantResources();
+    void setHasGotReward(bool got);
+
+    enumSettleType m_settleType = SETTLE_WIN;
+    const baseLevelInfo* m_level = nullptr;
+    bool m_isNewSettle = true;
+    bool m_isLeaving = false;
+    int m_costDays = 0;
+
+    TraitMap m_gainCharactorMap;
+    TraitMap m_loseCharactorMap;
+
+    engine::Button* m_mainButton = nullptr;
+    engine::RefPtr<PageExpander> m_pageExpander;
+    bool m_hasGotReward = false;
+    engine::RefVector<ItemObject> m_rewardItems;
+    engine::RefVector<ItemGameObject> m_pendingItemIcons;
+    engine::RefVector<ItemGameObject> m_lostItemIcons;
+    int m_rewardGold = 0;
+    int m_rewardWater = 0;
+};
