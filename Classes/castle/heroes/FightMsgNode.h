@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+
+// A scrolling list of battle messages, newest first. So far it only takes test lines, and no screen opens it.
+class FightMsgNode : public engine::Layer {
+public:
+    static FightMsgNode* create();
+    bool init(const std::string& layout);
+
+    void setUIPos(engine::Vec2 worldPoint, engine::Vec2 anchor, float scale);
+    void hideDialog() { removeFromParent(); }
+    void addItemToListView();
+
+private:
+    void addEvents();
+    void formatTextString(engine::Text& message) const;
+
+    engine::Node* m_root = nullptr;
+    engine::ListView* m_list = nullptr;
+};
