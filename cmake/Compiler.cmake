@@ -1,0 +1,33 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_CXX_FLAGS_DEBUG "-g1")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+if(NOT CMAKE_RUNTIME_OUTPUT_DIRECTORY)
+    set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endif()
+
+# The programs find the content package beside their own folder.
+cmake_path(GET CMAKE_RUNTIME_OUTPUT_DIRECTORY PARENT_PATH PACKAGE_DIR)
+cmake_path(APPEND PACKAGE_DIR package)
+set(GENERATED_DIR ${PROJECT_BINARY_DIR}/Classes)
+
+# The rules depend on float arithmetic staying exactly as written.
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off)
+add_link_options(-fuse-ld=mold)
+
+set(BRANNOCH_SANITIZERS "" CACHE STRING "Sanitizers to build with, such as address,undefined")
+if(BRANNOCH_SANITIZERS)
+    add_compile_options(-fsanitize=${BRANNOCH_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${BRANNOCH_SANITIZERS})
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()
+
+set(STANDARD_HEADERS <algorithm> <array> <cmath> <deque> <functional> <map> <memory> <optional> <set> <span> <string>
+    <string_view> <unordered_map> <variant> <vector>)

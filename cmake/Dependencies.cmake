@@ -1,0 +1,10 @@
+# Everything comes from the Debian packages in tools/packages.txt.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_program(PROTOC protoc REQUIRED)
+
+pkg_check_modules(ENGINE_LIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer glesv2 freetype2 pugixml libcurl)
+pkg_check_modules(GAME_LIBS REQUIRED IMPORTED_TARGET protobuf-lite sqlcipher libcrypto)
+pkg_check_modules(HOST_LIBS REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SERVER_LIBS REQUIRED IMPORTED_TARGET cpp-httplib openssl)

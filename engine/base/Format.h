@@ -1,0 +1,35 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace engine {
+
+struct FormatArgument {
+    template <class T>
+    FormatArgument(const T& argument) {
+        if constexpr (std::is_floating_point_v<T>) {
+            value = static_cast<double>(argument);
+        } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+            value = static_cast<long long>(argument);
+        } else {
+            value = std::string_view(argument);
+        }
+    }
+
+    std::variant<long long, double, std::string_view> value;
+};
+
+std::string formatTextWith(std::string_view format, std::initializer_list<FormatArgument> arguments);
+
+// printf for formats that cannot be trusted, in the "C" locale. An argument of the wrong kind is converted, a
+// placeholder without an argument gives nothing, and anything that is no placeholder is copied.
+template <class... Args>
+std::string formatText(std::string_view format, const Args&... arguments) {
+    return formatTextWith(format, {FormatArgument(arguments)...});
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An entry of a property list: a text, a list or a dictionary. Numbers and booleans are kept as their text.
+// Conversions are lenient: what is not there reads as 0, false or empty.
+struct Value {
+    std::string text;
+    std::vector<Value> list;
+    std::map<std::string, Value, std::less<>> map;
+
+    const Value& operator[](std::string_view key) const;
+    bool has(std::string_view key) const { return map.contains(key); }
+    bool isEmpty() const { return text.empty() && list.empty() && map.empty(); }
+
+    int asInt() const;
+    float asFloat(float fallback = 0) const;
+    bool asBool() const { return !text.empty() && text != "0" && text != "false"; }
+    std::vector<float> asNumbers() const;  // of a text such as "4 8 32 32"
+};
+
+// The top dictionary of an XML property list; empty, and logged, when the file is missing or malformed.
+Value loadPropertyList(const std::string& path);
+
+}  // namespace engine
