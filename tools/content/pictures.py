@@ -1,0 +1,149 @@
+"""Stage: the <picture>s of content/art become loose PNG files and packs of sheets.
+
+Adds facts["pictures"], {file name: (width, height)}, facts["slices"], the names of those that have
+borders for stretching, and facts["packs"], {file name: the packs that hold it}.
+"""
+
+import plistlib
+from collections import defaultdict
+from dataclasses import dataclass
+
+from . import raster
+from .jobs import Job, JobError
+from .markup import Element
+from .painter import Brush, Library, Painter
+from .source import load_yaml, suggestion
+
+# The game serves traditional Chinese with the simplified pictures.
+_LANGUAGES_WITHOUT_PICTURES = {"zh"}
+_TEXTURE_SUFFIXES = {"1_spriteframe": ".png", "1_pvrcczframe": ".pvr.ccz"}
+
+
+@dataclass
+class Picture:
+    name: str
+    pack: str
+    size: tuple
+    svg: str
+    source: Element
+    borders: list
+
+    def job(self):
+        return Job(raster.render, self.svg, origin=(self.source.file, self.source.line))
+
+
+def collect(package):
+    """Every picture, with its languages and variants spelt out."""
+    library, pictures = Library.of(package), []
+    texts = package.facts.get("texts") or {"en": {}}
+    for root in library.roots:
+        for element in root.elements("picture"):
+            with package.collecting_errors():
+                pictures += _expand(library, texts, root, element)
+    return pictures
+
+
+def _expand(library, texts, root, element):
+    lineage = library.lineage(element) + [root]
+
+    def holder(name):
+        return next((each for each in lineage if name in each.attributes), element)
+
+    name, pack = element.require("id") + ".png", element.get("pack", root.get("pack", ""))
+    size = tuple(int(length) for length in holder("size").numbers("size", (2,)))
+    view = holder("view").numbers("view", (2, 4), (0, 0))
+    view += size if len(view) == 2 else ()
+    borders = holder("slice").numbers("slice", (1, 2, 4), ())
+    languages = sorted(set(texts) - _LANGUAGES_WITHOUT_PICTURES) if "{L}" in name + pack else [None]
+    variants = library.find(holder("variants").require("variants"), element).elements("variant") if "{V}" in name else [None]
+
+    for language in languages:
+        for variant in variants:
+            painter = Painter(library, language, texts.get(language or "en"))
+            brush = (Brush().within(variant) if variant else Brush()).within(root)
+            body = painter.contents(element, brush)
+            spelt = (text.replace("{L}", language or "") for text in (name, pack))
+            spelt = (text.replace("{V}", variant.require("id") if variant else "") for text in spelt)
+            yield Picture(*spelt, size, painter.document(body, size, view), element, (borders * 4)[:4])
+
+
+def _frame_list(places, entries, texture):
+    def frame(picture):
+        fields = {"rect": (*places[picture.name], *picture.size), "insets": picture.borders}
+        return {key: " ".join(f"{value:g}" for value in values) for key, values in fields.items() if values}
+
+    return plistlib.dumps({"texture": texture, "frames": {name: frame(entries[name][0]) for name in places}})
+
+
+class _Packs:
+    """content/art/packs.yaml: which packs exist, and when the game loads them."""
+
+    def __init__(self, package):
+        self.source = load_yaml(package.sources / "art" / "packs.yaml")
+        self.groups = self.source.require("groups")
+        self.kinds = {pack: "1_spriteframe" for packs in self.groups.values() for pack in packs}
+        self.kinds.update({pack: "1_pvrcczframe" for pack in self.source.require("themes")})
+        self.most_sheets = self.source.get("most_sheets", {})
+
+    def kind(self, picture):
+        listed = picture.pack if picture.pack in self.kinds else picture.pack.rpartition("_")[0] + "_{L}"
+        if listed not in self.kinds:
+            raise picture.source.error(f"no pack '{picture.pack}' in packs.yaml{suggestion(picture.pack, self.kinds)}")
+        return self.kinds[listed]
+
+    def loading_table(self, filled):
+        """Leaves out the packs without pictures, which the loading screen would report as missing."""
+        return plistlib.dumps({
+            group: {f"pack/{pack.removesuffix('_{L}')}": self.kinds[pack] for pack in packs if pack.replace("{L}", "en") in filled}
+            for group, packs in self.groups.items()
+        })
+
+
+def _refuse_duplicates(package, packs, pictures):
+    """Only packs that are never loaded together, the themes' and the languages', may repeat a name."""
+    first = {}
+    for picture in pictures:
+        with package.collecting_errors():
+            exclusive = picture.pack and (packs.kind(picture) == "1_pvrcczframe" or picture.pack not in packs.kinds)
+            other = first.setdefault((picture.name, picture.pack if exclusive else ""), picture)
+            if other is not picture:
+                raise picture.source.error(f"'{picture.name}' is already drawn at {other.source.file}:{other.source.line}")
+
+
+def _add_sheets(package, packs, members):
+    paths, jobs = [], []
+    for pack, entries in sorted(members.items()):
+        sizes = {name: picture.size for name, (picture, _) in entries.items()}
+        try:
+            sheets = raster.arrange(sizes)
+        except JobError as problem:
+            raise packs.source.error(f"pack '{pack}': {problem}") from None
+        if len(sheets) > packs.most_sheets.get(pack, 10):
+            raise packs.source.error(f"pack '{pack}' overflows into {len(sheets)} sheets: make its large pictures loose")
+        suffix = _TEXTURE_SUFFIXES[packs.kind(next(iter(entries.values()))[0])]
+        for index, places in enumerate(sheets):
+            texture = f"{pack}{index}{suffix}"
+            package.add(f"pack/{pack}/{pack}{index}.plist", _frame_list(places, entries, texture))
+            paths.append(f"pack/{pack}/{texture}")
+            jobs.append(Job(raster.compose, list(places.values()), *(entries[name][1] for name in places)))
+    for path, sheet in zip(paths, package.run(jobs)):
+        package.add(path, sheet)
+
+
+def build(package):
+    packs, pictures = _Packs(package), collect(package)
+    _refuse_duplicates(package, packs, pictures)
+    if package.errors:
+        return
+    members, homes = defaultdict(dict), defaultdict(list)
+    for picture, png in zip(pictures, package.run(picture.job() for picture in pictures)):
+        if picture.pack:
+            members[picture.pack][picture.name] = picture, png
+            homes[picture.name].append(picture.pack)
+        else:
+            package.add(picture.name, png)
+    _add_sheets(package, packs, members)
+    package.add("config/LoadingInfo.plist", packs.loading_table(members))
+    package.facts["pictures"] = {picture.name: picture.size for picture in pictures}
+    package.facts["slices"] = {picture.name for picture in pictures if picture.borders}
+    package.facts["packs"] = dict(homes)
