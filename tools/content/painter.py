@@ -2,7 +2,7 @@
 
 import random
 import re
-from dataclasses import dataclass, field, replace
+from dataclasses import dataclass, replace
 from xml.sax.saxutils import escape, quoteattr
 
 from . import shapes
@@ -24,7 +24,7 @@ class Brush:
     """What an element inherits from those around it."""
 
     ink: float = 0
-    swaps: dict = field(default_factory=dict)
+    swaps: tuple = ()
     depth: int = 0
 
     def within(self, element):
@@ -35,8 +35,7 @@ class Brush:
             pairs = [pair.split(":") for pair in element.get("colors").split()]
             if any(len(pair) != 2 for pair in pairs):
                 raise element.error("'colors' is a list of old:new")
-            own = {old: re.sub(r"^[a-z_]+$", lambda name: self.swaps.get(name[0], name[0]), new) for old, new in pairs}
-            brush = replace(brush, swaps={**self.swaps, **own})
+            brush = replace(brush, swaps=(*self.swaps, dict(pairs)))
         return brush
 
     def deeper(self, user):

@@ -27,10 +27,10 @@ class Palette:
     def __init__(self, path):
         self._colours = dict(load_yaml(path))
 
-    def rgb(self, word, swaps=None):
+    def rgb(self, word, swaps=()):
         """A name or #rrggbb; "blood-2" is two steps darker, "blood+1" one lighter. Raises ValueError.
 
-        `swaps` maps names to other colours, which is how the variants of one drawing are made.
+        `swaps` are mappings from names to other colours, outermost first: the variants of one drawing.
         """
         if re.fullmatch(r"#[0-9a-fA-F]{3}", word):
             word = "#" + "".join(digit * 2 for digit in word[1:])
@@ -38,8 +38,9 @@ class Palette:
         if not match:
             raise ValueError(f"'{word}' is not a colour")
         name, steps = match[1], int(match[2] or 0)
-        if swaps and name in swaps:
-            base = self.rgb(swaps[name])
+        innermost = next((index for index in reversed(range(len(swaps))) if name in swaps[index]), None)
+        if innermost is not None:
+            base = self.rgb(swaps[innermost][name], swaps[:innermost])
         elif name.startswith("#") or name in self._colours:
             base = tuple(bytes.fromhex(self._colours.get(name, name)[1:]))
         else:

@@ -8,6 +8,11 @@ STAGES = (
     "tables",
     "texts",
     "verbatim",
+    "fonts",
+    "pictures",
+    "rigs",
+    "particles",
+    "layouts",
 )
 
 
