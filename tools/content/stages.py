@@ -7,6 +7,7 @@ from .errors import BuildFailed
 STAGES = (
     "tables",
     "texts",
+    "datafiles",
     "verbatim",
     "fonts",
     "pictures",

@@ -1,11 +1,8 @@
-"""Stage: the data tables, from the rows and recipes under tables/.
+"""Stage: reads the rows and recipes under tables/.
 
 Adds facts["tables"], {table: [row]}, whose rows have the game's column names and know where they were
 written, and begins facts["words"] with the rows' names and descriptions.
 """
-
-import base64
-import json
 
 from . import recipes
 from .errors import SourceError
@@ -13,30 +10,11 @@ from .schema import TABLES
 from .source import Mapping, load_yaml, suggestion
 from .words import Words, split_pair
 
-CHECK_TEXTS = "data/check_texts.txt"
-UNCHECKED = ("labels",)
-
 
 def build(package):
     words = package.facts.setdefault("words", Words())
-    tables = package.facts["tables"] = {}
-    for name, rows in recipes.expand(package, _read_sources(package)).items():
-        tables[name] = _compile_rows(package, TABLES[name], rows, words)
-        package.add(_path(name), _as_json(name, tables[name]))
-    checked = [_path(name) for name in TABLES if name not in UNCHECKED]
-    package.add(CHECK_TEXTS, "".join(f"{path}\n{check_text(package.files[path])}\n" for path in checked))
-
-
-def check_text(data):
-    """The start of a file's Base64 form, by which the game can tell whether it is the one shipped."""
-    whole = len(data) // 54
-    encoded = base64.b64encode(data).decode()
-    lines = [encoded[72 * index : 72 * (index + 1)] for index in range(whole + 1)]
-    return ("@".join(lines) + "@")[:99]
-
-
-def _path(name):
-    return f"data/{TABLES[name].file}.json"
+    rows = recipes.expand(package, _read_sources(package))
+    package.facts["tables"] = {name: _compile_rows(package, TABLES[name], rows[name], words) for name in TABLES}
 
 
 def _read_sources(package):
@@ -128,9 +106,3 @@ def _text(value):
         # YAML reads 1:2 as sixty-two and 7_3 as seventy-three, so a bare number is never trusted here.
         raise ValueError(f"expected a quoted text, a list or a map of counts, found the number {value}")
     return value
-
-
-def _as_json(name, rows):
-    """One row a line, so that the package can be searched by hand."""
-    listing = "[\n" + ",\n".join(json.dumps(row, ensure_ascii=False) for row in rows) + "\n]"
-    return (f'{{"list": {listing}}}' if name == "labels" else listing) + "\n"
