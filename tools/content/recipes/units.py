@@ -8,7 +8,9 @@ _RECIPE = ("curve", "rank", "build", "hardened", "traits")
 
 
 def expand(row, curves):
-    if row.get("curve") == "hero":
+    if "curve" not in row:
+        return [row]
+    if row["curve"] == "hero":
         return [_unit(changed(row, id=row["id"] + grade["quality"]), curves, grade) for grade in curves["hero_grades"]]
     rows = [_unit(row, curves, choose(row, row.get("rank", "common"), curves["ranks"], "rank"))]
     if changes := row.get("hardened"):
@@ -18,7 +20,7 @@ def expand(row, curves):
 
 
 def _unit(row, curves, rank):
-    curve = choose(row, row.require("curve"), curves["curves"], "curve")
+    curve = choose(row, row["curve"], curves["curves"], "curve")
     build = row.get("build", {})
     if build:
         build.allow_only(STATS)
