@@ -15,6 +15,11 @@ brannoch_setting(COMMUNITY_LINK kCommunityLink "" "The players' community page")
 brannoch_setting(COMMUNITY_LINK_CHINESE kCommunityLinkChinese "" "The Chinese players' community page")
 brannoch_setting(STORE_LINK kStoreLink "" "The game's store page")
 brannoch_setting(SEQUEL_LINK kSequelLink "" "The sequel's store page")
+brannoch_setting(CHANNEL_STORE_LINKS kChannelStoreLinks "8006= 27= 32=" "Channels with a store page of their own, or none: channel=link, separated by blanks")
+brannoch_setting(CHANNEL_SEQUEL_LINKS kChannelSequelLinks "" "The same for the sequel")
+brannoch_setting(SUPPORT_NUMBER kSupportNumber "" "The customer service's contact number")
+brannoch_setting(ANALYTICS_KEY kAnalyticsKey "" "The analytics service's app key")
+brannoch_setting(PROBE_URL kProbeUrl "https://example.com" "A public host that tells whether the wider internet can be reached")
 
 file(CONFIGURE OUTPUT ${GENERATED_DIR}/app/BuildSettings.h @ONLY CONTENT
 "#pragma once

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "storage/Row.h"
+#include "storage/TableText.h"
 
 struct sqlite3;
 
@@ -20,7 +21,6 @@ public:
 
     DBManager(const DBManager&) = delete;
     DBManager& operator=(const DBManager&) = delete;
-    ~DBManager();
 
     // ---- Files and connections ----
     std::string getDBFilePath(bool second = false) const;
@@ -42,7 +42,7 @@ public:
     RowList excuteQuery(const std::string& sql, const SqlValues& values = {});
     RowList excuteQueryTransaction(const std::string& sql, const SqlValues& values = {});
 
-    // ---- Batches ----
+    // ---- Batches. One begun inside another is stored with the outer one. ----
     int beginTransaction();
     int startTransaction() { return beginTransaction(); }
     int commitTransaction();
@@ -66,8 +66,10 @@ public:
     // ---- Cloud save ----
     // False when a table cannot be read, or holds a value that its text cannot carry.
     bool getTableStr(TableTexts& tables);
-    // Rebuilds the second database from nothing. False, and no file, when no text names a table of the save.
+    // Rebuilds the second database from nothing. False, and no file, when a text is cut or none holds a row.
     bool createDBByTable(const TableTexts& tables);
+    // Both leave the save closed for the title screen to open and post "MSG_DB_IS_CHANGED". When the files cannot be
+    // exchanged, the save stays as it was and "MSG_DB_DOWNLOAD_FAILED" is posted.
     void exchangeDBToCloud();
     void exchangeDBToOrigin();
     bool cloneDB();
@@ -78,9 +80,12 @@ private:
 
     sqlite3*& handle(bool second) { return second ? m_second : m_main; }
     bool createMissingTables();
+    bool rebuildSecond(const std::map<std::string, std::vector<table_text::Record>>& tables);
+    bool putInPlace(const char* incoming, const char* parkedAs);
 
     std::map<std::string, int> m_keptInts;
     std::map<std::string, std::string> m_keptTexts;
     sqlite3* m_main = nullptr;
     sqlite3* m_second = nullptr;
+    int m_batchDepth = 0;
 };

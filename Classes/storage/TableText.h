@@ -16,5 +16,7 @@ bool canCarry(std::string_view value);
 // Nothing when the text would not read back as these records.
 std::optional<std::string> encode(const std::vector<Record>& records);
 std::vector<Record> decode(std::string_view text);
+// False for a text that was cut short, or that is no table text at all.
+bool isWhole(std::string_view text);
 
 }  // namespace table_text

@@ -35,6 +35,7 @@ inline constexpr int kOre = 13013;
 inline constexpr int kSmokeBomb = 13014;
 inline constexpr int kRetreatScroll = 13015;
 inline constexpr int kGiftPack = 13016;
+inline constexpr int kAnyFood = 80000;  // in the cost of an answer, whatever food the bag holds
 
 // Weaponry ids lie in this range, and no row of the item table does.
 inline constexpr int kFirstEquipment = 20000;

@@ -1,0 +1,175 @@
+#include "config/StringManager.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/BuildSettings.h"
+#include "config/TextUtil.h"
+#include "engine/Engine.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/StorageKeys.h"
+
+namespace {
+
+constexpr const char* kSheets[] = {"quest",    "item",     "tutorial", "skill",      "charactor", "device",
+                                   "loading",  "question", "task",     "product",    "actor",     "dungeon",
+                                   "weaponry", "unlock",   "bless",    "textconfig", "extend",    "artfont"};
+constexpr std::string_view kKeyPrefix = "LC_";
+constexpr std::size_t kMaxSheetNameLength = 94;
+constexpr std::size_t kMaxKeyLength = 511;
+
+bool isOneOf(std::string_view value, std::initializer_list<std::string_view> candidates) {
+    return engine::contains(candidates, value);
+}
+
+bool isChinese(std::string_view language) {
+    return isOneOf(language, {"cn", "zh"});
+}
+
+std::string deviceLanguage() {
+    const std::string& code = engine::hostServices().languageCode;
+    if (isChinese(code)) return isOneOf(engine::java::getCountryCodeJNI(), {"HK", "TW", "MO"}) ? "zh" : "cn";
+    if (code == "ko") return "kr";
+    return isOneOf(code, {"fr", "de", "es", "ru", "pt"}) ? code : "en";
+}
+
+std::optional<std::size_t> takeLength(std::string_view& bytes) {
+    if (bytes.size() < 2) return std::nullopt;
+    const std::size_t length = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
+    bytes.remove_prefix(2);
+    return length;
+}
+
+// Both files of a sheet are a 16-bit count and that many texts, each after its 16-bit length.
+std::optional<std::vector<std::string>> readTexts(const std::string& path, std::size_t maxLength = std::string::npos) {
+    const std::string file = engine::files::read(path).value_or("");
+    std::string_view rest = file;
+    const auto count = takeLength(rest);
+    if (!count) return std::nullopt;
+    std::vector<std::string> texts;
+    while (texts.size() < *count) {
+        const auto length = takeLength(rest);
+        if (!length || *length > std::min(maxLength, rest.size())) return std::nullopt;
+        const std::string_view record = rest.substr(0, *length);
+        texts.emplace_back(record.substr(0, record.find('\0')));
+        rest.remove_prefix(*length);
+    }
+    return texts;
+}
+
+}  // namespace
+
+StringManager* StringManager::sharedInstance() {
+    static auto* const instance = new StringManager();
+    return instance;
+}
+
+StringManager::StringManager() : m_selectedLanguage(KeyValueDAO::loadValue(key::kSelectedLanguage)) {}
+
+// ---- Language ----
+
+std::string StringManager::getCurLanguageStr() {
+    if (!m_selectedLanguage.empty()) return m_selectedLanguage;
+    if (m_curLanguage.empty()) m_curLanguage = deviceLanguage();
+    return m_curLanguage;
+}
+
+bool StringManager::isCanUseRichText() {
+    return isOneOf(getCurLanguageStr(), {"cn", "zh", "en", "kr"});
+}
+
+std::string StringManager::getFacebookUrlStr() const {
+    return isChinese(m_curLanguage) ? build_settings::kCommunityLinkChinese : build_settings::kCommunityLink;
+}
+
+// ---- Text packs ----
+
+bool StringManager::switchPack(const std::string& language) {
+    m_curLanguage = language;
+    return preloadPack(language, {std::begin(kSheets), std::end(kSheets)});
+}
+
+bool StringManager::preloadPack(const std::string& language, const std::vector<std::string>& sheets) {
+    unloadPack();
+    bool complete = true;
+    for (const std::string& sheet : sheets) complete = preloadPackSheet(language, sheet) && complete;
+    return complete;
+}
+
+bool StringManager::preloadPackSheet(const std::string& language, const std::string& sheet) {
+    // The language comes from the save, which may have come from the server: it must not steer the path.
+    if (language.find_first_of("./\\") != std::string::npos || !preloadPackSheetIndex(sheet)) return false;
+    auto texts = readTexts("text/" + sheet + "." + language);
+    if (texts) m_sheetTexts[sheet] = std::move(*texts);
+    return texts.has_value();
+}
+
+bool StringManager::preloadPackSheetIndex(const std::string& sheet) {
+    if (sheet.empty() || sheet.size() > kMaxSheetNameLength) return false;
+    auto& index = m_sheetKeys[sheet];
+    index.clear();
+    const auto keys = readTexts("text/" + sheet + ".idx", kMaxKeyLength);
+    if (!keys) return false;
+    for (std::size_t i = 0; i < keys->size(); ++i) index.try_emplace((*keys)[i], i);
+    return true;
+}
+
+void StringManager::unloadPack() {
+    m_sheetTexts.clear();
+    m_sheetKeys.clear();
+}
+
+// ---- Lookups ----
+
+std::string StringManager::getStringURI(const std::string& uri) const {
+    const auto sheetEnd = uri.find('_', kKeyPrefix.size());
+    if (!uri.starts_with(kKeyPrefix) || sheetEnd == std::string::npos) return uri;
+    const std::string sheet = text::toLower(uri.substr(kKeyPrefix.size(), sheetEnd - kKeyPrefix.size()));
+    std::string key = uri.substr(sheetEnd + 1);
+    if (key.starts_with("SLHM_") || key.starts_with("MLHM_")) key.erase(0, key.find('_') + 1);
+
+    std::string words = getString(key, sheet);
+    if (words.empty()) return uri;
+    if (words == " ") return {};  // a translator's way of asking for no text
+    std::ranges::replace(words, '$', '\n');
+    return words;
+}
+
+std::string StringManager::getExtendLocalStr(const std::string& key) const {
+    return getStringURI("LC_EXTEND_" + key);
+}
+
+std::string StringManager::getString(const std::string& key, const std::string& sheet) const {
+    const auto keys = m_sheetKeys.find(sheet);
+    const auto texts = m_sheetTexts.find(sheet);
+    if (keys == m_sheetKeys.end() || texts == m_sheetTexts.end()) return {};
+    const auto entry = keys->second.find(key);
+    if (entry == keys->second.end() || entry->second >= texts->second.size()) return {};
+    return texts->second[entry->second];
+}
+
+int StringManager::getSheetCount(const std::string& sheet) const {
+    const auto texts = m_sheetTexts.find(sheet);
+    return texts == m_sheetTexts.end() ? 0 : static_cast<int>(texts->second.size());
+}
+
+// ---- Pictures with words in them ----
+
+std::string StringManager::getLocalizedFile(const std::string& name) {
+    const std::string language = getCurLanguageStr();
+    const std::string logoLanguage = isChinese(language) ? "cn" : language;
+    if (name == "loading") return "loading_logo_" + logoLanguage + ".png";
+    if (name == "login_logo") return "login_logo_" + logoLanguage + ".png";
+    const bool isButton = isOneOf(name, {"menu_go_castle", "menu_go_dungeon", "menu_start", "menu_restart"});
+    return isButton ? name + "_" + language + ".png" : std::string();
+}
+
+void StringManager::checkLocalizationPack(std::string& path) {
+    constexpr std::string_view kFolder = "pack/";
+    const auto folder = path.find(kFolder);
+    if (folder == std::string::npos) return;
+    const std::string pack = path.substr(folder + kFolder.size());
+    if (!isOneOf(pack, {"castle_tuto", "map_tuto", "lesson"})) return;
+    const std::string language = getCurLanguageStr();
+    path += "_" + (pack == "lesson" && isChinese(language) ? "cn" : language);
+}

@@ -1,0 +1,214 @@
+#include "storage/DBManager.h"
+
+#include <filesystem>
+#include <memory>
+
+#define SQLITE_HAS_CODEC 1  // declares the key functions
+#include <sqlite3.h>
+
+#include "app/BuildSettings.h"
+#include "app/GameVersion.h"
+#include "engine/Engine.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/Schema.h"
+#include "storage/StorageKeys.h"
+
+namespace {
+
+constexpr std::string_view kPassphrase = build_settings::kSavePassphrase;
+
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+struct Binder {
+    sqlite3_stmt* statement;
+    int index;
+
+    int operator()(int value) const { return sqlite3_bind_int(statement, index, value); }
+    int operator()(double value) const { return sqlite3_bind_double(statement, index, value); }
+    int operator()(const std::string& value) const {
+        return sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()), nullptr);
+    }
+};
+
+void appendRow(sqlite3_stmt* statement, RowList& rows) {
+    Row row;
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        const char* name = sqlite3_column_name(statement, column);
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        if (rows.size() == 1) rows.front().set(name, name);
+        row.set(name, value ? value : "");
+    }
+    rows.push_back(std::move(row));
+}
+
+int runStatement(sqlite3_stmt* statement, const SqlValues& values, RowList& rows) {
+    for (int index = 1; const SqlValue& value : values) {
+        if (const int code = std::visit(Binder{statement, index++}, value); code != SQLITE_OK) return code;
+    }
+    int code = sqlite3_step(statement);
+    for (; code == SQLITE_ROW; code = sqlite3_step(statement)) appendRow(statement, rows);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Runs the statements of the text in order, until one fails.
+int run(sqlite3* database, const std::string& sql, const SqlValues& values, RowList& rows) {
+    rows.assign(1, Row());
+    if (!database) return DBManager::kNotOpen;
+    int code = SQLITE_OK;
+    for (const char* rest = sql.c_str(); *rest != '\0' && code == SQLITE_OK;) {
+        sqlite3_stmt* prepared = nullptr;
+        code = sqlite3_prepare_v2(database, rest, -1, &prepared, &rest);
+        const Statement statement(prepared, sqlite3_finalize);
+        if (statement) code = runStatement(prepared, values, rows);
+    }
+    return code;
+}
+
+bool isEmptyFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path, error) == 0;
+}
+
+}  // namespace
+
+DBManager* DBManager::getInstance() {
+    static auto* const instance = new DBManager();
+    return instance;
+}
+
+// ---- Files and connections ----
+
+std::string DBManager::getDBFilePath(bool second) const {
+    return engine::files::writablePath() + (second ? save_file::kSecond : save_file::kMain);
+}
+
+bool DBManager::isCreateDB(bool second) const {
+    return engine::files::exists(getDBFilePath(second));
+}
+
+bool DBManager::openDB(bool second) {
+    closeDB(second);
+    if (sqlite3_open(getDBFilePath(second).c_str(), &handle(second)) != SQLITE_OK) {
+        closeDB(second);
+        return false;
+    }
+    engine::files::remove(engine::files::writablePath() + save_file::kFailed);
+    return true;
+}
+
+void DBManager::closeDB(bool second) {
+    sqlite3_close(std::exchange(handle(second), nullptr));
+    if (!second) m_batchDepth = 0;
+}
+
+void DBManager::setPassword(bool second) {
+    if (handle(second)) sqlite3_key(handle(second), kPassphrase.data(), static_cast<int>(kPassphrase.size()));
+}
+
+void DBManager::resetPassword() {
+    if (m_main) sqlite3_rekey(m_main, kPassphrase.data(), static_cast<int>(kPassphrase.size()));
+}
+
+bool DBManager::checkHasPassword() {
+    return excuteUpdate("SELECT * FROM Hero") == SQLITE_NOTADB;
+}
+
+bool DBManager::createTable(bool second) {
+    bool created = true;
+    for (const schema::Table& table : schema::kTables) {
+        created = excuteUpdate("DROP TABLE IF EXISTS '" + std::string(table.name) + "';", second) == 0 && created;
+        created = excuteUpdate(table.create, second) == 0 && created;
+    }
+    return created;
+}
+
+bool DBManager::openSave() {
+    if (!openDB()) return false;
+    // Opening has created a missing file, empty; so has a first start that was cut short.
+    if (isEmptyFile(getDBFilePath()) || checkHasPassword()) setPassword();
+    if (!createMissingTables()) closeDB();
+    return isOpenDB();
+}
+
+// Also proves that the file can be read and written: otherwise the exclusive lock is refused.
+bool DBManager::createMissingTables() {
+    if (beginTransaction() != 0) return false;
+    bool sound = true;
+    for (const schema::Table& table : schema::kTables) {
+        const RowList found = excuteQuery("SELECT name FROM sqlite_master WHERE name=?;", {table.name});
+        sound = sound && !found.empty() && (!dataRows(found).empty() || excuteUpdate(table.create) == 0);
+    }
+    if (sound && KeyValueDAO::selectCount(key::kDbVersion) == 0) {
+        sound = KeyValueDAO::insertValue(key::kDbVersion, game_version::label(), true);
+    }
+    return endTransaction(!sound) == 0 && sound;
+}
+
+// ---- Statements ----
+
+int DBManager::excuteUpdate(const std::string& sql, bool second, const SqlValues& values) {
+    RowList unused;
+    return run(handle(second), sql, values, unused);
+}
+
+int DBManager::excuteUpdateTransaction(const std::string& sql, const SqlValues& values) {
+    return excuteUpdate(sql, false, values);
+}
+
+RowList DBManager::excuteQuery(const std::string& sql, const SqlValues& values) {
+    RowList rows;
+    if (run(m_main, sql, values, rows) != SQLITE_OK) rows.clear();
+    return rows;
+}
+
+RowList DBManager::excuteQueryTransaction(const std::string& sql, const SqlValues& values) {
+    RowList rows = excuteQuery(sql, values);
+    if (rows.empty()) rows.emplace_back();
+    return rows;
+}
+
+// ---- Batches ----
+
+int DBManager::beginTransaction() {
+    const int code = excuteUpdate(m_batchDepth == 0 ? "BEGIN EXCLUSIVE" : "SAVEPOINT batch");
+    if (code == SQLITE_OK) ++m_batchDepth;
+    return code;
+}
+
+int DBManager::commitTransaction() {
+    const int code = excuteUpdate(m_batchDepth <= 1 ? "COMMIT" : "RELEASE batch");
+    if (code == SQLITE_OK && m_batchDepth > 0) --m_batchDepth;
+    return code;
+}
+
+int DBManager::rollbackTransaction() {
+    const int code = excuteUpdate(m_batchDepth <= 1 ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
+    if (m_batchDepth > 0) --m_batchDepth;
+    return code;
+}
+
+int DBManager::endTransaction(bool failed) {
+    if (failed) return rollbackTransaction();
+    const int code = commitTransaction();
+    if (code != SQLITE_OK) rollbackTransaction();
+    return code;
+}
+
+// ---- Launch counter ----
+
+int DBManager::getRestartTime() const {
+    return engine::preferences::getInt(preference::kLaunchCounter, 1);
+}
+
+void DBManager::tryAddRestartTime() {
+    if (const int starts = getRestartTime()) engine::preferences::setInt(preference::kLaunchCounter, starts + 1);
+}
+
+void DBManager::clearRestartTime() {
+    if (getRestartTime() != 0) engine::preferences::setInt(preference::kLaunchCounter, 0);
+    // The downloaded save is here to stay, under this device's own user id.
+    const std::string ownId = engine::preferences::getString(preference::kOriginDeviceId);
+    if (ownId.empty()) return;
+    KeyValueDAO::saveValue(key::kServerUid, ownId);
+    engine::preferences::setString(preference::kOriginDeviceId, "");
+}

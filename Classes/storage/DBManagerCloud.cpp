@@ -1,0 +1,150 @@
+#include <sqlite3.h>
+
+#include "app/Messages.h"
+#include "config/TextUtil.h"
+#include "engine/Engine.h"
+#include "storage/DBManager.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/Schema.h"
+#include "storage/StorageKeys.h"
+
+using namespace engine;
+using table_text::Record;
+
+namespace {
+
+using Tables = std::map<std::string, std::vector<Record>>;
+
+std::string savePath(const char* name) {
+    return files::writablePath() + name;
+}
+
+// A journal that a crash left behind would be played back into whichever database next bears the name.
+void removeJournal(const std::string& database) {
+    files::remove(database + "-journal");
+}
+
+int collectRecord(void* records, int count, char** values, char** /*names*/) {
+    Record& record = static_cast<std::vector<Record>*>(records)->emplace_back();
+    for (int i = 0; i < count; ++i) record.emplace_back(values[i] ? values[i] : "");
+    return SQLITE_OK;
+}
+
+std::optional<Tables> readTables(sqlite3* database) {
+    if (!database) return std::nullopt;
+    Tables tables;
+    for (const schema::Table& table : schema::kTables) {
+        const std::string query = std::string("SELECT * FROM ") + table.name;
+        if (sqlite3_exec(database, query.c_str(), collectRecord, &tables[table.name], nullptr) != SQLITE_OK) {
+            return std::nullopt;
+        }
+    }
+    return tables;
+}
+
+// The row's own fault (its length, a repeated key), as opposed to the disk's.
+bool isRefusal(int code) {
+    return code == SQLITE_ERROR || code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
+}
+
+bool insertIntoSecond(DBManager& db, const Tables& tables) {
+    int inserted = 0;
+    for (const auto& [name, records] : tables) {
+        for (const Record& record : records) {
+            const std::string marks = text::join(std::vector<std::string>(record.size(), "?"), ",");
+            const int code = db.excuteUpdate("INSERT INTO " + name + " VALUES(" + marks + ");", true,
+                                             {record.begin(), record.end()});
+            if (code != SQLITE_OK && !isRefusal(code)) return false;
+            inserted += code == SQLITE_OK;
+        }
+    }
+    return inserted > 0;
+}
+
+}  // namespace
+
+bool DBManager::getTableStr(TableTexts& texts) {
+    const auto tables = readTables(m_main);
+    if (!tables) return false;
+    for (const auto& [name, records] : *tables) {
+        const auto encoded = table_text::encode(records);
+        if (!encoded) return false;
+        texts.try_emplace(name, *encoded);
+    }
+    return true;
+}
+
+bool DBManager::createDBByTable(const TableTexts& texts) {
+    Tables tables;
+    bool whole = true;
+    for (const schema::Table& table : schema::kTables) {
+        const auto text = texts.find(table.name);
+        if (text == texts.end()) continue;
+        whole = whole && table_text::isWhole(text->second);
+        tables[table.name] = table_text::decode(text->second);
+    }
+    return rebuildSecond(whole ? tables : Tables());
+}
+
+bool DBManager::cloneDB() {
+    const auto tables = readTables(m_main);
+    return tables && rebuildSecond(*tables);
+}
+
+bool DBManager::rebuildSecond(const Tables& tables) {
+    const std::string path = getDBFilePath(true);
+    closeDB(true);
+    files::remove(path);
+    removeJournal(path);
+    if (tables.empty() || !openDB(true)) return false;
+
+    setPassword(true);
+    const bool built = excuteUpdate("BEGIN EXCLUSIVE", true) == 0 && createTable(true) &&
+                       insertIntoSecond(*this, tables) && excuteUpdate("COMMIT", true) == 0;
+    closeDB(true);
+    if (!built) files::remove(path);
+    return built;
+}
+
+void DBManager::createBackup() {
+    sqlite3* transient = nullptr;
+    sqlite3_open(":memory:", &transient);
+    sqlite3_close(transient);
+}
+
+void DBManager::exchangeDBToCloud() {
+    const std::string ownId = KeyValueDAO::loadValue(key::kServerUid);
+    const bool exchanged = isCreateDB(true) && putInPlace(save_file::kSecond, save_file::kOrigin);
+    if (exchanged) {
+        preferences::setInt(preference::kLaunchCounter, 1);
+        preferences::setString(preference::kOriginDeviceId, ownId);
+    }
+    notifications().post(exchanged ? msg::kDbIsChanged : msg::kDbDownloadFailed);
+}
+
+void DBManager::exchangeDBToOrigin() {
+    if (!files::exists(savePath(save_file::kOrigin))) return;
+    const bool exchanged = putInPlace(save_file::kOrigin, save_file::kFailed);
+    if (exchanged) clearRestartTime();
+    notifications().post(exchanged ? msg::kDbIsChanged : msg::kDbDownloadFailed);
+}
+
+// Parks the save under another name and moves `incoming` into its place, or leaves everything as it was.
+bool DBManager::putInPlace(const char* incoming, const char* parkedAs) {
+    const bool wasOpen = isOpenDB();
+    const bool hadSave = isCreateDB();
+    const std::string save = getDBFilePath();
+    closeDB();
+    closeDB(true);
+
+    if (!hadSave || files::rename(save, savePath(parkedAs))) {
+        if (files::rename(savePath(incoming), save)) {
+            removeJournal(save);
+            return true;
+        }
+        // Were the save still parked, opening would start an empty one in its place.
+        if (hadSave && !files::rename(savePath(parkedAs), save)) return false;
+    }
+    if (wasOpen) openSave();
+    return false;
+}
