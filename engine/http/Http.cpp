@@ -1,0 +1,168 @@
+#include "engine/http/Http.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <curl/curl.h>
+
+#include "engine/base/Scheduler.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kLargestAnswer = 32 << 20;
+
+struct Settings {
+    long connectSeconds = 10;
+    long readSeconds = 20;
+    std::string certificateFile;
+    std::string origin;
+};
+
+// A request as the worker sees it: plain data, since counted objects belong to the main thread.
+struct Transfer {
+    Settings settings;
+    bool post;
+    std::string url;
+    std::vector<std::string> headers;
+    std::string body;
+    std::function<void(HttpResponse)> answer;
+};
+
+std::string withOrigin(const std::string& url, const std::string& origin) {
+    const std::size_t scheme = url.find("://");
+    if (origin.empty() || scheme == std::string::npos) return url;
+    const std::size_t path = url.find('/', scheme + 3);
+    return path == std::string::npos ? origin : origin + url.substr(path);
+}
+
+std::size_t collect(char* data, std::size_t, std::size_t count, void* body) {
+    auto& text = *static_cast<std::string*>(body);
+    if (text.size() + count > kLargestAnswer) return 0;
+    text.append(data, count);
+    return count;
+}
+
+int abortWhenStopping(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::stop_token*>(stop)->stop_requested();
+}
+
+HttpResponse perform(CURL* curl, const Transfer& transfer, const std::stop_token& stop) {
+    HttpResponse response;
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    for (const std::string& header : transfer.headers) headers = curl_slist_append(headers, header.c_str());
+
+    const Settings& settings = transfer.settings;
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, withOrigin(transfer.url, settings.origin).c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, settings.readSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
+    if (!settings.certificateFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, settings.certificateFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
+    if (transfer.post) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.data());
+    }
+
+    const bool answered = curl_easy_perform(curl) == CURLE_OK;
+    curl_slist_free_all(headers);
+    if (!answered) return {};
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    response.code = static_cast<int>(code);
+    return response;
+}
+
+}  // namespace
+
+struct HttpClient::Worker {
+    Settings settings;
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::deque<Transfer> queue;
+    std::jthread thread;
+
+    void serve(const std::stop_token& stop) {
+        const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+        std::unique_lock lock(mutex);
+        while (wake.wait(lock, stop, [this] { return !queue.empty(); }) && !stop.stop_requested()) {
+            Transfer transfer = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            HttpResponse response = perform(curl.get(), transfer, stop);
+            scheduler().post(
+                [answer = std::move(transfer.answer), response = std::move(response)] { answer(response); });
+            lock.lock();
+        }
+    }
+
+    void enqueue(Transfer transfer) {
+        if (!thread.joinable()) thread = std::jthread([this](const std::stop_token& stop) { serve(stop); });
+        const std::lock_guard lock(mutex);
+        queue.push_back(std::move(transfer));
+        wake.notify_one();
+    }
+};
+
+HttpClient::HttpClient() : m_worker(std::make_unique<Worker>()) {}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::send(HttpRequest* request) {
+    // Retained by hand: a smart pointer in the callback would be copied and destroyed on the worker.
+    request->retain();
+    ++m_pending;
+    const auto answer = [this, request](HttpResponse response) {
+        --m_pending;
+        response.request = request;
+        if (request->onResponse) request->onResponse(response);
+        request->release();
+    };
+    if (m_responder) {
+        scheduler().post([answer, request, responder = m_responder] { answer(responder(*request)); });
+    } else {
+        m_worker->enqueue({m_worker->settings, request->method == HttpRequest::Method::Post, request->url,
+                           request->headers, request->body, answer});
+    }
+}
+
+void HttpClient::setTimeouts(int connectSeconds, int readSeconds) {
+    m_worker->settings.connectSeconds = connectSeconds;
+    m_worker->settings.readSeconds = readSeconds;
+}
+
+void HttpClient::setTrustedCertificate(std::string pemFile) {
+    m_worker->settings.certificateFile = std::move(pemFile);
+}
+
+void HttpClient::setOriginOverride(std::string origin) {
+    m_worker->settings.origin = std::move(origin);
+}
+
+void HttpClient::setResponder(std::function<HttpResponse(const HttpRequest&)> responder) {
+    m_responder = std::move(responder);
+}
+
+void HttpClient::shutDown() {
+    m_worker->thread = {};
+}
+
+HttpClient& http() {
+    static auto* instance = new HttpClient();
+    return *instance;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/ImageFile.h"
+
+#include <memory>
+
+#include <SDL_image.h>
+
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kLargestSide = 8192;
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr own(SDL_Surface* surface) {
+    return {surface, &SDL_FreeSurface};
+}
+
+bool isSane(const Image& image) {
+    return image.width > 0 && image.height > 0 && image.width <= kLargestSide && image.height <= kLargestSide;
+}
+
+bool isPng(std::string_view bytes) {
+    return bytes.starts_with("\x89PNG\r\n\x1a\n");
+}
+
+std::optional<Image> readPngSize(std::string_view bytes) {
+    constexpr std::size_t kWidthAt = 16, kHeightAt = 20;
+    constexpr std::string_view kTrailer = "IEND\xae\x42\x60\x82";
+    if (bytes.size() < kHeightAt + 4 || !bytes.ends_with(kTrailer)) return std::nullopt;
+    const auto number = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (const char byte : bytes.substr(at, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
+        return static_cast<int>(value);
+    };
+    return Image{number(kWidthAt), number(kHeightAt)};
+}
+
+std::optional<Image> decode(const std::string& bytes) {
+    if (isPng(bytes)) {
+        std::optional<Image> header = readPngSize(bytes);
+        if (!header || !isSane(*header)) return std::nullopt;
+        if (!Renderer::current()) return header;
+    } else if (!bytes.starts_with("\xff\xd8")) {
+        return std::nullopt;
+    }
+    SurfacePtr surface = own(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        surface = own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    }
+    if (!surface) return std::nullopt;
+
+    Image image{surface->w, surface->h};
+    if (!isSane(image)) return std::nullopt;
+    const auto* first = static_cast<const std::uint8_t*>(surface->pixels);
+    image.pixels.assign(first, first + std::ptrdiff_t{surface->pitch} * surface->h);
+    for (std::uint8_t *pixel = image.pixels.data(), *end = pixel + image.pixels.size(); pixel != end; pixel += 4) {
+        if (pixel[3] == 255) continue;
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * pixel[3] + 127) / 255);
+    }
+    return image;
+}
+
+}  // namespace
+
+std::optional<Image> loadImage(const std::string& path) {
+    [[maybe_unused]] static const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const auto bytes = files::read(path);
+    std::optional<Image> image = bytes ? decode(*bytes) : std::nullopt;
+    if (!image) logLine("cannot load picture " + path);
+    return image;
+}
+
+bool savePng(const Image& image, const std::string& path) {
+    const SurfacePtr surface =
+        own(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                               image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Decodes a PNG or JPEG file; nothing, and a log line, when it is missing or malformed. Safe on any thread.
+// An undrawn run has no use for pixels, and reads only a PNG's size.
+std::optional<Image> loadImage(const std::string& path);
+
+bool savePng(const Image& image, const std::string& path);
+
+}  // namespace engine

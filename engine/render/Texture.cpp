@@ -1,0 +1,69 @@
+#include "engine/render/Texture.h"
+
+#include <GLES2/gl2.h>
+
+#include "engine/base/Background.h"
+#include "engine/io/Files.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Texture::Texture(const Image& image) : m_size(image.width, image.height) {
+    if (!Renderer::current()) return;
+    glGenTextures(1, &m_handle);
+    glBindTexture(GL_TEXTURE_2D, m_handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.empty() ? nullptr : image.pixels.data());
+}
+
+Texture::~Texture() {
+    if (m_handle && Renderer::current()) glDeleteTextures(1, &m_handle);
+}
+
+void Texture::update(int x, int y, const Image& piece) {
+    if (!m_handle) return;
+    glBindTexture(GL_TEXTURE_2D, m_handle);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, piece.width, piece.height, GL_RGBA, GL_UNSIGNED_BYTE, piece.pixels.data());
+}
+
+Texture* TextureCache::find(const std::string& path) const {
+    const auto found = m_textures.find(files::fullPath(path));
+    return found == m_textures.end() ? nullptr : found->second.get();
+}
+
+Texture* TextureCache::load(const std::string& path) {
+    if (Texture* loaded = find(path)) return loaded;
+    const auto image = loadImage(path);
+    return image ? (m_textures[files::fullPath(path)] = construct<Texture>(*image)).get() : nullptr;
+}
+
+void TextureCache::loadAsync(const std::string& path, std::function<void(Texture*)> done) {
+    const auto image = std::make_shared<std::optional<Image>>();
+    const auto decode = [path, image, needed = !find(path)] {
+        if (needed) *image = loadImage(path);
+    };
+    runInBackground(decode, [this, path, image, done = std::move(done)] {
+        if (*image && !find(path)) m_textures[files::fullPath(path)] = construct<Texture>(**image);
+        if (done) done(find(path));
+    });
+}
+
+void TextureCache::remove(const std::string& path) {
+    m_textures.erase(files::fullPath(path));
+}
+
+void TextureCache::removeUnused() {
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
+TextureCache& textures() {
+    static auto* instance = new TextureCache();
+    return *instance;
+}
+
+}  // namespace engine
