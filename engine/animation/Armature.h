@@ -69,6 +69,8 @@ public:
     void visit(Renderer& renderer, const Transform& parentToWorld) override;
 
 private:
+    void createBones();
+    std::vector<Pose> localPoses() const;
     void applyPose() const;
 
     std::shared_ptr<const ArmatureData> m_data;

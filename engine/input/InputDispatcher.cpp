@@ -25,7 +25,7 @@ RefVector<Node> InputDispatcher::listeningNodes() {
 void InputDispatcher::beginTouch(Vec2 point) {
     cancelTouch();
     m_touching = true;
-    m_touch = {point, point, point};
+    m_touch = {point, point, point, nullptr, m_touch.serial + 1};
 
     std::vector<Hearer> hearers;
     for (Node* node : listeningNodes()) {

@@ -14,6 +14,7 @@ struct Touch {
     Vec2 previous;
     Vec2 start;
     Node* target = nullptr;  // the node whose listener is being called
+    unsigned serial = 0;     // tells one touch from the next
 
     Vec2 delta() const { return location - previous; }
 };

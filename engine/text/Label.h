@@ -44,6 +44,7 @@ public:
 
 private:
     const TextLayout& layout() const;
+    TextStyle& restyle();
 
     std::string m_text;
     TextStyle m_style;

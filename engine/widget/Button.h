@@ -30,6 +30,7 @@ public:
     void setTitleFontSize(float size) { m_title->setFontSize(size); }
     void setTitleColor(Color color) { m_title->setTextColor(color); }
     void setTitleOutline(Color color, float width) { m_title->enableOutline(color, width); }
+    void setTitleOffset(Vec2 offset) { m_titleOffset = offset; }  // from the centre
     Label* getTitleLabel() const { return m_title; }
 
     // While pressed, picture and title grow by the zoom; children do not. A button without a pressed picture always
@@ -60,6 +61,7 @@ private:
     std::array<RefPtr<SpriteFrame>, kFaceCount> m_faces;
     NineSlice* m_picture;
     Label* m_title;
+    Vec2 m_titleOffset;
     float m_zoom = 0.05f;
     bool m_zoomEnabled = false;
     bool m_ownSize = false;

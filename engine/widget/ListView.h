@@ -55,6 +55,7 @@ protected:
     Widget* createCopy() const override;
 
 private:
+    void dropStrayItems();
     int indexOfItemHolding(const Node& node) const;
 
     RefVector<Widget> m_items;
@@ -62,6 +63,7 @@ private:
     Handler m_itemHandler;
     Handler m_moveHandler;
     Widget* m_reporter = nullptr;  // the first widget that reported the current touch; only compared
+    unsigned m_reportedTouch = 0;
     ListGravity m_gravity = ListGravity::Center;
     float m_margin = 0;
     int m_selected = -1;

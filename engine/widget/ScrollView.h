@@ -59,12 +59,9 @@ public:
 protected:
     void interceptTouch(TouchPhase phase, Widget& sender, const Touch& touch) override;
     virtual void layOutIfNeeded() {}
-    virtual void settle();  // after the finger has left
     Widget* createCopy() const override;
     void copyChildrenTo(Widget& copy) const override;
     void copyScrollingTo(ScrollView& copy) const;
-    void glideTo(Vec2 position, float seconds, bool attenuated);
-    bool isDragging() const { return m_dragging; }
 
     Node* m_inner;
 
@@ -78,6 +75,10 @@ private:
     };
 
     void followTouch(TouchPhase phase, Widget& sender, const Touch& touch);
+    void drag(const Touch& touch);
+    void settle();
+    void fling(Vec2 goal, float seconds);
+    void glideTo(Vec2 position, float seconds, bool attenuated);
     void moveInner(Vec2 position);
     Vec2 alongDirection(Vec2 offset) const;
     Vec2 clampToRange(Vec2 position) const;
@@ -87,6 +88,8 @@ private:
     std::function<void(ScrollEvent)> m_scrollHandler;
     std::optional<Glide> m_glide;
     Widget* m_leader = nullptr;  // the widget whose reports of the current touch move the view; only compared
+    unsigned m_touchSerial = 0;
+    Size m_wantedInnerSize;
     Vec2 m_velocity;
     Vec2 m_dragInStep;
     bool m_dragging = false;

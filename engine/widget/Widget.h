@@ -56,14 +56,16 @@ protected:
     virtual void onLookChanged() {}
     virtual void onClicked() {}
     // A new widget of the same kind with this one's own settings.
-    virtual Widget* createCopy() const { return create(); }
+    virtual Widget* createCopy() const;
     virtual void copyChildrenTo(Widget& copy) const;
     static Node* cloneNode(const Node& node);
     static void abandonPress(Widget& widget);
     bool isPressed() const { return m_pressed; }
+    void setTouchPositions(const Touch& touch);
 
 private:
     Widget* cloneWidget() const;
+    void setPressed(bool pressed);
     void notifyAncestors(TouchPhase phase, Widget& sender, const Touch& touch);
     void callTouchHandler(TouchPhase phase);
 

@@ -1,0 +1,109 @@
+#include <filesystem>
+
+#include "engine/animation/Armature.h"
+#include "engine/animation/ArmatureData.h"
+#include "engine/base/Background.h"
+#include "engine/base/Log.h"
+#include "engine/io/Json.h"
+#include "engine/render/ImageFile.h"
+
+namespace engine {
+namespace {
+
+// The slow half of loading, which may run on any thread.
+struct ArmatureFiles {
+    std::optional<rapidjson::Document> document;
+    std::optional<Image> sheet;
+
+    void read(const std::string& path) {
+        document = loadJson(path);
+        if (!document) return logLine("cannot load animation " + path);
+        sheet = loadImage(std::filesystem::path(path).replace_filename(Json(*document)["texture"].text()));
+    }
+};
+
+std::string dataName(const std::string& path) {
+    return std::filesystem::path(path).stem();
+}
+
+SpriteFrame* readFrame(const Json& json, Texture* sheet) {
+    if (!json["rect"]) return nullptr;
+    SpriteFrame* frame = SpriteFrame::create(sheet, json["rect"].rect());
+    if (json["size"]) frame->size = json["size"].size();
+    frame->offset = json["offset"].point();
+    return frame;
+}
+
+bool readBones(const Json& json, Texture* sheet, std::vector<ArmatureData::BoneData>& bones) {
+    for (const Json& entry : json["bones"].elements()) {
+        const auto parent = std::ranges::find(bones, entry["parent"].text(), &ArmatureData::BoneData::name);
+        if (parent == bones.end() && !entry["parent"].text().empty()) return false;
+        ArmatureData::BoneData bone{
+            .name = entry["name"].text(),
+            .parent = parent == bones.end() ? -1 : static_cast<int>(parent - bones.begin()),
+            .zOrder = entry["z"].integer(),
+            .blend = entry["blend"].text() == "add" ? Blend::Add : Blend::Normal,
+            .rest = {entry["pos"].point(), entry["rotation"].number(), entry["scale"].point({1, 1}),
+                     entry["opacity"].number(1), entry["display"].integer()},
+        };
+        for (const Json& display : entry["displays"].elements()) {
+            SpriteFrame* frame = readFrame(json["frames"][display["frame"].text()], sheet);
+            if (!frame) return false;
+            bone.displays.push_back({frame, display["pivot"].point(frame->size.center())});
+        }
+        bones.push_back(std::move(bone));
+    }
+    return !bones.empty();
+}
+
+std::shared_ptr<const ArmatureData> build(const std::string& path, const ArmatureFiles& files) {
+    if (!files.sheet) return nullptr;
+    const Json json(*files.document);
+    auto data = std::make_shared<ArmatureData>();
+    data->name = dataName(path);
+    if (!readBones(json, construct<Texture>(*files.sheet), data->bones)) {
+        logLine("malformed animation " + path);
+        return nullptr;
+    }
+    if (json["bounds"]) data->bounds = json["bounds"].rect();
+    for (const auto& [name, movement] : json["movements"].members()) data->movements.emplace(name, Clip(movement));
+    return data;
+}
+
+}  // namespace
+
+bool ArmatureLibrary::load(const std::string& path) {
+    if (has(dataName(path))) return true;
+    ArmatureFiles files;
+    files.read(path);
+    const auto data = build(path, files);
+    if (data) m_data[data->name] = data;
+    return data != nullptr;
+}
+
+void ArmatureLibrary::loadAsync(const std::string& path, std::function<void()> done) {
+    const auto files = std::make_shared<ArmatureFiles>();
+    const auto read = [path, files, needed = !has(dataName(path))] {
+        if (needed) files->read(path);
+    };
+    runInBackground(read, [this, path, files, done = std::move(done)] {
+        if (const auto data = build(path, *files)) m_data.try_emplace(data->name, data);
+        if (done) done();
+    });
+}
+
+void ArmatureLibrary::remove(const std::string& path) {
+    m_data.erase(dataName(path));
+}
+
+std::shared_ptr<const ArmatureData> ArmatureLibrary::find(std::string_view name) const {
+    const auto found = m_data.find(name);
+    return found == m_data.end() ? nullptr : found->second;
+}
+
+ArmatureLibrary& armatures() {
+    static auto* instance = new ArmatureLibrary();
+    return *instance;
+}
+
+}  // namespace engine

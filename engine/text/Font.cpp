@@ -1,0 +1,172 @@
+#include "engine/text/Font.h"
+
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_STROKER_H
+
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Value.h"
+
+namespace engine {
+
+class Face {
+public:
+    FT_Face handle = nullptr;
+    std::unordered_map<std::uint64_t, GlyphPicture> pictures;
+};
+
+namespace {
+
+constexpr char kFontFolder[] = "fonts/";
+constexpr float kFixedPoint = 64;  // FreeType's unit of length is 1/64 pixel
+constexpr int kPageSide = 1024;
+constexpr float kLargestSize = 240;
+// Glyphs are drawn twice as wide as they are shown, so they stay sharp between pixels and keep their true spacing.
+constexpr int kOversampling = 2;
+
+// Pages of glyph pictures, filled shelf by shelf.
+class GlyphAtlas {
+public:
+    // Places `image` and says where.
+    std::pair<Texture*, Vec2> add(const Image& image) {
+        if (m_x + image.width > kPageSide) {
+            m_x = 0;
+            m_y += std::exchange(m_shelfHeight, 0);
+        }
+        if (m_pages.empty() || m_y + image.height > kPageSide) {
+            m_pages.emplace_back(construct<Texture>(Image{kPageSide, kPageSide}));
+            m_x = m_y = m_shelfHeight = 0;
+        }
+        const Vec2 place{m_x, m_y};
+        m_pages.back()->update(m_x, m_y, image);
+        m_x += image.width;
+        m_shelfHeight = std::max(m_shelfHeight, image.height);
+        return {m_pages.back(), place};
+    }
+
+private:
+    RefVector<Texture> m_pages;
+    int m_x = 0, m_y = 0, m_shelfHeight = 0;
+};
+
+class FontLibrary {
+public:
+    FontLibrary() : m_list(loadPropertyList(std::string(kFontFolder) + "fonts.plist")) {
+        FT_Init_FreeType(&m_freeType);
+        FT_Stroker_New(m_freeType, &m_stroker);
+    }
+
+    Glyph find(const std::string& font, char32_t character) {
+        const auto [entry, isNew] = m_glyphs[font].try_emplace(character);
+        if (isNew) entry->second = search(font, character);
+        return entry->second;
+    }
+
+    GlyphPicture rasterise(const Glyph& glyph, FT_F26Dot6 size, FT_F26Dot6 outline) {
+        FT_Face face = glyph.face->handle;
+        FT_Glyph shape = nullptr;
+        if (FT_Set_Char_Size(face, 0, size, 0, 0) ||
+            FT_Load_Glyph(face, glyph.index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) ||
+            FT_Get_Glyph(face->glyph, &shape)) {
+            return {};
+        }
+        if (outline > 0) {
+            FT_Stroker_Set(m_stroker, outline, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            FT_Glyph_Stroke(&shape, m_stroker, true);
+        }
+        constexpr FT_Fixed kOne = 0x10000;
+        FT_Matrix widen{kOversampling * kOne, 0, 0, kOne};
+        FT_Glyph_Transform(shape, &widen, nullptr);
+        const bool drawn = FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, true) == 0;
+        const GlyphPicture picture = drawn ? store(*reinterpret_cast<FT_BitmapGlyph>(shape)) : GlyphPicture{};
+        FT_Done_Glyph(shape);
+        return picture;
+    }
+
+private:
+    Face* face(const std::string& file) {
+        const auto [entry, isNew] = m_faces.try_emplace(file);
+        if (isNew && FT_New_Face(m_freeType, files::fullPath(kFontFolder + file).c_str(), 0, &entry->second.handle)) {
+            logLine("cannot load font " + file);
+        }
+        return entry->second.handle && entry->second.handle->units_per_EM ? &entry->second : nullptr;
+    }
+
+    Glyph search(const std::string& font, char32_t character) {
+        const Value& aliases = m_list["aliases"];
+        const std::string name = std::filesystem::path(font).filename();
+        std::vector<std::string> chain{aliases[aliases.has(name) ? name : "default"].text};
+        for (const Value& fallback : m_list["fallback"].list) chain.push_back(fallback.text);
+
+        Glyph glyph{nullptr, 0, 0.5f};
+        for (const std::string& file : chain) {
+            Face* candidate = face(file);
+            if (!candidate) continue;
+            glyph = {candidate, FT_Get_Char_Index(candidate->handle, character)};
+            FT_Fixed advance = 0;
+            FT_Get_Advance(candidate->handle, glyph.index, FT_LOAD_NO_SCALE, &advance);
+            glyph.advance = static_cast<float>(advance) / candidate->handle->units_per_EM;
+            if (glyph.index != 0) break;
+        }
+        return glyph;
+    }
+
+    // A clear border keeps the neighbours in the atlas from bleeding in; half of it is drawn, to keep the edges soft.
+    GlyphPicture store(const FT_BitmapGlyphRec& glyph) {
+        constexpr int kBorder = 2;
+        const int width = static_cast<int>(glyph.bitmap.width), height = static_cast<int>(glyph.bitmap.rows);
+        Image image{width + 2 * kBorder, height + 2 * kBorder};
+        if (width == 0 || height == 0 || image.width > kPageSide || image.height > kPageSide) return {};
+        image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int at = ((y + kBorder) * image.width + x + kBorder) * 4;
+                std::fill_n(image.pixels.begin() + at, 4, glyph.bitmap.buffer[y * glyph.bitmap.pitch + x]);
+            }
+        }
+        const auto [texture, place] = m_atlas.add(image);
+        const Rect source{place.x + 1, place.y + 1, width + 2, height + 2};
+        return {texture,
+                source,
+                {static_cast<float>(glyph.left - 1) / kOversampling, glyph.top - height - 1,
+                 source.size.width / kOversampling, source.size.height}};
+    }
+
+    Value m_list;
+    FT_Library m_freeType = nullptr;
+    FT_Stroker m_stroker = nullptr;
+    std::map<std::string, Face> m_faces;
+    std::unordered_map<std::string, std::unordered_map<char32_t, Glyph>> m_glyphs;
+    GlyphAtlas m_atlas;
+};
+
+FontLibrary& library() {
+    static auto* instance = new FontLibrary();
+    return *instance;
+}
+
+}  // namespace
+
+Glyph findGlyph(const std::string& font, char32_t character) {
+    return library().find(font, character);
+}
+
+const GlyphPicture& glyphPicture(const Glyph& glyph, float size, float outline) {
+    static const GlyphPicture kBlank;
+    if (!glyph.face) return kBlank;
+    const auto toFixed = [](float pixels) {
+        return static_cast<std::uint16_t>(std::clamp(pixels, 0.0f, kLargestSize) * kFixedPoint);
+    };
+    const std::uint64_t key = std::uint64_t{glyph.index} << 32 | std::uint64_t{toFixed(size)} << 16 | toFixed(outline);
+    const auto [entry, isNew] = glyph.face->pictures.try_emplace(key);
+    if (isNew) entry->second = library().rasterise(glyph, toFixed(size), toFixed(outline));
+    return entry->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/text/TextLayout.h"
+
+#include <utf8cpp/utf8.h>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+// In font sizes. Every face gets the same line, so a fallback character never shifts its neighbours.
+constexpr float kLineHeight = 1.2f;
+constexpr float kBaselineBelowMiddle = 0.3f;
+constexpr float kTabInSpaces = 4;
+
+constexpr char32_t kPicture = U'\uFFFC';
+
+bool isIdeographic(char32_t character) {
+    const bool hangul = character >= 0xAC00 && character <= 0xD7AF;
+    return character >= 0x2E80 && !hangul;
+}
+
+bool mayBreakBetween(char32_t before, char32_t after) {
+    constexpr std::u32string_view kNeverFirst = U" ,.!?:;%)，。！？：；、）》」』”…";
+    constexpr std::u32string_view kNeverLast = U"(（《「『“";
+    if (kNeverFirst.find(after) != std::u32string_view::npos || kNeverLast.find(before) != std::u32string_view::npos)
+        return false;
+    return before == ' ' || isIdeographic(before) || isIdeographic(after);
+}
+
+std::u32string decode(const std::string& text) {
+    // A closing blank lets a cut-off sequence be replaced like any other invalid one.
+    std::u32string characters = utf8::utf8to32(utf8::replace_invalid(text + ' '));
+    if (characters.ends_with(' ')) characters.pop_back();
+    return characters;
+}
+
+}  // namespace
+
+TextLayout::TextLayout(std::vector<TextRun> textRuns, float width, Align align) : runs(std::move(textRuns)) {
+    shape();
+    if (items.empty()) return;
+    float margin = 0;
+    for (const TextRun& run : runs) margin = std::max(margin, run.style.outline);
+
+    std::vector<std::pair<std::span<Item>, float>> lines;
+    for (std::size_t first = 0; first < items.size();) {
+        const std::size_t end = findLineEnd(first, width > 0 ? width - 2 * margin : INFINITY);
+        const std::span<Item> line(items.data() + first, end - first);
+        float lineWidth = placeLine(line, margin) + margin;
+        if (end < items.size() && line.back().character == ' ') lineWidth -= line.back().width;
+        lines.emplace_back(line, lineWidth);
+        size.width = std::max(size.width, std::ceil(lineWidth));
+        first = end;
+    }
+
+    const float share = align == Align::Left ? 0 : align == Align::Center ? 0.5f : 1;
+    for (const auto& [line, lineWidth] : lines) {
+        for (Item& item : line) item.pen.x += share * ((width > 0 ? width : size.width) - lineWidth);
+    }
+}
+
+void TextLayout::shape() {
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const TextRun& run = runs[index];
+        if (run.picture) items.push_back({index, kPicture, {}, run.picture->size.width * run.pictureScale});
+        for (const char32_t character : decode(run.text)) {
+            const Glyph glyph = findGlyph(run.style.font, std::max(character, U' '));
+            const float advance = glyph.advance * run.style.size + run.style.kerning;
+            items.push_back({index, character, glyph,
+                             character == '\t' ? kTabInSpaces * advance
+                             : character < ' ' ? 0
+                                               : advance});
+        }
+    }
+}
+
+std::size_t TextLayout::findLineEnd(std::size_t first, float width) const {
+    float used = 0;
+    std::size_t lastBreak = first;
+    for (std::size_t i = first; i < items.size(); ++i) {
+        if (items[i].character == '\n') return i + 1;
+        if (i > first && mayBreakBetween(items[i - 1].character, items[i].character)) lastBreak = i;
+        used += items[i].width;
+        if (used > width && i > first && items[i].character != ' ') return lastBreak > first ? lastBreak : i;
+    }
+    return items.size();
+}
+
+// Sets the line below those already placed and returns where it ends.
+float TextLayout::placeLine(std::span<Item> line, float left) {
+    float height = 0;
+    float largestFont = 0;
+    for (const Item& item : line) {
+        const TextRun& run = runs[item.run];
+        height =
+            std::max(height, run.picture ? run.picture->size.height * run.pictureScale : run.style.size * kLineHeight);
+        if (!run.picture) largestFont = std::max(largestFont, run.style.size);
+    }
+    height = std::round(height);
+    const float middle = -size.height - height / 2;
+    for (Item& item : line) {
+        item.pen = {left, runs[item.run].picture ? middle : std::round(middle - largestFont * kBaselineBelowMiddle)};
+        left += item.width;
+    }
+    size.height += height;
+    return left;
+}
+
+void TextLayout::draw(Renderer& renderer, const Transform& toWorld, Vec2 corner, Color tint) const {
+    // Glyphs are made for the screen's pixels, in quarter steps so that resizing the window does not fill the atlas.
+    const float pixelsPerPoint = renderer.getPixelsPerPoint();
+    const float density = std::max(1.0f, std::ceil(pixelsPerPoint * 4 - 0.1f) / 4);
+    Transform placed = toWorld * Transform::compose(corner, 0, {1, 1});
+    placed.ty = std::round(placed.ty * pixelsPerPoint) / pixelsPerPoint;
+
+    const auto drawGlyph = [&](const Item& item, float outline, Color color) {
+        const GlyphPicture& picture = glyphPicture(item.glyph, runs[item.run].style.size * density, outline * density);
+        if (!picture.texture) return;
+        const Rect box{item.pen + picture.box.origin / density, picture.box.size * (1 / density)};
+        renderer.drawQuad({picture.texture}, placed, box, picture.source, color * tint);
+    };
+    for (const Item& item : items) {
+        const TextStyle& style = runs[item.run].style;
+        if (style.outline > 0) drawGlyph(item, style.outline, style.outlineColor);
+    }
+    for (const Item& item : items) {
+        const TextRun& run = runs[item.run];
+        if (!run.picture) {
+            drawGlyph(item, 0, run.style.color);
+            continue;
+        }
+        const SpriteFrame& frame = *run.picture;
+        const Rect kept{{frame.offset.x, frame.size.height / 2 - frame.offset.y - frame.rect.size.height},
+                        frame.rect.size};
+        const Transform atPen = placed * Transform::compose(item.pen, 0, {run.pictureScale, run.pictureScale});
+        renderer.drawQuad({frame.texture}, atPen, kept, frame.rect, tint);
+    }
+}
+
+}  // namespace engine
