@@ -7,6 +7,7 @@ from .errors import BuildFailed
 STAGES = (
     "tables",
     "texts",
+    "sound",
     "datafiles",
     "verbatim",
     "fonts",
