@@ -31,3 +31,4 @@ endif()
 
 set(STANDARD_HEADERS <algorithm> <array> <cmath> <deque> <functional> <map> <memory> <optional> <set> <span> <string>
     <string_view> <unordered_map> <variant> <vector>)
+set(GAME_HEADERS ${STANDARD_HEADERS} <fmt/format.h> <engine/Engine.h>)

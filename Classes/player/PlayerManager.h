@@ -82,8 +82,9 @@ public:
     int getTaskLockFlag() const { return m_taskLockFlag; }
     void setTaskLockFlag(int flag) { m_taskLockFlag = flag; }
     void saveTaskLockFlag();
-    // The developer display is never stored: every load turns it off.
-    bool getIsGmShow() const { return m_isGmShow; }
+    // The developer display is never stored: every load turns it off. Only a host can force it on.
+    static void forceDeveloperDisplay(bool forced) { s_isGmForced = forced; }
+    bool getIsGmShow() const { return m_isGmShow || s_isGmForced; }
     void setIsGmShow(bool on) { m_isGmShow = on; }
     void loadIsGmShow() { m_isGmShow = false; }
     static bool isShowCloudSaveUI() { return true; }
@@ -383,6 +384,7 @@ private:
     bool m_isEffectOn = false;
     bool m_isLightShow = false;
     bool m_isUsedHotel = false;
+    inline static bool s_isGmForced = false;
     bool m_isGmShow = false;
     int m_taskLockFlag = 0;
 

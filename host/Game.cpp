@@ -1,0 +1,67 @@
+#include "host/Game.h"
+
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/base/Background.h"
+#include "player/PlayerManager.h"
+
+using namespace engine;
+
+namespace host {
+namespace {
+
+// The game takes a device's language on trust, so one without a text pack is reported as English.
+std::string reportedLanguage(const std::string& wanted) {
+    const std::string pack = wanted == "zh" ? "cn" : wanted == "ko" ? "kr" : wanted;
+    if (!files::exists("res/text/textconfig." + pack)) return "en";
+    return pack == "cn" ? "zh" : pack == "kr" ? "ko" : pack;
+}
+
+}  // namespace
+
+std::string findPackage() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto package = program.parent_path().parent_path() / "package";
+    return std::filesystem::exists(package / "res/text/textconfig.idx", error) ? package.string() : std::string();
+}
+
+Game::Game(const GameOptions& options) {
+    files::setPackageRoot(findPackage());
+    files::setWritablePath(options.dataDir);
+    director().setFrameSize(options.frameSize);
+    random::seed(options.seed);
+    PlayerManager::forceDeveloperDisplay(options.developer);
+
+    hostServices().languageCode = reportedLanguage(options.language);
+    hostServices().deviceId = "desktop";
+    // A phone leaves the game for the browser, and rewards wait for its return. Here the window stays, so both happen at once.
+    hostServices().openUrl = [this, open = options.openUrl](const std::string& url) {
+        scheduler().post([this] {
+            enterBackground();
+            enterForeground();
+        });
+        return open && open(url);
+    };
+}
+
+Game::~Game() {
+    enterBackground();
+    http().shutDown();
+    stopBackgroundThreads();
+    director().releaseScenes();
+    hostServices() = {};
+}
+
+bool Game::launch() { return m_application.didFinishLaunching(); }
+
+void Game::enterBackground() {
+    if (!std::exchange(m_inBackground, true)) m_application.didEnterBackground();
+}
+
+void Game::enterForeground() {
+    if (std::exchange(m_inBackground, false)) m_application.willEnterForeground();
+}
+
+}  // namespace host

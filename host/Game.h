@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "engine/base/Geometry.h"
+
+namespace host {
+
+struct GameOptions {
+    std::string dataDir;
+    engine::Size frameSize{1363, 768};
+    std::string language = "en";  // of the device: an ISO 639-1 code, or a text pack's
+    std::uint32_t seed = 1;
+    bool developer = false;
+    std::function<bool(const std::string& url)> openUrl{};
+};
+
+// The content package beside the program's folder; empty when it has not been built.
+std::string findPackage();
+
+// The game with everything that a phone would put around it, but no window and no clock: those are the caller's.
+// The game's services live as long as the process, so there is one Game to a process.
+class Game {
+public:
+    explicit Game(const GameOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool launch();
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return m_inBackground; }
+
+private:
+    AppDelegate m_application;
+    bool m_inBackground = false;
+};
+
+}  // namespace host

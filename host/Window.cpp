@@ -1,0 +1,88 @@
+#include "host/Window.h"
+
+#include <SDL.h>
+
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace host {
+
+std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
+    const auto fail = [&error](const std::string& what) {
+        error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // Left to itself SDL would fall back on a driver that shows nothing.
+    if (mode == Mode::Offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, mode == Mode::Offscreen ? "1" : "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("there is no display to open a window on");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (const SDL_GLattr bits : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) SDL_GL_SetAttribute(bits, 8);
+
+    std::unique_ptr<Window> window(new Window());
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (mode == Mode::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window->m_window = SDL_CreateWindow("Brannoch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+                                        static_cast<int>(size.height), flags);
+    if (window->m_window) window->m_context = SDL_GL_CreateContext(window->m_window);
+    if (!window->m_context) return fail("OpenGL ES 2 is not available");
+
+    SDL_GL_SetSwapInterval(1);
+    SDL_StopTextInput();
+    window->m_renderer = std::make_unique<Renderer>();
+    return window;
+}
+
+Window::~Window() {
+    m_renderer.reset();
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+Size Window::getPixelSize() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    return {width, height};
+}
+
+Rect Window::viewport() const {
+    const Size pixels = getPixelSize();
+    const Size fitted = winSize() * std::min(pixels.width / winSize().width, pixels.height / winSize().height);
+    // The design width is rounded up, which is no reason for a bar of a pixel or two.
+    const bool fills = pixels.width - fitted.width < 2 && pixels.height - fitted.height < 2;
+    return fills ? Rect{{}, pixels} : Rect{pixels.center() - fitted.center(), fitted};
+}
+
+Vec2 Window::toWorld(int windowX, int windowY) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    const Vec2 pixel = Vec2{windowX, height - windowY} * (getPixelSize().height / static_cast<float>(std::max(height, 1)));
+    const Rect view = viewport();
+    return winSize().at({(pixel.x - view.minX()) / view.size.width, (pixel.y - view.minY()) / view.size.height});
+}
+
+void Window::beginFrame() {
+    m_renderer->begin(nullptr, viewport(), winSize(), colors::kBlack);
+    director().draw(*m_renderer);
+}
+
+void Window::present() {
+    beginFrame();
+    m_renderer->end();
+    SDL_GL_SwapWindow(m_window);
+}
+
+Image Window::takePicture() {
+    beginFrame();
+    Image picture = m_renderer->readPixels();
+    m_renderer->end();
+    return picture;
+}
+
+}  // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+
+namespace host {
+
+// A window with an OpenGL ES 2 context and the renderer that draws into it. The picture keeps the game's aspect.
+class Window {
+public:
+    enum class Mode { Windowed, Fullscreen, Offscreen };
+
+    // Null, with the reason in `error`, when there is no display or no GL.
+    static std::unique_ptr<Window> open(engine::Size size, Mode mode, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    engine::Size getPixelSize() const;
+    engine::Vec2 toWorld(int windowX, int windowY) const;
+    engine::Renderer& getRenderer() const { return *m_renderer; }
+
+    // These draw the running scene.
+    void present();
+    engine::Image takePicture();
+
+private:
+    Window() = default;
+    engine::Rect viewport() const;
+    void beginFrame();
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    std::unique_ptr<engine::Renderer> m_renderer;
+};
+
+}  // namespace host

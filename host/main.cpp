@@ -1,0 +1,64 @@
+#include <cstdlib>
+#include <iostream>
+
+#include <SDL.h>
+
+#include "engine/Engine.h"
+#include "host/DataFolder.h"
+#include "host/Game.h"
+#include "host/MainLoop.h"
+#include "host/Options.h"
+#include "host/Window.h"
+
+namespace {
+
+int refuse(const std::string& reason) {
+    std::cerr << "brannoch: " << reason << '\n';
+    return EXIT_FAILURE;
+}
+
+std::string desktopLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* locale = std::getenv(variable); locale && *locale) return std::string(locale).substr(0, 2);
+    }
+    return "en";
+}
+
+bool openInBrowser(const std::string& url) { return url.starts_with("https://") && SDL_OpenURL(url.c_str()) == 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::GameOptions options{
+        .dataDir = host::DataFolder::defaultPath(),
+        .language = desktopLanguage(),
+        .seed = static_cast<std::uint32_t>(engine::clock::nowMillis()),
+        .openUrl = openInBrowser,
+    };
+    bool fullscreen = false, offline = false, verbose = false;
+    CLI::App app("Brannoch: keep a castle, hire heroes, send them below.", "brannoch");
+    host::addGameOptions(app, options);
+    app.add_flag("--fullscreen", fullscreen, "Fill the screen");
+    app.add_flag("--offline", offline, "Play without the local server: no leaderboards, cloud save or store");
+    app.add_flag("--verbose", verbose, "Print the engine's log");
+    if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
+    if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
+
+    // The data folder comes last, so that a start which is refused has touched nothing.
+    if (host::findPackage().empty()) return refuse("the content package is missing; ./play builds it");
+    std::string error;
+    const auto window = host::Window::open(options.frameSize, fullscreen ? host::Window::Mode::Fullscreen : host::Window::Mode::Windowed, error);
+    if (!window) return refuse(error);
+    const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
+    if (!dataFolder) return refuse(error);
+
+    if (offline) engine::http().setResponder([](const engine::HttpRequest&) { return engine::HttpResponse{}; });
+    if (!engine::audio().openDevice()) engine::logLine("no sound device; the game is silent");
+    if (fullscreen) options.frameSize = window->getPixelSize();
+
+    host::Game game(options);
+    if (!game.launch()) return refuse("the game could not start");
+    host::runMainLoop(game, *window);
+    engine::audio().closeDevice();
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,165 @@
+#include "tests/play/Driver.h"
+
+#include "engine/base/Background.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/render/ImageFile.h"
+#include "host/Window.h"
+
+using namespace engine;
+
+namespace play {
+namespace {
+
+constexpr std::int64_t kStartMillis = 1'780'315'200'000;  // noon on 1 June 2026
+constexpr int kPressSteps = 2;
+constexpr int kDragSteps = 12;
+constexpr float kPause = 0.25f;
+constexpr float kSettleSeconds = 1.5f;
+constexpr float kLocatePatience = 5;
+
+int toSteps(float seconds) { return static_cast<int>(std::lround(seconds / Director::kStepSeconds)); }
+
+}  // namespace
+
+Driver::Driver(const DriverOptions& options) : m_options(options) {
+    setProblemSink([this](const std::string& problem) { noteProblem(problem); });
+    setBackgroundThreadsEnabled(false);
+    clock::setSource([] { return kStartMillis + static_cast<std::int64_t>(director().getStepCount()) * 1000 / 60; });
+    http().setResponder([](const HttpRequest&) { return HttpResponse{}; });
+    if (std::string error; options.draw && !(m_window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error))) {
+        noteProblem(error);
+    }
+    m_game = std::make_unique<host::Game>(options);
+    if (!m_game->launch()) noteProblem("the game did not start");
+    step();
+}
+
+Driver::~Driver() {
+    m_game.reset();
+    setProblemSink({});
+}
+
+void Driver::step(int count) {
+    while (count-- > 0) director().step();
+}
+
+void Driver::wait(float seconds) {
+    step(toSteps(seconds));
+    checkTexts();
+}
+
+bool Driver::waitUntil(const std::function<bool()>& condition, const std::string& what, float seconds) {
+    for (int stepsLeft = toSteps(seconds); !condition(); step()) {
+        if (stepsLeft-- > 0) continue;
+        noteProblem("waited in vain for " + what);
+        return false;
+    }
+    checkTexts();
+    return true;
+}
+
+bool Driver::waitFor(const std::string& selector, float seconds) {
+    return waitUntil([&] { return !director().isInTransition() && sees(selector); }, selector, seconds);
+}
+
+bool Driver::waitGone(const std::string& selector, float seconds) {
+    return waitUntil([&] { return !sees(selector); }, selector + " to go", seconds);
+}
+
+std::string Driver::textOf(const std::string& selector) {
+    return waitFor(selector, kLocatePatience) ? screen::textOf(*find(selector)) : std::string();
+}
+
+std::optional<Vec2> Driver::locate(const std::string& selector) {
+    if (!waitFor(selector, kLocatePatience)) return std::nullopt;
+    const RefPtr<Node> node = find(selector);
+    Rect box = node->getWorldBox();
+    for (int stepsLeft = toSteps(kSettleSeconds); stepsLeft > 0; --stepsLeft) {
+        step(kPressSteps);
+        if (std::exchange(box, node->getWorldBox()) == node->getWorldBox()) break;
+    }
+    if (director().getVisibleRect().contains(box.center())) return box.center();
+    noteProblem(selector + " is off the screen");
+    return std::nullopt;
+}
+
+bool Driver::tap(const std::string& selector) { return hold(selector, 0); }
+
+bool Driver::hold(const std::string& selector, float seconds) {
+    const std::optional<Vec2> point = locate(selector);
+    if (point) hold(*point, seconds);
+    return point.has_value();
+}
+
+void Driver::hold(Vec2 point, float seconds) {
+    press(point);
+    step(toSteps(seconds));
+    release();
+    wait(kPause);
+}
+
+void Driver::drag(Vec2 from, Vec2 to, float holdSeconds) {
+    press(from);
+    step(toSteps(holdSeconds));
+    for (int done = 1; done <= kDragSteps; ++done) moveTo(from + (to - from) * (static_cast<float>(done) / kDragSteps));
+    release();
+    wait(kPause);
+}
+
+void Driver::press(Vec2 point) {
+    input().beginTouch(m_finger = point);
+    step(kPressSteps);
+}
+
+void Driver::moveTo(Vec2 point) {
+    input().moveTouch(m_finger = point);
+    step();
+}
+
+void Driver::release() {
+    input().endTouch(m_finger);
+    step();
+}
+
+void Driver::type(const std::string& text) {
+    if (waitUntil([] { return EditBox::focused() != nullptr; }, "an edit box to take the keyboard", kLocatePatience)) input().typeText(text);
+    wait(kPause);
+}
+
+void Driver::key(Key key) {
+    input().releaseKey(key);
+    wait(kPause);
+}
+
+void Driver::wheel(Vec2 point, float notches) {
+    input().turnWheel(point, notches);
+    wait(kPause);
+}
+
+bool Driver::shot(const std::string& file) {
+    checkTexts();
+    const bool saved = m_window && savePng(m_window->takePicture(), file);
+    if (!saved) noteProblem("cannot save a picture as " + file);
+    return saved;
+}
+
+void Driver::picture(const std::string& name) {
+    wait(kPause);
+    if (m_window && !m_options.pictureDir.empty()) shot(m_options.pictureDir + '/' + name + ".png");
+}
+
+void Driver::checkTexts() {
+    for (const Node* node : screen::visibleNodes()) {
+        const std::string text = screen::textOf(*node);
+        const bool isRaw = text.find("LC_") != std::string::npos || text.starts_with("lc_");
+        if (isRaw && !dynamic_cast<const EditBox*>(node)) noteProblem("raw text key in \"" + node->getName() + "\": " + text);
+    }
+}
+
+void Driver::noteProblem(const std::string& problem) {
+    if (!contains(m_problems, problem)) m_problems.push_back(problem);
+}
+
+std::vector<std::string> Driver::takeProblems() { return std::exchange(m_problems, {}); }
+
+}  // namespace play

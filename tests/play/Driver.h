@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "host/Game.h"
+#include "tests/play/Screen.h"
+
+namespace host {
+class Window;
+}
+
+namespace play {
+
+struct DriverOptions : host::GameOptions {
+    bool draw = false;        // off-screen GL, which shot() needs
+    std::string pictureDir{};  // where picture() saves; empty for nowhere
+};
+
+// Plays the real game on a stepped clock, through real input only. Selectors are those of screen::find(); points are
+// design points from the lower left. A verb that cannot be carried out notes a problem and returns false, as do a
+// placeholder picture, a raw text key, a missing widget and a report to the assertion printer.
+class Driver {
+public:
+    static constexpr float kPatience = 20;  // seconds of game time
+
+    explicit Driver(const DriverOptions& options);
+    ~Driver();
+
+    // --- Time
+    void step(int count = 1);
+    void wait(float seconds);
+    bool waitUntil(const std::function<bool()>& condition, const std::string& what, float seconds = kPatience);
+    // Until it is visible and no change of screen is under way.
+    bool waitFor(const std::string& selector, float seconds = kPatience);
+    bool waitGone(const std::string& selector, float seconds = kPatience);
+
+    // --- Looking
+    static bool sees(const std::string& selector) { return screen::find(selector) != nullptr; }
+    template <class T = engine::Node>
+    static T* find(const std::string& selector) {
+        return dynamic_cast<T*>(screen::find(selector));
+    }
+    std::string textOf(const std::string& selector);
+    // The middle of the node once it has appeared and come to rest.
+    std::optional<engine::Vec2> locate(const std::string& selector);
+
+    // --- Acting. Each verb ends with a short pause, as a person's would.
+    bool tap(const std::string& selector);
+    void tap(engine::Vec2 point) { hold(point, 0); }
+    void tap(const engine::Node* node) { tap(node->getWorldBox().center()); }
+    bool hold(const std::string& selector, float seconds);
+    void hold(engine::Vec2 point, float seconds);
+    // Rests on `from` for `holdSeconds` first, as a long press needs.
+    void drag(engine::Vec2 from, engine::Vec2 to, float holdSeconds = 0);
+    void press(engine::Vec2 point);
+    void moveTo(engine::Vec2 point);
+    void release();
+    void type(const std::string& text);
+    void key(engine::Key key);
+    void wheel(engine::Vec2 point, float notches);
+    host::Game& game() { return *m_game; }
+
+    // --- Pictures
+    bool shot(const std::string& file);
+    // One stop of the tour: checks the screen and, when pictures are wanted, saves it as NAME.png.
+    void picture(const std::string& name);
+    host::Window* window() const { return m_window.get(); }
+
+    // --- Problems
+    void noteProblem(const std::string& problem);
+    bool hasProblems() const { return !m_problems.empty(); }
+    std::vector<std::string> takeProblems();
+
+private:
+    void checkTexts();
+
+    DriverOptions m_options;
+    std::unique_ptr<host::Window> m_window;
+    std::unique_ptr<host::Game> m_game;
+    std::vector<std::string> m_problems;
+    engine::Vec2 m_finger;
+};
+
+}  // namespace play

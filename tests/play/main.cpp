@@ -1,0 +1,68 @@
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "host/Options.h"
+#include "tests/play/Process.h"
+#include "tests/play/Script.h"
+#include "tests/play/Tour.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+bool runScriptFile(const std::string& path, const play::DriverOptions& options) {
+    std::ifstream file(path == "-" ? "/dev/stdin" : path);
+    if (!file) {
+        std::cerr << "brannoch-drive: cannot read " << path << '\n';
+        return false;
+    }
+    play::Driver driver(options);
+    play::runScript(driver, file, std::cout);
+    return play::printProblems(driver, "problem");
+}
+
+bool runTour(const std::vector<std::string>& only, const play::DriverOptions& options) {
+    std::filesystem::create_directories(options.pictureDir);
+    bool succeeded = true;
+    int legs = 0;
+    for (const play::Tour* tour : play::Tour::all()) {
+        if (!only.empty() && !engine::contains(only, tour->name)) continue;
+        const bool passed = tour->run(options);
+        std::cout << tour->name << (passed ? ": ok" : ": FAILED") << std::endl;
+        succeeded = succeeded && passed;
+        ++legs;
+    }
+    if (legs == 0) std::cerr << "brannoch-drive: the tour has no such leg\n";
+    return succeeded && legs > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    play::printBacktraceOnCrash();
+    const TempFolder scratch;
+    play::DriverOptions options;
+    options.dataDir = scratch.path();
+    bool undrawn = false, verbose = false;
+
+    CLI::App app("Plays Brannoch without a person. See tests/play/README.md.", "brannoch-drive");
+    app.require_subcommand(1).fallthrough();
+    host::addGameOptions(app, options);
+    app.add_flag("--undrawn", undrawn, "Run without GL: faster, but no pictures");
+    app.add_flag("--verbose", verbose, "Print the engine's log");
+
+    std::string script;
+    CLI::App* run = app.add_subcommand("run", "Carry out a script");
+    run->add_option("script", script, "A file, or - for standard input")->required();
+
+    std::vector<std::string> legs;
+    CLI::App* tour = app.add_subcommand("tour", "Take a picture of every screen and dialog");
+    tour->add_option("folder", options.pictureDir, "Where the pictures go")->required();
+    tour->add_option("legs", legs, "Only these legs");
+
+    if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
+    if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
+    options.draw = !undrawn;
+    std::filesystem::create_directories(options.dataDir);
+    return (*run ? runScriptFile(script, options) : runTour(legs, options)) ? EXIT_SUCCESS : EXIT_FAILURE;
+}

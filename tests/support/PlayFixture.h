@@ -1,0 +1,21 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "tests/play/Driver.h"
+#include "tests/support/EngineFixture.h"
+
+// Starts the real game on `dataDir`, undrawn, and lets `script` play it in a process of its own. Every problem that the
+// driver meets and the script does not take is a failure. Call it again with the same folder for a restart.
+inline void playGame(const TempFolder& dataDir, const std::function<void(play::Driver&)>& script, play::DriverOptions options = {}) {
+    options.dataDir = dataDir.path();
+    inOwnProcess([&] {
+        play::Driver driver(options);
+        script(driver);
+        for (const std::string& problem : driver.takeProblems()) ADD_FAILURE() << problem;
+    });
+}
+
+inline void playGame(const std::function<void(play::Driver&)>& script, const play::DriverOptions& options = {}) {
+    playGame(TempFolder(), script, options);
+}
