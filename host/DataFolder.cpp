@@ -18,7 +18,8 @@ std::string DataFolder::defaultPath() {
 std::unique_ptr<DataFolder> DataFolder::claim(const std::string& path, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(path, ignored);
-    const int descriptor = access(path.c_str(), W_OK | X_OK) == 0 ? open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    const int descriptor =
+        access(path.c_str(), W_OK | X_OK) == 0 ? open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (descriptor < 0) {
         error = "cannot write to the data folder " + path;
         return nullptr;
@@ -30,6 +31,8 @@ std::unique_ptr<DataFolder> DataFolder::claim(const std::string& path, std::stri
     return nullptr;
 }
 
-DataFolder::~DataFolder() { close(m_descriptor); }
+DataFolder::~DataFolder() {
+    close(m_descriptor);
+}
 
 }  // namespace host

@@ -36,7 +36,8 @@ Game::Game(const GameOptions& options) {
 
     hostServices().languageCode = reportedLanguage(options.language);
     hostServices().deviceId = "desktop";
-    // A phone leaves the game for the browser, and rewards wait for its return. Here the window stays, so both happen at once.
+    // A phone leaves the game for the browser, and rewards wait for its return. Here the window stays, so both happen
+    // at once.
     hostServices().openUrl = [this, open = options.openUrl](const std::string& url) {
         scheduler().post([this] {
             enterBackground();
@@ -54,7 +55,9 @@ Game::~Game() {
     hostServices() = {};
 }
 
-bool Game::launch() { return m_application.didFinishLaunching(); }
+bool Game::launch() {
+    return m_application.didFinishLaunching();
+}
 
 void Game::enterBackground() {
     if (!std::exchange(m_inBackground, true)) m_application.didEnterBackground();

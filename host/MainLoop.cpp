@@ -57,13 +57,16 @@ void handle(const SDL_Event& event, Game& game, const Window& window) {
         case SDL_TEXTINPUT: input().typeText(event.text.text); break;
         case SDL_MOUSEMOTION: input().moveTouch(window.toWorld(event.motion.x, event.motion.y)); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) input().beginTouch(window.toWorld(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input().beginTouch(window.toWorld(event.button.x, event.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) input().endTouch(window.toWorld(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input().endTouch(window.toWorld(event.button.x, event.button.y));
             break;
         case SDL_MOUSEWHEEL:
-            input().turnWheel(window.toWorld(event.wheel.mouseX, event.wheel.mouseY), event.wheel.preciseY - event.wheel.preciseX);
+            input().turnWheel(window.toWorld(event.wheel.mouseX, event.wheel.mouseY),
+                              event.wheel.preciseY - event.wheel.preciseX);
             break;
         default: break;
     }
@@ -83,7 +86,8 @@ void runMainLoop(Game& game, Window& window) {
 
         // Half a step of slack lets a 60 Hz display, whose swap does the waiting, get exactly one step a picture.
         int steps = 0;
-        for (; steps < kMostStepsAFrame && (steps == 0 || due + kStep / 2 <= Clock::now()); ++steps, due += kStep) director().step();
+        for (; steps < kMostStepsAFrame && (steps == 0 || due + kStep / 2 <= Clock::now()); ++steps, due += kStep)
+            director().step();
         if (steps == kMostStepsAFrame) due = Clock::now();
 
         if (director().isDrawing()) window.present();

@@ -28,9 +28,11 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
            "Folder for the save and the preferences")
         ->type_name("DIR");
     app.add_option_function<std::string>(
-           "--size", [&options](const std::string& text) { options.frameSize = parseSize(text); }, "Size of the picture in pixels")
+           "--size", [&options](const std::string& text) { options.frameSize = parseSize(text); },
+           "Size of the picture in pixels")
         ->type_name("WxH");
-    app.add_option("--language", options.language, "en or cn, until one is chosen in the game's settings")->type_name("CODE");
+    app.add_option("--language", options.language, "en or cn, until one is chosen in the game's settings")
+        ->type_name("CODE");
     app.add_option("--seed", options.seed, "Seed of the game's random numbers")->type_name("N");
     app.add_flag("--developer", options.developer, "Show the developer panels");
 }

@@ -23,13 +23,14 @@ std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    for (const SDL_GLattr bits : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) SDL_GL_SetAttribute(bits, 8);
+    for (const SDL_GLattr bits : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE})
+        SDL_GL_SetAttribute(bits, 8);
 
     std::unique_ptr<Window> window(new Window());
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (mode == Mode::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window->m_window = SDL_CreateWindow("Brannoch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
-                                        static_cast<int>(size.height), flags);
+    window->m_window = SDL_CreateWindow("Brannoch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        static_cast<int>(size.width), static_cast<int>(size.height), flags);
     if (window->m_window) window->m_context = SDL_GL_CreateContext(window->m_window);
     if (!window->m_context) return fail("OpenGL ES 2 is not available");
 
@@ -62,7 +63,8 @@ Rect Window::viewport() const {
 Vec2 Window::toWorld(int windowX, int windowY) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
-    const Vec2 pixel = Vec2{windowX, height - windowY} * (getPixelSize().height / static_cast<float>(std::max(height, 1)));
+    const Vec2 pixel =
+        Vec2{windowX, height - windowY} * (getPixelSize().height / static_cast<float>(std::max(height, 1)));
     const Rect view = viewport();
     return winSize().at({(pixel.x - view.minX()) / view.size.width, (pixel.y - view.minY()) / view.size.height});
 }

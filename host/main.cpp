@@ -24,7 +24,9 @@ std::string desktopLanguage() {
     return "en";
 }
 
-bool openInBrowser(const std::string& url) { return url.starts_with("https://") && SDL_OpenURL(url.c_str()) == 0; }
+bool openInBrowser(const std::string& url) {
+    return url.starts_with("https://") && SDL_OpenURL(url.c_str()) == 0;
+}
 
 }  // namespace
 
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
     // The data folder comes last, so that a start which is refused has touched nothing.
     if (host::findPackage().empty()) return refuse("the content package is missing; ./play builds it");
     std::string error;
-    const auto window = host::Window::open(options.frameSize, fullscreen ? host::Window::Mode::Fullscreen : host::Window::Mode::Windowed, error);
+    const auto window = host::Window::open(
+        options.frameSize, fullscreen ? host::Window::Mode::Fullscreen : host::Window::Mode::Windowed, error);
     if (!window) return refuse(error);
     const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
     if (!dataFolder) return refuse(error);

@@ -6,8 +6,8 @@
 
 class TipController;
 
-// Covers the castle at the first visit and types out the introduction. A tap finishes the line; one after the end starts
-// the first lesson.
+// Covers the castle at the first visit and types out the introduction. A tap finishes the line; one after the end
+// starts the first lesson.
 class GameIntroduceDialog : public engine::ColorLayer {
 public:
     static GameIntroduceDialog* create();

@@ -17,7 +17,9 @@ constexpr float kPause = 0.25f;
 constexpr float kSettleSeconds = 1.5f;
 constexpr float kLocatePatience = 5;
 
-int toSteps(float seconds) { return static_cast<int>(std::lround(seconds / Director::kStepSeconds)); }
+int toSteps(float seconds) {
+    return static_cast<int>(std::lround(seconds / Director::kStepSeconds));
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ Driver::Driver(const DriverOptions& options) : m_options(options) {
     setBackgroundThreadsEnabled(false);
     clock::setSource([] { return kStartMillis + static_cast<std::int64_t>(director().getStepCount()) * 1000 / 60; });
     http().setResponder([](const HttpRequest&) { return HttpResponse{}; });
-    if (std::string error; options.draw && !(m_window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error))) {
+    if (std::string error;
+        options.draw && !(m_window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error))) {
         noteProblem(error);
     }
     m_game = std::make_unique<host::Game>(options);
@@ -83,7 +86,9 @@ std::optional<Vec2> Driver::locate(const std::string& selector) {
     return std::nullopt;
 }
 
-bool Driver::tap(const std::string& selector) { return hold(selector, 0); }
+bool Driver::tap(const std::string& selector) {
+    return hold(selector, 0);
+}
 
 bool Driver::hold(const std::string& selector, float seconds) {
     const std::optional<Vec2> point = locate(selector);
@@ -122,7 +127,8 @@ void Driver::release() {
 }
 
 void Driver::type(const std::string& text) {
-    if (waitUntil([] { return EditBox::focused() != nullptr; }, "an edit box to take the keyboard", kLocatePatience)) input().typeText(text);
+    if (waitUntil([] { return EditBox::focused() != nullptr; }, "an edit box to take the keyboard", kLocatePatience))
+        input().typeText(text);
     wait(kPause);
 }
 
@@ -152,7 +158,8 @@ void Driver::checkTexts() {
     for (const Node* node : screen::visibleNodes()) {
         const std::string text = screen::textOf(*node);
         const bool isRaw = text.find("LC_") != std::string::npos || text.starts_with("lc_");
-        if (isRaw && !dynamic_cast<const EditBox*>(node)) noteProblem("raw text key in \"" + node->getName() + "\": " + text);
+        if (isRaw && !dynamic_cast<const EditBox*>(node))
+            noteProblem("raw text key in \"" + node->getName() + "\": " + text);
     }
 }
 
@@ -160,6 +167,8 @@ void Driver::noteProblem(const std::string& problem) {
     if (!contains(m_problems, problem)) m_problems.push_back(problem);
 }
 
-std::vector<std::string> Driver::takeProblems() { return std::exchange(m_problems, {}); }
+std::vector<std::string> Driver::takeProblems() {
+    return std::exchange(m_problems, {});
+}
 
 }  // namespace play

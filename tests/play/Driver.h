@@ -13,7 +13,7 @@ class Window;
 namespace play {
 
 struct DriverOptions : host::GameOptions {
-    bool draw = false;        // off-screen GL, which shot() needs
+    bool draw = false;         // off-screen GL, which shot() needs
     std::string pictureDir{};  // where picture() saves; empty for nowhere
 };
 

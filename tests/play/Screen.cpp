@@ -38,11 +38,15 @@ std::vector<Node*> matchStep(Node* root, const std::string& step) {
     return index < nodes.size() ? std::vector{nodes[index]} : std::vector<Node*>();
 }
 
-bool isGameClass(const Node& node) { return !std::string_view(typeid(node).name()).starts_with("N6engine"); }
+bool isGameClass(const Node& node) {
+    return !std::string_view(typeid(node).name()).starts_with("N6engine");
+}
 
 }  // namespace
 
-std::vector<Node*> visibleNodes() { return nodesFrom(director().getRunningScene()); }
+std::vector<Node*> visibleNodes() {
+    return nodesFrom(director().getRunningScene());
+}
 
 std::string className(const Node& node) {
     static std::map<std::type_index, std::string> names;
@@ -68,7 +72,8 @@ std::string textOf(const Node& node) {
 std::vector<Node*> findAll(const std::string& selector) {
     Node* root = director().getRunningScene();
     std::string rest = selector;
-    for (std::size_t slash = rest.find('/'); !rest.starts_with('=') && slash != std::string::npos; slash = rest.find('/')) {
+    for (std::size_t slash = rest.find('/'); !rest.starts_with('=') && slash != std::string::npos;
+         slash = rest.find('/')) {
         const std::vector<Node*> matches = matchStep(root, rest.substr(0, slash));
         root = matches.empty() ? nullptr : matches.back();
         rest.erase(0, slash + 1);
@@ -91,7 +96,8 @@ std::string dump() {
         const Rect box = node.getWorldBox();
         const auto* widget = dynamic_cast<Widget*>(&node);
         lines += std::string(static_cast<std::size_t>(depth), ' ') +
-                 formatText("%s <%s> at %d,%d size %dx%d", node.getName(), className(node), box.midX(), box.midY(), box.size.width, box.size.height) +
+                 formatText("%s <%s> at %d,%d size %dx%d", node.getName(), className(node), box.midX(), box.midY(),
+                            box.size.width, box.size.height) +
                  (widget && !widget->isEnabled() ? " disabled" : "") + (text.empty() ? "" : " \"" + text + '"') + '\n';
     });
     return lines;

@@ -96,7 +96,9 @@ const std::map<std::string, bool (*)(Command&)> kVerbs{
 
 }  // namespace
 
-Journey::Journey(const std::string& name, std::function<void(Driver&)> travel) { journeys()[name] = std::move(travel); }
+Journey::Journey(const std::string& name, std::function<void(Driver&)> travel) {
+    journeys()[name] = std::move(travel);
+}
 
 bool runScript(Driver& driver, std::istream& script, std::ostream& out) {
     int lineNumber = 0;

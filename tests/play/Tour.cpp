@@ -20,7 +20,9 @@ Tour::Tour(std::string tourName, std::function<void(Driver&)> stops, std::functi
     registry().push_back(this);
 }
 
-const std::vector<const Tour*>& Tour::all() { return registry(); }
+const std::vector<const Tour*>& Tour::all() {
+    return registry();
+}
 
 bool Tour::run(DriverOptions options) const {
     const TempFolder dataDir;

@@ -11,7 +11,8 @@ TEST_P(TourTest, MeetsNoProblem) {
     EXPECT_TRUE(tour->run(options));
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, TourTest, testing::Combine(testing::ValuesIn(play::Tour::all()), testing::Values("en", "cn")),
+INSTANTIATE_TEST_SUITE_P(Every, TourTest,
+                         testing::Combine(testing::ValuesIn(play::Tour::all()), testing::Values("en", "cn")),
                          [](const auto& test) {
                              std::string name = std::get<0>(test.param)->name + '_' + std::get<1>(test.param);
                              std::ranges::replace(name, '-', '_');

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     bool undrawn = false, verbose = false;
 
     CLI::App app("Plays Brannoch without a person. See tests/play/README.md.", "brannoch-drive");
-    app.require_subcommand(1).fallthrough();
+    app.require_subcommand(1)->fallthrough();
     host::addGameOptions(app, options);
     app.add_flag("--undrawn", undrawn, "Run without GL: faster, but no pictures");
     app.add_flag("--verbose", verbose, "Print the engine's log");

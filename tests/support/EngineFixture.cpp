@@ -31,9 +31,13 @@ void EngineFixture::step(int count) {
     while (count-- > 0) director().step();
 }
 
-void EngineFixture::wait(float seconds) { step(static_cast<int>(std::lround(seconds / Director::kStepSeconds))); }
+void EngineFixture::wait(float seconds) {
+    step(static_cast<int>(std::lround(seconds / Director::kStepSeconds)));
+}
 
-void EngineFixture::tap(Vec2 point) { drag(point, point, 1); }
+void EngineFixture::tap(Vec2 point) {
+    drag(point, point, 1);
+}
 
 void EngineFixture::drag(Vec2 from, Vec2 to, int steps) {
     input().beginTouch(from);

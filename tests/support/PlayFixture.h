@@ -7,7 +7,8 @@
 
 // Starts the real game on `dataDir`, undrawn, and lets `script` play it in a process of its own. Every problem that the
 // driver meets and the script does not take is a failure. Call it again with the same folder for a restart.
-inline void playGame(const TempFolder& dataDir, const std::function<void(play::Driver&)>& script, play::DriverOptions options = {}) {
+inline void playGame(const TempFolder& dataDir, const std::function<void(play::Driver&)>& script,
+                     play::DriverOptions options = {}) {
     options.dataDir = dataDir.path();
     inOwnProcess([&] {
         play::Driver driver(options);
