@@ -1,6 +1,6 @@
 """Stage: content/layouts/**/Name.yaml becomes Name.csb.
 
-Adds facts["layouts"], {name: the names of its nodes}, and facts["picture_uses"], [(file, line, picture)].
+Adds facts["layouts"], {name: the names of its nodes}, and facts["captions"], [(layout, widget, its source)].
 """
 
 import json
@@ -78,7 +78,7 @@ class _Compiler:
     def __init__(self, package, templates, omitted):
         self._package, self._templates, self._omitted = package, templates, omitted
         self._sizes, self._palette = package.facts["pictures"], Library.of(package).palette
-        self.names = []
+        self.names, self.captions = [], []
 
     def nodes(self, sources, parent_size):
         compiled = []
@@ -130,6 +130,8 @@ class _Compiler:
         node = {"type": kind, **({} if name is None else {"name": str(name)})}
         node.update({_TYPES[kind][key]: value for key, value in keys.items() if value is not None})
         self.names.append(node.get("name", ""))
+        if kind in ("text", "button") and str(name).startswith("LC_"):
+            self.captions.append((name, source))
 
         self._name_files(node, source)
         self._convert_values(node)
@@ -142,7 +144,6 @@ class _Compiler:
         for key in _PICTURE_KEYS:
             if key in node:
                 node[key] = str(node[key]).removesuffix(".png") + ".png"
-                self._package.facts["picture_uses"].append((source.file, source.line, node[key]))
                 if node[key] not in self._sizes:
                     raise ValueError(f"no picture '{node[key]}'{suggestion(node[key], self._sizes)}")
         for state in ("pressed", "disabled") if "normal" in node else ():
@@ -223,11 +224,11 @@ def _compile(package, kit, source, sources):
     layout = {"root": {"type": "node", "name": "root", "size": size, "children": children}}
     if "clips" in source:
         layout["clips"] = _clips(source["clips"], ["root", *compiler.names])
-    return layout, compiler.names
+    return layout, compiler
 
 
 def build(package):
-    package.facts.update({"layouts": {}, "picture_uses": []})
+    package.facts.update({"layouts": {}, "captions": []})
     sources = {}
     for path in package.find("layouts/**/*.yaml"):
         with package.collecting_errors():
@@ -237,5 +238,7 @@ def build(package):
     kit = sources.pop("kit", {})
     for name, source in sources.items():
         with package.collecting_errors():
-            layout, package.facts["layouts"][name] = _compile(package, kit, source, sources)
+            layout, compiler = _compile(package, kit, source, sources)
+            package.facts["layouts"][name] = compiler.names
+            package.facts["captions"] += [(name, *caption) for caption in compiler.captions]
             package.add(f"{name}.csb", json.dumps(layout, ensure_ascii=False, separators=(",", ":")))

@@ -15,6 +15,7 @@ STAGES = (
     "rigs",
     "particles",
     "layouts",
+    "checker",
 )
 
 

@@ -20,8 +20,8 @@ def build(package):
 def _read_sources(package):
     """{table: [row]} from tables/NAME.yaml and tables/NAME/*.yaml."""
     sources = {name: [] for name in TABLES}
-    for path in package.find("tables/**/*.yaml"):
-        name = path.relative_to(package.sources / "tables").parts[0].removesuffix(".yaml")
+    for path in package.find("tables/*.yaml") + package.find("tables/*/*.yaml"):
+        name = path.stem if path.parent.name == "tables" else path.parent.name
         with package.collecting_errors():
             if name in sources:
                 sources[name] += _rows_of(load_yaml(path), path)

@@ -1,9 +1,7 @@
-"""Whatever a row or a layout names must exist."""
+"""Whatever a row names must exist, and so must the captions of a layout; its pictures are checked as it is compiled."""
 
 import re
 
-from ..errors import SourceError
-from ..source import suggestion
 from .catalogue import is_set, numbers
 
 BODY_MOVEMENTS = ("breath", "move", "attack", "defend")
@@ -26,15 +24,7 @@ def check(catalogue):
     for table, check_row in _ROW_CHECKS.items():
         for row in catalogue.rows[table]:
             yield from check_row(catalogue, row)
-    yield from _layouts(catalogue)
-
-
-def rewards(catalogue, row, text):
-    for entry in text.split(":") if is_set(text) else []:
-        if not (match := re.fullmatch(r"(\w+)\((\d+)(_\d+)?\)", entry)):
-            yield row.error(f"'{entry}' is not a reward")
-        elif table := {"item": "items", "weapon": "equipment"}.get(match[1]):
-            yield from catalogue.missing(row, table, int(match[2]))
+    yield from _captions(catalogue)
 
 
 def _unit(catalogue, unit):
@@ -92,8 +82,12 @@ def _question(catalogue, question):
 
 
 def _level(catalogue, level):
-    for column in ("rewards", "first_reward"):
-        yield from rewards(catalogue, level, level.get(column))
+    texts = filter(is_set, (level.get("rewards"), level.get("first_reward")))
+    for entry in (entry for text in texts for entry in text.split(":")):
+        if not (match := re.fullmatch(r"(money|item|weapon)\((\d+)(_\d+)?\)", entry)):
+            yield level.error(f"'{entry}' is not a reward")
+        elif table := {"item": "items", "weapon": "equipment"}.get(match[1]):
+            yield from catalogue.missing(level, table, int(match[2]))
 
 
 def _tower_floor(catalogue, floor):
@@ -119,11 +113,8 @@ _ROW_CHECKS = {
 }
 
 
-def _layouts(catalogue):
-    pictures, captions = catalogue.facts["pictures"], catalogue.facts["words"].sheets["textconfig"]
-    for file, line, picture in catalogue.facts["picture_uses"]:
-        if picture not in pictures:
-            yield SourceError(file, line, f"there is no picture '{picture}'{suggestion(picture, pictures)}")
-    for file, line, key in catalogue.facts["caption_uses"]:
-        if key not in captions:
-            yield SourceError(file, line, f"there is no text {key}{suggestion(key, captions)}")
+def _captions(catalogue):
+    texts = catalogue.facts["words"].sheets["textconfig"]
+    for layout, widget, source in catalogue.facts["captions"]:
+        if (key := f"tesselUIText_{layout}_{widget}") not in texts:
+            yield source.error(f"there is no text {key}")

@@ -6,18 +6,19 @@ from ..recipes.units import HARDENED_OFFSET
 from .catalogue import numbers
 from .floorplan import Floorplan
 from .levels import BOSS
-from .references import rewards
 
 FIRST_BOUNTY = 301
 BOUNTY_TIERS = range(6)
 COLLECT = 0
+EQUIPMENT_IDS = range(20001, 29999)
 
 
 def check(catalogue):
     for task in catalogue.rows["tasks"]:
-        targets = [int(pair.partition("_")[0]) for pair in task.get("condition", "").split(":") if pair]
+        targets = _ids(task.get("condition"))
         collects = task.get("type", COLLECT) == COLLECT
-        yield from rewards(catalogue, task, task.get("rewards"))
+        for reward in _ids(task.get("rewards")):
+            yield from catalogue.missing(task, "equipment" if reward in EQUIPMENT_IDS else "items", reward)
         yield from catalogue.missing(task, "items" if collects else "units", *targets)
 
         if task["quest_id"] >= FIRST_BOUNTY:
@@ -33,6 +34,11 @@ def check(catalogue):
 
     tiers = {tier for task in catalogue.rows["tasks"] if task["quest_id"] >= FIRST_BOUNTY for tier in numbers(task["level"])}
     yield from (SourceError("tables/tasks", 0, f"there is no bounty of tier {tier}") for tier in BOUNTY_TIERS if tier not in tiers)
+
+
+def _ids(text):
+    """Of a list of ids with or without counts."""
+    return [id for entry in (text or "").split(":") for id in numbers(entry)[:1]]
 
 
 def _met_in(catalogue, level):

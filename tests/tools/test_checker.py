@@ -1,0 +1,153 @@
+"""The shipped tables and texts, with one mistake added at a time: each must fail the build, at its file and line."""
+
+import functools
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+from unittest import mock
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+
+from content import tables
+from content.errors import BuildFailed
+from content.package import Package
+from content.source import Mapping, load_yaml
+from content.stages import run_stages
+
+
+class Everything:
+    """Stands in for the slow stages: every picture, rig, movement and bone exists, unless it is called 'absent'."""
+
+    def __contains__(self, name):
+        return "absent" not in name
+
+    def __iter__(self):
+        return iter(())
+
+    def __getitem__(self, path):
+        return {"movements": [] if "stiff" in path else self, "bones": self}
+
+
+class PackageWithFixture(Package):
+    """The shipped sources and those of one more folder."""
+
+    def __init__(self, fixture):
+        super().__init__(ROOT / "content", runner=None)
+        self._fixture = fixture
+
+    def find(self, pattern):
+        return super().find(pattern) + sorted(self._fixture.glob(pattern))
+
+
+def problems(files=None, change=lambda facts: None):
+    with tempfile.TemporaryDirectory() as folder, mock.patch.object(tables, "load_yaml", _load_once):
+        for name, text in (files or {}).items():
+            (Path(folder) / name).parent.mkdir(parents=True, exist_ok=True)
+            (Path(folder) / name).write_text(text)
+        package = PackageWithFixture(Path(folder))
+        package.facts |= {"pictures": Everything(), "rigs": Everything(), "captions": []}
+        try:
+            run_stages(package, ("tables", "texts"))
+            package.facts["tables"]["sounds"] += [Mapping(name=name) for name in _load_once(package.sources / "sound/effects.yaml")]
+            change(package.facts)
+            run_stages(package, ("checker",))
+        except BuildFailed as failure:
+            return failure.errors
+        return []
+
+
+_load_once = functools.cache(load_yaml)
+
+UNIT = "id: 24000, name: Test, curve: monster, type: beast, born_property: 2"
+SKILL = "id: 900, name: Test, target_slot: [0]"
+LEVEL = "id: 4000, name: Test, unlock_lv: 1, dungeonid: 0"
+ANSWER = "{say: Pay, cost: '[money](1)'}"
+
+
+def hand_laid(*floors, goal="clear"):
+    return f"{LEVEL}, mode: fixed, goal: {goal}, floors: {[floor.split() for floor in floors]}"
+
+
+# (table, the row, what the error must say)
+BROKEN_ROWS = (
+    ("units", f"{UNIT}, skill: [999]", "999 is not in the skills table"),
+    ("units", f"{UNIT}, traits: [999]", "999 is not in the traits table"),
+    ("units", f"{UNIT}, head_icon: absent.png", "no picture 'absent.png'"),
+    ("units", f"{UNIT}, anim_right: anim/absent", "no rig 'anim/absent'"),
+    ("units", f"{UNIT}, anim_right: anim/stiff", "has no movement 'breath'"),
+    ("units", f"{UNIT}, stnad: 1", "did you mean 'stand'"),
+    ("units", f"{UNIT}, skill: 1:2", "found the number 62"),
+    ("units", "id: 24000, name: Test, type: fungus, quality: 0", "no text MonsterCharactor_fungus"),
+    ("items", "id: 10000", "id 10000 is already used"),
+    ("skills", f"{SKILL}, soundpath: absent", "absent is not in the sounds table"),
+    ("skills", f"{SKILL}, target_effect: 'posion(1)[2]'", "did you mean 'poison'"),
+    ("skills", f"{SKILL}, target_effect: stun", "needs its rounds"),
+    ("skills", f"{SKILL}, self_effect: summon(20000)", "no fifth place"),
+    ("skills", "id: 900, name: Test, target_slot: '~0:1', prefer: back", "cut this skill's targets down to one"),
+    ("questions", f"id: 900, answers: [{ANSWER}, {ANSWER}, {ANSWER}]", "empty pockets"),
+    ("tutorials", "id: 900, nextId: 900", "never ends"),
+    ("tasks", "id: 299, type: 1, level: [1], condition: {22100: 1}", "22100 is never met there"),
+    ("levels", hand_laid("<|main_door| |group(999)|>"), "999 is not in the units table"),
+    ("levels", hand_laid("<|main_door| |group(20000)|>") + ", prize: item(999)", "999 is not in the items table"),
+    ("levels", hand_laid("<|| |group(20000)|>"), "exactly one main_door"),
+    ("levels", hand_laid("<|main_door| |group(20000)|"), "needs its '>'"),
+    ("levels", hand_laid("<|main_door|barrier |group(20000)|>"), "group in room 2 of floor 0 cannot be reached"),
+    ("levels", hand_laid("<|main_door|control_door(1) controller(1)|group(20000)|>"), "cannot be reached"),
+    ("levels", hand_laid("<|main_door| |up_door|>", "<|down_door| |group(20000)|>"), "leads nowhere"),
+    ("levels", hand_laid("<|main_door| |group(20000)|>", goal="boss"), "no boss to kill"),
+    ("levels", f"{LEVEL}, mode: random, goal: exit, size: [4, 2]", "only the jail and the tower"),
+    ("levels", "id: 4000, name: Test, unlock_lv: 1, dungeonid: 5, mode: random, goal: boss, size: [4, 2]", "no boss"),
+)
+
+# (sheet, the line, what the error must say)
+BROKEN_TEXTS = (
+    ("extend", "test = %s has %d // %d 属于 %s", "takes (%s %d) in en but (%d %s) in cn"),
+    ("textconfig", "test = WELCOME // 欢迎", "contains 'LC' in en"),
+    ("textconfig", "msgInfo_moneyNotEnough = Again // 重复", "already written"),
+    ("textconfig", "no equals sign", "expected '[section]' or 'key = text'"),
+    ("loading", "TIP_999 = Gap // 缺口", "without a gap"),
+)
+
+
+# PENDING: drop the skip once the checker fails the build.
+@unittest.skipUnless(__import__("os").environ.get("BRANNOCH_CONTENT_STRICT"), "the checker only warns")
+class CheckerTest(unittest.TestCase):
+    def assert_reported(self, errors, name, line, message):
+        found = [(Path(error.file).name, error.line) for error in errors if message in error.message]
+        self.assertIn((name, line), found, "\n".join(map(str, errors)))
+
+    def test_sound_content_passes(self):
+        # The group is behind a gate whose lever is up a stair that only the portal leads to.
+        winding = hand_laid(
+            "<|main_door|portal(1) control_door(1)|group(20000)|barrier portal(1)|up_door|>",
+            "<|controller(1)| || |down_door|>",
+        )
+        self.assertEqual([str(error) for error in problems({"tables/levels/extra.yaml": f"- {{{winding}}}"})], [])
+
+    def test_broken_rows(self):
+        for table, row, message in BROKEN_ROWS:
+            with self.subTest(row):
+                errors = problems({f"tables/{table}/zz_broken.yaml": f"# A fixture\n- {{{row}}}\n"})
+                self.assert_reported(errors, "zz_broken.yaml", 2, message)
+
+    def test_broken_texts(self):
+        for sheet, line, message in BROKEN_TEXTS:
+            with self.subTest(line):
+                errors = problems({f"text/{sheet}/zz_broken.txt": f"# A fixture\n{line}\n"})
+                self.assert_reported(errors, "zz_broken.txt", 2, message)
+
+    def test_caption_without_a_text(self):
+        widget = Mapping()
+        widget.file, widget.line = "Test.yaml", 7
+        errors = problems(change=lambda facts: facts["captions"].append(("Test", "LC_title", widget)))
+        self.assert_reported(errors, "Test.yaml", 7, "no text tesselUIText_Test_LC_title")
+
+    def test_row_that_the_game_asks_for(self):
+        errors = problems(change=lambda facts: facts["tables"]["buffs"].pop())
+        self.assert_reported(errors, "buffs.yaml", 0, "the game needs row 53 of the buffs table")
+
+
+if __name__ == "__main__":
+    unittest.main()

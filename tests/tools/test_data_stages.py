@@ -1,0 +1,94 @@
+"""What the table, text and sound stages write, on sources small enough to check by eye."""
+
+import json
+import struct
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+
+from content import sound
+from content.datafiles import check_text
+from content.jobs import JobError, run_tool
+from content.package import Package
+from content.stages import run_stages
+
+
+def compile_sources(files):
+    with tempfile.TemporaryDirectory() as folder:
+        for name, text in files.items():
+            (Path(folder) / name).parent.mkdir(parents=True, exist_ok=True)
+            (Path(folder) / name).write_text(text)
+        package = Package(folder, runner=None)
+        run_stages(package, ("tables", "texts", "datafiles"))
+        return package.files
+
+
+def unpack(data):
+    strings, offset = [], 2
+    for _ in range(struct.unpack_from("<H", data)[0]):
+        (length,) = struct.unpack_from("<H", data, offset)
+        strings.append(data[offset + 2 : offset + 2 + length].decode())
+        offset += 2 + length
+    return strings
+
+
+def sheet(files, name, language):
+    return dict(zip(unpack(files[f"text/{name}.idx"]), unpack(files[f"text/{name}.{language}"]), strict=True))
+
+
+class TablesAndTextsTest(unittest.TestCase):
+    def test_a_row_fills_its_table_and_its_sheet(self):
+        files = compile_sources({"tables/tasks.yaml": """
+            - defaults: {type: 1, level: [9]}
+              rows:
+              - {id: 7, name: Spilt Work // 外溢, level: [1, 2], condition: {20000: 3, 20100: 1}}
+        """})
+        self.assertEqual(json.loads(files["data/task_property.json"]), [{
+            "quest_id": 7, "type": 1, "level": "1:2", "condition": "20000_3:20100_1",
+            "name": "Spilt Work", "local_name": "LC_TASK_name_7",
+        }])
+        self.assertEqual(sheet(files, "task", "cn"), {"name_7": "外溢"})
+
+    def test_a_further_language_falls_back_on_english_and_gets_its_trait_labels(self):
+        files = compile_sources({
+            "tables/traits.yaml": "- {id: 303, trigger: 6, name: Thorns // 荆棘}",
+            "text/textconfig/a.txt": '[msgInfo]\nyes = Yes // 是\nlevel = "Level " // 等级\n',
+            "text/textconfig/a.de.txt": "[msgInfo]\nyes = Ja\n",
+            "text/charactor/a.de.txt": "name_303 = Dornen\n",
+        })
+        self.assertEqual(sheet(files, "textconfig", "de"), {"msgInfo_yes": "Ja", "msgInfo_level": "Level "})
+        self.assertNotIn("text/textconfig.ru", files)
+        labels = json.loads(files["data/ArtFont.json"])["list"]
+        self.assertEqual([label["InsteadIcon"] for label in labels], ["Thorns", "荆棘", "Dornen"])
+
+    def test_check_texts_break_their_line_after_54_bytes(self):
+        cases = {0: "@", 10: "A" * 14 + "==@", 53: "A" * 71 + "=@", 54: "A" * 72 + "@@", 200: "A" * 72 + "@" + "A" * 26}
+        for size, expected in cases.items():
+            self.assertEqual(check_text(bytes(size)), expected, size)
+
+
+class SoundTest(unittest.TestCase):
+    @staticmethod
+    def render(notes):
+        with tempfile.TemporaryDirectory() as folder:
+            tune, music = Path(folder) / "tune.abc", Path(folder) / "tune.mp3"
+            tune.write_text(f"X:1\nM:4/4\nL:1/4\nQ:1/4=120\nK:C\n%%MIDI program 19\n{notes}\n")
+            music.write_bytes(sound.render_music(tune))
+            decoded = run_tool(["lame", "--silent", "--decode", "-t", music, "-"])
+        return memoryview(decoded).cast("h")[::2]
+
+    def test_a_tune_is_exactly_its_bars_long_and_its_end_rings_into_its_start(self):
+        samples = self.render("z4 | z2 C2 |")
+        self.assertEqual(len(samples), 4 * sound.RATE)
+        self.assertGreater(max(samples[: sound.RATE // 20]), 500)
+
+    def test_a_short_bar_is_refused(self):
+        with self.assertRaisesRegex(JobError, "Bar"):
+            self.render("C4 | C3 | C4 |")
+
+
+if __name__ == "__main__":
+    unittest.main()
