@@ -22,6 +22,9 @@ public:
     void onExit() override;
 
 protected:
+    // How long a button that spends something ignores a second press.
+    static constexpr float kDoubleTapGuard = 0.3f;
+
     bool initBuilding(const Building& building);
     void initDialog() override;
     void onDialogShowed() final;

@@ -22,5 +22,5 @@ protected:
     static void refreshHeadMarks();
     // Both save the hero.
     static void putToWork(HeroData& hero, AppointStatus status);
-    static void release(HeroData& hero);
+    static void setFree(HeroData& hero);
 };

@@ -12,6 +12,7 @@ class HeroData;
 class HeroSlots {
 public:
     static constexpr int kNone = -1;
+    static constexpr char kButton[] = "slot_button";
 
     void bind(engine::Node* panel, int count);
     int size() const { return static_cast<int>(m_nodes.size()); }

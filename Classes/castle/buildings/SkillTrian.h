@@ -39,10 +39,11 @@ private:
     Cost costOfNextLevel(const SkillData& skill) const;
     void loadSkillList();
     void loadSkillData(int slot);
-    void refreshFrame(bool celebrate);
+    void refreshFrame();
     void showUpgradePanel(const SkillData& skill);
     void showSkillMsg(SkillData& skill);
     void payForLevelUp();
+    void celebrate(const SkillData& skill);
 
     std::array<engine::Node*, 4> m_skillSlots{};
     engine::Node* m_upgradePanel = nullptr;

@@ -7,13 +7,12 @@
 #include "platform/VideoDelegate.h"
 #include "ui/BaseDialog.h"
 
-class EQPConfigLayer;
 struct redeemData;
 
 // The town between two runs, and the parent of every building's dialog.
 class MainCastle : public BaseDialog, public VideoDelegate {
 public:
-    static constexpr char kStartButton[] = "Button_start";
+
 
     static engine::Scene* createScene();
     static MainCastle* create(const std::string& layout);
@@ -60,6 +59,9 @@ protected:
     void secondPhaseInit(float dt) override;
 
 private:
+    static constexpr char kSequelPanel[] = "sequel_pannel";
+    static constexpr char kVideoPanel[] = "watch_video_panel";
+
     struct Building {
         engine::Widget* widget = nullptr;
         engine::Node* title = nullptr;
@@ -112,7 +114,6 @@ private:
     std::vector<engine::Node*> m_clouds;
     // Stays pressed while its dialog is open, which keeps the town from taking other touches.
     const Building* m_pressed = nullptr;
-    bool m_isInside = false;
     engine::RefPtr<engine::Node> m_namePanel;
     bool m_isLeaving = false;
 };

@@ -36,6 +36,10 @@ public:
 private:
     static constexpr float kSlideTime = 0.2f;
     static constexpr int kNoSlot = -1;
+    static constexpr int kTestPanelTag = 501;
+    static constexpr unsigned kHueOwner = 99999;
+
+    enum Hint { kPickSite = 1, kPickLevel, kPickHeroes, kSetOut };
 
     // A widget that slides off the screen while a level list is open.
     struct Sliding {
@@ -49,9 +53,9 @@ private:
     void initTestlayer();
     void secondPhaseInit();
     void disableTouch();
-    // Runs the step unless the player has left by then.
-    void hintAfter(float seconds, std::function<void(TipController&)> step);
-    void touchBadges(engine::Vec2 point);
+    // Runs the step once the panels have come to rest, unless the player has left by then.
+    void hintSoon(std::function<void(TipController&)> step);
+    bool touchBadges(engine::Vec2 point);
 
     // --- Difficulty (InstanceSceneDifficulty.cpp) ---
     void checkUnlockNightmare();
@@ -70,6 +74,7 @@ private:
     void notTouchedOnBuilding();
     void listMoveIn();
     void listMoveOut();
+    void slideLevelList(float aboveWindow);
     void loadDungeonToList(const std::string& building);
     void addLevelRow(const baseLevelInfo& level);
     void resetRows();

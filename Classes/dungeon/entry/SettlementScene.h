@@ -30,6 +30,11 @@ protected:
     void initDialog() override;
 
 private:
+    static constexpr char kGainedTraitsKey[] = "settle_saved_charactor";
+    static constexpr char kLostTraitsKey[] = "settle_saved_lose_charactor";
+    static constexpr char kLostItemsKey[] = "settleLoseItem";
+    static constexpr char kHasGotRewardKey[] = "settleHasGotReward";
+
     // One trait for each hero, by the hero's global id.
     using TraitMap = std::map<int, engine::RefPtr<CharactorData>>;
 
@@ -68,7 +73,7 @@ private:
     void unpackRewards();
     void getRewardAsMoreAsPossible();
     void grantResources();
-    void setHasGotReward(bool got);
+    void markRewardTaken();
 
     enumSettleType m_settleType = SETTLE_WIN;
     const baseLevelInfo* m_level = nullptr;

@@ -1,0 +1,49 @@
+#include "castle/buildings/HeroServiceDialog.h"
+
+#include "app/Messages.h"
+#include "castle/Services.h"
+#include "castle/heroes/HeadListLayer.h"
+#include "model/HeroData.h"
+#include "tasks/TipController.h"
+
+using namespace engine;
+using namespace services;
+
+void HeroServiceDialog::onClickedItem(Object* item) {
+    if (auto* hero = dynamic_cast<HeroData*>(item)) onHeroTapped(*hero);
+}
+
+void HeroServiceDialog::onOpened() {
+    if (HeadListLayer* heads = ui().getHeadListLayer()) heads->setAgent(this);
+    ui().showHeadlist();
+}
+
+void HeroServiceDialog::onClosed() {
+    ui().clearHeadlistAgent();
+    ui().hideHeadList(false);
+}
+
+void HeroServiceDialog::startHints() {
+    notifications().observe(this, msg::kTutorialDialogHided, [this] { m_tipController->showNextTip(1); });
+    if (!isLessonOpen()) m_tipController->showNextTipOnHeadList(1);
+}
+
+std::string HeroServiceDialog::busyText(const HeroData& hero) {
+    return formatText(kit::msgText("currentHeroIsBusy"), hero.getName());
+}
+
+void HeroServiceDialog::refreshHeadMarks() {
+    if (HeadListLayer* heads = ui().getHeadListLayer()) heads->refreshHeroStatus();
+}
+
+void HeroServiceDialog::putToWork(HeroData& hero, AppointStatus status) {
+    hero.setAppointStatus(status);
+    hero.setIsPrepared(false);
+    hero.setStartWatingDay(profile().getDay());
+    profile().saveHero(&hero, std::to_string(profile().getDay()));
+}
+
+void HeroServiceDialog::setFree(HeroData& hero) {
+    hero.setAppointStatus(AppointStandby);
+    profile().saveHero(&hero);
+}

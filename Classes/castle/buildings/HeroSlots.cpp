@@ -1,0 +1,95 @@
+#include "castle/buildings/HeroSlots.h"
+
+#include "castle/Services.h"
+#include "model/HeroData.h"
+
+using namespace engine;
+using namespace services;
+
+namespace {
+
+constexpr int kHeadTag = 100;
+
+const char* emblemOf(AppointStatus status) {
+    switch (status) {
+        case AppointHealing: return "cover_hospital.png";
+        case AppointInnWine: return "inn_wine.png";
+        case AppointInnCasino: return "inn_casino.png";
+        case AppointInnBed: return "inn_bed.png";
+        case AppointHunting1:
+        case AppointHunting2:
+        case AppointHunting3: return "in_shoulie.png";
+        case AppointOutdoor: return "in_xiuxing.png";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void HeroSlots::bind(Node* panel, int count) {
+    m_nodes.clear();
+    for (int number = 1; number <= count; ++number) m_nodes.push_back(panel->require(formatText("Node_%d", number)));
+    m_heroes.assign(m_nodes.size(), nullptr);
+}
+
+RefVector<HeroData> HeroSlots::heroes() const {
+    RefVector<HeroData> present = m_heroes;
+    std::erase_if(present, [](const HeroData* hero) { return !hero; });
+    return present;
+}
+
+int HeroSlots::getFirstEmptySlot(int from) const {
+    for (int slot = from; slot < size(); ++slot) {
+        if (!hero(slot) || hero(slot)->getAppointStatus() == AppointStandby) return slot;
+    }
+    return kNone;
+}
+
+int HeroSlots::slotWithHeadAt(Vec2 worldPoint) const {
+    for (int slot = 0; slot < size(); ++slot) {
+        if (head(slot) && head(slot)->containsWorldPoint(worldPoint)) return slot;
+    }
+    return kNone;
+}
+
+void HeroSlots::put(int slot, HeroData* hero) {
+    if (slot != kNone) m_heroes.at(slot) = hero;
+}
+
+bool HeroSlots::remove(const HeroData* hero) {
+    const int slot = slotOf(hero);
+    put(slot, nullptr);
+    return slot != kNone;
+}
+
+void HeroSlots::closeGaps() {
+    m_heroes = heroes();
+    m_heroes.resize(m_nodes.size());
+}
+
+void HeroSlots::clearNodes() const {
+    for (Node* slot : m_nodes) slot->removeAllChildren();
+}
+
+void HeroSlots::drawHead(int slot) const {
+    const HeroData& shown = *hero(slot);
+    node(slot)->addChild(CastleUIManager::getHeadIcon(shown.getUnitId(), shown.getQuality()), 0, kHeadTag);
+    head(slot)->setPosition({});
+    if (const char* emblem = emblemOf(shown.getAppointStatus())) node(slot)->addChild(kit::sprite(emblem));
+}
+
+Node* HeroSlots::head(int slot) const { return node(slot)->getChildByTag(kHeadTag); }
+
+void HeroSlots::addDaysLeft(int slot, int days, float y) const {
+    Label* label = kit::outlinedLabel(formatText(kit::uiText("leftTime"), days), 24, kit::kTitleColor);
+    label->setPosition(0, y);
+    node(slot)->addChild(label, 1);
+}
+
+Button* HeroSlots::addButton(int slot, const std::string& picture, float y, std::function<void()> onClick) const {
+    Button* button = Button::create(picture);
+    button->setPosition(0, y);
+    button->onClick(std::move(onClick));
+    node(slot)->addChild(button, 1, kButton);
+    return button;
+}

@@ -1,0 +1,216 @@
+#include "castle/buildings/HunterDialog.h"
+
+#include "castle/ItemSupplies.h"
+#include "castle/RewardStrip.h"
+#include "castle/Services.h"
+#include "castle/buildings/HuntZone.h"
+#include "castle/town/HubWidgets.h"
+#include "model/HeroData.h"
+#include "model/ItemGameObject.h"
+
+using namespace engine;
+using namespace services;
+
+namespace {
+
+constexpr int kDropAction = 100;
+constexpr float kOvershoot = 50;
+constexpr Vec2 kItemDetailOffset{300, 0};
+
+void mark(Sprite* panel, bool selected) {
+    hub::highlight(panel, selected);
+    panel->require("selected")->setVisible(selected);
+}
+
+std::string titleOf(const Node& panel) {
+    for (Node* child : panel.getChildren()) {
+        const auto* caption = dynamic_cast<Text*>(child);
+        if (caption && caption->getName().starts_with("LC_title")) return caption->getString();
+    }
+    return {};
+}
+
+}  // namespace
+
+HunterDialog::HuntStatus HunterDialog::Zone::status() const {
+    const HeroData* leader = team.hero(0);
+    if (!leader || leader->getAppointStatus() != rules->status) return HuntIdle;
+    return profile().caculateLeftWatingDay(leader) > 0 ? HuntGoing : HuntComplete;
+}
+
+HunterDialog* HunterDialog::create() { return make<HunterDialog>(); }
+
+bool HunterDialog::init() { return initBuilding({"HunterDialog.csb", building::kHunting, UIStatusHunting, "mudi"}); }
+
+void HunterDialog::initDialog() {
+    HeroServiceDialog::initDialog();
+    m_detailPanel = require("detail_panel");
+    m_detailPanel->setScale(ui().getScaleFactor());
+    initUI();
+    blink(require("LC_info_selectPanel"));
+    dismiss(require("LC_info_selecthero"));
+}
+
+void HunterDialog::addEvents() {
+    HeroServiceDialog::addEvents();
+    reward_strip::prepare(require<ListView>("rewardlist"), kItemDetailOffset);
+    onClick("LC_Button", [this] { onZoneAction(); });
+}
+
+void HunterDialog::onOpened() {
+    HeroServiceDialog::onOpened();
+    refreshHeadMarks();
+    dressKeeperForReview("shouliec_npc_2.png");
+}
+
+void HunterDialog::initUI() {
+    for (HeroData* hero : profile().getRoster()) hero->setIsPrepared(false);
+    for (std::size_t index = 0; index < m_zones.size(); ++index) {
+        Zone& zone = m_zones[index];
+        zone.rules = &HuntZone::all()[index];
+        zone.panel = require<Sprite>(formatText("panel_%d", index + 1));
+        zone.team.bind(zone.panel, c_hunt_need_count);
+        for (HeroData* hero : profile().getRoster()) {
+            if (hero->getAppointStatus() != zone.rules->status) continue;
+            const int slot = zone.team.getFirstEmptySlot();
+            if (slot == HeroSlots::kNone) kit::report(formatText("(m_HuntHeroMap[%d]->size() > c_hunt_need_count", index + 1));
+            zone.team.put(slot, hero);
+        }
+        if (zone.team.hero(0) && !zone.team.hero(c_hunt_need_count - 1)) kit::report("[error] should has 3 hero");
+        loadHuntPanel(zone);
+    }
+}
+
+void HunterDialog::loadHuntPanel(Zone& zone) {
+    zone.team.closeGaps();
+    zone.team.clearNodes();
+    for (int slot = 0; slot < c_hunt_need_count && zone.team.hero(slot); ++slot) zone.team.drawHead(slot);
+}
+
+void HunterDialog::clearHuntPanel(Zone& zone) {
+    if (zone.status() != HuntIdle) return;
+    for (HeroData* hero : zone.team.heroes()) unpick(zone, *hero);
+}
+
+void HunterDialog::unpick(Zone& zone, HeroData& hero) {
+    hero.setIsPrepared(false);
+    zone.team.remove(&hero);
+    loadHuntPanel(zone);
+    refreshHeadMarks();
+}
+
+void HunterDialog::onTouchEnded(const Touch& touch) {
+    HeroServiceDialog::onTouchEnded(touch);
+    const auto zone = std::ranges::find_if(m_zones, [&](const Zone& z) { return z.panel->containsWorldPoint(touch.location); });
+    if (zone == m_zones.end()) return;
+    if (&*zone != m_selectedZone) return selectZone(*zone);
+
+    const int slot = zone->team.slotWithHeadAt(touch.location);
+    if (zone->status() == HuntIdle && slot != HeroSlots::kNone) unpick(*zone, *zone->team.hero(slot));
+}
+
+void HunterDialog::selectZone(Zone& zone) {
+    if (m_selectedZone) {
+        clearHuntPanel(*m_selectedZone);
+        mark(m_selectedZone->panel, false);
+    }
+    m_selectedZone = &zone;
+    mark(zone.panel, true);
+    blink(require("LC_info_selecthero"));
+    dismiss(require("LC_info_selectPanel"));
+    refreshDetailPanel();
+    showDetailPanel();
+}
+
+void HunterDialog::onHeroTapped(HeroData& hero) {
+    if (!m_selectedZone) return kit::toast(kit::uiText("select_hunt_zone"));
+    if (m_selectedZone->status() != HuntIdle) return;
+    if (hero.getAppointStatus() != AppointStandby) {
+        kit::toast(busyText(hero), kRefusalHeight);
+        return cancelItem();
+    }
+
+    dismiss(require("LC_info_selecthero"));
+    const int requiredLevel = m_selectedZone->rules->levelRequirement;
+    if (hero.getIsPrepared()) {
+        unpick(*m_selectedZone, hero);
+    } else if (hero.getLevel() < requiredLevel) {
+        kit::toast(formatText(kit::uiText("level_requirement"), requiredLevel));
+    } else {
+        return pick(hero);
+    }
+    cancelItem();
+}
+
+// A fourth hero pushes out the one who was picked first.
+void HunterDialog::pick(HeroData& hero) {
+    HeroSlots& team = m_selectedZone->team;
+    if (team.hero(c_hunt_need_count - 1)) unpick(*m_selectedZone, *team.hero(0));
+    hero.setIsPrepared(true);
+    team.put(c_hunt_need_count - 1, &hero);
+    loadHuntPanel(*m_selectedZone);
+    refreshHeadMarks();
+}
+
+void HunterDialog::refreshDetailPanel() {
+    struct Wording {
+        const char* caption;
+        const char* button;
+    };
+    static constexpr Wording kByStatus[] = {
+        {"hunt_cost_time", "hunt_btn_start"}, {"hunt_left_time", "hunt_btn_stop"}, {"hunt_complete", "hunt_btn_gain"}};
+
+    const Zone& zone = *m_selectedZone;
+    const HuntStatus status = zone.status();
+    const int days = status == HuntGoing ? profile().caculateLeftWatingDay(zone.team.hero(0)) : zone.rules->dayCost;
+    writeText(m_detailPanel, "lc_title", titleOf(*zone.panel));
+    writeText(m_detailPanel, "LC_text_time", kit::uiText(kByStatus[status].caption),
+              status == HuntComplete ? colors::kGreen : colors::kWhite);
+    writeText(m_detailPanel, "text_cost", formatText(kit::uiText("number_day"), days), colors::kYellow)
+        ->setVisible(status != HuntComplete);
+    setText("LC_Button", kit::uiText(kByStatus[status].button));
+
+    auto* preview = require<ListView>("rewardlist");
+    preview->removeAllItems();
+    for (const int unitId : zone.rules->possibleFinds()) {
+        reward_strip::append(preview, ItemGameObject::create(ItemObject::create(unitId, 1)));
+    }
+}
+
+void HunterDialog::showDetailPanel() {
+    const Vec2 rest = windowAt(0.05f, 0.2f);
+    m_detailPanel->stopActionByTag(kDropAction);
+    m_detailPanel->setAnchorPoint(anchor::kBottomLeft);
+    m_detailPanel->setPosition(windowAt(0.05f, 1.1f));
+    m_detailPanel->runAction(act::sequence(act::moveTo(0.3f, rest - Vec2{0, kOvershoot}), act::moveTo(0.1f, rest)), kDropAction);
+}
+
+void HunterDialog::onZoneAction() {
+    if (!m_selectedZone) return;
+    Zone& zone = *m_selectedZone;
+    const HuntStatus status = zone.status();
+    const RefVector<HeroData> team = zone.team.heroes();
+    if (status == HuntIdle) {
+        if (team.size() < c_hunt_need_count) return toastTitle(kit::uiText("atLeast3"));
+        for (HeroData* hero : team) putToWork(*hero, zone.rules->status);
+        loadHuntPanel(zone);
+    } else {
+        for (HeroData* hero : team) setFree(*hero);
+        clearHuntPanel(zone);
+        if (status == HuntComplete) getReward(*zone.rules);
+    }
+    require<Button>("LC_Button")->startCooldown(kDoubleTapGuard);
+    refreshDetailPanel();
+    refreshHeadMarks();
+}
+
+void HunterDialog::getReward(const HuntZone& zone) {
+    ItemIcons icons;
+    for (const HuntZone::Find& find : zone.generateReward()) {
+        ItemObject* found = ItemObject::create(find.unitId, 1);
+        if (!found) continue;
+        found->setCount(find.count);
+        icons.emplace_back(ItemGameObject::create(found));
+    }
+    if (!supplies::deliver(icons, 0.5f) && !ui().isWeakMsgShowing()) toastTitle(kit::msgText("notEnoughSpaceDropItem"));
+}

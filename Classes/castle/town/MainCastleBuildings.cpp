@@ -1,0 +1,187 @@
+#include <cmath>
+
+#include "battle/view/ActionCreator.h"
+#include "castle/Services.h"
+#include "castle/town/HubWidgets.h"
+#include "castle/town/MainCastle.h"
+#include "castle/town/SimpleCamera.h"
+
+using namespace engine;
+using namespace services;
+
+namespace {
+
+constexpr int kLockTag = 1010;
+constexpr int kNewIconTag = 1011;
+constexpr int kUnlightAction = 1155;
+
+constexpr float kTapSlack = 15;
+constexpr float kZoom = 1.5f;
+constexpr float kZoomInTime = 0.5f;
+constexpr float kZoomOutTime = 0.3f;
+// The camera starts a few steps late, and only zooms back out once it has arrived.
+constexpr float kCameraLag = 0.05f;
+constexpr float kBirdStagger = 0.3f;
+
+void openShop(enumShopType shop) {
+    ui().showShopUI(zorder::kBuilding, shop);
+    ui().showBagDialog(ContainerBag, {}, false);
+}
+
+struct BuildingRow {
+    const char* key;
+    void (*open)();
+    int firstBird = 1;
+    int lastBird = 0;
+};
+
+constexpr BuildingRow kBuildings[] = {
+    {building::kTavern, [] { ui().showHeroBar(); }, 1, 2},
+    {building::kTraining, [] { ui().showSkillTrian(); }},
+    {building::kInn, [] { ui().showInn(); }},
+    {building::kGraveyard, [] { ui().showGraveYard(); }, 5, 9},
+    {building::kShop, [] { openShop(enumShopType::Town); }},
+    {building::kWarehouse, [] { ui().showWarehouse(); }},
+    {building::kHospital, [] { ui().showHospital(); }, 3, 4},
+    {building::kHunting, [] { ui().showHuntZone(); }, 5, 9},
+    {building::kGamble, [] { openShop(enumShopType::Gamble); }},
+};
+
+}  // namespace
+
+bool MainCastle::Building::contains(Vec2 point) const {
+    return widget->containsWorldPoint(point) || title->containsWorldPoint(point);
+}
+
+void MainCastle::findBuildings() {
+    for (const BuildingRow& row : kBuildings) {
+        auto* widget = m_town->require<Widget>(row.key);
+        widget->setTouchEnabled(true);
+        widget->setSwallowTouches(false);
+        m_buildings.push_back({widget, m_town->require(formatText("%s_title", row.key)), row.open});
+    }
+}
+
+void MainCastle::markBuildings() {
+    for (const BuildingRow& row : kBuildings) checkBuiding(row.key);
+}
+
+void MainCastle::checkBuiding(const std::string& building) {
+    if (!profile().isBuildingUnlock(building)) {
+        addLockOnBuilding(building);
+    } else if (!profile().isClickedBuilding(building)) {
+        addNewIconOnBuilding(building);
+    }
+}
+
+void MainCastle::addLockOnBuilding(const std::string& building) {
+    if (Node* widget = m_town->getChildByName(building)) addCentred(widget, kit::sprite("lock.png"), 1, kLockTag);
+}
+
+void MainCastle::addNewIconOnBuilding(const std::string& building) {
+    Node* widget = m_town->getChildByName(building);
+    if (!widget || widget->getChildByTag(kLockTag)) return;
+    widget->removeChildByTag(kNewIconTag);
+    ActionCreator::runFlotageAction(addCentred(widget, kit::sprite("new_char.png"), 1, kNewIconTag), 0.5f);
+}
+
+void MainCastle::clearNewIconOnBuilding() {
+    if (m_pressed) m_pressed->widget->removeChildByTag(kNewIconTag);
+}
+
+void MainCastle::showAnimations() {
+    for (const BuildingRow& row : kBuildings) {
+        const Node* home = m_town->getChildByName(row.key);
+        for (int number = row.firstBird; number <= row.lastBird; ++number) {
+            auto* bird = home->require<Armature>(formatText("bird_%d", number));
+            if (!bird) continue;
+            bird->stop();
+            bird->runAction(act::callAfter(static_cast<float>(number - row.firstBird) * kBirdStagger,
+                                           [bird] { bird->play("Animation1", Armature::Loop::Forever); }));
+        }
+    }
+}
+
+const MainCastle::Building* MainCastle::buildingAt(Vec2 point) const {
+    for (const Building& building : m_buildings) {
+        if (building.widget->containsWorldPoint(point)) return &building;
+    }
+    for (const Building& building : m_buildings) {
+        if (building.title->containsWorldPoint(point)) return &building;
+    }
+    return nullptr;
+}
+
+bool MainCastle::onTouchBegan(const Touch& touch) {
+    if (m_pressed || ui().getIsWaitForFirstTutor()) return false;
+    if (touchPanels(touch.location)) return true;
+    if (!BaseDialog::onTouchBegan(touch)) return false;
+    m_pressed = buildingAt(touch.location);
+    setBuildingEffect(true);
+    return true;
+}
+
+void MainCastle::onTouchMoved(const Touch& touch) {
+    if (m_pressed && !m_pressed->contains(touch.location)) setBuildingEffect(false);
+}
+
+void MainCastle::onTouchEnded(const Touch& touch) {
+    if (!m_pressed) return;
+    const bool tapped = std::abs(touch.location.x - touch.start.x) <= kTapSlack && m_pressed->contains(touch.location);
+    if (tapped && profile().isBuildingUnlock(m_pressed->widget->getName())) return onBuildingClicked();
+    if (tapped) pointOutMessage(m_pressed->widget);
+    setBuildingEffect(false);
+}
+
+void MainCastle::onTouchCancelled(const Touch&) { setBuildingEffect(false); }
+
+void MainCastle::setBuildingEffect(bool on) {
+    if (m_pressed) hub::highlight(m_pressed->picture(), on);
+    if (!on) m_pressed = nullptr;
+}
+
+void MainCastle::pointOutMessage(Widget* building) {
+    if (Node* lock = building->getChildByTag(kLockTag)) ActionCreator::runDuangAction(lock, 0.3f, 1.1f);
+    kit::toast(formatText(kit::uiText("lockBuilingMessage"), PlayerManager::getBuildingUnlockLevel(building->getName())));
+}
+
+void MainCastle::onBuildingClicked() {
+    playSound("deep_click");
+    playScrollBg(kZoomInTime);
+    playZoomBg(kZoomInTime);
+}
+
+void MainCastle::playScrollBg(float seconds) {
+    const float half = winSize().width / 2;
+    const float townWidth = m_town->getContentSize().width;
+    const float x = m_pressed->widget->getPositionX();
+    const float percent = x > townWidth - half ? 100 : std::max(x - half, 0.0f) * 100 / (townWidth - half);
+    m_scrollView->scrollToPercentHorizontal(percent, seconds);
+}
+
+void MainCastle::playZoomBg(float seconds) {
+    const float half = winSize().width / 2;
+    const float margin = half / kZoom;
+    const float farEdge = m_town->getContentSize().width - margin;
+    Vec2 focus = m_pressed->widget->getPosition();
+    if (focus.x >= margin) focus.x = half + std::max(focus.x - farEdge, 0.0f);
+
+    SimpleCamera& camera = *SimpleCamera::getInstance();
+    camera.setFocusNode(m_scrollView);
+    camera.zoomIn(focus, seconds, kZoom, director().getVisibleRect(), 0);
+    runAction(act::callAfter(seconds + kCameraLag, [this] { enterBuilding(); }));
+}
+
+void MainCastle::enterBuilding() {
+    if (m_pressed && !m_isLeaving && ui().getUIStatus() == UIStatusCastle) m_pressed->open();
+}
+
+void MainCastle::onCloseUpOver() {
+    SimpleCamera::getInstance()->zoomOutOrigin(kZoomOutTime);
+    runActionHideBuildBg(kZoomOutTime);
+}
+
+void MainCastle::runActionHideBuildBg(float delay) {
+    if (!m_pressed || getActionByTag(kUnlightAction)) return;
+    runAction(act::callAfter(delay, [this] { setBuildingEffect(false); }), kUnlightAction);
+}

@@ -1,0 +1,141 @@
+#include <cmath>
+
+#include "castle/Services.h"
+#include "config/Records.h"
+#include "config/ids/Traits.h"
+#include "dungeon/drops/DropsManager.h"
+#include "dungeon/entry/SettlementScene.h"
+#include "dungeon/map/DungeonEnums.h"
+#include "model/CharactorData.h"
+#include "model/HeroData.h"
+#include "tasks/TaskManager.h"
+
+using namespace engine;
+using namespace services;
+
+namespace {
+
+constexpr char kExperienceLine[] = "lc_exp_txt";
+constexpr char kGainedLine[] = "lc_charactor_txt";
+constexpr char kLostLine[] = "lc_lose_charactor_txt";
+
+// Only the best that a hero holds counts.
+double experienceFactor(const HeroData& hero) {
+    constexpr std::pair<int, double> kFactors[] = {{trait::kAncientLore3, 3.4}, {trait::kAncientLore2, 2.6}, {trait::kAncientLore1, 1.8}};
+    for (const auto& [traitId, factor] : kFactors) {
+        if (hero.getCharactorById(traitId)) return factor;
+    }
+    return 1;
+}
+
+std::string experienceText(const HeroData& hero, int base) {
+    const double multiplier = settlement::shownMultiplier(profile().getExpBlessCount(), experienceFactor(hero));
+    return formatText(multiplier == 1 ? "%s +%d" : "%s +%d  x%.1f", kit::msgText("value"), base, multiplier);
+}
+
+std::pair<const char*, Color> fateOf(const HeroData& hero) {
+    if (hero.isDead()) return {"msg_hero_dead", colors::kRed};
+    if (std::abs(hero.getCurrentHp(true) - 1) < 0.1f) return {"msg_hero_near_dead", colors::kYellow};
+    return {"msg_hero_survive", colors::kGreen};
+}
+
+Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorData* trait, Color color) {
+    Text* text = writeText(row, line, kit::msgText(verbKey) + " " + trait->getNameStr(), color);
+    text->setUserObject(trait);
+    return text;
+}
+
+}  // namespace
+
+int SettlementScene::baseExperience() const {
+    if (!m_level) return 0;
+    return settlement::baseExperience(DropsManager::getOriginExp(m_level->difficult_lv), DropsManager::getInstance()->getPlusFactor(),
+                                      m_level->refresh == static_cast<int>(enumMapMode::Endless));
+}
+
+void SettlementScene::loadHeroList() {
+    auto* list = require<ListView>("hero_list");
+    auto* model = require<Widget>("hero_list_item");
+    list->setItemModel(model);
+    for (const HeroData* hero : profile().getSelectedHeroList()) fillHeroRow(list->pushBackDefaultItem(), *hero);
+    model->setVisible(false);
+    list->setDirection(ScrollDirection::None);
+    list->setIsSpecialLogic(true);
+    list->onItem([this](ListEvent event) { onClickedHeroItem(event); });
+    list->addEventMoveListener([this](ListEvent event) { onClickedHeroItem(event); });
+}
+
+void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
+    row->setTouchEnabled(true);
+    CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
+    writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
+    writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen);
+    const auto [fateKey, fateColor] = fateOf(hero);
+    writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
+
+    // The layout's three lines are places, filled from the top by those that have something to say.
+    std::vector<Vec2> places;
+    for (const char* name : {kExperienceLine, kGainedLine, kLostLine}) {
+        places.push_back(row->require(name)->getPosition());
+        row->require(name)->setVisible(false);
+    }
+    const auto show = [&places](Text* line) {
+        line->setPosition(places.front());
+        line->setVisible(true);
+        places.erase(places.begin());
+    };
+
+    if (const auto gained = m_gainCharactorMap.find(hero.getGlobalId()); gained != m_gainCharactorMap.end()) {
+        show(writeTrait(row, kGainedLine, "getChartor", gained->second, gained->second->isGoodChara() ? kit::kGreen : colors::kRed));
+    }
+    if (const auto lost = m_loseCharactorMap.find(hero.getGlobalId()); lost != m_loseCharactorMap.end()) {
+        show(writeTrait(row, kLostLine, "loseChartor", lost->second, colors::kRed));
+    }
+    const bool earns = !hero.isDead() && m_settleType == SETTLE_WIN;
+    if (hero.isDead()) show(writeText(row, kExperienceLine, kit::msgText("msg_2")));
+    if (earns) show(writeText(row, kExperienceLine, experienceText(hero, baseExperience()), kit::kGreen));
+
+    const Node* experience = row->require(kExperienceLine);
+    Node* levelUp = row->require("LC_upgrade_text");
+    levelUp->setVisible(earns && hero.isCanUpgrade(baseExperience()));
+    levelUp->setPositionY(experience->getPositionY());
+    kit::placeRightOf(levelUp, experience, 20);
+}
+
+void SettlementScene::onClickedHeroItem(ListEvent event) {
+    if (event != ListEvent::ItemPressed) return CastleUIManager::hideMsgBubbleOn(this);
+    auto* list = require<ListView>("hero_list");
+    const Widget* row = list->getItem(list->getCurSelectedIndex());
+    for (const char* name : {kGainedLine, kLostLine}) {
+        Node* line = row->require(name);
+        const auto* trait = line->getUserObject<CharactorData>();
+        if (!trait || !line->containsWorldPoint(row->getTouchBeganPosition())) continue;
+        CastleUIManager::showMsgBubbleOn(this, trait->getNameStr(), trait->getDesc(), winSize().center(), EnumOritation::Above, line, {300, 0});
+        return;
+    }
+}
+
+void SettlementScene::saveHeroState() {
+    for (HeroData* hero : profile().getSelectedHeroList()) {
+        hero->setAppointStatus(AppointStandby);
+        if (hero->isDead()) {
+            if (!contains(profile().getDeadHeroes(), hero)) profile().getDeadHeroes().emplace_back(hero);
+            eraseFirst(profile().getRoster(), hero);
+            hero->setStartWatingDay(profile().getDay());
+            profile().saveHero(hero, std::to_string(profile().getDay()));
+            continue;
+        }
+        if (m_settleType == SETTLE_WIN) {
+            hero->gainExp(settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(), experienceFactor(*hero)));
+        } else if (m_settleType == SETTLE_GIVE_UP) {
+            const float maxHp = hero->getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Current);
+            hero->setCurrentHp(settlement::hpAfterGivingUp(hero->getCurrentHp(true), maxHp));
+        }
+        profile().saveHero(hero);
+    }
+
+    if (m_settleType == SETTLE_WIN && !profile().isCompleteLevel(profile().getPlayinglevel())) {
+        profile().setCompleteLevel(profile().getPlayinglevel());
+        TaskManager::getInstance()->checkNewTask(profile().getDiscoveryLv());
+    }
+}
