@@ -72,14 +72,16 @@ Scene* MainCastle::createScene() {
     return scene;
 }
 
-MainCastle* MainCastle::create(const std::string& layout) { return make<MainCastle>(layout); }
+MainCastle* MainCastle::create(const std::string& layout) {
+    return make<MainCastle>(layout);
+}
 
 void MainCastle::initDialog() {
     if (profile().isFirstLogin()) {
         TaskManager::getInstance()->loadTaskData();
         profile().setNotFirstLogin(true);
         GameIntroduceDialog* introduction = GameIntroduceDialog::create();
-        introduction->setDescriptions();
+        introduction->setDescriptions(28);
         addChild(introduction, kIntroductionZOrder, kIntroductionTag);
     }
     ui().setMainScene(this);
@@ -106,7 +108,8 @@ void MainCastle::addEvents() {
 void MainCastle::addDeveloperPanel() {
     EQPConfigLayer* panel = EQPConfigLayer::create();
     addChild(panel, kDeveloperZOrder);
-    developer_panel::addToggle(this, 3, kDeveloperZOrder + 1, [panel] { panel->getIsShow() ? panel->hide() : panel->show(); });
+    developer_panel::addToggle(this, 3, kDeveloperZOrder + 1,
+                               [panel] { panel->getIsShow() ? panel->hide() : panel->show(); });
 }
 
 void MainCastle::observeMessages() {
@@ -181,7 +184,8 @@ void MainCastle::showReturnTip() {
 }
 
 void MainCastle::closeTipDialog() {
-    if (Node* box = getRoot()->getChildByName(kTipName)) box->runAction(act::sequence(act::fadeOut(1), act::removeSelf()));
+    if (Node* box = getRoot()->getChildByName(kTipName))
+        box->runAction(act::sequence(act::fadeOut(1), act::removeSelf()));
 }
 
 void MainCastle::onEnterTransitionDidFinish() {
@@ -271,5 +275,6 @@ void MainCastle::onKeyReleased(Key key) {
 
 void MainCastle::askToQuit() {
     if (getChildByTag(kQuitTag)) return;
-    kit::confirm({.text = config().getTextInfo("dialognfo", "quitConfirm"), .onYes = [] { director().end(); }, .tag = kQuitTag});
+    kit::confirm(
+        {.text = config().getTextInfo("dialognfo", "quitConfirm"), .onYes = [] { director().end(); }, .tag = kQuitTag});
 }
