@@ -34,6 +34,8 @@ Game::Game(const GameOptions& options) {
     random::seed(options.seed);
     PlayerManager::forceDeveloperDisplay(options.developer);
 
+    QuickSDK::install(&m_channel);
+    java::setVm(&m_java);
     hostServices().languageCode = reportedLanguage(options.language);
     hostServices().deviceId = "desktop";
     // A phone leaves the game for the browser, and rewards wait for its return. Here the window stays, so both happen
@@ -53,6 +55,8 @@ Game::~Game() {
     stopBackgroundThreads();
     director().releaseScenes();
     hostServices() = {};
+    java::setVm(nullptr);
+    QuickSDK::install(nullptr);
 }
 
 bool Game::launch() {

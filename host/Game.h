@@ -6,6 +6,8 @@
 
 #include "app/AppDelegate.h"
 #include "engine/base/Geometry.h"
+#include "host/ChannelStandIn.h"
+#include "host/DesktopJava.h"
 
 namespace host {
 
@@ -34,8 +36,12 @@ public:
     void enterBackground();
     void enterForeground();
     bool isInBackground() const { return m_inBackground; }
+    ChannelStandIn& channel() { return m_channel; }
+    DesktopJava& javaSide() { return m_java; }
 
 private:
+    ChannelStandIn m_channel;
+    DesktopJava m_java{m_channel};
     AppDelegate m_application;
     bool m_inBackground = false;
 };

@@ -32,11 +32,10 @@ public:
 private:
     // ---- The display and the change of screen ----
     void showLoadingThings();
-    void openDoor();
     void createReportList();
     void addReportToListview(const std::string& line);
     void progressTo(float percent);
-    void checkOpenDoor();
+    bool isReadyToLeave() const;
     void gotoNextScene();
 
     // ---- Resource groups ----
@@ -44,6 +43,7 @@ private:
     void addAllResourceFiles();
     void addResourceFiles(const std::string& group);
     void addPvrPlist2LoadList(const std::string& directory, const std::string& kind);
+    void addDungeonRun();
     void addDungeonPack();
     void loadAssets();
     void increaseAssetLoadCount();

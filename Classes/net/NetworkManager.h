@@ -26,9 +26,8 @@ public:
     NetworkManager& operator=(const NetworkManager&) = delete;
 
     // ---- The envelope ----
-    // A request that needs the user id waits for it; `baseOverride` names another server than the current one.
-    void sendPBMessage(const std::string& tag, const std::string& json, bool needsUserId,
-                       const std::string& baseOverride = {});
+    // Most kinds of request wait until the user id is known. `baseOverride` names another server than the current one.
+    void sendPBMessage(const std::string& tag, const std::string& json, const std::string& baseOverride = {});
     void testEncrypt();
     bool isReviewing() const;
     bool getIsTestReview() const { return m_isTestReview; }
@@ -148,7 +147,8 @@ private:
     // The envelope
     static const Message* findMessage(const std::string& tag);
     static bool hasUserId();
-    engine::HttpRequest* generateRequest(const std::string& tag, const std::string& baseOverride);
+    void releaseWaitingRequests();
+    engine::HttpRequest* generateRequest(const std::string& tag, const std::string& url);
     void onHttpRequestCompleted(const engine::HttpResponse& response);
     void onRequestFailed(const engine::HttpResponse& response);
     bool messageHandler(const engine::HttpResponse& response);
@@ -182,6 +182,10 @@ private:
     const Board& board(enumRankType type) const { return m_boards[static_cast<std::size_t>(type)]; }
     const rankData* rankLine(enumRankType type, unsigned index) const;
     void parseJsonStringRank(const std::string& content, enumRankType type);
+    template <enumRankType Type>
+    void parseBoard(const std::string& content) {
+        parseJsonStringRank(content, Type);
+    }
     void parseJsonStringUserInfo(const std::string& content);
 
     // Cloud save and reports

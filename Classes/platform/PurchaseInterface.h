@@ -23,7 +23,8 @@ public:
     virtual bool IsProductFromNetwork() const = 0;
     virtual void preloadGoodsInfo() {}
     bool IsProductOK();
-    virtual std::string getQQSupport() const;
+    std::string getQQSupport() const;
+    std::string getUmengAPPID() const;
 
     // ---- A payment ----
     virtual void anySdkPay(const ProductConfig& product) = 0;

@@ -52,6 +52,7 @@ void DBManager::saveBeforeReset() {
     };
     m_keptTexts = {
         {key::kServerUid, KeyValueDAO::loadValue(key::kServerUid)},
+        {key::kOwedEquipment, KeyValueDAO::loadValue(key::kOwedEquipment)},
         {kKeptBagPages, pageFlags(kBagPages, &PlayerManager::isUnlock)},
         {kKeptWarehousePages, pageFlags(kWarehousePages, &PlayerManager::isUnlockWareHouse)},
     };
@@ -62,6 +63,9 @@ bool DBManager::loadAfterReset() {
     bool stored = KeyValueDAO::saveValue(key::kServerUid, getKeepStr(key::kServerUid));
     for (const char* name : {key::kLeftAdToday, key::kWatchedAdToday, key::kHasComment, key::kBuyGemCount}) {
         stored = stored && KeyValueDAO::saveIntValue(name, getKeepInt(name));
+    }
+    if (const std::string owed = getKeepStr(key::kOwedEquipment); !owed.empty()) {
+        stored = stored && KeyValueDAO::saveValue(key::kOwedEquipment, owed);
     }
     if (!stored) return false;
     PlayerManager::sharedInstance()->addResource(enumResourceType::Gem, getKeepInt(kKeptGems), true);

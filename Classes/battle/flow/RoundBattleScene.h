@@ -31,7 +31,7 @@ public:
     void clearBattleGround();
     void restart();
     /// The living by slot, then the dead.
-    void sortRoleByStandSlot(EnumCampMask camp);
+    virtual void sortRoleByStandSlot(EnumCampMask camp);
     bool isBattleStarted() const { return m_battleStarted; }
     /// A fighter has fallen in a lesson, which starts over. Only the dungeon screen has lessons.
     virtual void resetLesson() {}

@@ -1,0 +1,83 @@
+#include "app/AppDelegate.h"
+
+#include "app/MenuScene.h"
+#include "app/Messages.h"
+#include "app/Shaders.h"
+#include "config/ConfigManager.h"
+#include "engine/Engine.h"
+#include "platform/QuickSDKMgr.h"
+#include "player/PlayerManager.h"
+#include "ui/CastleUIManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Size kDesignSize{1363, 768};
+
+void loadCustomShader() {
+    constexpr char kEtcVertex[] = "shader/etc_shader.vert";
+    registerProgram(shader::kGaussianBlur, "shader/gaussian_blur.fsh");
+    registerProgram(shader::kBloom, "shader/example_Bloom.fsh");
+    registerProgram(shader::kGaussianBlurExt, "shader/example_Blur.fsh");
+    registerProgram(shader::kGrayBlur, "shader/gray.fsh");
+    registerProgram(shader::kHue, "shader/hue_frag.fsh");
+    registerProgram(shader::kEtcNormal, "shader/etc_shader.frag", kEtcVertex);
+    registerProgram(shader::kEtcGray, "shader/etc_gray_shader.frag", kEtcVertex);
+    registerProgram(shader::kEtcHue, "shader/etc_hue_frag.fsh", kEtcVertex);
+    registerProgram(shader::kEtcBloom, "shader/etc_bloom_shader.frag", kEtcVertex);
+}
+
+// For leaving the game to rate it or to look at its sequel.
+void handOutPendingRewards() {
+    PlayerManager* player = PlayerManager::sharedInstance();
+    if (player->getprepareCommentReward()) {
+        player->setprepareCommentReward(false);
+        notifications().post(msg::kCommentReward);
+    }
+    if (player->getPrepare_Sequel_Reward()) {
+        player->setPrepare_Sequel_Reward(false);
+        player->gainSequelReward();
+        notifications().post(msg::kUiSequelReresh);
+    }
+}
+
+}  // namespace
+
+void AppDelegate::prepare() {
+    director().setDesignSize(kDesignSize);
+    CastleUIManager::m_deviceResolution = director().getFrameSize();
+    files::addSearchPath("res");
+    files::addSearchPath("tempRes");
+    loadCustomShader();
+    ConfigManager::sharedInstance()->loadAllProperty();
+    QuickSDKMgr::getInstance()->initSDK();
+    QuickSDKMgr::getInstance()->preloadGoodsInfo();
+}
+
+bool AppDelegate::didFinishLaunching() {
+    prepare();
+    director().replaceScene(MenuScene::createScene());
+    return true;
+}
+
+void AppDelegate::didEnterBackground() {
+    director().stopAnimation();
+    director().pause();
+    audio().pauseAllEffects();
+    audio().pauseMusic();
+}
+
+void AppDelegate::willEnterForeground() {
+    director().resume();
+    audio().resumeAllEffects();
+    audio().resumeMusic();
+    director().startAnimation();
+    handOutPendingRewards();
+    notifications().post(msg::kResumeApp);
+}
+
+std::string AppDelegate::getChannelInfo() {
+    const std::string country = java::getCountryNameJNI();
+    return "cn[" + (country.empty() ? "noCountry" : country) + "]-android";
+}

@@ -1,0 +1,18 @@
+#include "platform/QuitConfirm.h"
+
+#include "config/ConfigManager.h"
+#include "ui/CastleUIManager.h"
+#include "ui/YesNoDialog.h"
+
+using namespace engine;
+
+void askToQuit(Node* parent, int zOrder, int tag) {
+    YesNoDialog* dialog = parent->getChildByTag(tag) ? nullptr : YesNoDialog::create();
+    if (!dialog) return;
+    dialog->setUIPos(winSize().center(), anchor::kCenter, 1);
+    dialog->setOkMode(false);
+    dialog->setOnYesClick([](Object*) { director().end(); });
+    parent->addChild(dialog, zOrder, tag);
+    dialog->setContentQiut(ConfigManager::sharedInstance()->getTextInfo("dialognfo", "quitConfirm"));
+    CastleUIManager::showModalLayer(dialog, true);
+}

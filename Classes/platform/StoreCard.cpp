@@ -1,0 +1,151 @@
+#include "platform/StoreCard.h"
+
+#include "battle/view/CommonBar.h"
+#include "config/Records.h"
+#include "config/TextUtil.h"
+#include "model/ItemGameObject.h"
+#include "net/NetworkManager.h"
+#include "platform/QuickSDKMgr.h"
+#include "platform/StoreOffer.h"
+#include "player/PlayerManager.h"
+#include "ui/CastleUIManager.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPriceFontSize = 30;
+constexpr float kPressZoom = 0.05f;
+constexpr int kGiftHeroTag = 100;
+constexpr int kAdvertsPerDay = 8;
+constexpr int kAdvertZOrder = 20;
+
+void setWords(Text* widget, const std::string& words, Color color) {
+    if (!widget) return;
+    kit::setText(widget, words);
+    widget->setTextColor(color);
+    widget->setVisible(!words.empty());
+}
+
+void setItemPrice(Button* card, const productInfo& product) {
+    Text* price = card->require<Text>("price");
+    setWords(price, QuickSDKMgr::getInstance()->getProductPriceStr(product.productID), kit::kTitleColor);
+    if (!store_offer::costsGems(product)) return;
+    Node* gems = kit::priceTag({enumResourceType::Gem, store_offer::gemPrice(product)}, kPriceFontSize);
+    gems->setPosition(price->getPosition());
+    price->getParent()->addChild(gems, price->getLocalZOrder());
+    price->setVisible(false);
+}
+
+void setItemDisplay(Button* card, const productInfo& product) {
+    auto* display = card->find<ImageView>("display");
+    if (!display || product.displayIcon.empty()) return;
+    if (!frames().find(product.displayIcon)) return kit::report("not found " + product.displayIcon);
+    display->loadTexture(product.displayIcon);
+    display->sizeToPicture();
+    const bool canBuy = store_offer::costsGems(product) ||
+                        (store_offer::costsMoney(product) && QuickSDKMgr::getInstance()->getIsReceivedProducts());
+    display->setColor(canBuy ? colors::kWhite : colors::kGray);
+}
+
+void setBanner(Button* card, const store_offer::Banner& banner) {
+    for (const bool green : {false, true}) {
+        Node* ribbon = card->require(green ? "green_banner" : "red_banner");
+        ribbon->setVisible(!banner.text.empty() && green == banner.isGreen);
+        kit::setText(ribbon->require("Text_banner"), banner.text);
+    }
+}
+
+void showTreasureDetail(ItemObject* treasure) {
+    CastleUIManager* ui = CastleUIManager::sharedInstance();
+    if (ui->findOnScene(tag::kCentredPanel)) return;
+    ui->showItemGODetail(ItemGameObject::create(treasure), winSize().center(), item_button::kNone);
+    Node* box = ui->findOnScene(tag::kItemBox);
+    if (!box) return;
+    box->removeFromParent(false);
+    ui->showCenterWithModalGuard(box, zorder::kTopmost, tag::kCentredPanel, true, tag::kStoreHelpGuard);
+}
+
+void onHelpBtnClicked(const productInfo& product) {
+    if (product.productType == product_kind::kEquipment && store_offer::treasureOnOffer()) {
+        showTreasureDetail(store_offer::treasureOnOffer());
+    } else {
+        kit::showHelp("", text::split(store_offer::help(product), ":"));
+    }
+}
+
+void showServerDay(Button* card) {
+    const std::string day = NetworkManager::getCurrentDateTime();
+    if (day.size() < 8) return;
+    const std::size_t month = day.size() - 4;
+    setWords(card->find<Text>("date_title"),
+             day.substr(0, month) + "-" + day.substr(month, 2) + "-" + day.substr(month + 2), kit::kTitleColor);
+}
+
+// In place of a price: how many of today's adverts have been watched, and the item that the last one brings.
+void showAdvertProgress(Button* card) {
+    PlayerManager* player = PlayerManager::sharedInstance();
+    const int watched = player->getWatchedAd();
+    if (watched > kAdvertsPerDay) return;
+    Node* price = card->require("price");
+    price->setVisible(false);
+    const auto place = [&](Node* node, float offset) {
+        node->setPosition(price->getPosition() + Vec2{offset, 0});
+        card->addChild(node, kAdvertZOrder);
+    };
+
+    CommonBar* bar = CommonBar::create("progress_blue.png", "progress_blue_bg.png", anchor::kLeft, {1, 0});
+    bar->setScaleX(0.7f);
+    bar->updateValue(100.0f * static_cast<float>(watched) / kAdvertsPerDay);
+    place(bar, -20);
+    place(kit::label(formatText("%d/%d", watched, kAdvertsPerDay), 20), -20);
+
+    const ItemObject* reward = ItemObject::create(player->getWatchedAdReward(), 1);
+    if (!reward) return;
+    setWords(card->require<Text>("title_3"), reward->getNameStr(), colors::kWhite);
+    if (player->getIsRewardWatchedAd()) return;
+    Sprite* icon = kit::sprite(reward->getTextureFile());
+    icon->setScale(0.7f);
+    place(icon, card->getContentSize().width / 2 - icon->getBoundingBox().size.width / 2);
+}
+
+// A pressed button zooms only its own picture; what lies on it follows until the first move or the release.
+void makeChildrenFollowPress(Button* card) {
+    card->setZoomScale(kPressZoom);
+    card->onTouch([grown = false](Widget* sender, TouchPhase phase) mutable {
+        const bool pressed = phase == TouchPhase::Began;
+        if (std::exchange(grown, pressed) == pressed) return;
+        for (Node* child : sender->getChildren()) {
+            const float factor = pressed ? 1 + kPressZoom : 1 / (1 + kPressZoom);
+            child->setScale(child->getScaleX() * factor, child->getScaleY() * factor);
+        }
+    });
+}
+
+}  // namespace
+
+void fillStoreCard(Button* card, const productInfo& product) {
+    if (!product.bg.empty()) card->loadTextureNormal(product.bg);
+    card->setCascadeColorEnabled(false);
+    makeChildrenFollowPress(card);
+
+    setWords(card->find<Text>("title"), store_offer::title(product), kit::kTitleColor);
+    setWords(card->require<Text>("title_3"), store_offer::subtitle(product), kit::kGreen);
+    setItemPrice(card, product);
+    setItemDisplay(card, product);
+    setBanner(card, store_offer::banner(product));
+    if (store_offer::bringsHero(product)) {
+        Sprite* hero = kit::sprite("package_dragongirl.png");
+        hero->setAnchorPoint(anchor::kBottomLeft);
+        card->addChild(hero, 10, kGiftHeroTag);
+    }
+
+    auto* info = card->require<Button>("btn_info");
+    info->setVisible(!store_offer::help(product).empty());
+    info->onClick([&product] { onHelpBtnClicked(product); });
+
+    if (product.productType != product_kind::kVideo) return;
+    showServerDay(card);
+    showAdvertProgress(card);
+}

@@ -1,0 +1,49 @@
+#include "platform/ThirdAccountInterface.h"
+
+#include "app/BuildSettings.h"
+#include "app/Messages.h"
+#include "config/TextUtil.h"
+#include "engine/Engine.h"
+#include "net/NetworkManager.h"
+#include "storage/StorageKeys.h"
+
+using namespace engine;
+
+namespace {
+
+// `channelLinks` holds "channel=link" entries; an empty link means that the channel allows none.
+void openStorePage(int channel, std::string_view channelLinks, std::string link) {
+    const std::string prefix = std::to_string(channel) + "=";
+    for (const std::string& entry : text::splitNonEmpty(channelLinks, " ")) {
+        if (entry.starts_with(prefix)) link = entry.substr(prefix.size());
+    }
+    if (!link.empty()) openUrl(link);
+}
+
+}  // namespace
+
+bool ThirdAccountInterface::isNeedLogin() const {
+    return !NetworkManager::sharedInstance()->getIsCanPingGoogle() && java::getCountryCodeJNI() == "CN";
+}
+
+std::string ThirdAccountInterface::getThirdUID() const {
+    const std::string remembered = preferences::getString(preference::kQuickUid);
+    return remembered.empty() ? m_chaUID : remembered;
+}
+
+void ThirdAccountInterface::gotoAppstore() const {
+    openStorePage(m_subChannel, build_settings::kChannelStoreLinks, build_settings::kStoreLink);
+}
+
+void ThirdAccountInterface::gotoSequelAppstore() const {
+    openStorePage(m_subChannel, build_settings::kChannelSequelLinks, build_settings::kSequelLink);
+}
+
+void ThirdAccountInterface::onLoginFailedCB() {
+    if (m_delegate) m_delegate->onThirdLogin(false);
+}
+
+void ThirdAccountInterface::onGetUserInfoCB(float value) {
+    if (m_delegate) m_delegate->onThirdGetInfo(true, value);
+    notifications().post(msg::kRefreshUid);
+}

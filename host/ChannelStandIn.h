@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/QuickSDK.h"
+
+namespace host {
+
+// The desktop's publisher channel: one local account, and payments that move no money.
+class ChannelStandIn final : public QuickSDK {
+public:
+    enum class Call { Init, Login, Logout, Pay, Exit };
+    enum class Answer { Succeed, Fail, Cancel, Never };
+
+    struct Payment {
+        std::string orderId;
+        std::string productId;
+        std::string accountId;
+        std::string gameUserId;
+    };
+
+    static constexpr char kAccountId[] = "local-player";
+
+    // What the Java side does when the game asks it to start the service.
+    void start();
+
+    // Every call succeeds until it is told otherwise.
+    void script(Call call, Answer answer) { m_script[call] = answer; }
+    void setChannelType(int channel) { m_channel = channel; }
+    // A channel tells the game server of each payment before it tells the game.
+    void onPaid(std::function<void(const Payment&)> handler) { m_paidHandler = std::move(handler); }
+
+    int getCallCount(Call call) const { return m_calls.contains(call) ? m_calls.at(call) : 0; }
+    const OrderInfo& getLastOrder() const { return m_lastOrder; }
+
+    int getChannelType() const override { return m_channel; }
+    void login() override;
+    void logout() override;
+    void pay(const OrderInfo& order, const GameRoleInfo& role) override;
+    void exit() override;
+    void updateRoleInfoWith(const GameRoleInfo&, bool) override {}
+    bool isFunctionSupported(int) const override { return false; }
+    bool callFunction(int) override { return false; }
+
+private:
+    // Counts the call and, unless it is never to be answered, runs `reply` on a later frame.
+    Answer answerLater(Call call, std::function<void(Answer)> reply);
+
+    std::map<Call, Answer> m_script;
+    std::map<Call, int> m_calls;
+    std::function<void(const Payment&)> m_paidHandler;
+    OrderInfo m_lastOrder;
+    int m_channel = 0;
+};
+
+}  // namespace host
