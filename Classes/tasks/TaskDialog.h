@@ -23,7 +23,6 @@ public:
 
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
     void onModalTouched() override;
 
     // --- Stories (TaskDialogStory.cpp) ---
@@ -33,6 +32,7 @@ public:
 
 protected:
     void initDialog() override;
+    void addEvents() override;
     void onDialogShowed() override;
     void onDialogHided() override;
 
@@ -47,7 +47,7 @@ private:
     void onContentChanged() { showTab(m_isBranchLine); }
     void showTab(bool branchLine);
     engine::ListView* shownList() const { return m_isBranchLine ? m_branchTaskList : m_mainTaskList; }
-    void matchRowCount(engine::ListView& list, int count) const;
+    static void matchRowCount(engine::ListView& list, int count);
     static void initBgView(engine::Widget& row, const TaskObject& task);
     static void initTexts(engine::Widget& row, const TaskObject& task);
     void initGetRewardButton(engine::Widget& row, TaskObject* task);
@@ -55,6 +55,8 @@ private:
     void onAcceptQuestClicked(engine::Widget* sender);
     void selectedItemEvent(engine::ListEvent event);
     void scrollEvent(engine::ScrollEvent event);
+    void noteDrag(const engine::Touch& touch);
+    void hidePopups();
     static void setRedPointOnButton(bool on, engine::Node* button);
 
     // --- The detail page and the claim (TaskDialogDetail.cpp) ---
@@ -92,6 +94,7 @@ private:
 
     Page m_page = Page::List;
     bool m_isBranchLine = false;
+    engine::Vec2 m_lastTouch;
     float m_dragUpDistance = 0;
     float m_dragDownDistance = 0;
 

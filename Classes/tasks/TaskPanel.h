@@ -26,7 +26,7 @@ public:
 private:
     using RowFiller = void (*)(engine::Widget& row, const TaskObject& task);
 
-    void loadPanelAndTab();
+    void loadLockAndTab();
     void fillList(engine::Node* root, RowFiller fillRow);
     static void initTaskItem(engine::Widget& row, const TaskObject& task);
     static void initTabItem(engine::Widget& row, const TaskObject& task);

@@ -1,0 +1,151 @@
+#include "tasks/TutorialDialog.h"
+
+#include "app/Messages.h"
+#include "config/GameData.h"
+#include "config/TextUtil.h"
+#include "tasks/TutorialData.h"
+#include "tasks/TutorialManager.h"
+#include "ui/CastleUIManager.h"
+#include "ui/LocalText.h"
+#include "ui/UiKit.h"
+#include "ui/UnLockLevelBox.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr char kDescription[] = "lc_description";
+constexpr char kPicture[] = "step_picture";
+constexpr char kTypingTimer[] = "typing";
+constexpr int kMarkupTag = 100;
+constexpr int kDescriptionSize = 28;
+constexpr int kMarkupSize = 32;
+constexpr float kTypingInterval = 0.06f;
+constexpr int kCharactersPerStroke = 2;
+
+}  // namespace
+
+TutorialDialog* TutorialDialog::create(TutorialData* step) {
+    auto* dialog = new TutorialDialog();
+    return adopt(dialog, dialog->initWithStep(step));
+}
+
+bool TutorialDialog::initWithStep(TutorialData* step) {
+    if (!step || (step->type != TutorialData::kAdvice && step->type != TutorialData::kLessonPage)) return false;
+    if (!BaseDialog::init(step->type == TutorialData::kAdvice ? "TutorialDialog.csb" : "LessonDialog.csb")) return false;
+    loadTutorial(step);
+    return true;
+}
+
+void TutorialDialog::initDialog() {
+    onClick("LC_Button_confirm", [this] { onConfirmButtonClicked(); });
+}
+
+bool TutorialDialog::isLessonPage() const {
+    return m_step && m_step->type == TutorialData::kLessonPage;
+}
+
+void TutorialDialog::loadTutorial(TutorialData* step) {
+    const baseTutorialInfo* record = step ? GameData::getTutorialInfoFromMap(step->tutorialId) : nullptr;
+    if (!record) return;
+    m_step = step;
+    showPicture(record->file);
+    setText("lc_title", isLessonPage() ? localName(*record) : localText(record->local_talker, record->talker));
+    setDescription(localText(record->local_description, record->description), kDescriptionSize);
+}
+
+// The dialog may have been built for the other kind of step, so the place for the picture can be missing.
+void TutorialDialog::showPicture(const std::string& file) {
+    if (Node* earlier = find(kPicture)) earlier->removeFromParent();
+    Node* standIn = find("npc");
+    if (standIn) standIn->setVisible(true);
+    Node* place = isLessonPage() ? find("image_node") : standIn;
+    if (!place || text::isNone(file)) return;
+
+    Sprite* picture = kit::sprite(file);
+    if (isLessonPage()) {
+        picture->setPosition(place->getContentSize().center());
+        place->addChild(picture, 100, kPicture);
+    } else {
+        picture->setPosition(place->getPosition());
+        getRoot()->addChild(picture, place->getLocalZOrder(), kPicture);
+        place->setVisible(false);
+    }
+}
+
+void TutorialDialog::setDescription(const std::string& description, int fontSize) {
+    Text* field = require<Text>(kDescription);
+    field->setFontSize(static_cast<float>(fontSize));
+    field->setVisible(true);
+    getRoot()->removeChildByTag(kMarkupTag);
+    unschedule(kTypingTimer);
+
+    m_description = description;
+    m_isTyping = !isLessonPage();
+    if (!m_isTyping) return showMarkup(*field);
+    m_typedCount = 0;
+    kit::setText(field, "");
+    schedule(kTypingTimer, kTypingInterval, [this](float) { typeNext(); });
+}
+
+void TutorialDialog::showMarkup(Text& field) {
+    if (!StringManager::sharedInstance()->isCanUseRichText()) {
+        return kit::setText(&field, getCommonModelContent(m_description));
+    }
+    RichText* markup = CastleUIManager::generateRichText(m_description, field.getContentSize(), kMarkupSize);
+    markup->setAnchorPoint(field.getAnchorPoint());
+    markup->setPosition(field.getPosition());
+    getRoot()->addChild(markup, 2, kMarkupTag);
+    field.setVisible(false);
+}
+
+void TutorialDialog::typeNext() {
+    setText(kDescription, getContenByLength(m_typedCount));
+    if (m_typedCount > static_cast<int>(text::utf8Length(m_description))) {
+        unschedule(kTypingTimer);
+        m_isTyping = false;
+    }
+    m_typedCount += kCharactersPerStroke;
+}
+
+std::string TutorialDialog::getContenByLength(int count) const {
+    std::vector<std::string> characters = text::utf8Characters(m_description);
+    if (count < static_cast<int>(characters.size())) characters.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return text::join(characters, "");
+}
+
+std::string TutorialDialog::getCommonModelContent(const std::string& markup) {
+    return UnLockLevelBox::getCommonModelContent(markup);
+}
+
+void TutorialDialog::delayShow(float seconds) {
+    runAction(act::callAfter(seconds, [this] { onDelayTimeout(); }));
+}
+
+void TutorialDialog::onConfirmButtonClicked() {
+    if (!isDialogShowed() || getIsDialogShowing()) return;
+    const baseTutorialInfo* record = isLessonPage() ? GameData::getTutorialInfoFromMap(m_step->tutorialId) : nullptr;
+    if (record && record->nextId > 0) {
+        TutorialManager::getInstance()->showTutorial(record->nextId, true);
+    } else {
+        hideDialog(true);
+    }
+}
+
+bool TutorialDialog::onTouchBegan(const Touch&) {
+    return getIsDialogShowing() || isDialogShowed();
+}
+
+void TutorialDialog::onTouchEnded(const Touch&) {
+    onModalTouched();
+}
+
+void TutorialDialog::onModalTouched() {
+    if (!isLessonPage() && !m_isTyping) hideDialog(true);
+}
+
+void TutorialDialog::onDialogHided() {
+    notifications().post(msg::kTutorialDialogHided);
+    CastleUIManager::sharedInstance()->setIsWaitForFirstTutor(false);
+    agentClosed();
+}
