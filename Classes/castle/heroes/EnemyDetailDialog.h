@@ -35,7 +35,6 @@ private:
     void updateBaseInfo();
     void showValues();
     void showTraits();
-    void removeCompareData();
     void loadSkill();
     void loadEnemyArmature();
     void showTab(bool skills);

@@ -62,10 +62,9 @@ private:
     engine::RefVector<HeroData>& heroSource() const;
     static void fillHead(engine::Widget& item, HeroData& hero);
     static void markHead(engine::Node& head, const HeroData& hero);
-    void focusUnlessLent();
     void releaseHeroes();
     void slideTo(engine::Vec2 position, bool animated);
-    void onListTapped(const engine::Touch& touch);
+    void onListTapped();
     void selectedItemEventScrollView(engine::ScrollEvent event);
     void sortHeroes(bool byLevel);
     void onDragAgentCallback(const engine::Event& event);
@@ -77,5 +76,5 @@ private:
     bool m_isUseDrag = false;
     engine::Vec2 m_dragEndPos;
     engine::ListView* m_heroList = nullptr;
-    engine::RefPtr<engine::Widget> m_focusedItem;
+    engine::RefPtr<engine::Sprite> m_focusFrame;
 };

@@ -69,7 +69,7 @@ protected:
 private:
     // --- The frame (HeroDetailDialog.cpp) ---
     static bool isInDungeonBattle();
-    void bindButton(engine::Node* root, const std::string& name, std::function<void()> handler);
+    static engine::Button* bindButton(engine::Node* root, const std::string& name, std::function<void()> handler);
     void showPage(bool equipment);
     void onFreeHeroRefresh();
     void createRenameBox();
@@ -83,11 +83,10 @@ private:
     void showAppointment();
     void showTraits();
     void initTraitLists();
-    void showBuffMsg(engine::ListView* list, engine::ListEvent event);
-    void selectedEquipItemMoveEvent(engine::ListEvent event);
-    void removeUpOrDownArrow();
+    static void showBuffMsg(engine::ListView* list, engine::ListEvent event);
+    static void selectedEquipItemMoveEvent(engine::ListEvent event);
     void tryAdjustLabel();
-    void adjustTwo(const engine::Node* caption, engine::Node* value, int gap);
+    static void adjustTwo(const engine::Node* caption, engine::Node* value, int gap);
     static void setCompareData(engine::Text& label, float difference, const std::string& shown);
     void removeCompareLabel(const std::string& name);
     void loadHeroArmature();
@@ -125,6 +124,7 @@ private:
     engine::ListView* m_goodTraits = nullptr;
     engine::ListView* m_badTraits = nullptr;
     engine::Vec2 m_badTraitsHome;
+    float m_careerHomeX = 0;
     engine::RefPtr<engine::Node> m_renameBox;
     engine::RefPtr<PageExpander> m_pageExpander;
 };

@@ -20,6 +20,7 @@ struct SkillLine {
 namespace skill_text {
 
 inline constexpr int kFontSize = 24;
+inline constexpr engine::Color kCooldownBlue{33, 132, 225};
 
 // The detail box's lines from the target header down to the cool-down.
 std::vector<SkillLine> describe(SkillData& skill);

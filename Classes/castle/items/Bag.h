@@ -20,6 +20,7 @@ public:
     void unselectItem() override;
     void putItemGOInBag(ItemGameObject* icon, GridSlot slot);
 
+    void onExit() override;
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchEnded(const engine::Touch& touch) override;
     void onTouchCancelled(const engine::Touch& touch) override;

@@ -16,6 +16,8 @@ public:
     void refreshBox();
     bool selectIsGetItems() const { return m_isGetItems; }
     void setIsGetItem(bool taken) { m_isGetItems = taken; }
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
     void onModalTouched() override { hideDialog(true); }
 
 protected:
@@ -27,7 +29,6 @@ private:
     void clearPageItems();
     void addPage(int index);
     engine::Node* slotOf(int itemIndex) const;
-    void noteTap();
     void getClickedItem(const engine::Touch& touch);
     void turnPage(int step);
     void onForwardClicked() { turnPage(-1); }

@@ -72,7 +72,6 @@ private:
     YesNoDialog* openConfirmation(const std::string& text, const std::string& title, void (ItemBox::*onYes)());
     void readItem();
     void equipItem();
-    void unequipItem();
     void moveItem(EContainerType target);
     void openItem();
     void openRewardBox();

@@ -1,0 +1,54 @@
+#include "castle/heroes/FightMsgNode.h"
+
+#include "app/CSBCreator.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kMostRepeats = 20;
+constexpr int kEmsPerLine = 20;
+
+}  // namespace
+
+FightMsgNode* FightMsgNode::create() {
+    return make<FightMsgNode>("FightMsgNode.csb");
+}
+
+bool FightMsgNode::init(const std::string& layout) {
+    m_root = CSBCreator::create(layout);
+    if (!m_root) return false;
+    addChild(m_root, 10, "UI");
+    setName(layout);
+    m_list = require<ListView>("msglistview");
+    m_list->setItemsMargin(0);
+    addEvents();
+    return true;
+}
+
+void FightMsgNode::addEvents() {
+    kit::onClick(require<Button>("close"), [this] { hideDialog(); });
+    kit::onClick(require<Button>("textBtn"), [this] { addItemToListView(); });
+}
+
+void FightMsgNode::setUIPos(Vec2 worldPoint, Vec2 anchor, float scale) {
+    if (scale != 1) setScale(scale);
+    m_root->setAnchorPoint(anchor);
+    m_root->setPosition(convertToNodeSpace(worldPoint));
+}
+
+void FightMsgNode::addItemToListView() {
+    std::string line;
+    for (int repeats = random::index(kMostRepeats); repeats > 0; --repeats) line += "ABCD";
+    Text* message = Text::create(line);
+    formatTextString(*message);
+    m_list->insertCustomItem(message, 0);
+    m_list->scrollToTop();
+}
+
+void FightMsgNode::formatTextString(Text& message) const {
+    const float width = m_list->getContentSize().width;
+    message.setFontSize(static_cast<float>(static_cast<int>(width / kEmsPerLine)));
+    message.setContentSize({width, 0});
+}

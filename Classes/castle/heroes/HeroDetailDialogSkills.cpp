@@ -1,0 +1,102 @@
+#include "battle/skill/SkillData.h"
+#include "castle/heroes/HeroDetailDialog.h"
+#include "castle/heroes/StanceDiagram.h"
+#include "config/ConfigManager.h"
+#include "config/Records.h"
+#include "dungeon/map/DungeonEnums.h"
+#include "model/HeroData.h"
+#include "ui/CastleUIManager.h"
+#include "ui/LocalText.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSkillItemWidth = 77;
+constexpr float kCaptionWidth = 128;
+
+Widget* makeSkillItem(SkillData* skill, float height) {
+    const skillConfigInfo& record = *skill->getConfig();
+    const bool isChinese = isAnyOf(StringManager::sharedInstance()->getCurLanguageStr(), "zh", "cn");
+    Label* caption = kit::label(formatText(isChinese ? "%s %d" : "%s Lv%d", localName(record), skill->getSkillLevel()),
+                                20, kit::kTitleColor);
+    caption->setMaxWidth(kCaptionWidth);
+    caption->setAnchorPoint(anchor::kBottom);
+    caption->setPosition(kSkillItemWidth / 2, 0);
+
+    Sprite* icon = kit::sprite(record.btnIcon);
+    icon->setAnchorPoint(anchor::kTop);
+    icon->setPosition(kSkillItemWidth / 2, height);
+    if (skill->getSkillLevel() == 0) icon->setProgram("ETC_Gray");
+
+    Panel* item = Panel::create({kSkillItemWidth, height});
+    item->addChild(caption);
+    item->addChild(icon);
+    item->setUserObject(skill);
+    item->setTouchEnabled(true);
+    item->setSwallowTouches(false);
+    return item;
+}
+
+std::string helpText(const std::string& key) {
+    return ConfigManager::sharedInstance()->getTextInfo("dialognfo", key);
+}
+
+float damageReductionPercent(float protection) {
+    return protection > 0 ? 100 * (1 - 1 / (1 + 0.03f * protection)) : 0;
+}
+
+void showPropertyHelp(const HeroData& hero) {
+    const auto value = [&](EnumBaseProperty property) { return hero.getProperty(property, PropComeFrom::Current); };
+    kit::showHelp({},
+                  {
+                      helpText("ap_desc"),
+                      helpText("heal_desc"),
+                      helpText("critical_desc"),
+                      formatText(helpText("protect_desc"), damageReductionPercent(value(EnumBaseProperty::Protection))),
+                      formatText(helpText("pene_desc"), static_cast<int>(value(EnumBaseProperty::Penetration))),
+                      helpText("speed_desc"),
+                      formatText(helpText("selfcure_desc"), static_cast<int>(value(EnumBaseProperty::Recovery))),
+                      helpText("acc_desc"),
+                      helpText("deathRes_desc"),
+                      helpText("antiTrap_desc"),
+                      helpText("runaway_desc"),
+                      helpText("luckValue_desc"),
+                  },
+                  630);
+}
+
+void showStanceHelp() {
+    kit::showHelp({}, {helpText("stance"), helpText("range"), helpText("poisoning"), helpText("bleed"), helpText("dizziness")},
+                  600);
+}
+
+}  // namespace
+
+void HeroDetailDialog::loadSkill() {
+    m_skillList->setClippingEnabled(false);
+    m_skillList->removeAllItems();
+    StanceDiagram stance;
+    for (SkillData* skill : m_hero->getSkills()) {
+        if (!skill->getConfig()) continue;
+        m_skillList->pushBackCustomItem(makeSkillItem(skill, m_skillList->getContentSize().height));
+        if (skill->getSkillLevel() != 0) stance.addSlot(*skill, skill->getStyle() != SkillStyle::Melee);
+    }
+    stance.updateLaunchAndTarget2(*m_skillPage);
+}
+
+void HeroDetailDialog::selectedItemEvent(ListEvent event) {
+    const Widget* item = m_skillList->getItem(m_skillList->getCurSelectedIndex());
+    if (event != ListEvent::ItemPressed || !item) return;
+    CastleUIManager::sharedInstance()->showSkillDetail(item->getUserObject<SkillData>(), item->getWorldBox().center());
+}
+
+bool HeroDetailDialog::onTouchBeganStanceRange(const Touch& touch) {
+    if (m_hero && require("Panel_skill_detail")->containsWorldPoint(touch.location)) {
+        showPropertyHelp(*m_hero);
+    } else if (m_skillPage->isVisible() && touch.target->containsWorldPoint(touch.location)) {
+        showStanceHelp();
+    }
+    return false;
+}

@@ -1,0 +1,140 @@
+#include "castle/heroes/SkillBox.h"
+
+#include "battle/skill/SkillData.h"
+#include "castle/heroes/SkillText.h"
+#include "config/ConfigManager.h"
+#include "config/GameData.h"
+#include "dungeon/map/DungeonEnums.h"
+#include "ui/LocalText.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+using skill_text::kFontSize;
+
+namespace {
+
+constexpr char kDiagramZone[] = "c_custom_skill_standslot";
+constexpr Size kDiagramSize{300, 35};
+constexpr float kDiagramMiddle = 17;
+constexpr float kSlotStep = 20;
+constexpr int kTitleSize = 28;
+
+std::string words(const std::string& key) {
+    return ConfigManager::sharedInstance()->getSkillPrefix(key);
+}
+
+// Returns the x of the first slot after it.
+float addCaption(Node& diagram, const std::string& key, float x) {
+    Label* caption = kit::label(kit::msgText(key), 20, colors::kGray);
+    caption->setAnchorPoint(anchor::kLeft);
+    caption->setPosition(x, kDiagramMiddle);
+    diagram.addChild(caption);
+    return x + static_cast<int>(caption->getContentSize().width) + kSlotStep;
+}
+
+void addMark(Node& diagram, const char* picture, float x) {
+    Sprite* mark = kit::sprite(picture);
+    mark->setPosition(x, kDiagramMiddle);
+    diagram.addChild(mark);
+}
+
+// Like the battle line, both sides have their front slot towards the middle.
+Node* makeDiagram(const SkillData& skill) {
+    Node* diagram = Node::create();
+    diagram->setContentSize(kDiagramSize);
+    const float standX = addCaption(*diagram, "text_stand", 0);
+    for (int slot = 0; slot < battle::kSlotCount; ++slot) {
+        addMark(*diagram, contains(skill.launchSlot, slot) ? "zhanwei_xiao1.png" : "zhanwei_xiao3.png",
+                standX + kSlotStep * (battle::kBackSlot - slot));
+    }
+
+    using enum enumTargetType;
+    if (isAnyOf(skill.getTargetType(), Self, OneAlly, AllAllies, NearbyAllies)) return diagram;
+    const bool hitsAll = isAnyOf(skill.getTargetType(), AllEnemies, SharedAmongEnemies);
+    const float aimX = addCaption(*diagram, "text_aim", kDiagramSize.width / 2);
+    for (int slot = 0; slot < battle::kSlotCount; ++slot) {
+        const bool isAimedAt = contains(skill.targetSlot, slot);
+        const float x = aimX + kSlotStep * slot;
+        addMark(*diagram, isAimedAt ? "zhanwei_xiao4.png" : "zhanwei_xiao3.png", x);
+        if (hitsAll && isAimedAt && contains(skill.targetSlot, slot - 1)) {
+            addMark(*diagram, "zhanwei_xiao6.png", x - kSlotStep / 2);
+        }
+    }
+    return diagram;
+}
+
+}  // namespace
+
+SkillBox* SkillBox::create() {
+    return make<SkillBox>();
+}
+
+void SkillBox::loadSkillInfo(SkillData* skill) {
+    const skillConfigInfo* record = skill ? skill->getConfig() : nullptr;
+    if (!record) return loadDoNothingInfo();
+    m_skill = skill;
+    if (skill->isExchange()) return loadExchangeInfo();
+
+    const int level = skill->getSkillLevel();
+    clearInfo();
+    addLine(localName(*record) + " " + (level >= 1 ? formatText("Lv%d", level) : words("not_learn")), colors::kWhite,
+            kTitleSize);
+    addSpace(0, 10);
+    addLine(localText(record->description), colors::kWhite, kFontSize, false, false, Align::Left);
+    addLine(kDiagramZone, kit::kTitleColor, kFontSize, true);
+    for (const SkillLine& line : skill_text::describe(*skill)) addLine(line.text, line.color, kFontSize);
+    layOut();
+}
+
+void SkillBox::loadExchangeInfo() {
+    clearInfo();
+    if (const skillConfigInfo* record = GameData::getSkillInfoFromMap(battle::kExchangeSkill)) {
+        addHeading(localName(*record), localText(record->description), Align::Left);
+    }
+    addLine(words("no_cooldown"), skill_text::kCooldownBlue, kFontSize);
+    layOut();
+}
+
+void SkillBox::loadDoNothingInfo() {
+    clearInfo();
+    addHeading(words("donothing_title"), words("donothing_detail"), Align::Center);
+    layOut();
+}
+
+void SkillBox::addEffectLine(const std::vector<EffectItem>& effects, bool compare, const std::vector<EffectItem>& next) {
+    if (!m_skill) return;
+    for (const SkillLine& line : skill_text::describeEffects(*m_skill, effects, compare ? next : std::vector<EffectItem>())) {
+        const bool grows = !line.increase.empty();
+        addLine(grows ? line.text + " \t " + line.increase : line.text, line.color, kFontSize, false, grows);
+    }
+}
+
+void SkillBox::addHeading(const std::string& title, const std::string& description, Align alignment) {
+    addLine(title, colors::kWhite, kTitleSize);
+    addLine(description, colors::kWhite, kFontSize, false, false, alignment);
+}
+
+void SkillBox::layOut() {
+    caculateRect({kDiagramSize.width, 0});
+    show();
+}
+
+Size SkillBox::getCustomZoneHeight(const std::string& zone) {
+    return zone == kDiagramZone ? kDiagramSize : Size();
+}
+
+Node* SkillBox::getCustomNode(const std::string& zone) {
+    return zone == kDiagramZone ? getLanchSlotUI(m_skill) : nullptr;
+}
+
+Node* SkillBox::getLanchSlotUI(const SkillData* skill) {
+    if (!skill) return nullptr;
+    Node* diagram = makeDiagram(*skill);
+    diagram->setAnchorPoint(anchor::kBottom);
+    return diagram;
+}
+
+void SkillBox::onModalTouched() {
+    agentClosed();
+    removeFromParent();
+}
