@@ -1,7 +1,6 @@
 #include "tasks/TutorialNode.h"
 
 #include "battle/view/BattleUIManager.h"
-#include "battle/view/RoundBattleDialog.h"
 #include "castle/town/MainCastle.h"
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
@@ -23,12 +22,18 @@ constexpr float kNotchThreshold = 30;
 constexpr float kNotchShift = 80;
 
 constexpr std::pair<enumTutoPlace, const char*> kStems[] = {
-    {TUTO_MAP_CONTROL, "TutoMapControl"},       {TUTO_MAP_GIVEUP, "TutoMapGiveup"},
-    {TUTO_MAP_TASK, "TutoMapTask"},             {TUTO_BATTLE_CONTROL, "TutoBattleControl"},
-    {TUTO_CASTLE_CONTROL, "TutoCastleControl"}, {TUTO_CASTLE_RES, "TutoCastleRes"},
-    {TUTO_CASTLE_START, "TutoCastleStart"},     {TUTO_CASTLE_TREASURE, "TutoCastleTreasure"},
-    {TUTO_CASTLE_TASK, "TutoCastleTask"},       {TUTO_CASTLE_HERO, "TutoCastleHero"},
-    {TUTO_CASTLE_BAG, "TutoCastleBag"},         {TUTO_CASTLE_SETTING, "TutoCastleSetting"},
+    {TUTO_MAP_CONTROL, "TutoMapControl"},
+    {TUTO_MAP_GIVEUP, "TutoMapGiveup"},
+    {TUTO_MAP_TASK, "TutoMapTask"},
+    {TUTO_BATTLE_CONTROL, "TutoBattleControl"},
+    {TUTO_CASTLE_CONTROL, "TutoCastleControl"},
+    {TUTO_CASTLE_RES, "TutoCastleRes"},
+    {TUTO_CASTLE_START, "TutoCastleStart"},
+    {TUTO_CASTLE_TREASURE, "TutoCastleTreasure"},
+    {TUTO_CASTLE_TASK, "TutoCastleTask"},
+    {TUTO_CASTLE_HERO, "TutoCastleHero"},
+    {TUTO_CASTLE_BAG, "TutoCastleBag"},
+    {TUTO_CASTLE_SETTING, "TutoCastleSetting"},
     {TUTO_CASTLE_HELP, "TutoCastleHelp"},
 };
 
@@ -68,7 +73,7 @@ TutorialNode* TutorialNode::create(enumTutoPlace place) {
 bool TutorialNode::init(enumTutoPlace place) {
     if (isAnyOf(place, TUTO_MAP_CONTROL, TUTO_BATTLE_CONTROL, TUTO_CASTLE_CONTROL)) createClipper();
     if (place == TUTO_MAP_CONTROL) explainMap();
-    if (place == TUTO_BATTLE_CONTROL) explainPanel(place, BattleUIManager::sharedInstance()->getBattlePanel());
+    // PENDING: the battle panel's header
     if (place == TUTO_CASTLE_CONTROL) explainCastle();
     addCloseButton();
     addTouchListener({.began = [](const Touch&) { return true; }, .swallow = true});
@@ -131,7 +136,8 @@ void TutorialNode::explainCastle() {
     }
     for (const HudButton& row : kHudButtons) {
         if (const Node* button = ui->findOnScene(row.tag)) {
-            addTutorialSprite(row.place, pointOn(*button, row.anchor - anchor::kCenter), row.anchor, button->getScale());
+            addTutorialSprite(row.place, pointOn(*button, row.anchor - anchor::kCenter), row.anchor,
+                              button->getScale());
         }
     }
 }
