@@ -11,6 +11,7 @@
 #include "dungeon/map/DungeonEnums.h"
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
+#include "storage/TableText.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -30,12 +31,12 @@ void setArrowUsable(Widget& arrow, bool usable) {
     arrow.setOpacity(usable ? 255 : kDimmedOpacity);
 }
 
-// Names are put into texts with colour markup, and into lists that are cut at these marks.
+// Names are put into texts with colour markup.
 bool isAcceptableName(const std::string& name) {
     const auto isControl = [](unsigned char byte) { return byte < ' '; };
     return util::CWordFilter::Instance()->Filter(name) == util::CWordFilter::kClean &&
-           text::utf8Length(name) <= kLongestName && name.find_first_of("[]|:$") == std::string::npos &&
-           std::ranges::none_of(name, isControl);
+           text::utf8Length(name) <= kLongestName && table_text::canCarry(name) &&
+           name.find_first_of("[]|") == std::string::npos && std::ranges::none_of(name, isControl);
 }
 
 }  // namespace
@@ -76,9 +77,11 @@ void HeroDetailDialog::addEvents() {
     bindButton(this, "LC_Button_unload_all", [this] { unloadAll(); })->setVisible(!isInDungeonBattle());
 
     const auto onMove = selectedEquipItemMoveEvent;
-    sheet::watchList(*m_skillList, [this](ListEvent event) { selectedItemEvent(event); }, onMove);
+    sheet::watchList(
+        *m_skillList, [this](ListEvent event) { selectedItemEvent(event); }, onMove);
     for (ListView* list : {m_goodTraits, m_badTraits}) {
-        sheet::watchList(*list, [list](ListEvent event) { showBuffMsg(list, event); }, onMove);
+        sheet::watchList(
+            *list, [list](ListEvent event) { showBuffMsg(list, event); }, onMove);
     }
     require("Panel_stance_range")->addTouchListener({.began = [this](const Touch& touch) {
         return onTouchBeganStanceRange(touch);

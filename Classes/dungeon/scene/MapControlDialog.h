@@ -62,7 +62,7 @@ public:
     void correctLineMapPos(const engine::Vec2& partyPos, bool recentre);
 
 private:
-    void touchControlBtn(engine::Button* button, engine::Widget::TouchPhase phase);
+    void touchControlBtn(engine::Button* button, engine::TouchPhase phase);
     void holdMoveButton(engine::Button* button);
     engine::Button* heldButton() const;
     void tryChangeLeftOrRight(const engine::Vec2& point);
