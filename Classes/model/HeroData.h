@@ -161,6 +161,7 @@ private:
     float& dungeonValue(EnumBaseProperty property) { return m_dungeonPropertyTable[property].value; }
     void loadBaseProperties();
     void wearAllEquipment();
+    void addHealingFor(float attack);
     void applyBlessings();
 
     int m_globalId = 0;

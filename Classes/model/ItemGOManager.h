@@ -92,11 +92,16 @@ public:
     void setisBatchSaveMode(bool on) { m_isBatchSaveMode = on; }
 
 private:
+    static void reportUnknownUnit(int unitId);
+    static void storeCount(ItemGameObject& icon, int count);
+    static void takeOut(ItemGameObject& held, bool deleteRow);
+    ItemIcons iconsIn(EContainerType type);
     int fillStacks(ItemGameObject* icon, const ItemGOModel& model);
     bool addToBagIfRoom(ItemObject* item);
-    bool putOnHero(ItemGameObject* icon, int slot);
+    bool putOnHero(ItemGameObject* icon, int slot, HeroData* hero);
     bool moveToBag(ItemGameObject* icon, int position, HeroData* hero);
-    bool moveToWarehouse(ItemGameObject* icon);
+    bool moveToWarehouse(ItemGameObject* icon, HeroData* hero);
+    bool storeSorted(ItemGOModel& model, const Groups& groups);
 
     engine::RefPtr<ItemGOModel> m_bagModel;
     engine::RefPtr<ItemGOModel> m_warehouseModel;

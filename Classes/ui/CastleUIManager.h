@@ -170,6 +170,7 @@ public:
     void stopAndRemoveMsgInfo();
     // Builds the toast without queuing it.
     static MsgInfoBox* getGainItemMsg(ItemGameObject* icon);
+    void queueToast(MsgInfoBox* toast, engine::Vec2 position);
     void showGainItemMsgInfo(ItemGameObject* icon, engine::Vec2 position);
     void showResItemMsginfo(int unitId, int count, engine::Vec2 position);
     void pushAndShowItem(ItemObject* item);
@@ -278,7 +279,6 @@ private:
     void openCentred(BaseDialog* dialog, int zOrder, int dialogTag, enumDialogAniType animation, bool react);
     Bag* openBag(EContainerType container, engine::Vec2 point, bool foodOnly);
 
-    void queueToast(MsgInfoBox* toast, engine::Vec2 position);
     void checkAndShowMsgInfo(float elapsed);
     void shiftToastsUp();
 
