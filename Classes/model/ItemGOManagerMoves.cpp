@@ -19,7 +19,7 @@ constexpr float kRefusalHeight = 0.7f;
 // The hero of the open hero sheet, else the one that the caller named.
 HeroData* wearer(HeroData* fallback) {
     const HeroDetailDialog* sheet = CastleUIManager::sharedInstance()->getHeroDetailDialog();
-    return sheet && sheet->getHero() ? sheet->getHero() : fallback;
+    return sheet && sheet->getHeroData() ? sheet->getHeroData() : fallback;
 }
 
 }  // namespace

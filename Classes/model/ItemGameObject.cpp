@@ -38,7 +38,7 @@ ItemGameObject* ItemGameObject::create(ItemObject* item) {
 
 ItemGameObject::~ItemGameObject() {
     if (!m_item) return;
-    if (m_item->getHueValue() != 0) HueHelper::releaseHues(m_item->getUnitID());
+    if (m_item->getHueValue() != 0) HueHelper::getInstance()->releaseHues(m_item->getUnitID());
     // Nobody is told: the observers must not be handed a dying icon.
     leaveDragMode();
     setDragEnabled(false);
@@ -73,7 +73,7 @@ void ItemGameObject::initSprite(const std::string& file) {
 }
 
 void ItemGameObject::applyHue(Sprite* sprite) const {
-    if (m_item->getHueValue() != 0) HueHelper::setHue(m_item->getUnitID(), sprite, m_item->getHueValue(), true);
+    if (m_item->getHueValue() != 0) HueHelper::getInstance()->setHue(m_item->getUnitID(), sprite, m_item->getHueValue(), true);
 }
 
 void ItemGameObject::showLabel(const std::string& text, int fontSize) {
@@ -111,7 +111,7 @@ void ItemGameObject::setBgVisible(bool visible) {
 
 void ItemGameObject::setHue(int hue) {
     m_item->setHueValue(static_cast<float>(hue));
-    HueHelper::setHue(m_item->getUnitID(), m_sprite, m_item->getHueValue(), true);
+    HueHelper::getInstance()->setHue(m_item->getUnitID(), m_sprite, m_item->getHueValue(), true);
 }
 
 void ItemGameObject::showParticle() {

@@ -188,6 +188,8 @@ public:
 
     // Delivers a confirmed purchase. False when nothing could be handed over.
     bool receiveGoods(const std::string& productId);
+    // Hands over paid equipment that found no room when it was bought.
+    void deliverOwedEquipment();
     int getBuyGemCount() const { return m_buyGemCount; }
     void addBuyDiamond(int gems);
     bool getHasBuyPack(const std::string& pack) const;
@@ -357,14 +359,19 @@ private:
         std::vector<int> unitIds;
     };
     static constexpr int kTeamPresets = 3;
+    static constexpr int kTavernCapacity = 6;
+    static constexpr int kGemsForDoubleSpeed = 60;
+    static constexpr int kGemsForAutoFight = 300;
 
-    void storeResource(enumResourceType type);
+    SafeValueInt& purse(enumResourceType type);
+    void storeAmount(enumResourceType type, int amount);
     void renewShops();
     void startNewMonth();
     void resetClickedBuildings();
     void storeClickedBuildings() const;
     void deliverGifts(const std::string& productId, bool isGemOrder);
     bool deliverTreasure();
+    void forgetHeroes();
     void placeLoadedHero(HeroData* hero, const std::string& optional);
     void loadTeamPresets();
     void buryLongDead();
@@ -372,7 +379,11 @@ private:
     void settleInn(HeroData& hero);
     void settleJourney(HeroData& hero);
     void maybeSendTraveller();
+    static std::string describeTreasure(ItemObject& item);
+    static ItemObject* restoreTreasure(const std::string& text);
+    ItemList& emptyStock(enumShopType shop);
     void loadStock(enumShopType shop);
+    SafeValueInt& paidRefreshes(enumShopType shop);
     std::string priceGodlikeInGems();
 
     enumQuitStatus m_quitStatus = enumQuitStatus::None;
@@ -380,7 +391,7 @@ private:
     int m_playingLevel = 0;
     enumDifficultMode m_diffcultMode{};
 
-    int m_timeScale = 0;
+    int m_timeScale = 1;
     bool m_isEffectOn = false;
     bool m_isLightShow = false;
     bool m_isUsedHotel = false;

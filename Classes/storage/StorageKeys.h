@@ -20,6 +20,20 @@ inline constexpr char kServerDay[] = "date_time";
 inline constexpr char kServerUid[] = "SERVER_UID";
 inline constexpr char kUserName[] = "username";
 inline constexpr char kWatchedAdToday[] = "constant_watched_ad_today";
+inline constexpr char kDay[] = "day";
+inline constexpr char kGold[] = "Gold";
+inline constexpr char kHeroRefreshDay[] = "hero_refresh_day";
+inline constexpr char kShopRefreshDay[] = "shop_refresh_day";
+inline constexpr char kVideoRefreshDay[] = "video_refresh_day";
+inline constexpr char kMaxDiscovery[] = "max_discovery";
+inline constexpr char kMinCostDay[] = "min_cost_day";
+inline constexpr char kMaxTowerFloor[] = "max_tower_floor";
+inline constexpr char kMaxRank[] = "max_rank";
+inline constexpr char kRewardWatchedAdToday[] = "constant_RewardWatched_ad_today";
+inline constexpr char kRestoreBegin[] = "restore_begin";
+inline constexpr char kMapMode[] = "map_mode";
+inline constexpr char kInfoNewestVersion[] = "info_newest_ver";
+inline constexpr char kInfoShownVersion[] = "info_has_showed_ver";
 }  // namespace key
 
 // Keys of the device's preferences, which outlive an exchange of saves.
