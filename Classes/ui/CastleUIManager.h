@@ -52,7 +52,8 @@ public:
     // --- The main scene and the status stack (CastleUIManager.cpp) ---
 
     void setMainScene(engine::Layer* scene);
-    engine::Layer* getMainScene() const { return m_mainScene; }
+    // The service hangs under the main scene, so it cannot be left pointing at one that is gone.
+    engine::Layer* getMainScene() const { return static_cast<engine::Layer*>(getParent()); }
     void clearMainScene();
     void setSceneEnterFinished();
     void insertAndroidEvent();
@@ -88,8 +89,11 @@ public:
     static bool isLongScreen();
     // The width of the notch on the left, in points.
     static float getSafeInset();
+    static bool hasNotch();
     static void doAdjustLocation(engine::Node* node, bool left, engine::Vec2 offset = {});
     static void correctSafeArena(engine::Node* layout);
+    // The same with another rule for moving one control.
+    static void correctSafeArena(engine::Node* layout, void (*adjust)(engine::Node*));
     // For a box anchored at its centre. A width or height of 0 means the node's own.
     static void correctBoxOverDevice(engine::Node* box, float width = 0, float height = 0);
     static void correctBossOverScreen(engine::Node* box, float width, float height, engine::Vec2 point);
@@ -145,7 +149,7 @@ public:
     // The main scene's child with that tag, when it is a T.
     template <class T = engine::Node>
     T* findOnScene(int childTag) const {
-        return m_mainScene ? dynamic_cast<T*>(m_mainScene->getChildByTag(childTag)) : nullptr;
+        return getMainScene() ? dynamic_cast<T*>(getMainScene()->getChildByTag(childTag)) : nullptr;
     }
 
     // --- Requests and the text-input box (CastleUIManagerRequests.cpp) ---
@@ -209,6 +213,8 @@ public:
     void setBagIcon(bool enabled);
     void checkTaskStatus();
     void updateResource();
+    // Counts the shown gold up to the purse in growing steps.
+    void updateGoldNumber();
     void addNewIcon(const std::string& building);
 
     void onFunctionBtnClicked(engine::Object* sender);
@@ -270,30 +276,33 @@ public:
     bool isItemVisible(const ItemGameObject* icon) const;
 
 private:
+    static constexpr char kToastTimer[] = "toasts";
+
     void computeFitFactors();
     void delaySchdule(float elapsed);
     void onLogoutMsg();
 
-    bool canOpen(int dialogTag) const { return m_mainScene && !findOnScene(dialogTag); }
+    bool canOpen(int dialogTag) const { return getMainScene() && !findOnScene(dialogTag); }
     void openBuilding(BaseDialog* dialog, int zOrder, int dialogTag);
     void openCentred(BaseDialog* dialog, int zOrder, int dialogTag, enumDialogAniType animation, bool react);
+    void openTaskDialog();
     Bag* openBag(EContainerType container, engine::Vec2 point, bool foodOnly);
 
     void checkAndShowMsgInfo(float elapsed);
-    void shiftToastsUp();
+    void shiftToastsAbove(const MsgInfoBox& entering);
 
-    engine::Button* addFunctionButton(int buttonTag, const std::string& normal, const std::string& pressed,
-                                      const std::string& disabled, engine::Vec2 point);
-    void addCornerButton(int buttonTag, const std::string& image, float fy, std::function<void()> handler);
+    void addFunctionButton(int buttonTag, const std::string& normal, const std::string& stem, engine::Vec2 point);
+    void addCornerButton(int buttonTag, const std::string& stem, float fy, std::function<void()> handler);
     void dropFocus();
+    void rotateServer();
 
     HeroDetailDialog* openHeroSheet(HeroDetailType type, HeroDetailStyle style);
     HeroDetailDialog* showHeroBesideBag();
     HeroDetailDialog* showHeroBesideHeadList();
     HeroData* focusedHero();
+    void stepHero(bool forward);
     engine::Vec2 itemBoxPosition(const engine::Node& box, const ItemObject& item, engine::Vec2 point) const;
 
-    engine::Layer* m_mainScene = nullptr;
     std::vector<enumUIStatus> m_statusStack;
     bool m_isWaitForFirstTutor = false;
     float m_networkDelay = 0;

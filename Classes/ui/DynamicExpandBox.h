@@ -25,9 +25,7 @@ public:
     static constexpr float kLineGap = 5;
     static constexpr int kDefaultWidth = 140;
 
-    static DynamicExpandBox* create();
-    // Its children fade with it.
-    static DynamicExpandBox* create(const std::string& frame);
+    static DynamicExpandBox* create(const std::string& frame = kDefaultFrame);
     bool init(const std::string& frame = kDefaultFrame);
 
     // With `isZone`, the text names a custom zone, whose size and node a subclass supplies.

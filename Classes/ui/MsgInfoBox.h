@@ -25,6 +25,8 @@ public:
     void lanchAtPos(engine::Vec2 from);
     // Lays the message out as plain wrapped lines; the caller places the box.
     void directShow();
+    // The same for one green line about something newly unlocked.
+    void addUnLockMsgAndShow(const std::string& text);
     // Null for a message with nothing to show.
     static engine::RichText* getRichText(const std::string& message);
 
@@ -42,7 +44,8 @@ protected:
     engine::Node* getCustomNode(const std::string& zone) override;
 
 private:
-    void layOut(bool asMarkup, float wrapWidth);
+    void queueMessage(bool asMarkup);
+    void layOut(float wrapWidth);
 
     MsgInfo m_message;
     engine::Vec2 m_lanchPos;

@@ -30,7 +30,6 @@ public:
     void hideConfirmFull();
 
 private:
-    static void hideConfirmByTag(int tag);
     void unlockPendingPage();
 
     EContainerType m_container = ContainerNone;

@@ -38,6 +38,9 @@ enum class HeroDetailType : int { HeadList = 1, HeroBar = 2, MapControl = 3 };
 
 enum class HeroDetailStyle : int { BesideBag = 0, BesideHeadList = 1, WithHeroBar = 2, Centred = 3 };
 
+// How far controls keep from an edge that has a notch.
+inline constexpr float kNotchMargin = 80;
+
 // The buttons of the item pop-up, as bits of a mask.
 namespace item_button {
 inline constexpr int kNone = -1;  // no buttons at all

@@ -18,6 +18,8 @@ public:
 
     engine::RichText* getRichText(const std::string& markup) const;
     float getRichTextHeightByContent(const std::string& markup) const;
+    // The height of one small line, or of two when the text needs more than one.
+    float getRichTextHeight(const std::string& markup) const;
     static std::string getCommonModelContent(const std::string& markup);
 
     const std::string& gettitle() const { return m_title; }

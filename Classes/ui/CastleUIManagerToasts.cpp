@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <map>
+#include <ranges>
+
+#include <fmt/format.h>
+
+#include "config/GameData.h"
+#include "config/StringManager.h"
+#include "model/ItemGameObject.h"
+#include "player/PlayerManager.h"
+#include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr std::size_t kMaxToastBytes = 2000;
+constexpr float kStaySeconds = 2;
+constexpr float kShiftSeconds = 0.2f;
+constexpr float kToastGap = 5;
+
+std::string gainText(const ItemObject& item) {
+    if (item.getItemType() == EnumItemType::Ordinary) return formatText(kit::msgText("getQuestItem"), item.getNameStr());
+    if (item.getCount() < 2) return formatText(kit::msgText("gainSingle"), item.getNameStr(), item.getQuality());
+    return formatText(kit::msgText("getSomething"), item.getNameStr(), item.getQuality(), item.getCount());
+}
+
+}  // namespace
+
+void CastleUIManager::showWeakMsgInfo(const std::string& title, const std::string& text, Vec2 position) {
+    if (!getMainScene()) return;
+    const std::string shown = text.size() > kMaxToastBytes ? "over maxLength!!" : text;
+    tryResetWeakMsg(title, shown);
+    queueToast(MsgInfoBox::create(title, shown), position);
+}
+
+void CastleUIManager::queueToast(MsgInfoBox* toast, Vec2 position) {
+    if (!toast) return;
+    if (position == kWindowCentre) position = getPosAt(0.5f, 0.5f);
+    toast->setlanchPos(position);
+    toast->setPosition(position);
+    m_toasts.emplace_back(toast);
+    setTimerPaused(kToastTimer, false);
+}
+
+bool CastleUIManager::tryResetWeakMsg(const std::string& title, const std::string& text) {
+    const auto same = std::ranges::find_if(m_toasts, [&](const MsgInfoBox* toast) { return toast->isSameMsg(title, text); });
+    if (same == m_toasts.end()) return false;
+    (*same)->removeFromParent();
+    m_toasts.erase(same);
+    return true;
+}
+
+// Toasts enter one at a time, each pushing the earlier ones up, and leave when they have been read.
+void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
+    if (!getMainScene() || director().isPaused()) return;
+    if (m_toasts.empty()) return setTimerPaused(kToastTimer, true);
+
+    for (MsgInfoBox* toast : m_toasts) {
+        if (!toast->getisMoveIn() || toast->getisMovingOut()) continue;
+        toast->setboxDelayTime(toast->getboxDelayTime() + elapsed);
+        if (toast->getboxDelayTime() <= kStaySeconds) continue;
+        toast->stopAllActions();
+        toast->moveOut(toast->getlanchPos());
+    }
+
+    const auto next = std::ranges::find(m_toasts, false, &MsgInfoBox::getisMoveIn);
+    if (next == m_toasts.end() || (*next)->getisMovingIn()) return;
+    MsgInfoBox* entering = *next;
+    entering->moveIn(entering->getlanchPos());
+    getMainScene()->addChild(entering, zorder::kMessage, tag::kToast);
+    shiftToastsAbove(*entering);
+}
+
+// Each rises until it clears the one below, so toasts of different heights or launch points never overlap.
+void CastleUIManager::shiftToastsAbove(const MsgInfoBox& entering) {
+    const float seconds = kShiftSeconds * static_cast<float>(PlayerManager::sharedInstance()->getTimeScale());
+    const MsgInfoBox* below = &entering;
+    for (MsgInfoBox* toast : std::views::reverse(m_toasts)) {
+        if (!toast->getisMoveIn() || toast->getisMovingOut()) continue;
+        const float pitch = (toast->getContentSize().height + below->getContentSize().height) / 2 + kToastGap;
+        const Vec2 rise{0, std::max(below->getlanchPos().y + pitch - toast->getlanchPos().y, 0.0f)};
+        toast->runAction(act::moveBy(seconds, rise));
+        toast->setlanchPos(toast->getlanchPos() + rise);
+        below = toast;
+    }
+}
+
+void CastleUIManager::removeMsgBoxFromVector(const MsgInfoBox* toast) {
+    eraseFirst(m_toasts, toast);
+}
+
+void CastleUIManager::stopAndRemoveMsgInfo() {
+    for (MsgInfoBox* toast : std::exchange(m_toasts, {})) toast->removeFromParent();
+}
+
+MsgInfoBox* CastleUIManager::getGainItemMsg(ItemGameObject* icon) {
+    return icon ? MsgInfoBox::create("", gainText(*icon->getItem())) : nullptr;
+}
+
+void CastleUIManager::showGainItemMsgInfo(ItemGameObject* icon, Vec2 position) {
+    queueToast(getGainItemMsg(icon), position);
+}
+
+void CastleUIManager::showResItemMsginfo(int unitId, int count, Vec2 position) {
+    const baseItemInfo* row = GameData::getItemInfoFromMap(unitId);
+    if (!row) return;
+    const std::string name = StringManager::sharedInstance()->getStringURI(row->local_name);
+    queueToast(MsgInfoBox::create("", formatText(kit::msgText("getSomething"), name, IQNormal, count)), position);
+}
+
+void CastleUIManager::pushAndShowItem(ItemObject* item) {
+    if (item) showAllDropItemMsg({item});
+}
+
+void CastleUIManager::showAllDropItemMsg(const RefVector<ItemObject>& items) {
+    std::map<std::string, int> totals;
+    for (const ItemObject* item : items) totals[item->getNameStr()] += item->getCount();
+
+    std::string lines;
+    for (const auto& [name, count] : totals) lines += fmt::format("[{} x{}]\n", name, count);
+    if (!lines.empty()) showWeakMsgInfo(kit::msgText("getResource"), lines, getPosAt(0.5f, 0.4f));
+}
+
+void CastleUIManager::showExtendLocalMsg(const std::string& key) {
+    const std::string text = StringManager::sharedInstance()->getStringURI("LC_EXTEND_" + key);
+    if (text.empty()) return printAssertInfo("not find local info " + key);
+    showWeakMsgInfo("", text);
+}

@@ -1,0 +1,192 @@
+#include "ui/UiKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/ConfigManager.h"
+#include "config/StringManager.h"
+#include "player/PlayerManager.h"
+#include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
+#include "ui/UnLockLevelBox.h"
+#include "ui/YesNoDialog.h"
+
+using namespace engine;
+
+namespace kit {
+namespace {
+
+constexpr char kPriceTagName[] = "priceTag";
+constexpr float kIconPerFontSize = 1.4f;
+constexpr float kIconGap = 5;
+constexpr int kHelpFontSize = 24;
+
+// A node without a size of its own is as wide as its widest child.
+float widthOf(const Node& node) {
+    float width = node.getBoundingBox().size.width;
+    if (width > 0) return width;
+    for (const Node* child : node.getChildren()) width = std::max(width, child->getBoundingBox().size.width);
+    return width;
+}
+
+YesNoDialog::Callback closeThen(YesNoDialog* dialog, std::function<void()> action) {
+    return [dialog, action = std::move(action)](Object*) {
+        if (dialog->getIsDialogHiding()) return;  // one answer only, however slowly it slides away
+        dialog->hideDialog(true);
+        if (action) action();
+    };
+}
+
+}  // namespace
+
+std::string msgText(const std::string& key) {
+    return ConfigManager::sharedInstance()->getMsgInfo(key);
+}
+
+std::string uiText(const std::string& key) {
+    return ConfigManager::sharedInstance()->getUIInfo(key);
+}
+
+void report(const std::string& text) {
+    CastleUIManager::printAssertInfo(text);
+}
+
+Sprite* sprite(const std::string& name) {
+    return Sprite::createOrPlaceholder(name);
+}
+
+Label* label(const std::string& text, int fontSize, Color color) {
+    Label* made = StringManager::sharedInstance()->createLabel(text, fontSize);
+    made->setTextColor(color);
+    return made;
+}
+
+Label* outlinedLabel(const std::string& text, int fontSize, Color color, int outline) {
+    Label* made = label(text, fontSize, color);
+    made->enableOutline(colors::kBlack, static_cast<float>(outline));
+    return made;
+}
+
+Button* onClick(Button* button, std::function<void()> handler) {
+    if (button) button->onClick(std::move(handler));
+    return button;
+}
+
+void setText(Node* node, const std::string& text) {
+    if (node) StringManager::sharedInstance()->setTextOrLabelFontName(node, text);
+}
+
+void setActive(Widget* widget, bool active) {
+    if (!widget) return;
+    widget->setEnabled(active);
+    widget->setBright(active);
+}
+
+void placeRightOf(Node* node, const Node* neighbour, float gap) {
+    if (!node || !neighbour) return;
+    const float edge = std::trunc((1 - neighbour->getAnchorPoint().x) * widthOf(*neighbour) + std::trunc(neighbour->getPositionX()));
+    node->setPositionX(std::trunc(node->getAnchorPoint().x * widthOf(*node) + edge + gap));
+}
+
+std::string resourceIcon(enumResourceType resource) {
+    switch (resource) {
+        case enumResourceType::Gem: return "gem_icon.png";
+        case enumResourceType::Water: return "water_icon.png";
+        case enumResourceType::Gold: return "gold_icon.png";
+    }
+    return {};
+}
+
+Node* priceTag(Price price, int fontSize) {
+    const float iconSide = static_cast<float>(fontSize) * kIconPerFontSize;
+    Sprite* icon = sprite(resourceIcon(price.resource));
+    icon->setScale(iconSide / icon->getContentSize().height);
+    Label* amount = outlinedLabel(std::to_string(price.amount), fontSize);
+    amount->setName("amount");
+
+    const float iconWidth = icon->getBoundingBox().size.width;
+    icon->setPosition(iconWidth / 2, iconSide / 2);
+    amount->setAnchorPoint(anchor::kLeft);
+    amount->setPosition(iconWidth + kIconGap, iconSide / 2);
+
+    Node* tag = Node::create();
+    tag->setCascadeOpacityEnabled(true);
+    tag->setAnchorPoint(anchor::kCenter);
+    tag->setContentSize({amount->getBoundingBox().maxX(), iconSide});
+    tag->addChild(icon);
+    tag->addChild(amount);
+    return tag;
+}
+
+void showPriceOn(Node* button, Price price, Vec2 offset, int fontSize) {
+    if (!button) return;
+    button->removeChildByName(kPriceTagName);
+    Node* tag = priceTag(price, fontSize);
+    tag->setPosition(button->getContentSize().center() + offset);
+    button->addChild(tag, 1, kPriceTagName);
+}
+
+bool spendGems(int amount) {
+    PlayerManager* player = PlayerManager::sharedInstance();
+    if (player->getResource(enumResourceType::Gem) < amount) {
+        CastleUIManager::sharedInstance()->showGotoStoreRequire();
+        return false;
+    }
+    player->addResource(enumResourceType::Gem, -amount);
+    return true;
+}
+
+void toast(const std::string& text, float height) {
+    CastleUIManager::sharedInstance()->showWeakMsgInfo("", text, CastleUIManager::getPosAt(0.5f, height));
+}
+
+void toastMsg(const std::string& key, float height) {
+    toast(msgText(key), height);
+}
+
+YesNoDialog* confirm(Confirm request) {
+    Node* scene = CastleUIManager::sharedInstance()->getMainScene();
+    YesNoDialog* dialog = scene ? YesNoDialog::create() : nullptr;
+    if (!dialog) return nullptr;
+
+    dialog->setOkMode(request.okOnly);
+    dialog->setContent(request.text, request.title);
+    if (request.price) dialog->setPrice(request.price->resource, request.price->isCost, request.price->amount);
+    dialog->setOnOkClick(closeThen(dialog, request.onYes));
+    dialog->setOnYesClick(closeThen(dialog, std::move(request.onYes)));
+    dialog->setOnNoClick(closeThen(dialog, std::move(request.onNo)));
+
+    dialog->placeAtCentre();
+    scene->addChild(dialog, request.zOrder, request.tag);
+    // It stands in the middle already, and centring would move it on from there.
+    dialog->showDialog(request.animation == DialogAniCentre ? DialogAniNone : request.animation);
+    CastleUIManager::showModalLayer(dialog, request.closesOnOutsideTap);
+    return dialog;
+}
+
+void showCentred(Node* panel, bool closesOnTap) {
+    CastleUIManager::sharedInstance()->showCenterWithModalGuard(panel, zorder::kTopmost, tag::kCentredPanel, closesOnTap, tag::kGuard);
+}
+
+void hideCentred() {
+    CastleUIManager::sharedInstance()->hideGuardModalLayer(true, tag::kGuard);
+}
+
+UnLockLevelBox* showHelp(const std::string& title, const std::vector<std::string>& paragraphs, float width) {
+    UnLockLevelBox* box = UnLockLevelBox::create(DynamicExpandBox::kDefaultFrame, title, {width, 0});
+    for (const std::string& paragraph : paragraphs) {
+        box->addSpace(width, DynamicExpandBox::kLineGap);
+        box->addContent(paragraph, colors::kWhite, kHelpFontSize, true);
+    }
+    box->show();
+    showCentred(box);
+    return box;
+}
+
+void showNotice(const std::string& title, const std::string& text, float width) {
+    MsgInfoBox* box = MsgInfoBox::create(title, text, {width, 0}, DynamicExpandBox::kDefaultFrame);
+    box->directShow();
+    showCentred(box);
+}
+
+}  // namespace kit
