@@ -4,13 +4,6 @@
 
 #include "model/ItemTypes.h"
 
-struct SItemPair {
-    int unitId = 0;
-    int count = 0;
-
-    bool operator==(const SItemPair&) const = default;
-};
-
 // What it costs to raise a piece of equipment by one level.
 namespace forge {
 inline constexpr int kUsesPerForge = 3;
