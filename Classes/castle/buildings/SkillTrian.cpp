@@ -44,7 +44,9 @@ constexpr float kLineGap = 18;
 
 enum Hint { kPickHero = 1, kPickSkill, kUpgrade };
 
-std::string nameOf(const SkillData& skill) { return strings().getStringURI(skill.getConfig()->local_name); }
+std::string nameOf(const SkillData& skill) {
+    return strings().getStringURI(skill.getConfig()->local_name);
+}
 
 Text* createLine(const std::string& words, Color color) {
     Text* line = Text::create(words, strings().getFontName(), skill_text::kFontSize);
@@ -66,15 +68,19 @@ void addRightNumAndArrow(const std::string& increase, Vec2 position, Node* colum
 
 }  // namespace
 
-SkillTrian* SkillTrian::create() { return make<SkillTrian>(); }
+SkillTrian* SkillTrian::create() {
+    return make<SkillTrian>();
+}
 
 bool SkillTrian::init() {
-    return initBuilding({"SkillTrain.csb", building::kTraining, UIStatusSkillTraining, "xunlianchang", tutorial::kSkillTraining});
+    return initBuilding(
+        {"SkillTrain.csb", building::kTraining, UIStatusSkillTraining, "xunlianchang", tutorial::kSkillTraining});
 }
 
 int SkillTrian::getUpdateSkillGold(int requiredHeroLevel) {
     const PriceBand* band = std::ranges::lower_bound(kPriceBands, requiredHeroLevel, {}, &PriceBand::upToHeroLevel);
-    return static_cast<int>(levelPriceTable(requiredHeroLevel) * (band == std::end(kPriceBands) ? kTopPriceFactor : band->factor));
+    return static_cast<int>(levelPriceTable(requiredHeroLevel) *
+                            (band == std::end(kPriceBands) ? kTopPriceFactor : band->factor));
 }
 
 int SkillTrian::getBookIdByRoleId(int unitId) {
@@ -93,7 +99,8 @@ void SkillTrian::initDialog() {
     HeroServiceDialog::initDialog();
     m_upgradePanel = require("upgrade_panel");
     m_upgradePanel->setScale(ui().getScaleFactor());
-    for (std::size_t slot = 0; slot < m_skillSlots.size(); ++slot) m_skillSlots[slot] = require(formatText("Sprite_3_%d", slot + 1));
+    for (std::size_t slot = 0; slot < m_skillSlots.size(); ++slot)
+        m_skillSlots[slot] = require(formatText("Sprite_3_%d", slot + 1));
     setShown("LC_skill_name", false);
     blink(require("info_selecthero"));
 }
@@ -107,7 +114,8 @@ void SkillTrian::addEvents() {
         };
         const auto choose = [this, slot](const Touch&) {
             loadSkillData(slot);
-            m_tipController->showNextTipOnShowAnimationDialog(kUpgrade, {0, m_upgradePanel->getContentSize().height + kPanelDrop});
+            m_tipController->showNextTipOnShowAnimationDialog(
+                kUpgrade, {0, m_upgradePanel->getContentSize().height + kPanelDrop});
         };
         m_skillSlots[slot]->addTouchListener({.began = hits, .ended = choose, .swallow = true});
     }
@@ -185,19 +193,21 @@ void SkillTrian::showUpgradePanel(const SkillData& skill) {
     const Cost cost = costOfNextLevel(skill);
     const bool canRise = !skill.isReachMax();
     const auto need = [&](const char* name, const std::string& figure, bool met) {
-        writeText(m_upgradePanel, name, figure, met ? colors::kGreen : colors::kRed)->setVisible(canRise);
+        writeText(m_upgradePanel, name, figure, met ? colors::kGreen : colors::kRed);
     };
     const int books = supplies::count(cost.bookId);
     need("priceNum", std::to_string(cost.gold), profile().getGold() >= cost.gold);
     need("txt_book_need", formatText("%d/%d", books, cost.books), books >= cost.books);
     need("txt_need_herolv", std::to_string(cost.heroLevel), m_selectedHero->getLevel() >= cost.heroLevel);
     setShown("LC_txt_need", canRise);
+    setShown("needs", canRise);
     setShown("LC_txt_max", !canRise);
 
     const baseItemInfo* book = GameData::getItemInfoFromMap(cost.bookId);
     setText("lc_txt_book_name", book ? strings().getStringURI(book->local_name) : "");
     writeText(m_uiPanel, "LC_skill_name", nameOf(skill))->setVisible(true);
-    ActionCreator::moveInFrom(m_upgradePanel, EnumOritation::Above, {kPanelShift * winSize().width / 2, -kPanelDrop}, 0.2f);
+    ActionCreator::moveInFrom(m_upgradePanel, EnumOritation::Above, {kPanelShift * winSize().width / 2, -kPanelDrop},
+                              0.2f);
 }
 
 // The column lines up with the skills above it: lines start under the first, increases under the last.
@@ -237,7 +247,8 @@ void SkillTrian::payForLevelUp() {
     if (!skill) return;
     const Cost cost = costOfNextLevel(*skill);
     if (skill->isReachMax()) return toastTitle(kit::msgText("curSkillIsReachMaxLevel"), kRefusalHeight);
-    if (m_selectedHero->getLevel() < cost.heroLevel) return toastTitle(kit::msgText("heroLevelNotEnough"), kRefusalHeight);
+    if (m_selectedHero->getLevel() < cost.heroLevel)
+        return toastTitle(kit::msgText("heroLevelNotEnough"), kRefusalHeight);
     if (profile().getGold() < cost.gold) return toastTitle(kit::msgText("moneyNotEnough"), kRefusalHeight);
     if (!supplies::take(cost.bookId, cost.books)) return kit::toastMsg("notEnoughBook", kRefusalHeight);
 
@@ -257,5 +268,6 @@ void SkillTrian::celebrate(const SkillData& skill) {
                            kit::sprite(skill.getConfig()->btnIcon));
     playSound("levelup_skill");
     Node* icon = m_skillSlots[m_selectedSlot]->getChildByTag(kIconTag);
-    ActionCreator::runBattleEffectOn(icon, "anim/ui/jinengshengjitx", icon->getContentSize().center(), true, ActionCreator::kEffectTag, 100);
+    ActionCreator::runBattleEffectOn(icon, "anim/ui/jinengshengjitx", icon->getContentSize().center(), true,
+                                     ActionCreator::kEffectTag, 100);
 }

@@ -44,8 +44,8 @@ void MainCastle::createSequelPanel() {
     if (!banner) return;
     const Node* above = require(kDiscoveryPanel);
     banner->setContentSize(kSequelSize);
-    const float top = above->getBoundingBox().minY() - kSequelGap;
-    banner->setPosition(above->getPositionX(), top - kSequelSize.height * (1 - banner->getAnchorPoint().y));
+    banner->setAnchorPoint(anchor::kTop);
+    banner->setPosition(above->getPositionX(), above->getBoundingBox().minY() - kSequelGap);
     getRoot()->addChild(banner, above->getLocalZOrder(), kSequelPanel);
 }
 
@@ -92,7 +92,9 @@ void MainCastle::onRankPanelTouched() {
     ui().showEditBox(m_namePanel, kit::uiText("input_username"), "", [this] { focusEditBox(); });
 }
 
-void MainCastle::focusEditBox() { m_namePanel->require<EditBox>("editbox")->focus(); }
+void MainCastle::focusEditBox() {
+    m_namePanel->require<EditBox>("editbox")->focus();
+}
 
 void MainCastle::confirmName() {
     const std::string name = m_namePanel->require<EditBox>("editbox")->getText();
