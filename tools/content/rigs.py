@@ -180,8 +180,10 @@ def _flight(bone, loop):
     """The poses of one fleck of a <spray>: it fades in, flies, falls and fades out."""
     spray, dice = bone.source, random.Random(f"{bone.name} {bone.source.get('seed')}")
     left, top, width, height = spray.numbers("from", (4,), (0, 0, 0, 0))
-    x, y = left + dice.random() * width, top + dice.random() * height
-    rank = (int(bone.name.rpartition(".")[2]) + dice.random()) / spray.number("n")
+    index = int(bone.name.rpartition(".")[2])
+    # Golden-ratio steps spread a handful of flecks evenly, where dice would clump them.
+    x, y = left + (0.5 + index * 0.618) % 1 * width, top + dice.random() * height
+    rank = (index + dice.random()) / spray.number("n")
     first, last = spray.numbers("angle", (2,), (0, 360))
     angle, distance = first + (last - first) * rank, dice.uniform(*spray.numbers("distance", (2,), (60, 120)))
     life, size = spray.number("life", 0.7), dice.uniform(0.6, 1.2)
