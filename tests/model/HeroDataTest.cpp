@@ -1,0 +1,124 @@
+#include "app/Messages.h"
+#include "battle/flow/GameControlManager.h"
+#include "battle/skill/SkillData.h"
+#include "config/ids/Traits.h"
+#include "model/CharactorData.h"
+#include "player/LevelTables.h"
+#include "tests/model/ModelFixture.h"
+
+namespace {
+
+using enum EnumBaseProperty;
+
+class Hero : public ModelFixture {
+protected:
+    static float final(const HeroData* hero, EnumBaseProperty property) { return hero->getProperty(property, PropComeFrom::Final); }
+    static void wear(HeroData* hero, int unitId) { player().putEquipmentInContainer(hero, EquipmentObject::create(unitId, 1)); }
+};
+
+TEST(LevelTables, FollowTheirCurves) {
+    for (const auto& [level, total] : {std::pair{1, 0}, {2, 5}, {4, 277}, {10, 11402}, {20, 234412}, {45, 8651638}, {99, 8651638}}) {
+        EXPECT_EQ(experienceTable(level), total) << level;
+    }
+    EXPECT_EQ(levelPriceTable(2), 1600);
+    EXPECT_FLOAT_EQ(levelPriceTable(3), 2304);
+    EXPECT_EQ(revivePriceTable(50), revivePriceTable(45));
+}
+
+TEST_F(Hero, GainsSeveralLevelsAtOnceAndStopsAtTheLast) {
+    HeroData* hero = recruit();
+    int upgrades = 0;
+    engine::notifications().observe(hero, msg::kHeroUpgrade, [&] { ++upgrades; });
+    hero->setCurrentHp(1);
+
+    EXPECT_FALSE(hero->isCanUpgrade(4));
+    hero->gainExp(277);
+    EXPECT_EQ(hero->getLevel(), 4);
+    EXPECT_EQ(upgrades, 1);
+    EXPECT_EQ(hero->getCurrentHp(), 140);
+
+    hero->gainExp(std::numeric_limits<int>::max());
+    const int total = hero->getExp();
+    hero->gainExp(-5);
+    EXPECT_EQ(hero->getLevel(), kMaxHeroLevel);
+    EXPECT_EQ(hero->getExp(), total);
+    EXPECT_FALSE(hero->isCanUpgrade(1'000'000));
+}
+
+TEST_F(Hero, OnlyHealersTurnAttackIntoHealing) {
+    HeroData* fighter = recruit(kFighter);
+    HeroData* healer = recruit(kHealer);
+    for (HeroData* hero : {fighter, healer}) wear(hero, kSword);
+
+    EXPECT_EQ(final(healer, Attack), 55 + 12);
+    EXPECT_FLOAT_EQ(final(healer, HealPoint), 0.3f * 67);
+    EXPECT_EQ(final(fighter, HealPoint), 0);
+}
+
+TEST_F(Hero, SuitTiersBeginAtTwoFourAndAllPieces) {
+    HeroData* hero = recruit();
+    const int all = GameData::getSuitInfo(1)->total;
+    for (int pieces = 1; pieces <= all; ++pieces) {
+        wear(hero, kFirstSuitPiece + pieces - 1);
+        EXPECT_EQ(final(hero, Attack), pieces >= 2 ? 75 : 55) << pieces;
+        EXPECT_EQ(final(hero, HitRate), pieces >= 4 ? 0.1f : 0) << pieces;
+        EXPECT_EQ(hero->getCharactorById(trait::kLifeSteal) != nullptr, pieces == all) << pieces;
+    }
+
+    hero->addCharactorById(trait::kMaimed);
+    hero->setEquipment(EnumEquipmentType::Weapon, nullptr);
+    EXPECT_EQ(hero->getCharactorById(trait::kLifeSteal), nullptr);
+    EXPECT_EQ(final(hero, Attack), 37.5f) << "the trait halves the suit's bonus too";
+}
+
+TEST_F(Hero, AncientPiecesGrowWithTheirWearerAndStayGrown) {
+    HeroData* hero = recruit();
+    wear(hero, kAncientRing);
+    hero->gainExp(experienceTable(10));
+
+    const int identity = hero->getEquipment(EnumEquipmentType::Ring)->getItem()->getIdentity();
+    const EquipmentObject* stored = ItemGOManager::loadEquipItemGO(identity)->getEquipment();
+    EXPECT_EQ(stored->getLevel(), 10);
+    EXPECT_EQ(stored->getProperty(Attack), 30);
+}
+
+TEST_F(Hero, PriceFollowsTraitsDownToAFifth) {
+    const std::pair<std::string, int> cases[] = {
+        {"", 400}, {"101:102:", 560}, {"101:201:", 400}, {"210:", 240}, {"201:202:203:210:211:", 80}};
+    for (const auto& [traits, price] : cases) {
+        HeroData* hero = HeroData::create(kFighter, 1);
+        hero->setCharactorBySerialStr(traits);
+        EXPECT_EQ(hero->getPrice(false), price) << traits;
+    }
+    EXPECT_EQ(HeroData::create(10003, 45)->getSellPrice(), 300000);
+}
+
+TEST_F(Hero, ADamagedTextLosesOnlyItsDamagedEntry) {
+    HeroData* hero = recruit();
+    wear(hero, kSword);
+    const std::string sword = std::to_string(hero->getEquipment(EnumEquipmentType::Weapon)->getItem()->getIdentity());
+
+    HeroData* read = HeroData::create(kFighter, 1);
+    read->setSkillBySerialStr("1_2:-1:x_y::3:987654_1:4_1", -1);
+    read->setCharactorBySerialStr("101::x:202:101:");
+    read->setEquipmentBySerialStr("0_:junk:99_" + sword + ":-3_1:2_555:1_" + sword);
+    read->setMapPropertyByStr("7");
+
+    EXPECT_EQ(read->getSerialStrBySkill(), "1_2:4_1:");
+    EXPECT_EQ(read->getSerialStrByCharactor(), "101:202:");
+    EXPECT_EQ(read->getSerialStrByEquipment(), "0_:1_" + sword + ":2_:3_:4_:5_:6_:");
+    EXPECT_EQ(read->getMapPropertyStr(), "0_10.000000_10.000000");
+}
+
+TEST_F(Hero, WithoutAFighterInABattleAnswersFromItsOwnTables) {
+    HeroData* gift = recruit();
+    ui().pushUIStatus(UIStatusDungeonMap);
+    GameControlManager::sharedInstance()->setPlayerAction(PlayerAction::Battle);
+
+    EXPECT_EQ(gift->getCurrentHp(false), 110);
+    EXPECT_EQ(gift->getProperty(Attack, PropComeFrom::Current), 55);
+    EXPECT_EQ(gift->getProperty(Attack, PropComeFrom::Fighter), 55);
+    player().saveHero(gift);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "tests/model/ModelFixture.h"
+#include "ui/ItemPopupRules.h"
+#include "ui/Markup.h"
+#include "ui/UnLockLevelBox.h"
+
+using namespace engine;
+
+namespace {
+
+using testing::ElementsAre;
+using Toasts = ModelFixture;
+using Boxes = ModelFixture;
+using ItemPopup = ModelFixture;
+
+TEST(Markup, ReadsBothNotationsAndSurvivesBadOnes) {
+    EXPECT_THAT(markup::parse("Kill |[10](300_-1_abc) lost|[x](1_2)|y](1_2_3)"),
+                ElementsAre(markup::Run{"Kill "}, markup::Run{"10", {44, 255, 0}}, markup::Run{"x"}, markup::Run{"", {1, 2, 3}}));
+    EXPECT_THAT(markup::parseToast("[Sword (old)](4) x2@@Gold:[15](-2)"),
+                ElementsAre(markup::Run{"Sword (old)", colors::kRed}, markup::Run{"Gold"}, markup::Run{"15"}));
+    EXPECT_TRUE(markup::parseToast("@@").empty());
+}
+
+TEST_F(Toasts, ARepeatGoesToTheBackOfTheQueue) {
+    for (const char* text : {"a", "b", "a"}) kit::toast(text);
+    kit::toast(std::string(2001, 'x'));
+    ui().showAllDropItemMsg({ItemObject::create(kRope, 3), ItemObject::create(kNails, 1), ItemObject::create(kRope, 4)});
+    EXPECT_THAT(takeToasts(), ElementsAre("b", "a", "over maxLength!!", testing::EndsWith("[Item 90001 x1]\n[Item 90002 x7]\n")));
+}
+
+TEST_F(Toasts, EnterInOrderNeverOverlapAndAllLeave) {
+    wait(1);  // the idle timer pauses itself
+    kit::toast("one");
+    kit::toast("two\nlines\nhigh");
+    kit::toast("three");
+    const RefVector<MsgInfoBox> toasts = ui().getPendingToasts();
+
+    wait(0.4f);
+    EXPECT_TRUE(toasts[0]->isRunning());
+    EXPECT_FALSE(toasts[1]->isRunning());
+    wait(1.7f);
+    EXPECT_GT(toasts[0]->getWorldBox().minY(), toasts[1]->getWorldBox().maxY());
+    EXPECT_GT(toasts[1]->getWorldBox().minY(), toasts[2]->getWorldBox().maxY());
+    wait(3);
+    EXPECT_FALSE(ui().isWeakMsgShowing());
+    EXPECT_EQ(screen()->getChildByTag(tag::kToast), nullptr);
+}
+
+TEST_F(Toasts, DoNotFollowThePlayerToTheNextScreen) {
+    kit::toast("old news");
+    wait(0.5f);
+    Layer* next = Layer::create();
+    scene()->addChild(next);
+    ui().setMainScene(next);
+    kit::toast("news");
+    wait(0.5f);
+    EXPECT_NE(next->getChildByTag(tag::kToast), nullptr);
+    EXPECT_THAT(takeToasts(), ElementsAre("news"));
+}
+
+TEST_F(Boxes, GrowAroundTheirEntriesAndCanBeRefilled) {
+    DynamicExpandBox* box = DynamicExpandBox::create();
+    box->setMaxWith(300);
+    for (int filling = 0; filling < 2; ++filling) {
+        box->clearInfo();
+        box->addSpace(350, 20);
+        box->addLine("", colors::kWhite, 24, true);
+        box->addLine("Attack|12", colors::kWhite, 24);
+        box->caculateRect({300, 0});
+        box->show();
+
+        ASSERT_EQ(box->getChildrenCount(), 2);
+        const Rect line = box->getChildren()[0]->getBoundingBox();
+        EXPECT_EQ(box->getContentSize(), Size(390, 25 + line.size.height + 5 + 40));
+        EXPECT_EQ(line.minY(), 20);
+    }
+}
+
+TEST_F(Boxes, HelpTextsStayInsideTheirBoxAndTheBoxOnTheScreen) {
+    const std::vector<std::string> paragraphs(12, "Unaccountably |[overcomplicated](255_0_0)| explanations notwithstanding");
+    const UnLockLevelBox* box = kit::showHelp("Help", paragraphs, 300);
+
+    EXPECT_NEAR(box->getBoundingBox().size.height, winSize().height, 0.01);
+    float ceiling = box->getContentSize().height;
+    for (const Node* line : box->getChildren()) {
+        EXPECT_LT(line->getBoundingBox().maxY(), ceiling);
+        ceiling = line->getBoundingBox().minY();
+    }
+}
+
+TEST_F(ItemPopup, OffersWhatSuitsTheItemOnThatScreen) {
+    using namespace item_button;
+    struct Case {
+        int unitId;
+        EContainerType container;
+        enumUIStatus screen;
+        enumUIStatus current;
+        int buttons;
+    };
+    const Case cases[] = {
+        {kSword, ContainerBag, UIStatusCastle, UIStatusHeroDetail, kEquip},
+        {kSword, ContainerHero, UIStatusCastle, UIStatusHeroDetail, kPutDown},
+        {kSword, ContainerHero, UIStatusDungeonMap, UIStatusHeroDetail, 0},
+        {kSword, ContainerBag, UIStatusCastle, UIStatusShop, kSell},
+        {kSword, ContainerBag, UIStatusSettlement, UIStatusSettlement, 0},
+        {kLetter, ContainerBag, UIStatusDungeonMap, UIStatusDungeonMap, kRead},
+        {12009, ContainerBag, UIStatusCastle, UIStatusCastle, 0},
+        {12010, ContainerBag, UIStatusCastle, UIStatusCastle, kOpen},
+        {12010, ContainerBag, UIStatusCastle, UIStatusWarehouse, kSave},
+        {10011, ContainerWareHouse, UIStatusCastle, UIStatusWarehouse, kSave | kOpen},
+    };
+    for (const Case& c : cases) {
+        ItemObject* item = icon(c.unitId)->getItem();
+        item->setContainerType(c.container);
+        EXPECT_EQ(item_popup::buttonsFor(*item, kAuto, c.screen, c.current), c.buttons) << &c - cases;
+        EXPECT_EQ(item_popup::buttonsFor(*item, kNone, c.screen, c.current), 0);
+    }
+}
+
+TEST(EquipmentComparison, NudgesSmallDifferencesButNotRatios) {
+    using enum EnumBaseProperty;
+    const PropertyTable worn{{Attack, 5}, {Speed, 0.25f}, {MaxHp, 0}};
+    const PropertyTable expected{{Attack, 10}, {Speed, -0.75f}, {Critical, 0.25f}, {HealPoint, 3}};
+    EXPECT_EQ(item_popup::differences({{Attack, 15}, {Critical, 0.25f}, {Dodge, 0}}, &worn), expected);
+}
+
+}  // namespace
