@@ -79,10 +79,10 @@ Panel* makeRewardCell(int id, int value) {
     cell->addChild(picture, 6, "item");
 
     const std::string caption = hasLevel(id) ? formatText("Lv.%d", value) : value > 1 ? std::to_string(value) : "";
-    Label* label = kit::outlinedLabel(caption, 22);
+    Label* label = kit::outlinedLabel(caption, 22, colors::kWhite, 2);
     label->setAnchorPoint(anchor::kBottomRight);
-    label->setPosition(picture->getContentSize().at(anchor::kRight) - Vec2(0, 72));
-    picture->addChild(label);
+    label->setPosition(cell->getContentSize().width - 6, 2);
+    cell->addChild(label, 7);
     return cell;
 }
 

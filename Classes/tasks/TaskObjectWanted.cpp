@@ -44,6 +44,18 @@ std::string entry(int id, int number) {
     return formatText("%d_%d", id, number);
 }
 
+// The wanted band is placed only in levels that lay themselves out, so the hunt falls back on the nearest of those.
+std::vector<int> huntingGrounds(int discovery) {
+    std::vector<int> levels;
+    for (; discovery > 0 && levels.empty(); --discovery) {
+        GameData::getDungeonGroupidByDiscoveryLv(discovery, levels);
+        std::erase_if(levels, [](int level) {
+            return GameData::getDungeonEntranceFloor(level)->refresh != static_cast<int>(enumMapMode::Random);
+        });
+    }
+    return levels;
+}
+
 int rollQuality(const Tier& tier) {
     return tier.plainChance < 1 && random::unit() >= tier.plainChance ? tier.quality + 1 : tier.quality;
 }
@@ -84,7 +96,7 @@ bool TaskObject::createWantedTask(int expiredDay) {
     const bool isKnownTier = tierIndex >= 0 && tierIndex < kWantedTierCount;
     const int huntLevel = isKnownTier ? discovery - kTiers[tierIndex].discoveryOffset : discovery;
     m_targetLevels.clear();
-    if (isKnownTier) GameData::getDungeonGroupidByDiscoveryLv(huntLevel, m_targetLevels);
+    if (isKnownTier) m_targetLevels = huntingGrounds(huntLevel);
     if (m_targetLevels.empty()) {
         kit::report(formatText("no suit dungeon for discovey %d", huntLevel));
         return false;

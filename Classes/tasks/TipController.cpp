@@ -58,7 +58,7 @@ void showSpeech(Text& words, const std::string& text, Direction direction) {
     words.removeAllChildren();
     words.addChild(box, -1);
     words.setAnchorPoint(direction.textAnchor);
-    words.setPosition(kHandPosition - Vec2(size.width * direction.textAnchor.x, 0));
+    words.setPosition(kHandPosition);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "battle/view/BattleUIManager.h"
 #include "castle/town/MainCastle.h"
 #include "config/ConfigManager.h"
-#include "config/StringManager.h"
 #include "dungeon/map/MapManager.h"
 #include "dungeon/scene/MapControlDialog.h"
 #include "dungeon/scene/ScrollMapScene.h"
@@ -144,7 +143,7 @@ void TutorialNode::explainCastle() {
 
 void TutorialNode::addTutorialSprite(enumTutoPlace place, Vec2 position, Vec2 anchor, float scale) {
     const auto placed = [&](const std::string& file) {
-        Sprite* sprite = kit::sprite(StringManager::sharedInstance()->getLocalizedFile(file));
+        Sprite* sprite = kit::sprite(file);
         sprite->setAnchorPoint(anchor);
         sprite->setPosition(position);
         sprite->setScale(scale);

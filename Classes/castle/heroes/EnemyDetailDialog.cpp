@@ -30,6 +30,7 @@ constexpr float kFigureHeight = 207;
 constexpr float kFigureWidth = 230;
 constexpr float kTapSlack = 20;
 constexpr char kDropPanel[] = "Panel_drop_equip";
+constexpr char kNoDrops[] = "LC_no_drops";
 
 // Nothing for a property that the sheet leaves out.
 std::optional<float> valueOf(const RoundActor& fighter, EnumBaseProperty property) {
@@ -186,6 +187,7 @@ void EnemyDetailDialog::showTab(bool skills) {
     setShown("Button_tap", skills);
     setShown("Panel_skill", skills);
     setShown(kDropPanel, !skills);
+    setShown(kNoDrops, false);
     if (!skills) refreshEquipUI();
 }
 
@@ -193,6 +195,7 @@ void EnemyDetailDialog::refreshEquipUI() {
     std::vector<const baseWeaponryInfo*> drops;
     GameData::getAllRandomLengendProto(static_cast<int>(enumDropFrom::DFMonster), m_actor->getUnitID(), drops);
     setShown(kDropPanel, !drops.empty());
+    setShown(kNoDrops, drops.empty());
     for (int number = 1; number <= kDropSlots; ++number) {
         const baseWeaponryInfo* record = number <= std::ssize(drops) ? drops[number - 1] : nullptr;
         ItemGameObject* icon = ItemGameObject::create(EquipmentObject::bornByProto(record, m_actor->getLevel(), false));

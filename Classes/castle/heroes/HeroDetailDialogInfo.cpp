@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kNameWidth = 251;
 constexpr int kCaptionGap = 25;
-constexpr float kFigureScale = 0.4f;
+constexpr float kFigureScale = 0.82f;
 constexpr float kLowHealth = 0.2f;
 constexpr int kTooManyAilments = 5;
 
