@@ -66,7 +66,7 @@ bool TaskPanel::init() {
 }
 
 void TaskPanel::loadLockAndTab() {
-    StringManager::sharedInstance()->initLocationText("TaskPanel", m_panel);
+    StringManager::sharedInstance()->initLocationText("TaskPanel2", m_panel);
     m_lockButton = kit::onClick(m_panel->require<Button>("Taskbtn"), [this] { onFunctionBtnClicked(); });
     m_tab = CSBCreator::create("TaskPanellock.csb");
     if (!m_tab) return;
