@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "battle/BattleTypes.h"
 #include "engine/Engine.h"
@@ -26,10 +27,14 @@ public:
 
     /// Tints the bones and leaves attached effects as they are.
     void setColorWithoutChild(engine::Color color);
+    engine::Color getBodyColor() const { return m_bodyColor; }
+    /// Every picture of every bone.
+    std::vector<engine::Sprite*> getDisplays() const;
     void setHue(unsigned ownerKey, float hue);
     void addEffectOn(const std::string& boneName);
 
 private:
     RoundActor* m_owner = nullptr;
+    engine::Color m_bodyColor;
     EnumAnimationType m_currentType = EnumAnimationType::Breath;
 };

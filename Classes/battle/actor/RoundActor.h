@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -252,7 +251,9 @@ public:
 
     // ---- Looks (RoundActorDisplay.cpp)
     virtual void bindSpriteWithFile();
-    /// Null until `bindSpriteWithFile`.
+    /// Whether `bindSpriteWithFile` has run. A fighter whose animation is missing still fights, unseen.
+    bool hasBody() const { return m_hasBody; }
+    /// Null without a body or its animation.
     ActorArmature* getArmature() const { return m_armature; }
     engine::Rect getBoundingBox() const override;
     void setTextureScaleX(EFaceOritation facing);
@@ -317,8 +318,9 @@ protected:
     void setBehaviorRoot(std::unique_ptr<BTLTask> root);
 
 private:
-    void loadProperty(int level);
+    bool loadProperty(int unitId, int globalId, int level);
     void loadTableTraits();
+    void addExchangeSkill();
     void loadHeroData(HeroData& hero);
     void loadHeroProperties(HeroData& hero);
     void loadNewSkill(int level);
@@ -343,9 +345,9 @@ private:
     void applyBodyColor();
     void setBuffLooksVisible(bool visible);
     unsigned hueKey() const;
-    int focusTag() const;
 
     const actorConfigInfo* m_config = nullptr;
+    engine::RefPtr<HeroData> m_hero;
     int m_unitId = 0;
     int m_globalId = 0;
     int m_level = -1;
@@ -406,13 +408,13 @@ private:
     engine::RefVector<Buff> m_activeBuffs;
     engine::RefVector<Buff> m_freshBuffs;
 
+    bool m_hasBody = false;
     ActorArmature* m_armature = nullptr;
     HpBar* m_healthBar = nullptr;
     engine::RefVector<engine::Sprite> m_buffIcons;
     engine::RefVector<engine::Node> m_pendingLabels;
     float m_labelTimer = 0;
     float m_actualWidth = 160;
-    float m_bodyScale = 1;
     bool m_bodyFlipped = false;
     int m_currentHue = 0;
     enumFocusState m_focusState = enumFocusState::None;

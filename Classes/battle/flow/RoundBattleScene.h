@@ -38,6 +38,7 @@ public:
 
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchEnded(const engine::Touch& touch) override;
+    void onTouchCancelled(const engine::Touch& touch) override;
     float getlongPressInterval() const { return m_longPressInterval; }
     void setlongPressInterval(float seconds) { m_longPressInterval = seconds; }
     engine::Vec2 getlongPressPos() const { return m_longPressPos; }
@@ -68,10 +69,12 @@ private:
     void applyStoredSpeed();
     void endTurn(RoundActor* actor);
     bool tryExtraAction(RoundActor* actor);
+    RoundActor* nextActingFighter();
     void beginTurn(RoundActor* actor);
     void showLowHealthHint() const;
     void explodeCorpse(RoundActor* dead, float fraction);
     RoundActor* actorAt(engine::Vec2 point) const;
+    void trySwapWith(RoundActor* touched);
     void showSheetOfTouchedActor();
     void loadTestParty();
     bool loadNextTestGroup();

@@ -1,0 +1,217 @@
+#include "battle/view/BattleUIManager.h"
+
+#include "battle/BattleServices.h"
+#include "battle/view/ActionCreator.h"
+#include "battle/view/Battlefield.h"
+#include "battle/view/RoundBattleDialog.h"
+#include "ui/CastleUIManager.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+using battle::control;
+
+namespace {
+
+constexpr int kPanelTag = 20;
+constexpr int kPanelZOrder = 18;
+constexpr int kStageTag = 30;
+constexpr int kStageZOrder = 20;
+constexpr int kBannerTag = 502;
+constexpr int kBannerZOrder = 23;
+constexpr int kRingTag = 103;
+constexpr int kRingZOrder = 12;
+
+enumFocusState markerFor(const SkillData& skill) {
+    if (skill.isExchange()) return enumFocusState::Exchange;
+    switch (skill.getStyle()) {
+        case SkillStyle::Melee:
+        case SkillStyle::Ranged: return enumFocusState::Attack;
+        case SkillStyle::Heal: return enumFocusState::Heal;
+        case SkillStyle::Buff: return enumFocusState::Buff;
+    }
+    return enumFocusState::None;
+}
+
+}  // namespace
+
+BattleUIManager* BattleUIManager::sharedInstance() {
+    static BattleUIManager* const instance = new BattleUIManager();
+    return instance;
+}
+
+void BattleUIManager::clearLevelData() {
+    removeAllChildren();
+    removeFromParent();
+    hideFocusUI();
+    if (RoundBattleDialog* panel = getBattlePanel()) panel->clearBattleInfo();
+}
+
+// ---- The panel
+
+RoundBattleDialog* BattleUIManager::getBattlePanel() const {
+    return m_mainScene ? m_mainScene->getChildByTag<RoundBattleDialog>(kPanelTag) : nullptr;
+}
+
+RoundBattleDialog* BattleUIManager::showBattlePanel() {
+    RoundBattleDialog* panel = getBattlePanel();
+    if (panel) {
+        panel->resetInfo();
+        if (!panel->getIsDialogHiding() && (panel->getIsDialogShowing() || panel->getIsDialogShowed())) return panel;
+    } else {
+        panel = m_mainScene ? RoundBattleDialog::create() : nullptr;
+        if (!panel) return nullptr;
+        m_mainScene->addChild(panel, kPanelZOrder, kPanelTag);
+    }
+
+    float areaScale = 1;
+    const float lift = getBottomUIoffset(m_mainScene->getChildByTag(kBottomAreaTag), panel, areaScale);
+    panel->showDialog(DialogAniBottom, 0, static_cast<int>(lift));
+    panel->setAnchorPoint(anchor::kBottomLeft);
+    panel->setScale(CastleUIManager::sharedInstance()->getScaleFactor());
+    return panel;
+}
+
+void BattleUIManager::hideBattlePanel(bool remove) {
+    if (RoundBattleDialog* panel = getBattlePanel()) panel->hideDialog(remove);
+}
+
+float BattleUIManager::getBottomUIoffset(const Node* area, const BaseDialog* dialog, float& scale) const {
+    constexpr double kWideRatio = 1.9;
+    constexpr float kHeightAboveArea = 538 + 35;
+
+    scale = 1;
+    if (!area || !dialog) return 0;
+
+    const Size window = winSize();
+    const int areaHeight = static_cast<int>(area->getBoundingBox().size.height);
+    if (static_cast<double>(window.width) / window.height >= kWideRatio) {
+        const float available = window.height - kHeightAboveArea;
+        if (available < static_cast<float>(areaHeight)) scale = available / static_cast<float>(areaHeight);
+        return 0;
+    }
+    const float factor = CastleUIManager::sharedInstance()->getScaleFactor();
+    const int spare = areaHeight - static_cast<int>(dialog->getBackgroundSize().height * factor);
+    return static_cast<float>(std::max(0, spare / 2));
+}
+
+void BattleUIManager::loadActiveQueueUI() {
+    RoundBattleDialog* panel = getBattlePanel();
+    if (!panel) panel = showBattlePanel();
+    if (panel) panel->onReceivedCheckRound();
+}
+
+void BattleUIManager::loadBattlePanel(RoundActor* actor) {
+    if (!getBattlePanel()) loadActiveQueueUI();
+    RoundBattleDialog* panel = getBattlePanel();
+    if (!panel || !actor->isOnHeroSide()) return;
+
+    panel->loadHeroPanel(actor);
+    if (actor != control().getControlActor()) return;
+    setSeletedSkillUI(actor);
+    showBattleHelpIcon();
+}
+
+void BattleUIManager::setSkillCover(bool covered) {
+    if (RoundBattleDialog* panel = getBattlePanel()) panel->setSkillBtnCover(covered);
+}
+
+void BattleUIManager::setSeletedSkillUI(RoundActor* actor) {
+    RoundBattleDialog* panel = getBattlePanel();
+    const SkillData* skill = actor->getSelectedSkill();
+    if (panel && actor->isOnHeroSide() && skill && !skill->isExchange()) {
+        panel->focusOnBtnByIndex(indexOf(actor->getSkillVector(), skill));
+    }
+}
+
+void BattleUIManager::cancelSelectedSkillUI(bool includeRing) {
+    battle::formation().hideAllFocus(includeRing);
+}
+
+void BattleUIManager::duangSkillBtn(SkillData* skill) {
+    if (RoundBattleDialog* panel = getBattlePanel()) panel->duangSkillBtn(skill);
+}
+
+void BattleUIManager::duangLockIcon(SkillData* skill) {
+    if (RoundBattleDialog* panel = getBattlePanel()) panel->duangLockIcon(skill);
+}
+
+void BattleUIManager::showRoundLabel(const std::string& round) {
+    if (RoundBattleDialog* panel = getBattlePanel()) panel->updateRoundNumber(round);
+}
+
+void BattleUIManager::addReportToBattleListView(const std::string& report) {
+    if (RoundBattleDialog* panel = getBattlePanel()) panel->addReportToListview(report);
+}
+
+// ---- Over the battle ground
+
+void BattleUIManager::showBattleHelpIcon() {
+    const RoundActor* actor = control().getControlActor();
+    const SkillData* skill = actor && actor->isOnHeroSide() ? actor->getSelectedSkill() : nullptr;
+    // A skill that cannot be used keeps the targets of its last use.
+    if (!skill || skill->cdLeft != 0 || skill->canUseCode != SkillUsability::Usable) return;
+
+    for (RoundActor* target : skill->m_protentialTargets) {
+        if (!target->getIsDead()) target->showFocus(markerFor(*skill), true);
+    }
+}
+
+void BattleUIManager::showFocusUI(RoundActor* actor) {
+    if (m_focusRing) {
+        m_focusRing->removeFromParent();
+        m_focusRing->stopAllActions();
+    } else {
+        m_focusRing = Sprite::createOrPlaceholder("selected_1.png");
+        m_focusRing->setAnchorPoint(anchor::kBottom);
+        m_focusRing->setScale(1.4f);
+    }
+    Sprite* ring = m_focusRing;
+    ring->setPosition(0, -50);
+    ring->runAction(act::sequence(act::scaleTo(0.15f, 1), act::call([ring] { ActionCreator::runBreathAction(ring); })));
+    actor->addChild(ring, kRingZOrder, kRingTag);
+}
+
+void BattleUIManager::hideFocusUI() {
+    if (m_focusRing) m_focusRing->removeFromParent();
+}
+
+// The banner comes in from the side of the fighter that acts, and drifts to the middle as it fades.
+void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, EnumCampMask camp) {
+    if (!m_mainScene) return;
+    const bool isEnemy = camp == EnumCampMask::EnemyMask;
+
+    Sprite* ribbon = Sprite::createOrPlaceholder(isEnemy ? "monster_skill_bg.png" : "hero_skill_bg.png");
+    ribbon->setScaleX(isLeftAttack == isEnemy ? -1 : 1);
+    Node* banner = Node::create();
+    banner->setCascadeOpacityEnabled(true);
+    banner->addChild(ribbon, 0);
+    banner->addChild(kit::outlinedLabel(name, 30, colors::kWhite, 2), 1);
+
+    const auto at = [](float x) { return winSize().at({x, 0.9f}); };
+    const auto pace = static_cast<float>(battle::timeScale());
+    banner->setPosition(at(isLeftAttack ? 0 : 1));
+    banner->runAction(act::sequence(
+        act::easeExponentialOut(act::moveTo(0.2f * pace, at(isLeftAttack ? 0.3f : 0.7f))), act::delay(1.2f * pace),
+        act::spawn(act::fadeOut(1.5f * pace), act::moveTo(1.5f * pace, at(0.5f))), act::removeSelf()));
+    m_mainScene->addChild(banner, kBannerZOrder, kBannerTag);
+}
+
+void BattleUIManager::setSkillNameVisible(bool visible) {
+    if (Node* banner = m_mainScene ? m_mainScene->getChildByTag(kBannerTag) : nullptr) banner->setVisible(visible);
+}
+
+void BattleUIManager::hideSkillName() {
+    if (m_mainScene) m_mainScene->removeChildByTag(kBannerTag);
+}
+
+void BattleUIManager::showBattlefield(const RoundTimeAction* task) {
+    Battlefield* stage = m_mainScene ? Battlefield::create(task->actor) : nullptr;
+    if (!stage) return Battlefield::skip(*task->actor);
+
+    stage->setIsMiss(task->param == "0");
+    stage->setIsFightback(task->param2 == "1");
+    m_mainScene->removeChildByTag(kStageTag);
+    m_mainScene->addChild(stage, kStageZOrder, kStageTag);
+    stage->startAnim(task->actorList);
+    control().setIsInCloseUp(true);
+}

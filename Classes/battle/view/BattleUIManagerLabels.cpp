@@ -1,0 +1,164 @@
+#include "battle/BattleServices.h"
+#include "battle/view/ActionCreator.h"
+#include "battle/view/BattleArt.h"
+#include "battle/view/BattleUIManager.h"
+#include "battle/view/DamageLabel.h"
+#include "config/ConfigManager.h"
+#include "config/GameData.h"
+#include "config/TextUtil.h"
+#include "dungeon/scene/ScrollFloorLayer.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "model/CharactorData.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+using battle::control;
+
+namespace {
+
+constexpr float kLabelY = 500;
+constexpr float kLabelRise = 200;
+constexpr int kWordSize = 40;
+constexpr int kNumberSize = 60;
+constexpr int kCriticalHealSize = 90;
+
+// In a battle a fighter's labels wait their turn; on the map each rises by itself.
+bool labelsAreQueued() {
+    return control().isInBattle() || battle::isStandalone();
+}
+
+void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder) {
+    label->setPosition(position);
+    host.addChild(label, zOrder);
+    DamageLabel::launch(label, static_cast<float>(battle::timeScale()), kLabelRise);
+}
+
+Node* sideBySide(Node* left, Node* right) {
+    left->setPosition(-right->getContentSize().width / 2, 0);
+    right->setPosition(left->getContentSize().width / 2, 0);
+    Node* pair = Node::create();
+    pair->addChild(left);
+    pair->addChild(right);
+    return pair;
+}
+
+const char* numberStyleOf(EDamageType kind) {
+    switch (kind) {
+        case EDamageType::Damage: return art_font::kDamage;
+        case EDamageType::CriticalDamage: return art_font::kCriticalDamage;
+        case EDamageType::Absorbed: return art_font::kAbsorbed;
+        case EDamageType::Heal: return art_font::kHeal;
+        case EDamageType::CriticalHeal: return art_font::kCriticalHeal;
+        case EDamageType::ReducedHeal: return art_font::kReducedHeal;
+        case EDamageType::ArtFont: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+ArtFontStyle BattleUIManager::getArtColor(const std::string& key) const {
+    for (const auto& [id, row] : GameData::getArtFontInfoFromMap()) {
+        if (row.InsteadIcon != key) continue;
+        return {.text = battle::localized(row.local_desc),
+                .prefix = battle::localized(row.prefix_desc),
+                .icon = row.suffix_icon,
+                .color = {row.fill[0], row.fill[1], row.fill[2]},
+                .outline = {row.outline[0], row.outline[1], row.outline[2], row.outline[3]}};
+    }
+    return {};
+}
+
+Label* BattleUIManager::showArtFont(const std::string& text, Color color, Color outline, int size) const {
+    Label* label = kit::label(text, size > 0 ? size : kWordSize);
+    label->setTextColor(color);
+    label->enableOutline(outline, 2);
+    return label;
+}
+
+void BattleUIManager::queueOverFighter(RoundActor& actor, Node* label) const {
+    if (!actor.getParent()) return;
+    // The close-up stage is zoomed, and its labels are not.
+    const bool onStage = control().getIsInCloseUp() && m_mainScene;
+    label->setPosition(onStage ? m_mainScene->convertToNodeSpace(actor.getWorldPosition()).x : actor.getPositionX(),
+                       kLabelY);
+    actor.addInfoLabel(label);
+}
+
+void BattleUIManager::showEffectLabel(RoundActor* actor, const std::string& key) {
+    if (actor->getIsDead() || !actor->getParent()) return;
+
+    const ArtFontStyle style = getArtColor(key);
+    Node* label = showArtFont(style.text, style.color, style.outline, kWordSize);
+    if (!text::isNone(style.icon)) label = sideBySide(label, Sprite::createOrPlaceholder(style.icon));
+
+    if (labelsAreQueued()) {
+        queueOverFighter(*actor, label);
+    } else {
+        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, 999);
+    }
+}
+
+void BattleUIManager::showPassiveCharaLabel(RoundActor* actor, const std::string& key, EOutlineColor color) {
+    if (!labelsAreQueued() && control().getPlayerAction() != PlayerAction::BattleStart) return;
+
+    ArtFontStyle style = getArtColor(key);
+    if (color == EOutlineColor::Green) {
+        style.color = {183, 255, 0};
+        style.outline = {61, 72, 39};
+    } else if (color == EOutlineColor::Orange) {
+        style.color = {225, 120, 0};
+        style.outline = {92, 32, 0};
+    }
+    // The key is the trait's name in the player's language, so it can stand in for a missing row.
+    queueOverFighter(*actor, showArtFont(style.text.empty() ? key : style.text, style.color, style.outline, kWordSize));
+}
+
+void BattleUIManager::showDamageLabel(RoundActor* actor, int value, EDamageType kind) {
+    if (actor->getIsDead() && !control().isInBattle()) return;
+
+    const ArtFontStyle style = getArtColor(numberStyleOf(kind));
+    const std::string text = (style.prefix.empty() ? "" : style.prefix + " ") + std::to_string(value);
+    Label* label = showArtFont(text, style.color, style.outline,
+                               kind == EDamageType::CriticalHeal ? kCriticalHealSize : kNumberSize);
+
+    const bool critical = kind == EDamageType::CriticalDamage || kind == EDamageType::CriticalHeal;
+    ActionCreator::runShrinkAction(label, critical ? 0.3f : 0.2f, critical ? 2 : 1.5f, 1);
+
+    if (labelsAreQueued()) {
+        queueOverFighter(*actor, label);
+    } else if (m_mainScene && actor->getParent()) {
+        riseOnMap(*m_mainScene, label, actor->getParent()->convertToWorldSpace({actor->getPositionX(), kLabelY}),
+                  zorder::kTopmost);
+    }
+}
+
+void BattleUIManager::showExpInfo(int amount, Vec2 position) {
+    constexpr float kSeconds = 4;
+    if (amount <= 0 || !m_mainScene) return;
+
+    const auto* dungeon = dynamic_cast<ScrollMapScene*>(m_mainScene);
+    if (position == Vec2() && dungeon && dungeon->getCurrentFloorLayer()) {
+        position = dungeon->getCurrentFloorLayer()->convertToWorldSpace(dungeon->getTeamLocation());
+        if (const RoundActor* leader = dungeon->getFirstOne(false)) position.y += leader->getBoundingBox().size.height;
+    }
+
+    const std::string text = ConfigManager::sharedInstance()->getMapInfo("gain_exp") + std::to_string(amount);
+    Label* label = kit::outlinedLabel(text, 32, colors::kGreen, 2);
+    label->setPosition(position);
+    label->runAction(
+        act::sequence(act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)), act::removeSelf()));
+    m_mainScene->addChild(label, zorder::kMessage);
+}
+
+void BattleUIManager::showCharactorInfo(RoundActor* actor, const CharactorData* fired) {
+    constexpr float kSeconds = 2;
+    const charactorInfo* row = GameData::getCharactorInfoFromMap(fired->getCharId());
+    if (!row) return;
+
+    control().pushTimeTask(enumActionType::Banner, 0, kSeconds, actor)->param =
+        kit::msgText("peculiarity") + fired->getNameStr() + "  " + battle::localized(row->info);
+    control()
+        .pushTimeTask(enumActionType::Talk, kSeconds * static_cast<float>(battle::timeScale()), kSeconds, actor)
+        ->param = battle::localized(row->word);
+}

@@ -1,0 +1,197 @@
+#include "battle/view/RoundBattleDialog.h"
+
+#include "battle/BattleServices.h"
+#include "battle/flow/Cues.h"
+#include "battle/view/ActionCreator.h"
+#include "config/ConfigManager.h"
+#include "config/StringManager.h"
+#include "dungeon/map/DungeonEnums.h"
+#include "player/PlayerManager.h"
+#include "tasks/TutorialNode.h"
+#include "ui/CastleUIManager.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+using battle::control;
+
+namespace {
+
+constexpr float kLongPressSeconds = 0.5f;
+constexpr int kGiveUpConfirmTag = 317;
+
+void toastMapInfo(const std::string& key) {
+    kit::toast(ConfigManager::sharedInstance()->getMapInfo(key));
+}
+
+bool isAllowed(bool unlocked) {
+    return unlocked || battle::isStandalone() || PlayerManager::sharedInstance()->getIsGmShow();
+}
+
+std::string displayNameOf(const RoundActor& actor) {
+    if (battle::isHeroUnit(actor.getUnitID())) return actor.getNameStr().empty() ? "noname" : actor.getNameStr();
+    return formatText("%s (%s)", actor.getCareer(),
+                      ConfigManager::sharedInstance()->getMonsterCharactor(actor.getTypeStr()));
+}
+
+}  // namespace
+
+RoundBattleDialog* RoundBattleDialog::create() {
+    return make<RoundBattleDialog>(std::string("RoundBattleDialog.csb"));
+}
+
+void RoundBattleDialog::initDialog() {
+    setlongPressInterval(kLongPressSeconds);
+    m_cover = require("cover_skill");
+    m_strip.attach(require("aocaodiban"));
+    for (int i = 0; i < kSkillButtonCount; ++i) {
+        auto* sprite = require<Sprite>(formatText("skillbtn_%d", i));
+        sprite->setTag(i);
+        sprite->setVisible(false);
+        m_skillButtons[i] = {sprite, sprite->getPosition()};
+    }
+    setText("txtRoundNumber", "");
+}
+
+void RoundBattleDialog::addEvents() {
+    listenForTouches(true);
+    m_exchangeButton = onClick("Button_exchange", [this] { onExchangeClicked(); });
+    m_passButton = onClick("Button_pass", [this] { onPassClicked(); });
+    m_passButton->setSwallowTouches(false);  // the panel times a long press on it
+    m_speedButton = onClick("Button_sudu", [this] { onSpeedClicked(); });
+    m_autoButton = onClick("Button_auto", [this] { onAutoClicked(); });
+    onClick("tutoBtn",
+            [] { CastleUIManager::sharedInstance()->showTutorialSprite(enumTutoPlace::TUTO_BATTLE_CONTROL); });
+    onClick("Button_suicide", [this] { onSuicideButtonClicked(); });
+    setShown("Button_suicide", PlayerManager::sharedInstance()->getDiffcultMode() != enumDifficultMode::Normal);
+
+    notifications().observe(this, msg::kCheckRound, [this] { onReceivedCheckRound(); });
+    notifications().observe(this, msg::kCheckRole, [this] { onReceivedCheckRole(); });
+    notifications().observe(this, msg::kRoleDead,
+                            [this](Object* dead) { onReceivedRoleDead(dynamic_cast<RoundActor*>(dead)); });
+    // The hit may have started a cool-down or moved somebody.
+    events().listen(this, event::kCloseup, [this](Event& event) {
+        if (event.getText() == cue::kAtHit && m_shownFighter && m_shownFighter->isOnHeroSide())
+            loadHeroPanel(m_shownFighter);
+    });
+    resetInfo();
+}
+
+void RoundBattleDialog::correctSafeArena(float) {
+    getRoot()->setScale(CastleUIManager::sharedInstance()->getSpecialFactor());
+}
+
+void RoundBattleDialog::resetInfo() {
+    setShown("lc_txt_name", false);
+    setShown("txt_hero_lv", false);
+    m_infoFighter = nullptr;
+    m_speedButton->setHighlighted(battle::timeScale() != 1);
+    m_autoButton->setHighlighted(control().getIsAutoFight());
+    endPress();
+    hideSkillTip();
+    setSkillBtnCover(true);
+}
+
+void RoundBattleDialog::clearBattleInfo() {
+    m_strip.clear();
+    m_shownFighter.reset();
+    for (SkillButton& button : m_skillButtons) loadSkillBtn(button, nullptr);
+    setText("txtRoundNumber", "");
+}
+
+void RoundBattleDialog::updateRoundNumber(const std::string& round) {
+    auto* number = require<Text>("txtRoundNumber");
+    number->setString(round);
+    ActionCreator::runDuangAction(number, 0.15f, 1.1f);
+}
+
+void RoundBattleDialog::addReportToListview(const std::string& report) {
+    auto* list = require<ListView>("battle_report_list");
+    Text* line = Text::create(report, StringManager::sharedInstance()->getFontName(), 20);
+    line->setContentSize({list->getContentSize().width, 0});
+    list->insertCustomItem(line, 0);
+    list->scrollToTop();
+}
+
+// ---- The switches. A button keeps its pressed look while its switch is on.
+
+void RoundBattleDialog::onSpeedClicked() {
+    PlayerManager& player = *PlayerManager::sharedInstance();
+    if (!isAllowed(player.isUnlock2XSpeed())) return toastMapInfo("unlock2xSpeedNeed");
+
+    const int speed = battle::timeScale() == 1 ? 2 : 1;
+    player.setTimeScale(speed);
+    if (!battle::isStandalone()) player.saveTimeScale();
+    scheduler().setTimeScale(static_cast<float>(speed));
+    m_speedButton->setHighlighted(speed == 2);
+}
+
+void RoundBattleDialog::onAutoClicked() {
+    if (!isAllowed(PlayerManager::sharedInstance()->isUnlockAutoFight())) return toastMapInfo("unlockAutoFightNeed");
+
+    const bool on = !control().getIsAutoFight();
+    control().setIsAutoFight(on);
+    m_autoButton->setHighlighted(on);
+
+    // A hero that is waiting for orders takes its turn again, by itself.
+    RoundActor* actor = control().getControlActor();
+    if (on && actor && actor->isOnHeroSide() && actor->hasYetToAct() && !control().getIsInCloseUp()) {
+        actor->setRoundState(enumRoundState::Ready);
+    }
+}
+
+void RoundBattleDialog::onSuicideButtonClicked() {
+    const RoundActor* actor = control().getControlActor();
+    if (actor && !(actor->isOnHeroSide() && actor->hasYetToAct())) return toastMapInfo("wait_hero_ture");
+
+    kit::confirm({.text = ConfigManager::sharedInstance()->getTextInfo("dialognfo", "suicideConfirm"),
+                  .onYes = onYesSuicideClicked,
+                  .zOrder = zorder::kMessage,
+                  .tag = kGiveUpConfirmTag});
+}
+
+void RoundBattleDialog::onYesSuicideClicked() {
+    // Auto-fight goes on behind the question: the battle may be over, or in the middle of a close-up.
+    if (!control().isBattleRunning()) return;
+    battle::formation().runEveryRoleByMask(EnumCampMask::HeroMask, [](RoundActor* hero) {
+        hero->setIsDead(true);
+        hero->setCurrentHP(0);
+    });
+    RoundActor* actor = control().getControlActor();
+    if (actor && actor->hasYetToAct()) actor->giveUpAction();
+}
+
+// ---- The order of the round
+
+void RoundBattleDialog::onReceivedCheckRound() {
+    m_strip.rebuild(control().getRoundActorQueue());
+    showFrontOfStrip();
+}
+
+void RoundBattleDialog::onReceivedCheckRole() {
+    m_strip.advance();
+    showFrontOfStrip();
+}
+
+void RoundBattleDialog::onReceivedRoleDead(const RoundActor* actor) {
+    m_strip.markDead(actor);
+}
+
+void RoundBattleDialog::showFrontOfStrip() {
+    if (!m_strip.front()) return;
+    loadHeadIconInfo(*m_strip.front());
+    m_strip.pointAtFront();
+}
+
+void RoundBattleDialog::loadHeadIconInfo(Sprite& icon) {
+    const auto* actor = icon.getUserObject<RoundActor>();
+    if (std::exchange(m_infoFighter, actor) == actor) return;
+
+    auto* name = require<Text>("lc_txt_name");
+    kit::placeRightOf(name, require("LC_txt_current_action"), 20);
+    const float room = require("txt_hero_lv")->getParent()->getBoundingBox().minX() - name->getPositionX() - 10;
+    kit::setText(name, StringManager::sharedInstance()->getContentByPixel(displayNameOf(*actor), static_cast<int>(room),
+                                                                          name->getFontName(), name->getFontSize()));
+    name->setVisible(true);
+    setText("txt_hero_lv", std::to_string(actor->getLevel()));
+    setShown("txt_hero_lv", true);
+}

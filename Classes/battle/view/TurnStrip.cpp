@@ -1,0 +1,130 @@
+#include "battle/view/TurnStrip.h"
+
+#include <algorithm>
+
+#include "config/Records.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr std::size_t kShownCount = 4;
+constexpr float kFrontScale = 1.3f;
+constexpr float kScaleSeconds = 0.2f;
+constexpr float kStaggerSeconds = 0.1f;
+constexpr float kAdvanceSeconds = 1.5f;
+constexpr float kTouchRadius = 40;
+constexpr float kHeadSize = 60;
+constexpr int kMarkerTag = 201;
+
+// The icon is the ring, which tells the side; the head is fitted into it.
+Sprite* createIcon(RoundActor* actor) {
+    Sprite* icon = Sprite::createOrPlaceholder(actor->isOnHeroSide() ? "lanse.png" : "hong.png");
+    icon->setUserObject(actor);
+
+    Sprite* head = Sprite::createOrPlaceholder(actor->getConfig().head_icon);
+    head->setScale(kHeadSize / head->getContentSize().width);
+    head->setPosition(icon->getContentSize().center());
+    icon->addChild(head);
+    return icon;
+}
+
+bool showsDeadFighter(const Sprite* icon) {
+    return icon->getUserObject<RoundActor>()->getIsDead();
+}
+
+}  // namespace
+
+void TurnStrip::attach(Node* panel) {
+    m_panel = panel;
+    for (std::size_t i = 0; i < m_slotPositions.size(); ++i) {
+        if (const Node* slot = panel->require(formatText("slot_%d", i))) m_slotPositions[i] = slot->getPosition();
+    }
+}
+
+void TurnStrip::rebuild(const std::vector<RoundActor*>& queue) {
+    clear();
+    for (RoundActor* actor : queue) m_queueIcons.push_back(createIcon(actor));
+    admitWaitingIcons();
+    slideIntoPlace(1);
+}
+
+void TurnStrip::advance() {
+    const Sprite* done = front();
+    if (!done) return;
+
+    for (Sprite* icon : RefVector<Sprite>(m_shownIcons)) {
+        if (icon != done && !showsDeadFighter(icon)) continue;
+        icon->stopAllActions();
+        icon->setScale(1);
+        icon->runAction(
+            act::sequence(act::spawn(act::scaleTo(kScaleSeconds, 0),
+                                     act::easeElasticOut(act::moveTo(kAdvanceSeconds, m_slotPositions.front()))),
+                          act::removeSelf()));
+        eraseFirst(m_shownIcons, icon);
+    }
+    std::erase_if(m_queueIcons, showsDeadFighter);
+    admitWaitingIcons();
+    slideIntoPlace(kAdvanceSeconds);
+}
+
+void TurnStrip::admitWaitingIcons() {
+    while (m_shownIcons.size() < kShownCount && !m_queueIcons.empty()) {
+        Sprite* icon = m_shownIcons.emplace_back(m_queueIcons.front());
+        m_queueIcons.erase(m_queueIcons.begin());
+        icon->setPosition(m_slotPositions.back());
+        m_panel->addChild(icon, 1);
+    }
+}
+
+void TurnStrip::slideIntoPlace(float seconds) {
+    for (std::size_t i = 0; i < m_shownIcons.size(); ++i) {
+        Sprite* icon = m_shownIcons[i];
+        Action* slide = act::easeElasticOut(act::moveTo(seconds, m_slotPositions[i + 1]));
+        icon->stopAllActions();
+        icon->setScale(1);
+        icon->runAction(i == 0 ? act::spawn(slide, act::scaleTo(kScaleSeconds, kFrontScale))
+                               : act::sequence(act::delay(kStaggerSeconds * static_cast<float>(i)), slide));
+    }
+}
+
+void TurnStrip::markDead(const RoundActor* actor) {
+    const auto found =
+        std::ranges::find(m_shownIcons, actor, [](const Sprite* icon) { return icon->getUserObject<RoundActor>(); });
+    if (found == m_shownIcons.end()) return;
+
+    Sprite* mark = Sprite::createOrPlaceholder("deadIcon.png");
+    mark->setPosition((*found)->getContentSize().center());
+    (*found)->addChild(mark);
+}
+
+void TurnStrip::clear() {
+    for (Sprite* icon : m_shownIcons) icon->removeFromParent();
+    m_shownIcons.clear();
+    m_queueIcons.clear();
+    if (m_marker) m_marker->setVisible(false);
+}
+
+Sprite* TurnStrip::iconAt(Vec2 worldPoint) const {
+    const Vec2 point = m_panel->convertToNodeSpace(worldPoint);
+    const auto found = std::ranges::find_if(
+        m_shownIcons, [point](const Sprite* icon) { return icon->getPosition().distance(point) < kTouchRadius; });
+    return found == m_shownIcons.end() ? nullptr : found->get();
+}
+
+void TurnStrip::pointAt(const Sprite& icon) {
+    placeMarkerUnder(icon.getPosition());
+}
+
+void TurnStrip::pointAtFront() {
+    placeMarkerUnder(m_slotPositions[1]);
+}
+
+void TurnStrip::placeMarkerUnder(Vec2 position) {
+    if (!m_marker) {
+        m_marker = Sprite::createOrPlaceholder("bianfu.png");
+        m_panel->addChild(m_marker, 999, kMarkerTag);
+    }
+    m_marker->setVisible(true);
+    m_marker->setPosition(position - Vec2(0, 50));
+}
