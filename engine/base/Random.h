@@ -19,6 +19,12 @@ float unit();          // [0, 1), also after narrowing
 double unitDouble();   // [0, 1)
 int index(int count);  // floor(unit() * count), below count; 0 when count is not positive
 
+// An element of a list that is not empty, by one index() draw.
+template <class List>
+auto pick(const List& list) {
+    return list[static_cast<std::size_t>(index(static_cast<int>(list.size())))];
+}
+
 // From the front: element i changes places with element next() % (i + 1).
 template <class List>
 void shuffle(List& list) {

@@ -37,6 +37,13 @@ inline constexpr int kRetreatScroll = 13015;
 inline constexpr int kGiftPack = 13016;
 inline constexpr int kAnyFood = 80000;  // in the cost of an answer, whatever food the bag holds
 
+inline constexpr int kTutorialFood = 11008;
+inline constexpr int kLuckyBox = 10020;
+inline constexpr int kFirstStone = 13001;
+inline constexpr int kLastStone = 13003;
+inline constexpr int kFirstNewbiePiece = 27046;
+inline constexpr int kLastNewbiePiece = 27051;
+
 // Weaponry ids lie in this range, and no row of the item table does.
 inline constexpr int kFirstEquipment = 20000;
 inline constexpr int kLastEquipment = 29999;

@@ -14,13 +14,10 @@ class ScrollMapNode;
 struct baseDropsRate;
 
 // How hard the level is for this party, how lucky the party is, and every loot roll that follows from the two.
-// Qualities are plain numbers here: 0 to 5 as EnumItemQuality, kAncientQuality and kAnyQuality.
+// A `quality` is an EnumItemQuality, IQAny and IQAncient included.
 class DropsManager {
 public:
     using Loot = engine::RefVector<ItemObject>;
-
-    static constexpr int kAnyQuality = -1;
-    static constexpr int kAncientQuality = 6;
 
     static DropsManager* getInstance();
 

@@ -93,7 +93,7 @@ public:
     float getHpRate() const;
     static int getEliteCountByDifficult();
     static void loadRewardsByLevel(engine::RefVector<ItemObject>& items, int levelId);
-    static void parseRewardStr(engine::RefVector<ItemObject>& items, const std::string& text, int itemLevel);
+    static void parseRewardStr(engine::RefVector<ItemObject>& items, const std::string& rewards, int itemLevel);
 
     // ---- The screen and its switches
     ScrollMapScene* getMainScene() const { return m_MainScene; }
@@ -178,8 +178,8 @@ public:
 
     // ---- Monster groups. The pickers append to `group`, front slot first.
     void setValidMonsterId(enumDungeonType theme);
-    void getRandomMonsterGroup(UnitIds& group, int strengthen);
-    void getRandomHumanGroup(UnitIds& group, int count, int strengthen);
+    void getRandomMonsterGroup(UnitIds& group, int strengthenCount);
+    void getRandomHumanGroup(UnitIds& group, int count, int strengthenCount);
     bool getHideBossGroup(UnitIds& group);
     // False when the theme has no leader of that kind; `group` then holds a plain group.
     bool getRandomBossGroup(UnitIds& group, EnumMonsterType kind);
@@ -197,13 +197,13 @@ public:
     void prepareNextUnlimitedFloorData(int floor);
 
     // ---- Tutorial
-    void loadTutorialLevel(int lesson);
-    void loadTutorialRole(int lesson);
+    void loadTutorialLevel(int number);
+    void loadTutorialRole(int number);
 
     // ---- Room layouts
     static enumMapNodeType getMapNodeTypeByPrefix(std::string_view keyword);
     // Builds one room from its layout text; a `keyId` other than 0 builds it inside that hidden room.
-    void createMapNodeFromStr(int room, const std::string& text, int floor, enumDungeonType theme, int keyId = 0);
+    void createMapNodeFromStr(int room, const std::string& layout, int floor, enumDungeonType theme, int keyId = 0);
     bool isValidCell(int cell) const;
 
 private:
@@ -223,12 +223,12 @@ private:
     void generateRun();
     int caculateRoomCount(bool sum) const;
     void clearNodes();
-    void spreadSharedCells(const NodeList& nodes);
+    void spreadSharedCells();
     void keepClearOfWalls(int floorKey);
     void insertNewTexture(LoadQueue& list, const std::string& animation);
     void storeCheckedRooms(int totalRooms) const;
     void loadForgingTime();
-    static void clearForgingTime();
+    void clearForgingTime();
 
     // The run file
     static void saveProtobufInfo(const rogue::DungeonInfo& info, const std::string& path);
@@ -240,11 +240,13 @@ private:
     void generateFixMapNode();
     void layOutFloor(const baseLevelInfo& row, int floor);
     bool placeLayoutEntry(const LayoutEntry& entry);
-    void placeLayoutGroup(const LayoutEntry& entry, MapNodeConfig config);
+    void placeLayoutGroup(const LayoutEntry& entry);
+    MapNodeConfig configAt(enumMapNodeType type, int cell, int unitId, int level) const;
+    int takeNodeSerial();
     ScrollMapNode* fileNewNode(const MapNodeConfig& config, enumDungeonType theme, int keyId);
     // The cell of a layout's slot(n), or -1 when the layout does not mark it.
     int slotCell(int slot) const;
-    ScrollMapNode* createAtSlot(enumMapNodeType type, int slot, int unitId = 0, int keyId = 0);
+    ScrollMapNode* createAtSlot(enumMapNodeType type, int slot, int unitId = 0, int keyId = 0, int level = kNoLevel);
     NodeList insertGroupMonster(enumDungeonType theme, const UnitIds& unitIds, int cell, int keyId, int level);
     int getRandomDeviceId(enumMapNodeType type) const;
     void randomInsertMapNode(int packCount, int boxCount);
@@ -277,6 +279,8 @@ private:
     std::map<int, std::vector<ScrollMapNode*>> collectMonsterGroups() const;
 
     // Free cells
+    static constexpr bool isMiddle(int cell) { return getLoc(cell) == static_cast<int>(enumRoomLocation::Middle); }
+    static Cells cellsOfRoom(int cell);
     void initAssistData(int floors, int rooms);
     int getRandomCell(int floor, const Cells& excluded, bool middleOnly);
     int getValidCellByLength(int cell, const Cells& excluded, int length, bool middleOnly) const;

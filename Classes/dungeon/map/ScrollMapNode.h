@@ -24,7 +24,7 @@ struct MapNodeConfig {
     int roomId = 0;
     bool isUnlocked = false;
     int cellId = 0;
-    std::string optionStr;  // a monster's extra traits, joined with ':'
+    std::string optionStr{};  // a monster's extra traits, joined with ':'
 };
 
 // One object on a dungeon floor: a monster, a container, a door, a device or an item. It draws nothing until
@@ -53,6 +53,8 @@ public:
     std::string getLocalName() const;
     bool isShowBubble() const { return !getLocalName().empty(); }
     ItemGameObject* getItemGameObject() const;
+    int getItemCount() const { return m_config.count; }
+    int getItemQuality() const { return m_config.quality; }
     bool IsBgDoor() const;
     static bool IsUseArmature(enumMapNodeType type);
 
@@ -79,9 +81,9 @@ public:
     bool getIsOnceDoor() const { return m_isOnceDoor; }
     // A hidden door or black market that the party has not found yet.
     bool isUndiscovered() const;
-    bool getTouchEnable() const { return m_touchListener != nullptr; }
-    engine::TouchListener* getTouchListener() const { return m_touchListener; }
-    void setTouchListener(engine::TouchListener* listener) { m_touchListener = listener; }
+    bool getTouchEnable() const { return m_touchListener != 0; }
+    int getTouchListener() const { return m_touchListener; }
+    void setTouchListener(int listener) { m_touchListener = listener; }
 
     // Partners: the other end of a passage, or the doors that a controller opens.
     void addLinkNode(ScrollMapNode* node);
@@ -91,6 +93,8 @@ public:
 
     // Monsters
     RoundActor* getActor() const;
+    // The fighter is back from a battle.
+    void takeBackActor(RoundActor* monster);
     int getOriginId() const { return m_originId; }
     int getGroupId() const { return m_originId / kOriginsPerGroup; }
     void setOriginId(int serial, int group);
@@ -128,6 +132,11 @@ public:
 private:
     using Loot = engine::RefVector<ItemObject>;
 
+    // The movements of a device's animation.
+    static constexpr char kIdleMovement[] = "zt1";
+    static constexpr char kOpeningMovement[] = "zt2";
+    static constexpr char kOpenMovement[] = "zt3";
+
     engine::Node* body() const;
     void bindMonster();
     void bindItem();
@@ -159,7 +168,7 @@ private:
     bool m_isCheckPoint = false;
     bool m_isOnceDoor = false;
     bool m_isTextureBound = false;
-    engine::TouchListener* m_touchListener = nullptr;
+    int m_touchListener = 0;
     engine::RefVector<ScrollMapNode> m_linkedNodes;
     engine::RefPtr<ItemGameObject> m_itemGameObject;
     std::vector<int> m_fixedEquipmentIds;

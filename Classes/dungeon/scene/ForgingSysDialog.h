@@ -37,11 +37,9 @@ private:
     void onForgingButtonClicked();
     bool hasMaterials() const;
     void askForDiamonds();
-    void onPayDiamondYes();
-    void onPayDiamondNo();
+    void onPayDiamondYes(int price);
     void forge();
 
-    engine::Widget* m_uiPanel = nullptr;
     engine::RefPtr<ItemGameObject> m_selectedIcon;
     std::vector<SItemPair> m_conditions;
     int m_Cellid = 0;

@@ -21,12 +21,6 @@ public:
     MapControlDialog();
     ~MapControlDialog() override;
 
-    void initDialog() override;
-    void addEvents() override;
-    void onDialogShowed() override;
-    void onDialogHided() override;
-    void correctSafeArena(float factor) override;
-
     ScrollMapScene* getMainScene() const { return m_MainScene; }
     void setMainScene(ScrollMapScene* scene);
 
@@ -62,6 +56,12 @@ public:
     void correctLineMapPos(const engine::Vec2& partyPos, bool recentre);
 
 private:
+    void initDialog() override;
+    void addEvents() override;
+    void onDialogShowed() override;
+    void onDialogHided() override;
+    void correctSafeArena(float) override;
+
     void touchControlBtn(engine::Button* button, engine::TouchPhase phase);
     void holdMoveButton(engine::Button* button);
     engine::Button* heldButton() const;
@@ -69,6 +69,9 @@ private:
     void startMove(EFaceOritation facing);
     void onFunctionButtonClicked();
     void addBagButton();
+    void onBagClicked();
+    template <class Select>
+    void pageHeroSheet(Select select);
     void showFigure(const std::string& caption, const std::string& widget, const std::string& value);
     engine::Vec2 getLinemapCenter() const;
 
@@ -77,6 +80,7 @@ private:
     engine::Button* m_leftMoveButton = nullptr;
     engine::Button* m_rightMoveButton = nullptr;
     engine::Button* m_speedButton = nullptr;
+    engine::Button* m_bagButton = nullptr;
     EnumMoveBtnStatus m_MoveBtnStatus = EnumMoveBtnStatus::None;
 
     engine::Node* m_mapFrame = nullptr;

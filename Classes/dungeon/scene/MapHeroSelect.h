@@ -45,14 +45,14 @@ private:
 
     bool onTouchBegan(const engine::Vec2& point);
     void onTouchEnded(const engine::Vec2& point);
+    void createHeadMenu();
     void showHeadMenu(const engine::Vec2& point);
     void onHeadMenuClick(int entry);
     void showSelectPrompt();
     void hideSelectPrompt();
     void exchangeHero(int slotA, int slotB);
     void askToRevive(RoundActor* hero);
-    void onRestoreYes();
-    void onRestoreNo();
+    void onRestoreYes(HeroData* hero);
 
     ScrollMapScene* m_MapScene = nullptr;
     engine::Widget* m_panel = nullptr;
@@ -60,8 +60,7 @@ private:
     int m_livingCount = 0;
     int m_selectedIndex = kNoSelection;
     engine::RefPtr<engine::Sprite> m_backlight;
-    DynamicExpandBox* m_headMenu = nullptr;
+    engine::RefPtr<DynamicExpandBox> m_headMenu;
     bool m_isExchanging = false;
     engine::RefVector<engine::Sprite> m_exchangePrompts;
-    engine::RefPtr<RoundActor> m_restoreTarget;
 };

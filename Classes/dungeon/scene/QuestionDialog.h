@@ -6,7 +6,7 @@
 #include "dungeon/scene/SConditionItem.h"
 #include "engine/Engine.h"
 #include "ui/BaseDialog.h"
-#include "ui/ModalLayer.h"
+#include "ui/ModalLayerAgent.h"
 
 // The question of a device or a random event. It charges the chosen answer and posts msg::kSelectAnswer with its index.
 class QuestionDialog : public BaseDialog, public ModalLayerAgent {
@@ -15,6 +15,7 @@ public:
 
     // Null when the question has no row.
     static QuestionDialog* create(int questionId);
+    using BaseDialog::init;
     bool init(int questionId);
 
     void initDialog() override;
@@ -32,15 +33,13 @@ private:
     void simulateMakeChoice(int index);
     void onBtnClicked(const SConditionItem& answer, bool isReplay);
     bool pay(const SConditionItem& answer, bool isReplay);
-    bool prepareItem(const CostEntry& entry, bool isReplay);
-    bool payGems(int count);
+    static bool prepareItem(const CostEntry& entry);
     bool tryShowAnswer(const std::string& resultText);
-    void postAnswer();
-    void close();
+    void finish(bool postAnswer);
 
     int m_dialogId = 0;
     std::vector<SConditionItem> m_answers;
     int m_chosenAnswer = 0;
     int m_SimulateChoice = kNoChoice;
-    bool m_isClosed = false;
+    bool m_isAnswered = false;
 };

@@ -17,10 +17,10 @@ struct SConditionItem {
     static SConditionItem parseCondition(const std::string& cost);
 
     Kind costKind = Kind::Free;
-    std::string costIcon;  // stands for the whole cost; when empty each entry shows its own
-    std::vector<CostEntry> costEntries;
+    std::string costIcon{};  // stands for the whole cost; when empty each entry shows its own
+    std::vector<CostEntry> costEntries{};
     bool affordable = true;
-    std::string answerLabel;
-    std::string resultText;
+    std::string answerLabel{};
+    std::string resultText{};
     int answerIndex = 0;
 };

@@ -32,23 +32,30 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void update(float dt) override;
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
 
     // ---- The run
     ScrollFloorLayer* getCurrentFloorLayer() const { return m_currentFloorLayer; }
-    // The floor key and room that the party was last seen to enter.
-    int getcurrentFloor() const { return m_currentFloor; }
+    // The floor key in view, and the room that the party was last seen to enter.
+    int getcurrentFloor() const;
     int getcurrentRoom() const { return m_currentRoom; }
     enumLevelCompleteType getLevelType() const { return m_levelType; }
     // Asks the next save point to write the run file.
     void setisNeedSaveMap(bool needed) { m_isNeedSaveMap = needed; }
+    // True when the level's goal is met, now or earlier.
     bool checkDungeonComplete();
     void leaveDungeon();
 
     // ---- The party
+    // Gives a new fighter its body and enlists it, on the floor in view.
+    void placeHero(RoundActor* hero);
     // The front hero; with `any` false, the first that lives.
     RoundActor* getFirstOne(bool any) const;
     // The mean position of the living heroes on the floor.
     engine::Vec2 getTeamLocation() const;
+    // As the battle layer sorts, and outside a battle stores the heroes' new slots.
     void sortRoleByStandSlot(EnumCampMask camp) override;
     void moveAllHeroToStandSlot(bool animate);
     // Walks the heroes to slots that have just been changed.
@@ -73,6 +80,9 @@ public:
     void tryDirectBattle();
     void onBattleStop(EBattleResult result) override;
     void onMonsterDead(RoundActor* fighter) override;
+    // The dungeon stays sharp behind its dialogs.
+    void showGaussianBur() override {}
+    void hideGaussianBur() override {}
 
     // ---- Panels
     MapControlDialog* showMapControlDialog();
@@ -85,13 +95,12 @@ public:
 
     // ---- Tutorial
     void startLesson(int lesson);
-    void resetLesson();
+    void resetLesson() override;
 
 private:
     using LayerList = engine::RefVector<ScrollFloorLayer>;
 
     // Set-up and resume
-    void createFloorLayers();
     void createPageExpander();
     void addMapBackground();
     void enterRun();
@@ -105,6 +114,8 @@ private:
     void prepareFloorNodes(int floorKey);
     void scheduleSavePoint();
     void saveAndRedraw();
+    static void markPartyInDungeon();
+    static void giveDifficultyBlessing();
     MapControlDialog* hud() const;
     void enableMoveButtons(bool left, bool right);
     void releaseMoveButtons();
@@ -116,8 +127,10 @@ private:
     void loadHero2ScrollMap(int lesson);
     engine::Vec2 toFloor(const engine::Vec2& screenPos) const;
     void stepParty();
-    float walkParty(bool followersOnly, bool walking);
-    float walkThroughGate(bool entering);
+    void walkToSlot(RoundActor* hero, const engine::Vec2& target);
+    void regainControl();
+    void walkParty(bool followersOnly, bool walking);
+    void walkThroughGate(bool entering);
     void moveHeroToGate(ScrollMapNode* gate);
     void moveHeroOutFromGate(ScrollMapNode* gate);
     ScrollMapNode* getPairDoor() const;
@@ -135,7 +148,7 @@ private:
     Encounter meetNode(ScrollMapNode* node, float partyX, bool isStep);
     void blockParty(ScrollMapNode* obstacle, float partyX);
     bool isAccidentAllowed() const;
-    void removeCollectedItems();
+    void engage(ScrollMapNode* monster, float partyX);
 
     // Floors
     ScrollFloorLayer* layerFor(int floorKey);
@@ -146,6 +159,7 @@ private:
     void startEnterRoom();
     void moveObjectLayer(const engine::Vec2& offset);
     void carryHeroesToCurrentFloor();
+    void slideFloors(const engine::Vec2& offset);
     void finishFloorChange();
 
     // Fog of war and the mini-map
@@ -154,7 +168,6 @@ private:
     void setLamplight(bool on);
     void renderLight();
     void addHalo(ScrollMapNode* node);
-    void clearHalo(ScrollMapNode* node);
     void recycleHalo();
     void tryUpdateLineMap(ScrollMapNode* node);
     void updateHeroMapPos();
@@ -171,6 +184,7 @@ private:
     void onTouchDevice(ScrollMapNode* node);
     void onTouchDeviceAfterDialog(int answer);
     void useDevice(ScrollMapNode* node, int answer);
+    void showTutorialMarker(ScrollMapNode* node);
     void startDigMode();
     void stopDigMode();
     void hideNearDevice(int cell);
@@ -179,10 +193,7 @@ private:
     void onReceivedSelectAnswer(int answer);
 
     // Touches
-    void listenForTouches();
-    bool onScreenTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onScreenTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onScreenTouchEnded(engine::Touch* touch, engine::Event* event);
+
     void showPassCondition();
     void setMapNodeTouchEnabled(ScrollMapNode* node, bool enabled);
     bool onMapNodeTouchBegan(ScrollMapNode* node, const engine::Vec2& point);
@@ -199,13 +210,15 @@ private:
     void showBattleBanner();
     void reallyStartBattle();
     void moveMonsterToMap(bool collect);
-    bool removeDeadMonster(RoundActor* monster);
+    void returnMonster(RoundActor* monster, bool collect);
+    void removeDeadMonster(RoundActor* monster);
     void moveHeroToMap();
     void closeRanks();
     void stepAwayFromMonsters();
     void onHeroWin();
     void onHeroEscape();
     void onHeroLose();
+    void leaveBattleGround(EBattleResult result);
     void updateRestoreStandButton(bool sameSurvivors);
     void onRecStandBtnClicked();
     ScrollMapNode* isCellHasMonster(int cell) const;
@@ -225,10 +238,9 @@ private:
     void onCompleteBtnClicked();
     void createRetreatBtn();
     void onRetreatBtnClicked();
-    void confirmYes();
-    void confirmNo();
+    void confirmYes(bool useScroll);
     void onRunawayBtnClicked();
-    bool offerSmokeShell(const std::string& textKey);
+    void refuseRunaway(const std::string& reasonKey);
     void showRunawayRequire(const std::string& question);
     void onConfirmUseItemRunaway();
 
@@ -258,24 +270,24 @@ private:
     bool m_isLeaving = false;
     bool m_isNeedSaveMap = false;
     bool m_isLevelCompleted = false;
+    int m_shownLesson = 0;
 
     // Floors
     std::map<int, engine::RefPtr<ScrollFloorLayer>> m_floorLayers;
     engine::RefPtr<ScrollFloorLayer> m_currentFloorLayer;
     engine::RefPtr<ScrollFloorLayer> m_previousFloorLayer;
-    LayerList m_tempFloorLayers;    // the floors that a portal passes
-    LayerList m_movingFloorLayers;  // all that slide during a change
+    LayerList m_tempFloorLayers;      // the floors that a portal passes
+    engine::Vec2 m_floorDestination;  // where the current layer will rest after a change
+    LayerList m_movingFloorLayers;    // all that slide during a change
 
     // The party
     float m_stepAccumulator = 0.1f;
-    bool m_isPartyOnMap = true;
     engine::RefPtr<ScrollMapNode> m_gateNode;
     engine::RefPtr<ScrollMapNode> m_leftBlockNode;
     engine::RefPtr<ScrollMapNode> m_rightBlockNode;
 
     // Map objects
     engine::RefPtr<ScrollMapNode> m_currentNode;  // the device in use or the group being fought
-    NodeList m_pendingRemovalNodes;
     NodeList m_hiddenNodes;
     int m_digAnswer = 0;
     engine::RefVector<MsgInfoBox> m_infoBoxQueue;
@@ -294,8 +306,7 @@ private:
         engine::RefPtr<ScrollMapNode> node;
     };
     engine::RenderTexture* m_fog = nullptr;
-    engine::Node* m_darkness = nullptr;
-    engine::RefVector<engine::Sprite> m_heroLights;
+    engine::RefPtr<engine::Sprite> m_heroLight;
     engine::RefVector<engine::Sprite> m_freeHalos;
     std::vector<Halo> m_usedHalos;
 

@@ -1,0 +1,237 @@
+#include "dungeon/scene/ForgingSysDialog.h"
+
+#include <algorithm>
+
+#include "app/HueHelper.h"
+#include "app/Messages.h"
+#include "battle/actor/RoundActor.h"
+#include "battle/view/ActionCreator.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/SceneConstants.h"
+#include "model/EquipmentObject.h"
+#include "model/ItemGameObject.h"
+
+using namespace engine;
+using namespace dungeon;
+
+namespace {
+
+constexpr int kPropertyRows = 6;
+constexpr int kPictureTag = 102;
+constexpr Size kMaterialCell{72, 100};
+
+// The properties that grow with a level, in the order of their rows, with the keys of their names.
+constexpr std::pair<EnumBaseProperty, const char*> kProperties[] = {
+    {EnumBaseProperty::Attack, "ap"},         {EnumBaseProperty::HealPoint, "healPoint"},
+    {EnumBaseProperty::MaxHp, "basehp"},      {EnumBaseProperty::Accuracy, "acc"},
+    {EnumBaseProperty::Critical, "critical"}, {EnumBaseProperty::Dodge, "dodge"},
+    {EnumBaseProperty::Protection, "prot"},   {EnumBaseProperty::CriticalRes, "cri_res"},
+    {EnumBaseProperty::Speed, "speed"},       {EnumBaseProperty::Recovery, "rpr"},
+};
+
+float shownValue(const EquipmentObject& piece, EnumBaseProperty property) {
+    const float value = piece.getProperty(property);
+    if (EquipmentObject::isDamageorHeal(property)) return std::max(value, 1.0f);
+    return EquipmentObject::isRateProperty(property) ? value * 100 : value;
+}
+
+std::string formatValue(EnumBaseProperty property, float value) {
+    if (property == EnumBaseProperty::MaxHp) return std::to_string(static_cast<int>(value));
+    return formatText(EquipmentObject::isFloatProperty(property) ? "%.1f" : "%.0f", value);
+}
+
+Widget* createMaterialCell(const SItemPair& need) {
+    Widget* cell = Panel::create(kMaterialCell);
+    const baseItemInfo* row = GameData::getItemInfoFromMap(need.unitId);
+    const bool isShort = countInBag(need.unitId) < need.count;
+
+    Sprite* picture = kit::sprite(row ? row->texture_file : std::string());
+    picture->setPosition(kMaterialCell.width / 2, kMaterialCell.height - kMaterialCell.width / 2);
+    if (isShort) picture->setProgram(kGreyProgram);
+    cell->addChild(picture, 0, "sprite");
+
+    Label* count = kit::outlinedLabel(std::to_string(need.count), 24, isShort ? colors::kRed : colors::kWhite);
+    count->setPosition(kMaterialCell.width / 2, 14);
+    cell->addChild(count, 1);
+    return cell;
+}
+
+}  // namespace
+
+ForgingSysDialog* ForgingSysDialog::create() {
+    return make<ForgingSysDialog>("ForgingDialog.csb");
+}
+
+ForgingSysDialog::ForgingSysDialog() = default;
+
+ForgingSysDialog::~ForgingSysDialog() {
+    HueHelper::getInstance()->releaseHues(getObjectId());
+}
+
+void ForgingSysDialog::initDialog() {
+    require("ui_panel")->setScale(uiService().getScaleFactor());
+    for (const char* name : {"priceNum", "coin", "curLv_text", "upgradeLv_text"}) setShown(name, false);
+    hideProperties();
+}
+
+void ForgingSysDialog::addEvents() {
+    BaseDialog::addEvents();
+    onClick("LC_Button_forging", [this] { onForgingButtonClicked(); });
+    notifications().observe(this, msg::kSelectForgingEquip,
+                            [this](Object* icon) { showForgingEquip(dynamic_cast<ItemGameObject*>(icon)); });
+}
+
+// While the forge is open, a tap in the bag offers the piece to it.
+void ForgingSysDialog::onDialogShowed() {
+    BaseDialog::onDialogShowed();
+    uiService().setFButtonEnable(false);
+    uiService().showBagDialog(ContainerBag, {}, false);
+    profile().setIsInForgingHouse(true);
+}
+
+void ForgingSysDialog::onDialogHided() {
+    uiService().setFButtonEnable(true);
+    uiService().hideItemGODetail();
+    uiService().hideBagDialog();
+    profile().setIsInForgingHouse(false);
+}
+
+// ---- The piece on the anvil
+
+EquipmentObject* ForgingSysDialog::equipment() const {
+    return m_selectedIcon ? m_selectedIcon->getEquipment() : nullptr;
+}
+
+void ForgingSysDialog::showForgingEquip(ItemGameObject* icon) {
+    if (!icon || !icon->getEquipment()) return;
+    m_selectedIcon = icon;
+    const EquipmentObject& piece = *equipment();
+    const int nextLevel = std::min(piece.getLevel() + 1, kMaxEquipmentLevel);
+
+    setShown("LC_Text_hint", false);
+    for (const auto& [name, level] :
+         {std::pair{"curLv_text", piece.getLevel()}, std::pair{"upgradeLv_text", nextLevel}}) {
+        setText(name, formatText("Lv.%d", level));
+        setShown(name, true);
+    }
+    setText("LC_txt_equip_name", piece.getNameStr());
+    require<Text>("LC_txt_equip_name")->setTextColor(RoundActor::getColorByQuality(piece.getQuality()));
+
+    showPicture(piece);
+    showProperties(piece, *EquipmentObject::create(piece.getUnitID(), nextLevel, piece.getQuality()));
+    showPrice(piece);
+    m_conditions = forge::getConditionByEquipment(piece.getLevel(), piece.getQuality());
+    refreshConditionList();
+}
+
+void ForgingSysDialog::showPicture(const EquipmentObject& piece) {
+    Node* slot = require("equipslot");
+    slot->removeChildByTag(kPictureTag);
+    Node* group = Node::create();
+    group->setPosition(slot->getContentSize().center());
+    slot->addChild(group, 10, kPictureTag);
+
+    if (const std::string frame = piece.getBgFile(); !frame.empty()) group->addChild(kit::sprite(frame));
+    Sprite* picture = kit::sprite(piece.getTextureFile());
+    group->addChild(picture);
+    if (piece.getHueValue() != 0) HueHelper::getInstance()->setHue(getObjectId(), picture, piece.getHueValue());
+}
+
+void ForgingSysDialog::hideProperties() {
+    for (int row = 1; row <= kPropertyRows; ++row) {
+        for (const char* name : {"attribute_%d", "green_text_%d", "upArrow_%d"}) setShown(formatText(name, row), false);
+    }
+}
+
+void ForgingSysDialog::showProperties(const EquipmentObject& piece, const EquipmentObject& preview) {
+    hideProperties();
+    int row = 0;
+    for (const auto& [property, nameKey] : kProperties) {
+        if (piece.getProperty(property) == 0 || ++row > kPropertyRows) continue;
+        const float value = shownValue(piece, property);
+        const float change = shownValue(preview, property) - value;
+        const bool rises = change > 1e-6f;
+
+        const auto shown = [&](const char* name) {
+            Node* node = require(formatText(name, row));
+            node->setVisible(true);
+            return node;
+        };
+        kit::setText(shown("attribute_%d"),
+                     ConfigManager::sharedInstance()->getBagInfo(nameKey) + ": " + formatValue(property, value));
+        kit::setText(shown("green_text_%d"), formatText(rises ? "+%.1f" : "%.1f", change));
+        static_cast<Sprite*>(shown("upArrow_%d"))->setPicture(rises ? "greenplus.png" : "redReduce.png");
+    }
+}
+
+void ForgingSysDialog::showPrice(const EquipmentObject& piece) {
+    const int water = forge::getCostWaterByEquipment(piece.getDiamondPrice());
+    setText("priceNum", formatText("%d / %d", water, profile().getResource(enumResourceType::Water)));
+    setShown("priceNum", water > 0);
+    setShown("coin", water > 0);
+}
+
+void ForgingSysDialog::refreshConditionList() {
+    ListView* list = require<ListView>("ListView_item");
+    list->removeAllItems();
+    for (const SItemPair& need : m_conditions) list->pushBackCustomItem(createMaterialCell(need));
+}
+
+// ---- Forging
+
+void ForgingSysDialog::onForgingButtonClicked() {
+    const EquipmentObject* piece = equipment();
+    if (!piece) return kit::toastMsg("select_forging_equip");
+    if (piece->getLevel() >= kMaxEquipmentLevel) return kit::toastMsg("maximum_level");
+    if (mapModel().getForgingTime(m_Cellid) >= forge::kUsesPerForge) return kit::toastMsg("forging_times");
+
+    const int water = forge::getCostWaterByEquipment(piece->getDiamondPrice());
+    const bool hasAllMaterials = hasMaterials();
+    const bool hasWater = profile().getResource(enumResourceType::Water) >= water;
+    if (!hasWater) kit::toast(mapText("forging_water_short"), 0.4f);
+    if (!hasAllMaterials || !hasWater) return askForDiamonds();
+
+    for (const SItemPair& need : m_conditions) {
+        if (need.count > 0) inventory().useItemByUnitId(need.unitId, ContainerBag, need.count);
+    }
+    profile().addResource(enumResourceType::Water, -water);
+    forge();
+}
+
+// Names the first material that is short.
+bool ForgingSysDialog::hasMaterials() const {
+    const auto lacking =
+        std::ranges::find_if(m_conditions, [](const SItemPair& need) { return countInBag(need.unitId) < need.count; });
+    if (lacking == m_conditions.end()) return true;
+    if (const baseItemInfo* row = GameData::getItemInfoFromMap(lacking->unitId)) {
+        kit::toast(formatText(mapText("material_not_enough"), localized(row->local_name)));
+    }
+    return false;
+}
+
+void ForgingSysDialog::askForDiamonds() {
+    const int price = forge::getCostDiamondByEquipment(equipment()->getDiamondPrice());
+    if (profile().getResource(enumResourceType::Gem) < price || uiService().getUIStatus(false) == UIStatusCastle)
+        return;
+    kit::confirm({.text = kit::msgText("forging_pay_diamond"),
+                  .price = kit::Price{enumResourceType::Gem, price},
+                  .onYes = [this, price] { onPayDiamondYes(price); },
+                  .onNo = [] { playSound("deep_click"); },
+                  .tag = kPopupTag});
+}
+
+void ForgingSysDialog::onPayDiamondYes(int price) {
+    if (kit::spendGems(price)) forge();
+}
+
+void ForgingSysDialog::forge() {
+    Node* slot = require("equipslot");
+    ActionCreator::runBattleEffectOn(slot, "anim/ui/jinengshengjitx", slot->getContentSize().center(), true, 0, 100);
+    playSound("levelup_skill");
+    mapModel().addForgingTime(m_Cellid);
+
+    equipment()->updateProperty(equipment()->getLevel() + 1);
+    m_selectedIcon->resetLevelLabel(equipment()->getLevel());
+    showForgingEquip(m_selectedIcon);
+    inventory().dispatchContentChangeEvent(ContainerBag);
+}

@@ -1,0 +1,226 @@
+#include "dungeon/scene/MapControlDialog.h"
+
+#include "app/Messages.h"
+#include "battle/actor/RoundActor.h"
+#include "castle/heroes/HeroDetailDialog.h"
+#include "castle/items/Bag.h"
+#include "devtools/TestManager.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/MapHeroSelect.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "tasks/TutorialNode.h"
+
+using namespace engine;
+using namespace dungeon;
+
+namespace {
+constexpr int kBagButtonZOrder = 19;
+constexpr float kCaptionGap = 6;
+constexpr int kDoubleSpeed = 2;
+
+bool isWalking() {
+    return control().getPlayerAction() == PlayerAction::Walking;
+}
+}  // namespace
+
+MapControlDialog* MapControlDialog::create() {
+    MapControlDialog* dialog = make<MapControlDialog>("MapControlDialog.csb");
+    if (dialog) dialog->setName("MapControlDialog");
+    return dialog;
+}
+
+MapControlDialog::MapControlDialog() = default;
+MapControlDialog::~MapControlDialog() = default;
+
+void MapControlDialog::initDialog() {
+    m_HeroSelect = MapHeroSelect::create(require<Widget>("select_hero_panel"));
+    m_mapFrame = require("line_map");
+    notifications().observe(this, msg::kHeroDataChanged, [this] { refreshHeroInfo(); });
+    notifications().observe(this, msg::kHeroUpgrade,
+                            [this](Object* hero) { m_HeroSelect->showHeroUpgrade(dynamic_cast<RoundActor*>(hero)); });
+}
+
+void MapControlDialog::addEvents() {
+    BaseDialog::addEvents();
+    m_leftMoveButton = require<Button>("Button_left");
+    m_rightMoveButton = require<Button>("Button_right");
+    for (Button* button : {m_leftMoveButton, m_rightMoveButton}) {
+        button->onTouch([this, button](Widget*, TouchPhase phase) { touchControlBtn(button, phase); });
+    }
+    onClick("tutoBtn", [] { uiService().showTutorialSprite(enumTutoPlace::TUTO_MAP_CONTROL); });
+    m_speedButton = onClick("Button_sudu", [this] { onFunctionButtonClicked(); });
+    addBagButton();
+}
+
+void MapControlDialog::onDialogShowed() {
+    BaseDialog::onDialogShowed();
+    profile().checkShowTutoMapControl();
+}
+
+void MapControlDialog::onDialogHided() {
+    m_HeroSelect->hideHeadMenu();
+}
+
+void MapControlDialog::correctSafeArena(float) {
+    getRoot()->setScale(uiService().getSpecialFactor());
+}
+
+void MapControlDialog::setMainScene(ScrollMapScene* scene) {
+    m_MainScene = scene;
+    m_HeroSelect->setMapScene(scene);
+}
+
+// ---- Walking
+
+Button* MapControlDialog::heldButton() const {
+    if (m_MoveBtnStatus == EnumMoveBtnStatus::None) return nullptr;
+    return m_MoveBtnStatus == EnumMoveBtnStatus::Left ? m_leftMoveButton : m_rightMoveButton;
+}
+
+void MapControlDialog::touchControlBtn(Button* button, TouchPhase phase) {
+    m_HeroSelect->hideHeadMenu();
+    if (!isAnyOf(control().getPlayerAction(), PlayerAction::Idle, PlayerAction::Walking)) return;
+
+    if (phase == TouchPhase::Began) {
+        if (!isWalking()) holdMoveButton(button);
+    } else if (phase != TouchPhase::Moved) {
+        releaseMoveBtn();
+    } else if (const Vec2 finger = button->getTouchMovePosition(); heldButton() && !heldButton()->hitTest(finger)) {
+        releaseMoveBtn();
+        tryChangeLeftOrRight(finger);
+    }
+}
+
+// The finger may slide from one button straight onto the other.
+void MapControlDialog::tryChangeLeftOrRight(const Vec2& point) {
+    for (Button* button : {m_leftMoveButton, m_rightMoveButton}) {
+        if (button->isEnabled() && button->hitTest(point)) holdMoveButton(button);
+    }
+}
+
+void MapControlDialog::holdMoveButton(Button* button) {
+    const bool left = button == m_leftMoveButton;
+    m_MoveBtnStatus = left ? EnumMoveBtnStatus::Left : EnumMoveBtnStatus::Right;
+    m_leftMoveButton->setHighlighted(left);
+    m_rightMoveButton->setHighlighted(!left);
+    startMove(left ? EFaceOritation::Left : EFaceOritation::Right);
+}
+
+void MapControlDialog::startMove(EFaceOritation facing) {
+    if (control().getIsForbideMove()) return;
+    if (control().getHeroFace() != facing) m_MainScene->updateTeamPos(true);
+    control().setHeroFace(facing);
+
+    RoundActor* leader = m_MainScene->getFirstOne(false);
+    if (!leader) return;
+    leader->startMove(ScrollMapScene::getMoveSpeed({}));
+    control().setPlayerAction(PlayerAction::Walking);
+    SoundPlayer::getInstance()->playMoveStep();
+}
+
+void MapControlDialog::releaseMoveBtn() {
+    m_MoveBtnStatus = EnumMoveBtnStatus::None;
+    m_leftMoveButton->setHighlighted(false);
+    m_rightMoveButton->setHighlighted(false);
+    if (isWalking()) m_MainScene->stopMove(false);
+}
+
+void MapControlDialog::updateMoveBtnStatus(bool canLeft, bool canRight) {
+    if (heldButton() && !(heldButton() == m_leftMoveButton ? canLeft : canRight)) releaseMoveBtn();
+    for (const auto& [button, allowed] :
+         {std::pair{m_leftMoveButton, canLeft}, std::pair{m_rightMoveButton, canRight}}) {
+        if (button->isEnabled() != allowed) kit::setActive(button, allowed);
+    }
+}
+
+// ---- Speed and bag
+
+void MapControlDialog::onFunctionButtonClicked() {
+    if (!profile().isUnlock2XSpeed() && !profile().getIsGmShow()) return kit::toast(mapText("unlock2xSpeedNeed"));
+
+    const int scale = profile().getTimeScale() == 1 ? kDoubleSpeed : 1;
+    if (mapModel().getMapMode() != enumMapMode::Battle) {
+        profile().setTimeScale(scale);
+        profile().saveTimeScale();
+    }
+    m_speedButton->setHighlighted(scale == kDoubleSpeed);
+    scheduler().setTimeScale(static_cast<float>(scale));
+}
+
+void MapControlDialog::addBagButton() {
+    const Node* place = require("bag_pos_node");
+    m_bagButton = kit::onClick(Button::create("beibao1.png", "beibao2.png", "beibao3.png"), [this] { onBagClicked(); });
+    m_bagButton->setName("btn_bag");
+    m_bagButton->setPosition(place->getPosition());
+    place->getParent()->addChild(m_bagButton, kBagButtonZOrder, tag::kBagButton);
+}
+
+void MapControlDialog::onBagClicked() {
+    const bool wasOpen = uiService().getBagDialog() != nullptr;
+    uiService().clearFocusFButton(false);
+    if (wasOpen) return;
+    uiService().setFocusFButtion(m_bagButton);
+    if (Bag* bag = uiService().getBagDialog()) bag->setOpenerButton(m_bagButton);
+}
+
+// ---- Heroes
+
+MapHeroSelect* MapControlDialog::getHeroSelect() const {
+    return m_HeroSelect;
+}
+
+void MapControlDialog::refreshHeroInfo() {
+    if (TestManager::sharedInstance()->getStartTestMode()) return;
+    m_HeroSelect->refreshHeroInfo();
+    m_speedButton->setHighlighted(profile().getTimeScale() != 1);
+    kit::setActive(m_bagButton, mapModel().getIsEnableBag());
+    drops().caculateLuckRate();
+
+    const auto percent = [](EnumBaseProperty rate) {
+        return formatText("%.1f%%", profile().getBattleTeamRate(rate) * 100);
+    };
+    showFigure("LC_Text_luck", "value_luck",
+               std::to_string(static_cast<int>(profile().getBattleTeamRate(EnumBaseProperty::Luck))));
+    showFigure("LC_Text_challenge", "value_challenge", formatText("%0.0f", drops().getRelativeDifficult()));
+    showFigure("LC_Text_trap", "value_trap", percent(EnumBaseProperty::Trap));
+    showFigure("LC_Text_runaway", "value_runawy", percent(EnumBaseProperty::Runaway));
+}
+
+void MapControlDialog::showFigure(const std::string& caption, const std::string& widget, const std::string& value) {
+    setText(widget, value);
+    kit::placeRightOf(require(widget), require(caption), kCaptionGap);
+}
+
+template <class Select>
+void MapControlDialog::pageHeroSheet(Select select) {
+    HeroDetailDialog* sheet = uiService().getHeroDetailDialog();
+    if (!sheet) return;
+    select(*m_HeroSelect);
+    sheet->onClickedItem(nullptr);
+}
+
+void MapControlDialog::selectRole(RoundActor* hero) {
+    pageHeroSheet([hero](MapHeroSelect& heads) { heads.selectRole(hero); });
+}
+
+void MapControlDialog::showNextHeroInfo() {
+    pageHeroSheet(std::mem_fn(&MapHeroSelect::selectNext));
+}
+
+void MapControlDialog::showPrevHeroInfo() {
+    pageHeroSheet(std::mem_fn(&MapHeroSelect::selectPrev));
+}
+
+// ---- Title
+
+// The entrance is floor 1; the floors under it count downwards from 1.
+void MapControlDialog::refreshDungeonName(const std::string& name, int floorIndex, bool useName) {
+    const int height = floorIndex - (mapModel().getEntranceFloor() ? mapModel().getEntranceFloor()->floor : 0);
+    setTutorTitle(useName      ? name
+                  : height < 0 ? formatText(mapText("floor_content_blow"), -height)
+                               : formatText(mapText("floor_content"), height + 1));
+}
+
+void MapControlDialog::setTutorTitle(const std::string& title) {
+    setText("LC_Text_floor", title);
+}

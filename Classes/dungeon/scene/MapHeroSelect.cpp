@@ -1,0 +1,334 @@
+#include "dungeon/scene/MapHeroSelect.h"
+
+#include <algorithm>
+
+#include "battle/actor/RoundActor.h"
+#include "battle/view/ActionCreator.h"
+#include "battle/view/CommonBar.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/SceneConstants.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "model/HeroData.h"
+#include "ui/DynamicExpandBox.h"
+
+using namespace engine;
+using namespace dungeon;
+
+namespace {
+
+constexpr int kIconTag = 1010;
+constexpr int kHeadMenuTag = 219;
+constexpr int kHeadMenuZOrder = 1300;
+constexpr float kMenuPadding = 20;
+constexpr float kMenuGap = 8;
+
+enum MenuEntry { OpenBag = 0, Exchange = 1, HeroSheet = 2 };
+
+RoundActor* heroOf(const Node* icon) {
+    return icon ? icon->getUserObject<RoundActor>() : nullptr;
+}
+
+HeroData* recordOf(const RoundActor& fighter) {
+    for (HeroData* hero : profile().getSelectedHeroList()) {
+        if (hero->getGlobalId() == fighter.getGlobalID()) return hero;
+    }
+    return nullptr;
+}
+
+int revivePrice(const HeroData& hero) {
+    return PlayerManager::getMapReviveGem(hero.getLevel(), profile().getReviveHeroTime());
+}
+
+void addHealth(Node& slot, const RoundActor& hero) {
+    const Vec2 below{slot.getContentSize().width / 2, -14};
+    CommonBar* bar = CommonBar::create("xt2.png", "xt1.png", anchor::kLeft, {1, 0});
+    bar->updateValue(hero.getHpRatio() * 100);
+    bar->setPosition(below);
+    bar->setScale(0.7f, 1);
+    slot.addChild(bar);
+
+    Label* numbers =
+        kit::outlinedLabel(formatText("%.0f/%.0f", hero.getCurrentHP(), hero.getMaxHP()), 18, colors::kWhite, 2);
+    numbers->setMaxWidth(slot.getContentSize().width);
+    numbers->setPosition(below);
+    slot.addChild(numbers, 2, "hp");
+}
+
+void markDead(Sprite& icon, const RoundActor& hero) {
+    icon.setProgram(kGreyProgram);
+    for (Node* part : icon.getChildren()) {
+        if (auto* picture = dynamic_cast<Sprite*>(part)) picture->setProgram(kGreyProgram);
+    }
+    Sprite* mark = kit::sprite("deadIcon.png");
+    mark->setPosition(icon.getContentSize().center());
+    icon.addChild(mark, 1);
+
+    const HeroData* record = recordOf(hero);
+    if (!record || mapModel().isTutorial()) return;
+    Node* price = kit::priceTag({enumResourceType::Gem, revivePrice(*record)}, 20);
+    price->setPosition(icon.getContentSize().width / 2, -18);
+    icon.addChild(price, 1);
+}
+
+}  // namespace
+
+MapHeroSelect* MapHeroSelect::create(Widget* panel) {
+    return make<MapHeroSelect>(panel);
+}
+
+MapHeroSelect::~MapHeroSelect() {
+    if (m_headMenu) m_headMenu->removeFromParent();
+}
+
+bool MapHeroSelect::init(Widget* panel) {
+    if (!panel) return false;
+    m_panel = panel;
+    panel->setTouchEnabled(false);
+    panel->addTouchListener({.began = [this](const Touch& touch) { return onTouchBegan(touch.location); },
+                             .ended = [this](const Touch& touch) { onTouchEnded(touch.location); },
+                             .swallow = true});
+    return true;
+}
+
+// ---- The heads
+
+Node* MapHeroSelect::slotNode(int slot) const {
+    return m_panel->require(formatText("slot_%d", slot));
+}
+
+void MapHeroSelect::refreshHeroInfo() {
+    const int selected = m_selectedIndex;
+    hideSelectPrompt();
+    select(kNoSelection);
+    m_heroIcons.clear();
+    for (int slot = 0; slot < kPartySize; ++slot) slotNode(slot)->removeAllChildren();
+    if (!m_MapScene) return;
+
+    RefVector<RoundActor> heroes = m_MapScene->heroList;
+    std::ranges::stable_sort(
+        heroes, {}, [](const RoundActor* hero) { return std::pair(hero->getIsDead(), hero->getStandingSlot()); });
+    heroes.resize(std::min<std::size_t>(heroes.size(), kPartySize));
+    m_livingCount =
+        static_cast<int>(std::ranges::count_if(heroes, [](const RoundActor* hero) { return !hero->getIsDead(); }));
+
+    // The dead fill the row from its far end.
+    for (int i = 0; i < std::ssize(heroes); ++i) {
+        const int slot = i < m_livingCount ? i : kPartySize - static_cast<int>(heroes.size()) + i;
+        m_heroIcons.push_back(createHeroIcons(heroes[i], slot));
+    }
+    if (selected < m_livingCount) select(selected);
+}
+
+Sprite* MapHeroSelect::createHeroIcons(RoundActor* hero, int slot) {
+    Node& holder = *slotNode(slot);
+    Sprite* icon = CastleUIManager::getHeadIcon(hero->getUnitID(), static_cast<int>(hero->getQualityLevel()));
+    icon->setUserObject(hero);
+    icon->setPosition(holder.getContentSize().center());
+    holder.addChild(icon, 0, kIconTag);
+    if (hero->getIsDead()) {
+        markDead(*icon, *hero);
+    } else {
+        addHealth(holder, *hero);
+    }
+    return icon;
+}
+
+void MapHeroSelect::showHeroUpgrade(const RoundActor* hero) {
+    for (const Node* icon : m_heroIcons) {
+        if (heroOf(icon) != hero) continue;
+        Label* cheer = kit::outlinedLabel(mapText("upgrade"), 24, kit::kGreen, 2);
+        cheer->setPosition(icon->getParent()->getBoundingBox().center());
+        cheer->runAction(act::sequence(act::delay(3), act::removeSelf()));
+        m_panel->addChild(cheer, 10);
+    }
+}
+
+// ---- Selection
+
+Node* MapHeroSelect::selectedIcon() const {
+    return m_selectedIndex >= 0 && m_selectedIndex < std::ssize(m_heroIcons) ? m_heroIcons[m_selectedIndex].get()
+                                                                             : nullptr;
+}
+
+void MapHeroSelect::select(int index) {
+    m_selectedIndex = index;
+    hideFrame();
+    Node* icon = selectedIcon();
+    if (!icon) return;
+    m_backlight = kit::sprite("frame_touxiang.png");
+    m_backlight->setPosition(icon->getContentSize().center());
+    icon->addChild(m_backlight);
+}
+
+void MapHeroSelect::hideFrame() {
+    if (m_backlight) m_backlight->removeFromParent();
+    m_backlight = nullptr;
+}
+
+void MapHeroSelect::selectRole(const RoundActor* hero) {
+    const auto icon = std::ranges::find(m_heroIcons, hero, heroOf);
+    if (icon != m_heroIcons.end()) select(static_cast<int>(icon - m_heroIcons.begin()));
+}
+
+void MapHeroSelect::selectNext() {
+    if (m_livingCount > 0) select(std::min(m_selectedIndex + 1, m_livingCount - 1));
+}
+
+void MapHeroSelect::selectPrev() {
+    if (m_livingCount > 0) select(std::max(m_selectedIndex - 1, 0));
+}
+
+HeroData* MapHeroSelect::getSelectHeroData(enumLocationType& place) {
+    place = enumLocationType::None;
+    if (m_selectedIndex == kNoSelection && m_livingCount > 0) m_selectedIndex = 0;
+    const RoundActor* hero = heroOf(selectedIcon());
+    if (!hero) return nullptr;
+
+    place = m_selectedIndex >= m_livingCount - 1 ? enumLocationType::Back
+            : m_selectedIndex == 0               ? enumLocationType::Front
+                                                 : enumLocationType::Middle;
+    return recordOf(*hero);
+}
+
+// ---- Touches
+
+Node* MapHeroSelect::iconAt(const Vec2& worldPoint) const {
+    const auto icon = std::ranges::find_if(
+        m_heroIcons, [&](const Node* head) { return head->getParent()->containsWorldPoint(worldPoint); });
+    return icon == m_heroIcons.end() ? nullptr : icon->get();
+}
+
+bool MapHeroSelect::onTouchBegan(const Vec2& point) {
+    if (!m_panel->isVisibleInTree()) return false;
+    hideHeadMenu();
+    hideFrame();
+    if (!iconAt(point) || !isAnyOf(control().getPlayerAction(), PlayerAction::Idle, PlayerAction::Walking))
+        return false;
+    if (!mapModel().getIsEnableTouchHead()) kit::toastMsg("tempinvalid");
+    return mapModel().getIsEnableTouchHead();
+}
+
+void MapHeroSelect::onTouchEnded(const Vec2& point) {
+    Node* icon = iconAt(point);
+    RoundActor* hero = heroOf(icon);
+    if (!hero) return;
+
+    if (m_isExchanging) {
+        hideSelectPrompt();
+        const RoundActor* chosen = heroOf(selectedIcon());
+        if (chosen && !hero->getIsDead()) exchangeHero(chosen->getStandingSlot(), hero->getStandingSlot());
+    } else if (hero->getIsDead()) {
+        askToRevive(hero);
+    } else {
+        selectRole(hero);
+        ActionCreator::runDuangAction(icon, 0.2f, 1.1f);
+        showHeadMenu(icon->getWorldPosition() + Vec2(0, 0.6f * icon->getContentSize().height));
+    }
+}
+
+// ---- The head menu
+
+void MapHeroSelect::createHeadMenu() {
+    m_headMenu = DynamicExpandBox::create();
+    m_headMenu->setAnchorPoint(anchor::kBottom);
+    Vec2 corner{kMenuPadding, kMenuPadding};
+    Size buttonSize;
+    for (const MenuEntry entry : {HeroSheet, Exchange, OpenBag}) {
+        Button* button = Button::create("green_175x67.png", "green_175x67_2.png");
+        kit::onClick(button, [this, entry] { onHeadMenuClick(entry); });
+        kit::setText(button, mapText(formatText("hero_func_btn_%d", entry)));
+        button->setTitleFontSize(28);
+        button->setTitleOutline(colors::kBlack, 1);
+        button->setAnchorPoint(anchor::kBottomLeft);
+        button->setPosition(corner);
+        m_headMenu->addChild(button, 1, std::to_string(entry));
+        buttonSize = button->getContentSize();
+        corner.y += buttonSize.height + kMenuGap;
+    }
+    m_headMenu->setContentSize({buttonSize.width + 2 * kMenuPadding, corner.y - kMenuGap + kMenuPadding});
+    m_MapScene->addChild(m_headMenu, kHeadMenuZOrder, kHeadMenuTag);
+}
+
+void MapHeroSelect::showHeadMenu(const Vec2& point) {
+    if (!m_headMenu) createHeadMenu();
+    m_headMenu->setPosition(point);
+    m_headMenu->setVisible(true);
+}
+
+void MapHeroSelect::hideHeadMenu() {
+    if (m_headMenu) m_headMenu->setVisible(false);
+}
+
+void MapHeroSelect::onHeadMenuClick(int entry) {
+    hideHeadMenu();
+    switch (entry) {
+        case OpenBag: uiService().showBagDialog(ContainerBag, {}, true); break;
+        case Exchange: showSelectPrompt(); break;
+        default: showBagInfo();
+    }
+}
+
+void MapHeroSelect::showBagInfo() {
+    if (uiService().getBagDialog()) {
+        uiService().hideBagDialog();
+        uiService().hideHeroDetail();
+    } else {
+        uiService().showHeroDetail(HeroDetailType::MapControl, HeroDetailStyle::BesideBag);
+    }
+}
+
+// ---- Changing places
+
+void MapHeroSelect::showSelectPrompt() {
+    if (!selectedIcon()) return;
+    hideFrame();
+    m_isExchanging = true;
+    for (int i = 0; i < m_livingCount; ++i) {
+        if (i == m_selectedIndex) continue;
+        Sprite* prompt = kit::sprite("icon_exchange.png");
+        prompt->setPosition(m_heroIcons[i]->getPosition());
+        m_heroIcons[i]->getParent()->addChild(prompt, 1);
+        ActionCreator::runBlinkAction(prompt, 1, 160, 50);
+        m_exchangePrompts.push_back(prompt);
+    }
+}
+
+void MapHeroSelect::hideSelectPrompt() {
+    m_isExchanging = false;
+    for (Sprite* prompt : m_exchangePrompts) prompt->removeFromParent();
+    m_exchangePrompts.clear();
+}
+
+void MapHeroSelect::exchangeHero(int slotA, int slotB) {
+    RoundActor* a = formation().getRoleByStandingSlot(slotA, EnumCampMask::HeroMask);
+    RoundActor* b = formation().getRoleByStandingSlot(slotB, EnumCampMask::HeroMask);
+    if (!a || !b || a == b) return;
+    a->setStandingSlot(slotB);
+    b->setStandingSlot(slotA);
+    m_MapScene->rearrangeParty();
+    m_selectedIndex = kNoSelection;
+    refreshHeroInfo();
+}
+
+// ---- Reviving one hero
+
+void MapHeroSelect::askToRevive(RoundActor* fighter) {
+    const RefPtr<HeroData> hero = recordOf(*fighter);
+    if (!hero || mapModel().isTutorial()) return;
+    kit::confirm({.text = mapText("restoreOne"),
+                  .price = kit::Price{enumResourceType::Gem, revivePrice(*hero)},
+                  .onYes = [self = RefPtr<MapHeroSelect>(this), hero] { self->onRestoreYes(hero); },
+                  .onNo = [] { playSound("deep_click"); },
+                  .tag = kPopupTag});
+}
+
+void MapHeroSelect::onRestoreYes(HeroData* hero) {
+    playSound("deep_click");
+    if (!kit::spendGems(revivePrice(*hero))) return;
+    presentation().reviveHero(hero, 1, {});
+    control().updateLurkStatus();
+    profile().setReviveHeroTime(profile().getReviveHeroTime() + 1);
+    profile().saveBattleActor2Disk(hero->getActor());
+    refreshHeroInfo();
+    m_MapScene->moveAllHeroToStandSlot(false);
+}

@@ -1,0 +1,174 @@
+// The title, the purse, the quest list and the blessings around the edge of the screen.
+
+#include "battle/view/ActionCreator.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/SceneConstants.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "tasks/TaskPanel.h"
+#include "ui/MsgInfoBox.h"
+
+using namespace engine;
+using namespace dungeon;
+
+namespace {
+
+constexpr int kMapTitleTag = 406;
+constexpr float kTitleIndent = 48;
+constexpr float kTitleNameWidth = 210;
+
+constexpr float kResourceSlide = 60;
+constexpr float kResourceSlideSeconds = 0.2f;
+
+constexpr int kFirstBlessTag = 1000;
+constexpr float kBlessSpacing = 80;
+constexpr int kEndlessBless = 999;
+
+void slideResources(Node& panel, bool in) {
+    const Vec2 shown = winSize().at({0.5f, 0.95f});
+    const Vec2 hidden = shown + Vec2(0, kResourceSlide);
+    panel.stopAllActions();
+    panel.setVisible(true);
+    panel.setPosition(in ? hidden : shown);
+    panel.runAction(act::moveTo(kResourceSlideSeconds, in ? shown : hidden));
+}
+
+}  // namespace
+
+// ---- Title
+
+void ScrollMapScene::createMapTitle() {
+    m_mapTitle = kit::sprite("red_bg.png");
+    m_mapTitle->setAnchorPoint(anchor::kLeft);
+    m_mapTitle->setPosition(m_retreatButton->getBoundingBox().center());
+    m_mapTitle->setScale(uiService().getScaleFactor());
+    addChild(m_mapTitle, z::kButtons - 1, kMapTitleTag);
+
+    const baseLevelInfo* entrance = mapModel().getEntranceFloor();
+    const float middle = m_mapTitle->getContentSize().height / 2;
+    Label* name = kit::outlinedLabel(entrance ? localized(entrance->local_name) : std::string(), 24, kit::kTitleColor);
+    name->setMaxWidth(kTitleNameWidth);
+    name->setAnchorPoint(anchor::kLeft);
+    name->setPosition(kTitleIndent, middle);
+    m_mapTitle->addChild(name);
+    if (mapModel().isTutorial()) return;
+
+    m_discoveryPercent = Text::create("0%", kNumberFont, 20);
+    m_discoveryPercent->setTextColor(kit::kGreen);
+    m_discoveryPercent->setAnchorPoint(anchor::kLeft);
+    m_discoveryPercent->setPosition(name->getBoundingBox().maxX() + 10, middle);
+    m_mapTitle->addChild(m_discoveryPercent, 0, "discoveryPercent");
+}
+
+void ScrollMapScene::updateDiscoveryPercent() {
+    if (!m_discoveryPercent || !m_currentFloorLayer) return;
+    const MapManager& map = mapModel();
+    const float share =
+        map.isEndless() ? static_cast<float>(getcurrentFloor()) / map.getFloorCount() : map.getDiscoveryShare();
+    const std::string percent = formatText("%.0f%%", share * 100);
+    if (percent == m_discoveryPercent->getString()) return;
+    m_discoveryPercent->setString(percent);
+    ActionCreator::runDuangAction(m_discoveryPercent, 0.3f, 2);
+}
+
+// ---- Quests and purse
+
+void ScrollMapScene::createTaskPanel() {
+    if (mapModel().isTutorial()) return;
+    const float scale = uiService().getScaleFactor();
+    m_taskPanel = TaskPanel::create();
+    if (!m_taskPanel) return;
+    m_taskPanel->setAnchorPoint(anchor::kLeft);
+    m_taskPanel->setPosition(winSize().at({0.01f, scale < 1 ? 0.74f : 0.7f}));
+    m_taskPanel->setScale(scale);
+    m_taskPanel->setVisible(false);
+    addChild(m_taskPanel, z::kTaskPanel);
+    CastleUIManager::doAdjustLocation(m_taskPanel, true);
+}
+
+void ScrollMapScene::createResourcePanel() {
+    m_resourcePanel = mapModel().isTutorial() ? nullptr : loadLayout("resource_panel.csb");
+    if (!m_resourcePanel) return;
+    m_resourcePanel->setVisible(false);
+    m_resourcePanel->setScale(uiService().getScaleFactor());
+    addChild(m_resourcePanel, z::kResources);
+    refreshResourcePanel();
+}
+
+void ScrollMapScene::refreshResourcePanel() {
+    if (!m_resourcePanel) return;
+    const auto show = [this](const char* name, int amount) {
+        kit::setText(m_resourcePanel->require(name), std::to_string(amount));
+    };
+    show("diamond_value", profile().getResource(enumResourceType::Gem));
+    show("money_value", profile().getGold());
+    show("water_value", profile().getResource(enumResourceType::Water));
+}
+
+void ScrollMapScene::showResourcePanel() {
+    if (!m_resourcePanel || std::exchange(m_isResourcePanelShown, true)) return;
+    slideResources(*m_resourcePanel, true);
+    if (m_taskPanel) m_taskPanel->setVisible(m_taskPanel->getHasTask());
+}
+
+void ScrollMapScene::hideResourcePanel() {
+    if (!m_resourcePanel || !std::exchange(m_isResourcePanelShown, false)) return;
+    slideResources(*m_resourcePanel, false);
+    if (m_taskPanel) m_taskPanel->setVisible(false);
+}
+
+// ---- Blessings
+
+void ScrollMapScene::clearBlessIcon() {
+    for (Node* icon : m_blessIcons) icon->removeFromParent();
+    m_blessIcons.clear();
+}
+
+void ScrollMapScene::updateBlessIcon() {
+    clearBlessIcon();
+    for (int id = 0; id < kBlessKindCount; ++id) {
+        const auto kind = static_cast<enumBless>(id);
+        if (control().getBlessCount(kind) <= 0) continue;
+        const blessInfo* blessing = GameData::getBlessInfoFromMap(id);
+        if (!blessing) {
+            kit::report(formatText("none blessInfo %d", id));
+            continue;
+        }
+
+        Button* icon = kit::onClick(Button::create(blessing->texture), [this, kind] { onBlessIconClicked(kind); });
+        icon->setPosition(winSize().at({0.9f, 0.9f}) - Vec2(0, kBlessSpacing * m_blessIcons.size()));
+        addChild(icon, z::kButtons, kFirstBlessTag + id);
+        m_blessIcons.push_back(icon);
+
+        Label* count = Label::create(std::to_string(control().getBlessCount(kind)), kNumberFont, 20);
+        count->enableOutline(colors::kBlack, 2);
+        count->setPosition(icon->getContentSize().at(anchor::kRight));
+        icon->addChild(count);
+    }
+}
+
+void ScrollMapScene::onBlessIconClicked(enumBless kind) {
+    const int roomsLeft = control().getBlessLeft(kind);
+    const std::string duration =
+        roomsLeft == kEndlessBless ? kit::msgText("bless_endless") : formatText(kit::msgText("bless_left"), roomsLeft);
+    const std::string effect = control().getBlessDescription(kind, control().getBlessCount(kind));
+
+    MsgInfoBox* box =
+        MsgInfoBox::create(localized(GameData::getBlessInfoFromMap(static_cast<int>(kind))->local_name),
+                           formatText("%s  (%s)", effect, duration), {400, 0}, DynamicExpandBox::kDefaultFrame);
+    box->directShow();
+    // A party that lurks cannot start a fight, so it must be able to stop lurking.
+    if (kind == enumBless::Lurk) {
+        Button* drop = kit::onClick(Button::create("delete_icon.png"), [this] { onDelBlessBtnClicked(); });
+        drop->setAnchorPoint(anchor::kTopRight);
+        drop->setPosition(box->getContentSize().at(anchor::kTopRight) - Vec2(10, 10));
+        box->addChild(drop, 1, "dropBless");
+    }
+    kit::showCentred(box);
+}
+
+void ScrollMapScene::onDelBlessBtnClicked() {
+    control().setBlessLeft(enumBless::Lurk, 0);
+    control().updateLurkStatus();
+    updateBlessIcon();
+    kit::hideCentred();
+}

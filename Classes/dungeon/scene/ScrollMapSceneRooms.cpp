@@ -1,0 +1,228 @@
+// The room check: what the party finds and runs into with each step, random events included.
+
+#include <cmath>
+
+#include "battle/actor/RoundActor.h"
+#include "dungeon/Services.h"
+#include "dungeon/map/EventResult.h"
+#include "dungeon/scene/QuestionDialog.h"
+#include "dungeon/scene/SceneConstants.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "storage/KeyValueDAO.h"
+#include "tasks/TutorialManager.h"
+
+using namespace engine;
+using namespace dungeon;
+
+namespace {
+
+// How close the leader must come, along the floor.
+constexpr float kMonsterReach = 200;
+constexpr float kFledMonsterReach = 66;
+constexpr float kOnTopOfMonster = 70;
+constexpr float kMarkerReach = 200;
+constexpr float kWallReach = 80;
+constexpr float kDoorReach = 120;
+constexpr float kTrapReach = 80;
+constexpr float kGuideReach = 30;
+
+constexpr float kInsideWall = 300;
+constexpr int kAccidentDiscoveryLevel = 12;
+constexpr float kAccidentChance = 0.01f;
+
+bool levelHasAccidents() {
+    return isAnyOf(mapModel().getMapMode(), enumMapMode::Fixed, enumMapMode::Random);
+}
+
+bool walksThroughWalls() {
+    constexpr int kDeveloperSpeed = 4;
+    return profile().getIsGmShow() && profile().getTimeScale() == kDeveloperSpeed;
+}
+
+}  // namespace
+
+// True when it started a battle.
+bool ScrollMapScene::checkRoom(bool isStep) {
+    const RoundActor* leader = getFirstOne(false);
+    if (m_isLeaving || !leader || !isAnyOf(control().getPlayerAction(), PlayerAction::Walking, PlayerAction::Idle)) {
+        return false;
+    }
+    const int room = MapManager::getRoomIdByPosX(static_cast<int>(leader->getPositionX()));
+    const bool isNewRoom = enterRoom(getcurrentFloor(), room, isStep);
+    if (!m_isSceneReady) return false;
+    checkNearItem(isNewRoom);
+
+    bool isQuiet = true;
+    for (ScrollMapNode* node : floorNodes()) {
+        if (!node->getIsNear() || node->getIsUsed()) continue;
+        const Encounter encounter = meetNode(node, leader->getPositionX(), isStep);
+        if (encounter >= Encounter::Halt) return encounter == Encounter::Battle;
+        isQuiet &= encounter == Encounter::None;
+    }
+
+    if (isNewRoom && isStep && isQuiet && isAccidentAllowed() && random::unit() < kAccidentChance) {
+        releaseMoveButtons();
+        triggerAccident(0, true, QuestionDialog::kNoChoice);
+    }
+    return false;
+}
+
+// True when the party has never been in the room before.
+bool ScrollMapScene::enterRoom(int floorKey, int room, bool isStep) {
+    if (room == m_currentRoom && floorKey == m_currentFloor) return false;
+    m_currentRoom = room;
+    m_currentFloor = floorKey;
+    m_isNeedSaveMap = true;
+
+    const bool isNew = mapModel().saveCheckedRoom(floorKey, room);
+    if (isStep) {
+        for (RoundActor* hero : livingHeroes()) {
+            hero->roundUpdate();
+            hero->triggerRoomCharactor();
+        }
+    }
+    if (!isNew) return false;
+
+    updateDiscoveryPercent();
+    checkDungeonComplete();
+    if (control().updateBlessInfoCheckRoom()) updateBlessIcon();
+    keepPartyBetweenWalls();
+    updateLineMap();
+    return true;
+}
+
+// Shifts the floor under a party that has somehow got past an end wall.
+void ScrollMapScene::keepPartyBetweenWalls() {
+    const RoundActor* leader = getFirstOne(false);
+    if (!leader) return;
+    const ScrollMapNode* left = mapModel().getWallByFloor(m_currentFloor, true);
+    const ScrollMapNode* right = mapModel().getWallByFloor(m_currentFloor, false);
+
+    const float x = leader->getPositionX();
+    float inside = x;
+    if (left && x < left->getPositionX()) inside = left->getPositionX() + kInsideWall;
+    if (right && x > right->getPositionX()) inside = right->getPositionX() - kInsideWall;
+    if (inside == x) return;
+
+    m_currentFloorLayer->setPositionX(m_currentFloorLayer->getPositionX() + x - inside);
+    for (RoundActor* hero : heroList) hero->setPositionX(inside);
+}
+
+ScrollMapScene::Encounter ScrollMapScene::meetNode(ScrollMapNode* node, float partyX, bool isStep) {
+    const float distance = std::abs(partyX - node->getPositionX());
+    switch (node->getType()) {
+        case NodeType::group: {
+            const float reach = contains(m_returnedMonsterNodes, node) ? kFledMonsterReach : kMonsterReach;
+            if (!isStep || distance >= reach || control().getBlessCount(enumBless::Lurk) > 0) break;
+            engage(node, partyX);
+            return Encounter::Battle;
+        }
+        case NodeType::tutorial:
+            if (distance >= kMarkerReach) return Encounter::Minor;
+            showTutorialMarker(node);
+            return Encounter::Halt;
+        case NodeType::barrier:
+        case NodeType::left_wall:
+        case NodeType::right_wall:
+        case NodeType::control_door:
+            if (distance >= (node->getType() == NodeType::control_door ? kDoorReach : kWallReach) ||
+                walksThroughWalls())
+                break;
+            blockParty(node, partyX);
+            return Encounter::Halt;
+        case NodeType::item: return tryCollectMapItem(node, false) ? Encounter::Minor : Encounter::None;
+        case NodeType::trap:
+            if (!isStep || distance >= kTrapReach) break;
+            releaseMoveButtons();
+            setMapNodeTouchEnabled(node, false);
+            node->openDevice(ScrollMapNode::kNoChoice, false, {});
+            m_isNeedSaveMap = true;
+            lessonCheckPoint(node);
+            return Encounter::Halt;
+        case NodeType::guide_point:
+            if (distance >= kGuideReach) break;
+            removeMapNode(node);
+            lessonCheckPoint(node);
+            break;
+        default: break;
+    }
+    return Encounter::None;
+}
+
+void ScrollMapScene::engage(ScrollMapNode* monster, float partyX) {
+    const float ahead = monster->getPositionX() - partyX;
+    const Approach approach = std::abs(ahead) <= kOnTopOfMonster ? Approach::OnTop
+                              : ahead > 0                        ? Approach::FromLeft
+                                                                 : Approach::FromRight;
+    KeyValueDAO::saveIntValue(kApproachKey, static_cast<int>(approach));
+    releaseMoveButtons();
+    m_currentNode = monster;
+    startBattle({});
+}
+
+void ScrollMapScene::blockParty(ScrollMapNode* obstacle, float partyX) {
+    const bool isOnRight = obstacle->getPositionX() > partyX;
+    (isOnRight ? m_rightBlockNode : m_leftBlockNode) = obstacle;
+    enableMoveButtons(isOnRight, !isOnRight);
+}
+
+void ScrollMapScene::showTutorialMarker(ScrollMapNode* marker) {
+    releaseMoveButtons();
+    TutorialManager::getInstance()->showTutorial(marker->getUnitId());
+    removeMapNode(marker);
+}
+
+// ---- Random events
+
+bool ScrollMapScene::isAccidentAllowed() const {
+    if (!levelHasAccidents() || profile().getDiscoveryLv() < kAccidentDiscoveryLevel) return false;
+    const ScrollMapNode* door = mapModel().getMainDoor();
+    return door && door->getRoomId() != m_currentRoom && profile().getMissionStatus() != enumMissionState::Won;
+}
+
+void ScrollMapScene::triggerAccident(int eventId, bool save, int presetChoice) {
+    const RoundActor* leader = getFirstOne(false);
+    if (!levelHasAccidents() || !leader) return;
+    const Vec2 position = leader->getPosition();
+    const int room = MapManager::getRoomIdByPosX(static_cast<int>(position.x));
+    if (isCellHasMonster(
+            MapManager::getCellIndex(m_currentFloorLayer->getFloor(), room, MapManager::getRoomLocByPos(position)))) {
+        return;
+    }
+
+    if (eventId == 0) eventId = control().getNextAccident();
+    if (eventId == 0) return;
+    if (!GameData::getDialogInfoFromMap(eventId)) return kit::report(formatText("error accidentID[%d]", eventId));
+
+    // With no device in use, the next answer is taken as the event's.
+    m_currentNode = nullptr;
+    mapModel().setCurrentEventId(eventId);
+    if (save) control().startAccidentSaveDB(eventId);
+    if (QuestionDialog* dialog = uiService().showQuestionDialog(eventId)) dialog->setSimulateChoice(presetChoice);
+}
+
+void ScrollMapScene::resumeAccident() {
+    if (profile().getDiscoveryLv() < kAccidentDiscoveryLevel) return;
+    int choice = QuestionDialog::kNoChoice;
+    if (const int eventId = control().getCurrentAccident(choice)) triggerAccident(eventId, false, choice);
+}
+
+void ScrollMapScene::onReceivedSelectAnswer(int answer) {
+    m_digAnswer = answer;
+    if (m_currentNode) return onTouchDeviceAfterDialog(answer);
+
+    inventory().usePreparedMaterial();
+    const RoundActor* leader = getFirstOne(false);
+    if (!leader) return;
+    const Vec2 onScreen = leader->getWorldPosition();
+    RefVector<ItemObject> loot;
+    applyAnswer(mapModel().getCurrentEventId(), answer, nullptr, leader->getPosition(), loot);
+    presentation().dropItems(onScreen, loot);
+}
+
+ScrollMapNode* ScrollMapScene::isCellHasMonster(int cell) const {
+    for (ScrollMapNode* node : mapModel().getNodes(getcurrentFloor())) {
+        if (node->getType() == NodeType::group && node->getCellId() == cell) return node;
+    }
+    return nullptr;
+}

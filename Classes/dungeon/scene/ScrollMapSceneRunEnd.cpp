@@ -1,0 +1,316 @@
+// The ways out of a run: meeting its goal, retreating, and falling; and the ways out of a battle short of winning it.
+
+#include <algorithm>
+
+#include "app/Loading.h"
+#include "battle/actor/RoundActor.h"
+#include "battle/view/ActionCreator.h"
+#include "config/ids/Items.h"
+#include "config/ids/Levels.h"
+#include "config/ids/Traits.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/SceneConstants.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "model/HeroData.h"
+#include "tasks/TipController.h"
+#include "ui/ModalLayer.h"
+#include "ui/YesNoDialog.h"
+
+using namespace engine;
+using namespace dungeon;
+
+namespace {
+
+constexpr int kRetreatDialogTag = 241;
+constexpr int kSmokeDialogTag = 311;
+constexpr int kSmokeDialogZOrder = 3001;
+constexpr int kLevelCompleteTag = 404;
+
+constexpr float kDiscoveryGoal = 0.85f;
+constexpr int kRoundsBeforeEscape = 2;
+constexpr int kAfterEscapeEvent = 109;
+constexpr int kWayHomeTip = 2;
+
+Node* loadPanel(const std::string& name) {
+    Node* panel = loadLayout(name + ".csb");
+    if (!panel) return nullptr;
+    StringManager::sharedInstance()->initLocationText(name, panel);
+    panel->setPosition(winSize().center());
+    return panel;
+}
+
+Button* createPictureButton(const char* picture, const char* name, std::function<void()> onClick) {
+    Button* button = kit::onClick(Button::create(picture), std::move(onClick));
+    button->setName(name);
+    button->setPressedZoomEnabled(true);
+    return button;
+}
+
+bool needsWayHomeHint() {
+    const int level = profile().getPlayinglevel();
+    return level >= 1 && level <= level::kLastHinted && profile().getMaxDiscovery() <= level::kLastHinted + 1;
+}
+
+// The leaderboard's number: a floor of a harder tower outranks every floor of an easier one.
+int towerRecord() {
+    constexpr std::array kDifficultyBase{0, 1000, 10000};
+    const bool won = profile().getMissionStatus() == enumMissionState::Won;
+    return kDifficultyBase.at(static_cast<int>(profile().getDiffcultMode())) + mapModel().getCurrentUnmitedFloor() +
+           (won ? 1 : 0);
+}
+
+int partyRevivePrice() {
+    int gems = 0;
+    for (const HeroData* hero : profile().getSelectedHeroList()) {
+        gems += PlayerManager::getMapReviveGem(hero->getLevel(), profile().getReviveHeroTime());
+    }
+    return gems;
+}
+
+}  // namespace
+
+void ScrollMapScene::leaveDungeon() {
+    if (std::exchange(m_isLeaving, true)) return;
+    unscheduleAll();
+    control().destroy();
+    if (!mapModel().isTutorial()) profile().clearHeroDungeonInfo();
+    if (mapModel().isEndless()) profile().checkMaxTowerFloor(towerRecord());
+    profile().saveIsLisghtShow(false);
+    Loading::gotoLoadingScene(JUMP_SETTLEMENT);
+}
+
+// ---- The run's buttons
+
+void ScrollMapScene::createRetreatBtn() {
+    const auto add = [this](Button* button, Vec2 topLeft) {
+        button->setAnchorPoint(anchor::kTopLeft);
+        button->setPosition(topLeft);
+        addChild(button, z::kButtons);
+        CastleUIManager::doAdjustLocation(button, true);
+        return button;
+    };
+    const Vec2 corner{30, winSize().height - 30};
+    m_retreatButton = add(createPictureButton("huicheng.png", "huicheng", [this] { onRetreatBtnClicked(); }), corner);
+    m_runawayButton = add(createPictureButton("taopao.png", "taopao", [this] { onRunawayBtnClicked(); }), corner);
+    m_restoreStandButton = add(createPictureButton("fuwei_btn.png", "fuwei", [this] { onRecStandBtnClicked(); }),
+                               winSize().at({0.01f, 0.4f}));
+    m_restoreStandButton->setVisible(false);
+    checkGoHomeBtn();
+}
+
+// The three share one corner, and at most one is shown.
+void ScrollMapScene::checkGoHomeBtn() {
+    const PlayerAction action = control().getPlayerAction();
+    const bool inBattle = action == PlayerAction::Battle;
+    const bool onMap =
+        !inBattle && !isAnyOf(action, PlayerAction::None, PlayerAction::BattleStart, PlayerAction::IntoGate);
+    const auto show = [](Button* button, bool shown, bool allowed) {
+        if (!button) return;
+        button->setVisible(shown);
+        kit::setActive(button, shown && allowed);
+    };
+    show(m_runawayButton, inBattle, mapModel().getIsEnableRunaway());
+    show(m_retreatButton, onMap && !m_isLevelCompleted, mapModel().getIsEnableRetreat());
+    show(m_completeButton, onMap, true);
+}
+
+// ---- The goal
+
+bool ScrollMapScene::isGoalMet() const {
+    if (mapModel().isTutorial()) return false;
+    switch (m_levelType) {
+        case enumLevelCompleteType::ClearAll: return mapModel().getMonsterCount(false) == 0;
+        case enumLevelCompleteType::KillBoss: return mapModel().getMonsterCount(true) == 0;
+        case enumLevelCompleteType::Discovery: return mapModel().getDiscoveryShare() >= kDiscoveryGoal;
+        default: return false;
+    }
+}
+
+bool ScrollMapScene::checkDungeonComplete() {
+    if (m_isLevelCompleted) return true;
+    if (!isGoalMet()) return false;
+
+    m_isLevelCompleted = true;
+    profile().setMissionStatus(enumMissionState::Won);
+    playSound("questcompleted");
+    releaseMoveButtons();
+    createCompleteButton();
+    checkGoHomeBtn();
+    showLevelCompleteLayer();
+    return true;
+}
+
+void ScrollMapScene::createCompleteButton() {
+    m_completeButton = createPictureButton("complete_button.png", "complete", [this] { onCompleteBtnClicked(); });
+    m_completeButton->setPosition(m_retreatButton->getBoundingBox().center());
+    addChild(m_completeButton, z::kButtons);
+
+    Sprite* rays = kit::sprite("complete_button2.png");
+    rays->setPosition(m_completeButton->getContentSize().center());
+    rays->runAction(act::repeatForever(act::rotateBy(1, 10)));
+    m_completeButton->addChild(rays, -1);
+}
+
+void ScrollMapScene::showLevelCompleteLayer() {
+    Node* panel = loadPanel("SuccessPanel");
+    if (!panel) return;
+    ModalLayer* layer = ModalLayer::create();
+    layer->setIsEnableTouch(false);
+    addChild(layer, z::kLevelComplete, kLevelCompleteTag);
+    layer->addChild(panel);
+    ActionCreator::runBattleEffectOn(layer, "anim/ui/tongguan", winSize().at({0.49f, 0.5f}), false, 1, z::kBanner);
+
+    kit::setText(kit::onClick(panel->require<Button>("btn_gohome"), [this] { leaveDungeon(); }),
+                 mapText("level_complete_gougou"));
+    kit::setText(kit::onClick(panel->require<Button>("btn_continue"), [this] { hideLevelCompleteLayer(); }),
+                 mapText("level_complete_chacha"));
+}
+
+// The seal flies to the corner, to show where the way home now is.
+void ScrollMapScene::hideLevelCompleteLayer() {
+    removeChildByTag(kLevelCompleteTag);
+    Sprite* seal = kit::sprite("complete_button.png");
+    seal->setPosition(winSize().at({0.5f, 0.6f}));
+    seal->setScale(1.5f);
+    addChild(seal, z::kButtons);
+
+    const auto pointHome = [this] {
+        if (!needsWayHomeHint()) return;
+        m_tipController->loadTutorialTips(this);
+        m_tipController->showSpecificTip(kWayHomeTip);
+    };
+    seal->runAction(act::sequence(act::scaleTo(1, 1),
+                                  act::easeIn(act::moveTo(3, m_completeButton->getPosition()), 0.6f),
+                                  act::call(pointHome), act::removeSelf()));
+}
+
+void ScrollMapScene::onCompleteBtnClicked() {
+    TipController::hideTip();
+    leaveDungeon();
+}
+
+// ---- Retreat
+
+void ScrollMapScene::onRetreatBtnClicked() {
+    if (control().getPlayerAction() != PlayerAction::Idle) return;
+    if (mapModel().isTutorial()) return Loading::gotoLoadingScene(JUMP_TITLE);
+
+    const auto useScroll = std::make_shared<bool>(false);
+    YesNoDialog* dialog = kit::confirm({.text = mapText("quit_confirm"),
+                                        .onYes = [this, useScroll] { confirmYes(*useScroll); },
+                                        .zOrder = zorder::kMessage,
+                                        .tag = kRetreatDialogTag});
+    if (!dialog) return;
+    dialog->setName("quit_dialog");
+    if (countInBag(item::kRetreatScroll) <= 0) return;
+
+    CheckBox* box = dialog->getcheckBox();
+    box->setVisible(true);
+    box->onToggle([useScroll](bool ticked) { *useScroll = ticked; });
+    *useScroll = box->isSelected();
+    dialog->getIsPassDes()->setVisible(true);
+    kit::setText(dialog->getIsPassDes(), mapText("use_retreat_reel"));
+}
+
+void ScrollMapScene::confirmYes(bool useScroll) {
+    if (useScroll) inventory().useItemByUnitId(item::kRetreatScroll, ContainerBag, 1);
+    profile().setMissionStatus(useScroll ? enumMissionState::Retreated : enumMissionState::GaveUp);
+    leaveDungeon();
+}
+
+// ---- Running away
+
+void ScrollMapScene::onRunawayBtnClicked() {
+    if (!control().isInBattle()) return;
+    RoundActor* acting = control().getControlActor();
+    if (acting && (!acting->isOnHeroSide() || !acting->hasYetToAct())) return kit::toast(mapText("wait_hero_ture"));
+
+    const bool isLesson = mapModel().isTutorial();
+    if (!isLesson && control().getRoundCount() <= kRoundsBeforeEscape) return refuseRunaway("cannot_runaway");
+    for (RoundActor* enemy : livingOf(EnumCampMask::EnemyMask)) {
+        if (enemy->triggerCharactor(trait::kPursuer)) return refuseRunaway("pursue_enemy_exist");
+    }
+
+    // A giant on its own cannot give chase.
+    TipController::hideTip();
+    const float chance = isLesson ? 1 : profile().getBattleTeamRate(EnumBaseProperty::Runaway);
+    if (chance > random::unit() || formation().getAliveCount(EnumCampMask::EnemyMask, true) == 0) {
+        kit::toast(mapText("runaway_success"));
+        onBattleStop(EBattleResult::Escaped);
+        BattleUIManager::Loot nothing;
+        presentation().triggerEvent(kAfterEscapeEvent, nullptr, nothing, 1, getTeamLocation());
+    } else if (countInBag(item::kSmokeBomb) > 0) {
+        showRunawayRequire(kit::uiText("runaway_fail_use_smoke_shell"));
+    } else {
+        kit::toast(mapText("runaway_fail"));
+        if (acting) acting->giveUpAction();
+    }
+}
+
+void ScrollMapScene::refuseRunaway(const std::string& reasonKey) {
+    if (countInBag(item::kSmokeBomb) > 0) return showRunawayRequire(kit::uiText(reasonKey + "_use_smoke_shell"));
+    kit::toast(kit::uiText(reasonKey));
+}
+
+void ScrollMapScene::showRunawayRequire(const std::string& question) {
+    kit::confirm({.text = question,
+                  .onYes = [this] { onConfirmUseItemRunaway(); },
+                  .zOrder = kSmokeDialogZOrder,
+                  .tag = kSmokeDialogTag,
+                  .closesOnOutsideTap = false});
+}
+
+void ScrollMapScene::onConfirmUseItemRunaway() {
+    // On automatic, the battle goes on behind the question and may be over by now.
+    if (!control().isInBattle()) return;
+    inventory().useItemByUnitId(item::kSmokeBomb, ContainerBag, 1);
+    kit::toast(mapText("runaway_success"));
+    onBattleStop(EBattleResult::Escaped);
+}
+
+// ---- Falling
+
+void ScrollMapScene::requireRevive() {
+    Node* panel = getChildByName("DeadAllPanel") ? nullptr : loadPanel("DeadAllPanel");
+    if (!panel) return;
+    releaseMoveButtons();
+    setLamplight(true);
+    panel->setName("DeadAllPanel");
+    addChild(panel, z::kLevelComplete + 1, kPopupTag);
+    uiService().showGuardModalLayer(panel, false, tag::kReviveGuard);
+
+    kit::onClick(panel->require<Button>("LC_btn_dead"), [this] { onRestoreNo(); });
+    kit::onClick(panel->require<Button>("LC_btn_revive"), [this] { onRestoreYes(); });
+    panel->require("Node_price")->addChild(kit::priceTag({enumResourceType::Gem, partyRevivePrice()}, 28));
+}
+
+void ScrollMapScene::onRestoreYes() {
+    if (!kit::spendGems(partyRevivePrice())) return;
+    uiService().hideGuardModalLayer(true, tag::kReviveGuard);
+    uiService().hideGuardModalLayer(true, tag::kGuard);
+    startRevive();
+}
+
+void ScrollMapScene::startRevive() {
+    playSound("deep_click");
+    control().setPlayerAction(PlayerAction::BackToMap);
+    for (HeroData* hero : HeroList(profile().getSelectedHeroList())) {
+        presentation().reviveHero(hero, 1, mapModel().getTeamPosBeforeBattle());
+    }
+    profile().setReviveHeroTime(profile().getReviveHeroTime() + 1);
+
+    moveAllHeroToStandSlot(false);
+    showMapControlDialog();
+    leaveBattleGround(EBattleResult::Escaped);
+    control().updateLurkStatus();
+    control().setIsForbideMove(false);
+    regainControl();
+}
+
+void ScrollMapScene::onRestoreNo() {
+    playSound("deep_click");
+    uiService().hideGuardModalLayer(true, tag::kReviveGuard);
+    profile().setMissionStatus(enumMissionState::Lost);
+    RoundBattleScene::onBattleStop(EBattleResult::Lost);
+    leaveDungeon();
+}

@@ -1,0 +1,131 @@
+// Touches on the map's objects and on its title.
+
+#include <algorithm>
+
+#include "battle/actor/RoundActor.h"
+#include "battle/view/ActionCreator.h"
+#include "config/TextUtil.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "ui/MsgInfoBubble.h"
+
+using namespace engine;
+using namespace dungeon;
+
+namespace {
+
+constexpr float kDragThreshold = 20;
+
+bool isExploring() {
+    return isAnyOf(control().getPlayerAction(), PlayerAction::Walking, PlayerAction::Idle);
+}
+
+std::string monsterTitle(const ScrollMapNode& node) {
+    const actorConfigInfo* unit = GameData::getActorInfoFromMap(node.getUnitId());
+    if (!unit) return {};
+    const std::string rank =
+        ConfigManager::sharedInstance()->getMonsterCharactor(formatText("m_quality_%d", unit->quality));
+    const std::string name = formatText("%s Lv%d", localized(unit->local_name, unit->name), node.getLevel());
+    return text::contains(rank, "LC") ? name : rank + " " + name;
+}
+
+// The bubble of a tall monster hangs on the floor layer, where it can be kept on the screen.
+Node* bubbleHolderOf(ScrollMapNode* monster) {
+    return monster->getMonsterQuality() == EnumMonsterType::Normal ? monster : monster->getParent();
+}
+
+void introduceMonster(ScrollMapNode* monster) {
+    ActionCreator::runDuangAction(monster, 0.15f, 1.1f);
+    Node* holder = bubbleHolderOf(monster);
+    const Vec2 head = Vec2(0, monster->getHeight()) + (holder == monster ? Vec2() : monster->getPosition());
+    MsgInfoBubble* bubble =
+        CastleUIManager::showMsgBubbleOn(holder, monsterTitle(*monster), "", head, EnumOritation::Above, nullptr, {});
+    if (!bubble || holder == monster) return;
+    CastleUIManager::correctBossOverScreen(bubble, bubble->getContentSize().width, bubble->getContentSize().height,
+                                           head);
+}
+
+void nameDistantObject(ScrollMapNode* node) {
+    using enum enumMapNodeType;
+    if (!isAnyOf(node->getType(), chest, box, pack, statue, trap, dump, portal)) return;
+    ActionCreator::runDuangAction(node, 0.15f, 1.1f);
+    if (!node->isShowBubble()) return;
+    CastleUIManager::showMsgBubbleOn(node, node->getLocalName(), "", {0, node->getHeight()}, EnumOritation::Above,
+                                     nullptr, {});
+}
+
+}  // namespace
+
+// ---- Map objects
+
+void ScrollMapScene::addTouchEventByType(ScrollMapNode* node) {
+    using enum enumMapNodeType;
+    if (isAnyOf(node->getType(), tutorial, main_door, barrier, left_wall, right_wall, slot, guide_point)) return;
+    setMapNodeTouchEnabled(node, !node->getIsUsed() && !node->isUndiscovered());
+}
+
+void ScrollMapScene::setMapNodeTouchEnabled(ScrollMapNode* node, bool enabled) {
+    if (!enabled) node->hideHelpIcon();
+    if (node->getTouchEnable() == enabled) return;
+    if (!enabled) {
+        node->removeTouchListener(node->getTouchListener());
+        return node->setTouchListener(0);
+    }
+    node->setTouchListener(node->addTouchListener({
+        .began = [this, node](const Touch& touch) { return onMapNodeTouchBegan(node, touch.location); },
+        .moved = [this, node](const Touch& touch) { onMapNodeTouchMoved(node, touch.location); },
+        .ended = [this, node](const Touch& touch) { onMapNodeTouchEnded(node, touch.location); },
+        .swallow = true,
+    }));
+}
+
+bool ScrollMapScene::onMapNodeTouchBegan(ScrollMapNode* node, const Vec2& point) {
+    if (!isExploring() || node->getIsUsed() || !node->isContainerPos(point)) return false;
+    m_nodeTouchStartPos = point;
+    if (node->getType() == NodeType::group) introduceMonster(node);
+    return !node->IsBgDoor() || node->getIsNear();
+}
+
+void ScrollMapScene::onMapNodeTouchMoved(ScrollMapNode* node, const Vec2& point) {
+    if (node->getType() == NodeType::group && point.distance(m_nodeTouchStartPos) > kDragThreshold) {
+        CastleUIManager::hideMsgBubbleOn(bubbleHolderOf(node));
+    }
+}
+
+void ScrollMapScene::onMapNodeTouchEnded(ScrollMapNode* node, const Vec2& point) {
+    if (node->getType() == NodeType::group) return CastleUIManager::hideMsgBubbleOn(bubbleHolderOf(node));
+    if (!isExploring() || !node->isContainerPos(point)) return;
+    if (!node->getIsNear()) return nameDistantObject(node);
+    stopMove(true);
+    onTouchDevice(node);
+}
+
+// ---- The screen
+
+bool ScrollMapScene::onTouchBegan(const Touch& touch) {
+    m_touchStartPos = touch.location;
+    if (control().isInBattle()) return RoundBattleScene::onTouchBegan(touch);
+    if (!m_mapTitle->containsWorldPoint(touch.location)) return false;
+    if (!mapModel().isTutorial()) showPassCondition();
+    return true;
+}
+
+void ScrollMapScene::onTouchMoved(const Touch& touch) {
+    if (touch.location.distance(m_touchStartPos) > kDragThreshold) CastleUIManager::hideMsgBubbleOn(this);
+}
+
+void ScrollMapScene::onTouchEnded(const Touch& touch) {
+    CastleUIManager::hideMsgBubbleOn(this);
+    if (control().isInBattle()) RoundBattleScene::onTouchEnded(touch);
+}
+
+void ScrollMapScene::showPassCondition() {
+    constexpr std::array kGoalKeys{"level_type_clear", "level_type_killboss", "level_type_findexit",
+                                   "level_type_discovery"};
+    const auto goal = static_cast<std::size_t>(m_levelType);
+    const std::string goalText = goal < kGoalKeys.size() ? text::replaceAll(mapText(kGoalKeys[goal]), "|", "\n") : "";
+    const std::string explored =
+        formatText(mapText("discovery_percent"), 100 * std::min(1.0f, mapModel().getDiscoveryShare()));
+    CastleUIManager::showMsgBubbleOn(this, mapText("pass_condition"), goalText + "\n" + explored, winSize().center(),
+                                     EnumOritation::Above, nullptr, {240, 0});
+}
