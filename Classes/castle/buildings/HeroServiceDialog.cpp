@@ -19,7 +19,7 @@ void HeroServiceDialog::onOpened() {
 }
 
 void HeroServiceDialog::onClosed() {
-    ui().clearHeadlistAgent();
+    if (auto* heads = ui().findOnScene<HeadListLayer>(tag::kHeadList)) heads->setAgent(nullptr);
     ui().hideHeadList(false);
 }
 
