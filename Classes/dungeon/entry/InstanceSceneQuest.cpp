@@ -104,6 +104,8 @@ void InstanceScene::showQuest() {
     ActionCreator::moveInFrom(m_questPanel, EnumOritation::Left, {indent, 0}, kSlideTime, m_questPanel->getBoundingBox().size);
     ActionCreator::moveInFrom(m_selectHeroPanel, EnumOritation::Below, {}, kSlideTime);
 
+    // A list that is on its way out cannot be called back.
+    if (ui().getHeadListLayer()->getIsDialogHiding()) removeChildByTag(tag::kHeadList);
     ui().getHeadListLayer()->setAgent(this);
     ui().showHeadlist();
     hintSoon([this](TipController& hints) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "model/ItemTypes.h"
+#include "player/PlayerTypes.h"
+#include "tests/play/Driver.h"
+
+class HeroData;
+
+// Errands in the town and on the region map, and the short cuts that set a scene for them.
+namespace play {
+
+// --- By touch
+
+// Scrolls the town when it has to. `dialog` is the class that opens.
+void openBuilding(Driver& driver, const std::string& building, const std::string& dialog);
+void leaveBuilding(Driver& driver, const std::string& dialog);
+// One of the first five of the roster.
+void tapHead(Driver& driver, int index);
+void openRegionMap(Driver& driver);
+// On the region map; leaves the level's panels open.
+void chooseLevel(Driver& driver, int level);
+void pickFirstFour(Driver& driver);
+// From the castle, with the first four heroes.
+void enterDungeon(Driver& driver, int level);
+// From the settlement's last button to the castle, with the daily report still open.
+void goHome(Driver& driver);
+
+// --- Short cuts
+
+// The castle of a player with that discovery level; at 24 every building is open.
+void enterTown(Driver& driver, int discoveryLevel = 24);
+HeroData& hero(int index);
+void setGold(int gold);
+void setResource(enumResourceType type, int amount);
+void giveItem(int unitId, int count, EContainerType container = ContainerBag);
+// With equipment, which nothing stacks on, until only `free` places are left.
+void fillUp(EContainerType container, int free = 0);
+// Moves a hero of the roster to the graveyard.
+HeroData& bury(int index);
+// Opens the settlement as if the first four heroes had explored the whole level and ended that way.
+void settleRun(Driver& driver, enumMissionState ending, int level = 1);
+// Lets the days pass as a won run would, and waits for the daily report.
+void returnAfter(Driver& driver, int days);
+
+}  // namespace play

@@ -1,0 +1,173 @@
+#include "castle/Services.h"
+#include "model/HeroData.h"
+#include "tests/play/Tour.h"
+#include "tests/play/TownErrands.h"
+
+using namespace play;
+using namespace services;
+
+namespace {
+
+void tapOutside(Driver& driver) {
+    driver.tap(engine::Vec2{1200, 300});
+    driver.wait(0.3f);
+}
+
+const Tour kTown("town", [](Driver& driver) {
+    enterTown(driver, 1);
+    driver.picture("town-first-day");
+    driver.tap("day_bg");
+    driver.picture("town-calendar");
+    tapOutside(driver);
+    driver.tap("discovery_panel");
+    driver.picture("town-discovery");
+    tapOutside(driver);
+
+    profile().setAllLvComplete(25);
+    for (const char* key : {building::kTavern, building::kTraining, building::kInn, building::kGraveyard, building::kShop,
+                            building::kWarehouse, building::kHospital, building::kHunting, building::kGamble}) {
+        profile().setClickedBuilding(key);
+    }
+    hero(0).setCurrentHp(1);
+    hero(0).setAppointStatus(AppointInnWine);
+    hero(0).setStartWatingDay(profile().getDay());
+    returnAfter(driver, 3);
+    driver.picture("town-daily-report");
+    tapOutside(driver);
+    driver.wait(12);
+    driver.picture("town");
+});
+
+const Tour kServices("town-services", [](Driver& driver) {
+    enterTown(driver);
+    for (const int trait : {201, 202, 205}) {
+        hero(0).addCharactorById(trait);
+        hero(1).addCharactorById(trait);
+    }
+    openBuilding(driver, building::kHospital, "HospitalDialog");
+    tapHead(driver, 0);
+    driver.tap("trait_201");
+    driver.tap("LC_Button_gougou");
+    tapHead(driver, 1);
+    driver.tap("trait_202");
+    driver.picture("hospital");
+    driver.tap("Node_1/slot_button");
+    leaveBuilding(driver, "HospitalDialog");
+
+    for (const int index : {2, 3}) hero(index).setCurrentHp(100);
+    openBuilding(driver, building::kInn, "InnDialog");
+    tapHead(driver, 2);
+    driver.tap("Node_1/slot_button");
+    tapHead(driver, 3);
+    driver.drag(*driver.locate("Node_2"), *driver.locate("Node_7"));
+    driver.picture("inn");
+    driver.tap("Node_1/slot_button");
+    leaveBuilding(driver, "InnDialog");
+
+    openBuilding(driver, building::kHunting, "HunterDialog");
+    driver.tap("panel_1");
+    for (const int index : {0, 1, 2}) tapHead(driver, index);
+    driver.picture("hunting-ground");
+    leaveBuilding(driver, "HunterDialog");
+
+    profile().gainAllHeroExp(5000);
+    giveItem(12001, 3);
+    openBuilding(driver, building::kTraining, "SkillTrian");
+    tapHead(driver, 0);
+    driver.wait(4);
+    driver.picture("training-ground");
+    leaveBuilding(driver, "SkillTrian");
+
+    profile().wearSuite(&hero(3), SuitesIndex::Green, 5);
+    bury(3);
+    bury(2);
+    openBuilding(driver, building::kGraveyard, "GraveYardDialog");
+    driver.tap("ListView_2/Panel_2#0");
+    driver.tap("equipslot_1");
+    driver.picture("graveyard");
+});
+
+const Tour kTrade("town-trade", [](Driver& driver) {
+    enterTown(driver);
+    profile().GenerateBatchHeroInBar();
+    openBuilding(driver, building::kTavern, "HeroBarDialog");
+    driver.picture("tavern");
+    driver.tap("Button_tip");
+    driver.picture("tavern-grades");
+    tapOutside(driver);
+    driver.tap("HeroList/CopyPanel#1");
+    driver.wait(0.5f);
+    driver.picture("tavern-candidate");
+    driver.tap("HeroDetailDialog/btnClose");
+    driver.wait(0.5f);
+    leaveBuilding(driver, "HeroBarDialog");
+
+    openBuilding(driver, building::kShop, "ShopDialog");
+    driver.picture("shop");
+    leaveBuilding(driver, "ShopDialog");
+    openBuilding(driver, building::kGamble, "ShopDialog");
+    driver.picture("gambler");
+    driver.tap("goods_1");
+    driver.picture("gambler-question");
+    driver.tap("LC_no_btn");
+    leaveBuilding(driver, "ShopDialog");
+
+    profile().refreshBlackItem(profile().getDiscoveryLv());
+    ui().showShopUI(zorder::kBuilding, enumShopType::BlackMarket);
+    driver.wait(0.5f);
+    driver.picture("black-market");
+});
+
+const Tour kRegion("region", [](Driver& driver) {
+    enterTown(driver, 4);
+    openRegionMap(driver);
+    driver.picture("region");
+    driver.tap("LC_Button_hell");
+    driver.wait(1);
+    driver.tap("jianyu");
+    driver.wait(0.5f);
+    driver.picture("region-hell");
+    tapOutside(driver);
+    driver.tap("LC_Button_normal");
+    driver.wait(1);
+    chooseLevel(driver, 4);
+    pickFirstFour(driver);
+    driver.wait(0.3f);
+    driver.picture("region-team");
+});
+
+const Tour kSettlement("settlement", [](Driver& driver) {
+    enterTown(driver, 1);
+    settleRun(driver, enumMissionState::Won);
+    driver.picture("settlement-won");
+    driver.tap("Button_start");
+    goHome(driver);
+    settleRun(driver, enumMissionState::GaveUp);
+    driver.picture("settlement-gave-up");
+    goHome(driver);
+    settleRun(driver, enumMissionState::Retreated);
+    driver.picture("settlement-retreated");
+    goHome(driver);
+    fillUp(ContainerBag);
+    for (int index = 0; index < kPartySize; ++index) hero(index).setIsDead(true);
+    settleRun(driver, enumMissionState::Lost);
+    driver.picture("settlement-wiped-out");
+});
+
+const Tour kDeveloper(
+    "town-developer",
+    [](Driver& driver) {
+        enterTown(driver, 1);
+        driver.tap("GM");
+        driver.wait(0.5f);
+        driver.picture("developer-castle");
+        driver.tap("GM");
+        driver.wait(1);
+        openRegionMap(driver);
+        driver.tap("GM");
+        driver.wait(0.5f);
+        driver.picture("developer-region");
+    },
+    [](DriverOptions& options) { options.developer = true; });
+
+}  // namespace
