@@ -139,7 +139,8 @@ void settleRun(Driver& driver, enumMissionState ending, int level) {
     profile().savePlayingLevel(level);
     profile().saveGoInstance(true);
     profile().setMissionStatus(ending);
-    EXPLORED
+    KeyValueDAO::saveValue("checkRoomStr", "1:2:");
+    KeyValueDAO::saveIntValue("mapArea", 2);
     jump(driver, JUMP_SETTLEMENT, "SettlementScene");
 }
 

@@ -1,0 +1,259 @@
+#include "battle/skill/SkillData.h"
+#include "castle/buildings/HospitalDialog.h"
+#include "castle/buildings/InnDialog.h"
+#include "castle/buildings/SkillTrian.h"
+#include "config/GameData.h"
+#include "model/CharactorData.h"
+#include "tests/castle/TownPlay.h"
+
+using namespace engine;
+using namespace play;
+using namespace services;
+
+namespace {
+
+constexpr int kAilment = 201;
+
+void chooseCure(Driver& driver) {
+    enterTown(driver);
+    hero(0).addCharactorById(kAilment);
+    openBuilding(driver, building::kHospital, "HospitalDialog");
+    tapHead(driver, 0);
+    driver.tap("trait_201");
+}
+
+void closeReport(Driver& driver) {
+    driver.tap("HeroCureInfo/btnClose");
+    driver.wait(0.5f);
+}
+
+TEST(Hospital, ACureIsPaidOnceRunsItsDaysAndIsReported) {
+    playGame([](Driver& driver) {
+        chooseCure(driver);
+        const int price = static_cast<int>(HospitalDialog::curePrice(hero(0).getLevel()));
+        const int purse = gold();
+        doubleTap(driver, "LC_Button_gougou");
+        EXPECT_EQ(gold(), purse - price);
+        EXPECT_EQ(hero(0).getAppointStatus(), AppointHealing);
+        tapHead(driver, 0);
+        EXPECT_TRUE(isTold("currentHeroIsBusy", hero(0).getName()));
+        leaveBuilding(driver, "HospitalDialog");
+
+        returnAfter(driver, GameData::getCharactorInfoFromMap(kAilment)->cure_time);
+        EXPECT_TRUE(Driver::sees("HeroCureInfo/=" + CharactorData::create(kAilment)->getNameStr()));
+        EXPECT_FALSE(hero(0).getCharactorById(kAilment));
+    });
+}
+
+TEST(Hospital, TakesNothingFromAShortPurseAndRefundsNothing) {
+    playGame([](Driver& driver) {
+        chooseCure(driver);
+        setGold(1);
+        driver.tap("LC_Button_gougou");
+        EXPECT_TRUE(isTold("moneyNotEnough"));
+        EXPECT_EQ(gold(), 1);
+        EXPECT_EQ(hero(0).getAppointStatus(), AppointStandby);
+
+        setGold(10000);
+        driver.tap("LC_Button_gougou");
+        const int purse = gold();
+        driver.tap("Node_1/slot_button");
+        EXPECT_EQ(hero(0).getAppointStatus(), AppointStandby);
+        EXPECT_TRUE(hero(0).getCharactorById(kAilment));
+        EXPECT_EQ(gold(), purse);
+    });
+}
+
+TEST(Hospital, APanelThatSlidesAwayDoesNothing) {
+    playGame([](Driver& driver) {
+        chooseCure(driver);
+        const int purse = gold();
+        const Node* payButton = Driver::find("LC_Button_gougou");
+        Driver::find<HospitalDialog>("HospitalDialog")->onClickedItem(&hero(0));
+        tapAtOnce(driver, payButton->getWorldBox().center());
+        EXPECT_EQ(gold(), purse);
+        EXPECT_EQ(hero(0).getAppointStatus(), AppointStandby);
+    });
+}
+
+TEST(Inn, AHeroDraggedToABedPaysForABedAndWakesWhole) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        hero(1).setCurrentHp(maxHp(hero(1)) / 2);
+        openBuilding(driver, building::kInn, "InnDialog");
+        tapHead(driver, 0);
+        EXPECT_TRUE(isTold("currentHeroIsNotNeedRelax"));
+        tapHead(driver, 1);
+        driver.drag(*driver.locate("Node_1"), *driver.locate("Node_8"));
+
+        const int purse = gold();
+        doubleTap(driver, "Node_8/slot_button");
+        EXPECT_EQ(hero(1).getAppointStatus(), AppointInnBed);
+        EXPECT_EQ(gold(), purse - InnDialog::getTreatmentPrice(AppointInnBed, hero(1).getLevel()));
+        leaveBuilding(driver, "InnDialog");
+
+        returnAfter(driver, 3);
+        EXPECT_TRUE(Driver::sees("HeroCureInfo/=" + formatText(kit::uiText("cureComplete"), static_cast<int>(maxHp(hero(1))))));
+        EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby);
+    });
+}
+
+TEST(Inn, AGuestKeepsItsSeatAndADropOutsideEndsThePick) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        for (const int index : {0, 1}) hero(index).setCurrentHp(1);
+        openBuilding(driver, building::kInn, "InnDialog");
+        tapHead(driver, 0);
+        driver.tap("Node_1/slot_button");
+        tapHead(driver, 1);
+        driver.drag(*driver.locate("Node_2"), *driver.locate("Node_1"));
+        setGold(0);
+        driver.tap("Node_2/slot_button");
+        EXPECT_TRUE(isTold("moneyNotEnough"));
+        EXPECT_EQ(hero(0).getAppointStatus(), AppointInnWine);
+        EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby);
+
+        driver.drag(*driver.locate("Node_2"), {200, 400});
+        EXPECT_FALSE(hero(1).getIsPrepared());
+        EXPECT_FALSE(Driver::sees("Node_2/slot_button"));
+    });
+}
+
+TEST(HuntingGround, RefusesWhatIsShortAndPaysAFinishedHunt) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        tapHead(driver, 0);
+        EXPECT_TRUE(isToasted(kit::uiText("select_hunt_zone")));
+        driver.tap("panel_3");
+        tapHead(driver, 0);
+        EXPECT_TRUE(isToasted(formatText(kit::uiText("level_requirement"), 15)));
+        driver.tap("panel_1");
+        driver.tap("LC_Button");
+        EXPECT_TRUE(isToasted(kit::uiText("atLeast3")));
+
+        pickFirstFour(driver);
+        doubleTap(driver, "LC_Button");
+        EXPECT_EQ(hero(0).getAppointStatus(), AppointStandby) << "the fourth pick pushes out the first";
+        for (const int index : {1, 2, 3}) EXPECT_EQ(hero(index).getAppointStatus(), AppointHunting1);
+        leaveBuilding(driver, "HunterDialog");
+
+        returnAfter(driver, 5);
+        EXPECT_TRUE(Driver::sees("=" + kit::uiText("huntComplete")));
+        closeReport(driver);
+        inventory().clearAllItemGOs(ContainerBag, true);
+        const int room = inventory().getEmptyCount(ContainerBag);
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        driver.tap("=" + kit::uiText("hunt_btn_gain"));
+        EXPECT_LT(inventory().getEmptyCount(ContainerBag), room);
+        EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby);
+    });
+}
+
+TEST(HuntingGround, ZonesAreHitWhereTheyAreDrawnOnANarrowScreen) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        ui().setScaleFactor(0.6f);
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_2");
+        EXPECT_TRUE(Driver::sees("panel_2/selected"));
+    });
+}
+
+TEST(TrainingGround, NamesWhatIsMissingThenTakesBooksFromBagAndWarehouse) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        SkillData& skill = *hero(0).getSkills().at(0);
+        const int book = SkillTrian::getBookIdByRoleId(hero(0).getUnitId());
+        inventory().clearAllItemGOs(ContainerBag, true);
+        skill.setLevel(3);
+        openBuilding(driver, building::kTraining, "SkillTrian");
+        tapHead(driver, 0);
+        const auto isRefusedWith = [&](const char* key) { return driver.tap("Button_upgrade") && isTold(key); };
+
+        hero(0).setLevel(6);
+        EXPECT_TRUE(isRefusedWith("heroLevelNotEnough"));
+        hero(0).setLevel(20);
+        setGold(0);
+        EXPECT_TRUE(isRefusedWith("moneyNotEnough"));
+        setGold(100000);
+        giveItem(book, 3);
+        EXPECT_TRUE(isRefusedWith("notEnoughBook"));
+        EXPECT_EQ(inBag(book), 3);
+
+        giveItem(book, 50, ContainerWareHouse);
+        doubleTap(driver, "Button_upgrade");
+        EXPECT_EQ(skill.getSkillLevel(), 4);
+        EXPECT_EQ(gold(), 100000 - SkillTrian::getUpdateSkillGold(7));
+        EXPECT_EQ(inBag(book), 0);
+        EXPECT_EQ(inWarehouse(book), 46);
+    });
+}
+
+TEST(Graveyard, ADeleteQuestionTappedAwayLeavesTheShownHeroToBeRevived) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        hero(1).setLevel(30);
+        HeroData& shown = bury(0);
+        const HeroData& other = bury(0);
+        ASSERT_NE(shown.getGraveyardReviveWater(), other.getGraveyardReviveWater());
+        setResource(enumResourceType::Water, 500);
+        openBuilding(driver, building::kGraveyard, "GraveYardDialog");
+        driver.tap("ListView_2/Panel_2#0");
+        driver.tap("ListView_2/Panel_2#1/Button_del");
+        driver.tap(Vec2{60, 400});
+        driver.waitGone("YesNoDialog");
+
+        const int price = shown.getGraveyardReviveWater();
+        const Vec2 reviveButton = *driver.locate("Button_2_0_0");
+        driver.tap(reviveButton);
+        tapAtOnce(driver, *driver.locate("LC_yes_btn"));
+        tapAtOnce(driver, reviveButton);
+        EXPECT_FALSE(Driver::sees("YesNoDialog")) << "the panel is on its way up";
+        EXPECT_EQ(water(), 500 - price);
+        EXPECT_TRUE(contains(profile().getRoster(), &shown));
+        EXPECT_EQ(shown.getCurrentHp(), maxHp(shown));
+        EXPECT_TRUE(other.isDead());
+    });
+}
+
+TEST(Graveyard, RecoveredGearAndADeletedHeroStayThatWayAfterARestart) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterTown(driver);
+        profile().wearSuite(&hero(0), SuitesIndex::Green, 5);
+        const HeroData& fallen = bury(0);
+        bury(0);
+        openBuilding(driver, building::kGraveyard, "GraveYardDialog");
+        driver.tap("ListView_2/Panel_2#0");
+        driver.tap("Button_2");
+        EXPECT_TRUE(isToasted(config().getBagInfo("select_recover_equip")));
+        driver.tap("equipslot_1");
+        fillUp(ContainerBag);
+        driver.tap("Button_2");
+        EXPECT_TRUE(isTold("notEnoughSpace"));
+
+        fillUp(ContainerBag, 1);
+        setResource(enumResourceType::Water, 0);
+        driver.tap("Button_2");
+        driver.tap("LC_yes_btn");
+        EXPECT_TRUE(fallen.getEquipment(EnumEquipmentType::Weapon));
+        driver.tap("LC_no_btn");  // to the offer of the store
+        setResource(enumResourceType::Water, 500);
+        driver.tap("LC_yes_btn");
+        EXPECT_LT(water(), 500);
+
+        driver.tap("ListView_2/Panel_2#1/Button_del");
+        driver.tap("LC_yes_btn");
+    });
+    playGame(save, [](Driver& driver) {
+        resumeGame(driver, "MainCastle");
+        ASSERT_EQ(profile().getDeadHeroes().size(), 1u);
+        EXPECT_FALSE(profile().getDeadHeroes()[0]->getEquipment(EnumEquipmentType::Weapon));
+        EXPECT_TRUE(profile().getDeadHeroes()[0]->getEquipment(EnumEquipmentType::Ring));
+        EXPECT_EQ(inventory().getEmptyCount(ContainerBag), 0);
+    });
+}
+
+}  // namespace

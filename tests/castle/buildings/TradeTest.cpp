@@ -1,0 +1,112 @@
+#include "model/ItemObject.h"
+#include "tests/castle/TownPlay.h"
+
+using namespace engine;
+using namespace play;
+using namespace services;
+
+namespace {
+
+constexpr char kFirstHire[] = "HeroList/CopyPanel#0/LC_btn_buy_1";
+
+TEST(Tavern, ADoubleTapHiresOneAndAShortPurseNone) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        profile().GenerateBatchHeroInBar();
+        const HeroData* first = profile().getTavernHeroes().at(0);
+        const std::size_t housed = profile().getRoster().size();
+        openBuilding(driver, building::kTavern, "HeroBarDialog");
+        setGold(0);
+        driver.tap(kFirstHire);
+        EXPECT_TRUE(isTold("moneyNotEnough"));
+
+        setGold(100000);
+        doubleTap(driver, kFirstHire);
+        EXPECT_EQ(profile().getRoster().size(), housed + 1);
+        EXPECT_EQ(gold(), 100000 - first->getPrice(false));
+        EXPECT_FALSE(Driver::sees("HeroDetailDialog"));
+
+        for (int hired = 1; hired < 6; ++hired) doubleTap(driver, kFirstHire);
+        EXPECT_TRUE(Driver::sees("HeroBarDialog/notice"));
+    });
+}
+
+TEST(Tavern, NewCandidatesCostGoldUpToTheTwentiethBatch) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        profile().setRefreshHeroTime(19);
+        openBuilding(driver, building::kTavern, "HeroBarDialog");
+        setGold(9999);
+        doubleTap(driver, "Button_refresh");
+        EXPECT_TRUE(isTold("moneyNotEnough"));
+        setGold(30000);
+        doubleTap(driver, "Button_refresh");
+        EXPECT_EQ(gold(), 20000);
+        EXPECT_FALSE(isTold("NotMoreHero"));
+        driver.tap("Button_refresh");
+        EXPECT_TRUE(isTold("NotMoreHero"));
+        EXPECT_EQ(gold(), 20000);
+    });
+}
+
+TEST(Shop, SellsTheGoodInTheTouchedCell) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        setGold(100000);
+        const RefPtr<ItemObject> good = profile().getShopItems(enumShopType::Town).at(3);
+        const int owned = inBag(good->getUnitID());
+        openBuilding(driver, building::kShop, "ShopDialog");
+        driver.tap("goods_4");
+        driver.tap("ItemBox/Button");
+        EXPECT_EQ(inBag(good->getUnitID()), owned + 1);
+        EXPECT_EQ(gold(), 100000 - good->getPrice(false));
+    });
+}
+
+TEST(Gambler, ChargesTheQuotedPriceOnlyWhenTheBundleIsHandedOver) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        const ItemList& stock = profile().getShopItems(enumShopType::Gamble);
+        const std::size_t bundles = stock.size();
+        enumResourceType currency{};
+        const int price = profile().getGamblePrice(currency);
+        openBuilding(driver, building::kGamble, "ShopDialog");
+        const auto gamble = [&] {
+            driver.tap("goods_1");
+            driver.tap("LC_yes_btn");
+        };
+
+        setGold(price);
+        fillUp(ContainerBag);
+        gamble();
+        EXPECT_TRUE(isTold("notEnoughSpace"));
+        fillUp(ContainerBag, 1);
+        setGold(price - 1);
+        gamble();
+        EXPECT_TRUE(isTold("moneyNotEnough"));
+        EXPECT_EQ(stock.size(), bundles);
+        setGold(price);
+        gamble();
+        EXPECT_EQ(gold(), 0);
+        EXPECT_EQ(stock.size(), bundles - 1);
+        EXPECT_EQ(inventory().getEmptyCount(ContainerBag), 0);
+    });
+}
+
+TEST(Gambler, RestocksForGemsTenTimes) {
+    playGame([](Driver& driver) {
+        enterTown(driver);
+        profile().setRefreshBlackShopTime(9, enumShopType::Gamble);
+        openBuilding(driver, building::kGamble, "ShopDialog");
+        setResource(enumResourceType::Gem, 19);
+        doubleTap(driver, "Button_refresh");
+        EXPECT_TRUE(isTold("gemNotEnough"));
+        setResource(enumResourceType::Gem, 100);
+        doubleTap(driver, "Button_refresh");
+        driver.tap("Button_refresh");
+        EXPECT_TRUE(isTold("timeTolimit"));
+        EXPECT_EQ(gems(), 80);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "castle/town/MainCastle.h"
+
+#include "config/ids/Items.h"
+#include "net/NetworkManager.h"
+#include "tests/castle/TownPlay.h"
+
+using namespace engine;
+using namespace play;
+using namespace services;
+
+namespace {
+
+TEST(MainCastle, ATouchThatGoesNowhereLeavesTheTownAlive) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        const Vec2 tavern = *driver.locate(building::kTavern);
+        const std::pair<TouchPhase, Vec2> endings[] = {
+            {TouchPhase::Ended, tavern + Vec2{0, 240}}, {TouchPhase::Cancelled, tavern}, {TouchPhase::Ended, tavern + Vec2{20, 0}}};
+        for (const auto& [phase, point] : endings) {
+            input().touch(TouchPhase::Began, tavern);
+            input().touch(phase, point);
+            driver.wait(1);
+            EXPECT_FALSE(Driver::sees("HeroBarDialog"));
+            openBuilding(driver, building::kTavern, "HeroBarDialog");
+            leaveBuilding(driver, "HeroBarDialog");
+        }
+        EXPECT_EQ(*driver.locate("MainCastle/bg"), winSize().center()) << "the camera is back";
+        EXPECT_EQ(ui().getUIStatus(false), UIStatusCastle);
+    });
+}
+
+TEST(MainCastle, NamesTheLevelOfALockedBuildingAndTheHeroesThatAreMissing) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        driver.tap("zhuc_yiyuan_title");
+        EXPECT_TRUE(isToasted(formatText(kit::uiText("lockBuilingMessage"), 5)));
+        profile().getRoster().resize(3);
+        driver.tap("Button_start");
+        EXPECT_TRUE(isTold("needFourHero"));
+        profile().getRoster().clear();
+        driver.tap("Button_start");
+        EXPECT_TRUE(isTold("nohero"));
+    });
+}
+
+TEST(MainCastle, GrantsEachQueuedGiftOnceAndSkipsWhatDoesNotExist) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        const int purse = gold();
+        const int hides = inBag(item::kHide);
+        const std::size_t housed = profile().getRoster().size();
+        NetworkManager& server = *NetworkManager::sharedInstance();
+        server.addPendingRewards({{.unitId = "13011_3:777", .hero = "10202_12_green:19900_5", .gold = 500, .function = 2},
+                                  {.gold = 9000, .error = "expired"}});
+        Driver::find<MainCastle>("MainCastle")->onReceivedRedeemSucceed();
+
+        EXPECT_EQ(gold(), purse + 500);
+        EXPECT_EQ(inBag(item::kHide), hides + 3);
+        EXPECT_TRUE(profile().isUnlockAutoFight());
+        ASSERT_EQ(profile().getRoster().size(), housed + 1);
+        const HeroData& gift = *profile().getRoster().back();
+        EXPECT_EQ(std::tuple(gift.getCareer(), gift.getQuality(), gift.getLevel()), std::tuple(10200, 2, 12));
+        EXPECT_TRUE(gift.isWearingEquipment());
+        server.loadRedeemInfoFromDisk();
+        EXPECT_TRUE(server.getRedeemList().empty());
+    });
+}
+
+TEST(MainCastle, OnlyTheEighthVideoBringsTheBonus) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        const int bonus = profile().getWatchedAdReward();
+        const int owned = inBag(bonus);
+        const int purse = gems();
+        for (int video = 1; video <= 16; ++video) {
+            Driver::find<MainCastle>("MainCastle")->onVideoFinished();
+            EXPECT_EQ(inBag(bonus), owned + (video >= 8 ? 1 : 0)) << video;
+        }
+        EXPECT_EQ(gems(), purse + 16 * 3);
+    });
+}
+
+TEST(MainCastle, TheLeaderboardAsksForANameFirst) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        profile().setUserName("");
+        driver.tap("rank_panel");
+        driver.tap("LC_btn_confirm");
+        EXPECT_TRUE(isToasted(kit::uiText("input_name_no_empty")));
+        driver.type("Maren");
+        driver.tap("LC_btn_confirm");
+        EXPECT_EQ(profile().getUserName(), "Maren");
+        EXPECT_TRUE(Driver::sees("RankDialog"));
+    });
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "tests/castle/TownPlay.h"
+
+using namespace engine;
+using namespace play;
+using namespace services;
+
+namespace {
+
+DriverOptions developer() {
+    DriverOptions options;
+    options.developer = true;
+    return options;
+}
+
+// Some buttons open dialogs over the panel, so each is pressed directly and not through the screen.
+int pressEveryButton(Driver& driver, const std::string& panel) {
+    int pressed = 0;
+    for (const RefVector<Node> children = Driver::find(panel)->getChildren(); Node* child : children) {
+        if (!dynamic_cast<Button*>(child)) continue;
+        const Vec2 middle = child->getWorldBox().center();
+        const Touch touch{middle, middle, middle, child};
+        if (!child->onTouchBegan(touch)) continue;
+        child->onTouchEnded(touch);
+        driver.wait(0.1f);
+        ++pressed;
+    }
+    return pressed;
+}
+
+TEST(TownPanels, DoNotExistForAPlayer) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        EXPECT_FALSE(Driver::sees("GM"));
+        openRegionMap(driver);
+        EXPECT_FALSE(Driver::sees("GM"));
+        EXPECT_FALSE(Driver::sees("levelTestPanel"));
+    });
+}
+
+TEST(TownPanels, EveryButtonOfTheCastlesPanelCanBePressed) {
+    const auto script = [](Driver& driver) {
+        enterTown(driver, 1);
+        driver.tap("GM");
+        const int day = profile().getDay();
+        driver.tap("pass 3 day");
+        EXPECT_EQ(profile().getDay(), day + 3);
+        EXPECT_EQ(pressEveryButton(driver, "EQPConfigLayer"), 47);
+    };
+    playGame(script, developer());
+}
+
+TEST(TownPanels, EveryButtonOfTheRegionsPanelCanBePressed) {
+    const auto script = [](Driver& driver) {
+        enterTown(driver, 1);
+        openRegionMap(driver);
+        driver.tap("GM");
+        driver.wait(0.5f);
+        EXPECT_EQ(pressEveryButton(driver, "levelTestPanel"), 23);
+        EXPECT_EQ(hero(0).getLevel(), kMaxHeroLevel);
+        EXPECT_TRUE(hero(0).isWearingEquipment());
+    };
+    playGame(script, developer());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "config/GameData.h"
+#include "config/ids/Items.h"
+#include "tests/castle/TownPlay.h"
+
+using namespace engine;
+using namespace play;
+using namespace services;
+
+namespace {
+
+std::vector<int> rosterPlaces(const HeroList& team) {
+    std::vector<int> places;
+    for (HeroData* member : team) places.push_back(indexOf(profile().getRoster(), member));
+    return places;
+}
+
+TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        hero(0).setAppointStatus(AppointOutdoor);
+        hero(1).setCurrentHp(maxHp(hero(1)) * 0.19f);
+        for (int trait = 201; trait <= 205; ++trait) hero(2).addCharactorById(trait);
+        openRegionMap(driver);
+        const auto isRefusedWith = [&](const char* key) { return driver.tap("Button_start") && isTold(key); };
+
+        EXPECT_TRUE(isRefusedWith("needSelectDungeon"));
+        driver.tap("shiyans");
+        driver.tap("level_2");
+        EXPECT_TRUE(isTold("levelNotEnought", 2));
+        EXPECT_TRUE(isRefusedWith("needSelectDungeonLevel"));
+        driver.tap("level_1");
+        int index = 0;
+        for (const char* objection : {"currentHeroIsBusy", "heroHpNotEough", "heroTooManyBadChara"}) {
+            tapHead(driver, index);
+            EXPECT_TRUE(isTold(objection, hero(index++).getName())) << objection;
+        }
+        EXPECT_TRUE(profile().getPreparedHeroes().empty());
+        EXPECT_TRUE(isRefusedWith("needFourHero"));
+    });
+}
+
+TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        profile().gainHero(10000, 1, 0);
+        openRegionMap(driver);
+        chooseLevel(driver, 1);
+        pickFirstFour(driver);
+        tapHead(driver, 4);
+        driver.drag(*driver.locate("slot_0"), *driver.locate("slot_2"));
+        const std::vector<int> team{2, 1, 0, 4};
+        EXPECT_EQ(rosterPlaces(profile().getPreparedHeroes()), team);
+
+        driver.tap("LC_Button_save");
+        EXPECT_TRUE(isToasted(kit::uiText("selectOneTeam")));
+        driver.tap("LC_Button_1");
+        driver.tap("LC_Button_save");
+        driver.drag(*driver.locate("slot_1"), windowAt(0.75f, 0.5f));
+        EXPECT_EQ(rosterPlaces(profile().getPreparedHeroes()), (std::vector{2, 0, 4}));
+
+        driver.tap("LC_Button_2");
+        driver.tap("LC_Button_1");
+        driver.tap("Button_start");
+        EXPECT_EQ(rosterPlaces(profile().getSelectedHeroList()), team);
+        EXPECT_EQ(hero(4).getStandSlot(), 3);
+    });
+}
+
+TEST(InstanceScene, TheJailTakesAllItsKeysOnceOrNone) {
+    playGame([](Driver& driver) {
+        constexpr int kLevel = 1101;
+        enterTown(driver, kMaxDiscoveryLevel);
+        inventory().clearAllItemGOs(ContainerBag, true);
+        giveItem(item::kIronKey, 2);
+        openRegionMap(driver);
+        driver.tap("LC_Button_emeng");
+        chooseLevel(driver, kLevel);
+        pickFirstFour(driver);
+        driver.tap("Button_start");
+        EXPECT_TRUE(isTold("needkey", strings().getStringURI(GameData::getItemInfoFromMap(item::kIronKey)->local_name), 3));
+        EXPECT_EQ(inBag(item::kIronKey), 2);
+
+        giveItem(item::kIronKey, 5, ContainerWareHouse);
+        doubleTap(driver, "Button_start");
+        EXPECT_EQ(inBag(item::kIronKey), 0);
+        EXPECT_EQ(inWarehouse(item::kIronKey), 4);
+        EXPECT_EQ(profile().getPlayinglevel(), kLevel);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <fstream>
+#include <sstream>
+
+#include "dungeon/drops/DropsManager.h"
+#include "dungeon/map/MapManager.h"
+#include "model/CharactorData.h"
+#include "model/ItemObject.h"
+#include "storage/KeyValueDAO.h"
+#include "tests/castle/TownPlay.h"
+
+using namespace engine;
+using namespace play;
+using namespace services;
+
+namespace {
+
+// Everything that a second roll or a second payment would change.
+std::string ledger() {
+    std::string lines = formatText("gold %d water %d room %d day %d", gold(), water(), inventory().getEmptyCount(ContainerBag), profile().getDay());
+    for (const HeroData* member : profile().getSelectedHeroList()) {
+        lines += formatText("\n%d dead %d traits %s", member->getGlobalId(), member->isDead(), member->getSerialStrByCharactor());
+    }
+    for (const char* line : {"lc_charactor_txt", "lc_lose_charactor_txt"}) {
+        for (const Node* shown : screen::findAll(line)) lines += "\n" + screen::textOf(*shown);
+    }
+    return lines + formatText("\nlisted %d", Driver::find<ListView>("rewardlist")->getItemCount());
+}
+
+// Plays up to a moment of the settlement, dies there, and expects the next start to show the same.
+void expectSameAfterRestart(const std::function<void(Driver&)>& firstLife) {
+    const TempFolder save;
+    playGame(save, [&](Driver& driver) {
+        enterTown(driver, 1);
+        firstLife(driver);
+        save.write("ledger", ledger());
+    });
+    playGame(save, [&](Driver& driver) {
+        resumeGame(driver, "SettlementScene");
+        std::stringstream before;
+        before << std::ifstream(save / "ledger").rdbuf();
+        EXPECT_EQ(ledger(), before.str());
+        goHome(driver);
+    });
+}
+
+TEST(Settlement, AWinPaysOnceAndCostsTheDaysThatItShows) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        profile().addDay(9);
+        const int day = profile().getDay();
+        const int experience = hero(0).getExp();
+        const int cost = DropsManager::getDayCostByLevel(1);
+        settleRun(driver, enumMissionState::Won);
+        EXPECT_EQ(driver.textOf("text_costday_value"), std::to_string(cost));
+
+        const std::string unpaid = ledger();
+        driver.tap("Button_start");
+        EXPECT_NE(ledger(), unpaid);
+        doubleTap(driver, "Button_start");
+        driver.waitFor("HeroCureInfo");
+        EXPECT_EQ(profile().getDay(), day + cost);
+        EXPECT_GT(hero(0).getExp(), experience);
+        EXPECT_EQ(profile().getDiscoveryLv(), 2);
+    });
+}
+
+TEST(Settlement, ARestartDoesNotPayAgain) {
+    expectSameAfterRestart([](Driver& driver) {
+        loadDie(0.01);
+        settleRun(driver, enumMissionState::Won);
+        EXPECT_TRUE(Driver::sees("lc_charactor_txt"));
+        driver.tap("Button_start");
+    });
+}
+
+TEST(Settlement, ARestartDoesNotRollAgain) {
+    expectSameAfterRestart([](Driver& driver) {
+        fillUp(ContainerBag);
+        for (int index = 0; index < kPartySize; ++index) {
+            hero(index).addCharactorById(101);
+            hero(index).setIsDead(true);
+        }
+        random::setSource([draw = 0]() mutable { return random::kMax / 100 * (draw++ * 37 % 100); });
+        settleRun(driver, enumMissionState::Lost);
+        EXPECT_TRUE(Driver::sees("lc_charactor_txt"));
+        EXPECT_TRUE(Driver::sees("lc_lose_charactor_txt"));
+        EXPECT_GT(inventory().getEmptyCount(ContainerBag), 0);
+    });
+}
+
+TEST(Settlement, AGiveUpThatLostItsFlagCanStillBeLeft) {
+    expectSameAfterRestart([](Driver& driver) {
+        settleRun(driver, enumMissionState::GaveUp);
+        KeyValueDAO::saveIntValue("settleHasGotReward", 0);
+    });
+}
+
+TEST(Settlement, StoredResultsNeitherComeFromAnEarlierRunNorOutliveThisOne) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        const auto lists = {"settle_saved_charactor", "settle_saved_lose_charactor", "settleLoseItem"};
+        const auto litter = [&] {
+            for (const char* key : lists) KeyValueDAO::saveValue(key, "1_101");
+        };
+        litter();
+        settleRun(driver, enumMissionState::Retreated);
+        for (const char* key : lists) EXPECT_EQ(KeyValueDAO::loadValue(key), "") << key;
+        litter();
+        goHome(driver);
+        for (const char* key : lists) EXPECT_EQ(KeyValueDAO::loadValue(key), "") << key;
+        EXPECT_EQ(KeyValueDAO::loadIntValue("settleHasGotReward"), 0);
+        EXPECT_FALSE(Driver::sees("HeroCureInfo")) << "a retreat is not reported";
+    });
+}
+
+TEST(Settlement, TheDeadGoToTheGraveyardAndAGiveUpWoundsTheRest) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        HeroData* fallen = &hero(0);
+        const HeroData* living = &hero(1);
+        fallen->setIsDead(true);
+        loadDie(0.29);
+        settleRun(driver, enumMissionState::GaveUp);
+        const float hp = living->getCurrentHp();
+        goHome(driver);
+        EXPECT_TRUE(contains(profile().getDeadHeroes(), fallen));
+        EXPECT_FALSE(contains(profile().getRoster(), fallen));
+        EXPECT_NEAR(living->getCurrentHp(), hp - 0.4f * maxHp(*living), 0.01f);
+        EXPECT_FALSE(profile().isCompleteLevel(1));
+    });
+}
+
+TEST(Settlement, WhatTheBagRefusesIsOfferedToTheWarehouse) {
+    playGame([](Driver& driver) {
+        enterTown(driver, 1);
+        RefVector<ItemObject> rewards;
+        MapManager::loadRewardsByLevel(rewards, 1);
+        ASSERT_GE(std::ranges::count_if(rewards, [](const ItemObject* item) { return item->getItemType() != EnumItemType::Resource; }), 2);
+        fillUp(ContainerBag);
+        fillUp(ContainerWareHouse, 1);
+        settleRun(driver, enumMissionState::Won);
+        driver.tap("Button_start");
+        EXPECT_EQ(inventory().getEmptyCount(ContainerWareHouse), 1) << "nothing is handed out before the answer";
+        driver.tap("LC_no_btn");
+        EXPECT_EQ(inventory().getEmptyCount(ContainerWareHouse), 0);
+        driver.waitFor("MainCastle");
+    });
+}
+
+}  // namespace
