@@ -4,6 +4,7 @@
 #include <string>
 
 #include "castle/Services.h"
+#include "engine/input/InputDispatcher.h"
 #include "model/HeroData.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
@@ -24,18 +25,30 @@ bool isTold(const char* messageKey, const Args&... arguments) {
     return isToasted(engine::formatText(kit::msgText(messageKey), arguments...));
 }
 
-inline int gold() { return services::profile().getGold(); }
-inline int water() { return services::profile().getResource(enumResourceType::Water); }
-inline int gems() { return services::profile().getResource(enumResourceType::Gem); }
-inline int inBag(int unitId) { return services::inventory().checkItemCountByUnitId(unitId, ContainerBag); }
-inline int inWarehouse(int unitId) { return services::inventory().checkItemCountByUnitId(unitId, ContainerWareHouse); }
-inline float maxHp(const HeroData& hero) { return hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final); }
+inline int gold() {
+    return services::profile().getGold();
+}
+inline int water() {
+    return services::profile().getResource(enumResourceType::Water);
+}
+inline int gems() {
+    return services::profile().getResource(enumResourceType::Gem);
+}
+inline int inBag(int unitId) {
+    return services::inventory().checkItemCountByUnitId(unitId, ContainerBag);
+}
+inline int inWarehouse(int unitId) {
+    return services::inventory().checkItemCountByUnitId(unitId, ContainerWareHouse);
+}
+inline float maxHp(const HeroData& hero) {
+    return hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final);
+}
 
 // Without the pause that the driver's own taps end with.
 inline void tapAtOnce(Driver& driver, engine::Vec2 point) {
-    engine::input().touch(engine::TouchPhase::Began, point);
+    engine::input().beginTouch(point);
     driver.step();
-    engine::input().touch(engine::TouchPhase::Ended, point);
+    engine::input().endTouch(point);
 }
 
 inline void doubleTap(Driver& driver, const std::string& selector) {

@@ -15,7 +15,7 @@ DriverOptions developer() {
 // Some buttons open dialogs over the panel, so each is pressed directly and not through the screen.
 int pressEveryButton(Driver& driver, const std::string& panel) {
     int pressed = 0;
-    for (const RefVector<Node> children = Driver::find(panel)->getChildren(); Node* child : children) {
+    for (const RefVector<Node> children = Driver::find(panel)->getChildren(); Node * child : children) {
         if (!dynamic_cast<Button*>(child)) continue;
         const Vec2 middle = child->getWorldBox().center();
         const Touch touch{middle, middle, middle, child};
@@ -29,7 +29,7 @@ int pressEveryButton(Driver& driver, const std::string& panel) {
 
 TEST(TownPanels, DoNotExistForAPlayer) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         EXPECT_FALSE(Driver::sees("GM"));
         openRegionMap(driver);
         EXPECT_FALSE(Driver::sees("GM"));
@@ -39,7 +39,7 @@ TEST(TownPanels, DoNotExistForAPlayer) {
 
 TEST(TownPanels, EveryButtonOfTheCastlesPanelCanBePressed) {
     const auto script = [](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         driver.tap("GM");
         const int day = profile().getDay();
         driver.tap("pass 3 day");
@@ -51,7 +51,7 @@ TEST(TownPanels, EveryButtonOfTheCastlesPanelCanBePressed) {
 
 TEST(TownPanels, EveryButtonOfTheRegionsPanelCanBePressed) {
     const auto script = [](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         openRegionMap(driver);
         driver.tap("GM");
         driver.wait(0.5f);

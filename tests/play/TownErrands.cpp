@@ -8,7 +8,6 @@
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
 #include "storage/KeyValueDAO.h"
-#include "tests/play/Journeys.h"
 
 using namespace engine;
 using namespace services;
@@ -53,7 +52,9 @@ void leaveBuilding(Driver& driver, const std::string& dialog) {
     driver.wait(0.5f);
 }
 
-void tapHead(Driver& driver, int index) { driver.tap(formatText("HeadListLayer/head_%d", index)); }
+void tapHead(Driver& driver, int index) {
+    driver.tap(formatText("HeadListLayer/head_%d", index));
+}
 
 void openRegionMap(Driver& driver) {
     driver.tap("MainCastle/Button_start");
@@ -65,7 +66,8 @@ void chooseLevel(Driver& driver, int level) {
     driver.tap(level_rules::siteOf(*GameData::getDungeonEntranceFloor(level))->name);
     driver.wait(0.5f);
     const std::string row = formatText("level_%d", level);
-    if (const Node* list = Driver::find("LevelEntraceList")) bringIntoView(driver, row, list->getWorldBox(), list->getWorldBox().center());
+    if (const Node* list = Driver::find("LevelEntraceList"))
+        bringIntoView(driver, row, list->getWorldBox(), list->getWorldBox().center());
     driver.tap(row);
     driver.wait(0.5f);
 }
@@ -89,20 +91,24 @@ void goHome(Driver& driver) {
     driver.wait(0.5f);
 }
 
-void enterTown(Driver& driver, int discoveryLevel) {
-    enterCastle(driver);
-    if (discoveryLevel <= profile().getDiscoveryLv()) return;
-    profile().setAllLvComplete(discoveryLevel - 1);
-    profile().refreshShopItem();
-    profile().refreshGambleItem(discoveryLevel);
-    jump(driver, JUMP_CASTLE_FROM_SELECT, "MainCastle");
+void resumeGame(Driver& driver, const std::string& screen) {
+    driver.waitFor("MenuScene");
+    driver.tap("startButton");
+    driver.waitFor(screen);
+    driver.wait(0.5f);
 }
 
-HeroData& hero(int index) { return *profile().getRoster().at(index); }
+HeroData& hero(int index) {
+    return *profile().getRoster().at(index);
+}
 
-void setGold(int gold) { profile().gainGold(gold - profile().getGold()); }
+void setGold(int gold) {
+    profile().gainGold(gold - profile().getGold());
+}
 
-void setResource(enumResourceType type, int amount) { profile().addResource(type, amount - profile().getResource(type)); }
+void setResource(enumResourceType type, int amount) {
+    profile().addResource(type, amount - profile().getResource(type));
+}
 
 void giveItem(int unitId, int count, EContainerType container) {
     ItemObject* item = ItemObject::create(unitId, 1);

@@ -4,15 +4,19 @@
 
 #include "model/ItemTypes.h"
 #include "player/PlayerTypes.h"
-#include "tests/play/Driver.h"
+#include "tests/play/Journeys.h"
 
 class HeroData;
 
 // Errands in the town and on the region map, and the short cuts that set a scene for them.
 namespace play {
 
+inline constexpr int kWholeTown = 24;  // the discovery level that opens the last building
+
 // --- By touch
 
+// From the title screen to wherever the save was left.
+void resumeGame(Driver& driver, const std::string& screen);
 // Scrolls the town when it has to. `dialog` is the class that opens.
 void openBuilding(Driver& driver, const std::string& building, const std::string& dialog);
 void leaveBuilding(Driver& driver, const std::string& dialog);
@@ -29,8 +33,6 @@ void goHome(Driver& driver);
 
 // --- Short cuts
 
-// The castle of a player with that discovery level; at 24 every building is open.
-void enterTown(Driver& driver, int discoveryLevel = 24);
 HeroData& hero(int index);
 void setGold(int gold);
 void setResource(enumResourceType type, int amount);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kAilment = 201;
 
 void chooseCure(Driver& driver) {
-    enterTown(driver);
+    enterCastle(driver, kWholeTown);
     hero(0).addCharactorById(kAilment);
     openBuilding(driver, building::kHospital, "HospitalDialog");
     tapHead(driver, 0);
@@ -78,7 +78,7 @@ TEST(Hospital, APanelThatSlidesAwayDoesNothing) {
 
 TEST(Inn, AHeroDraggedToABedPaysForABedAndWakesWhole) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         hero(1).setCurrentHp(maxHp(hero(1)) / 2);
         openBuilding(driver, building::kInn, "InnDialog");
         tapHead(driver, 0);
@@ -93,14 +93,15 @@ TEST(Inn, AHeroDraggedToABedPaysForABedAndWakesWhole) {
         leaveBuilding(driver, "InnDialog");
 
         returnAfter(driver, 3);
-        EXPECT_TRUE(Driver::sees("HeroCureInfo/=" + formatText(kit::uiText("cureComplete"), static_cast<int>(maxHp(hero(1))))));
+        EXPECT_TRUE(
+            Driver::sees("HeroCureInfo/=" + formatText(kit::uiText("cureComplete"), static_cast<int>(maxHp(hero(1))))));
         EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby);
     });
 }
 
 TEST(Inn, AGuestKeepsItsSeatAndADropOutsideEndsThePick) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         for (const int index : {0, 1}) hero(index).setCurrentHp(1);
         openBuilding(driver, building::kInn, "InnDialog");
         tapHead(driver, 0);
@@ -121,7 +122,7 @@ TEST(Inn, AGuestKeepsItsSeatAndADropOutsideEndsThePick) {
 
 TEST(HuntingGround, RefusesWhatIsShortAndPaysAFinishedHunt) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         openBuilding(driver, building::kHunting, "HunterDialog");
         tapHead(driver, 0);
         EXPECT_TRUE(isToasted(kit::uiText("select_hunt_zone")));
@@ -153,7 +154,7 @@ TEST(HuntingGround, RefusesWhatIsShortAndPaysAFinishedHunt) {
 
 TEST(HuntingGround, ZonesAreHitWhereTheyAreDrawnOnANarrowScreen) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         ui().setScaleFactor(0.6f);
         openBuilding(driver, building::kHunting, "HunterDialog");
         driver.tap("panel_2");
@@ -163,7 +164,7 @@ TEST(HuntingGround, ZonesAreHitWhereTheyAreDrawnOnANarrowScreen) {
 
 TEST(TrainingGround, NamesWhatIsMissingThenTakesBooksFromBagAndWarehouse) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         SkillData& skill = *hero(0).getSkills().at(0);
         const int book = SkillTrian::getBookIdByRoleId(hero(0).getUnitId());
         inventory().clearAllItemGOs(ContainerBag, true);
@@ -193,7 +194,7 @@ TEST(TrainingGround, NamesWhatIsMissingThenTakesBooksFromBagAndWarehouse) {
 
 TEST(Graveyard, ADeleteQuestionTappedAwayLeavesTheShownHeroToBeRevived) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         hero(1).setLevel(30);
         HeroData& shown = bury(0);
         const HeroData& other = bury(0);
@@ -221,7 +222,7 @@ TEST(Graveyard, ADeleteQuestionTappedAwayLeavesTheShownHeroToBeRevived) {
 TEST(Graveyard, RecoveredGearAndADeletedHeroStayThatWayAfterARestart) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         profile().wearSuite(&hero(0), SuitesIndex::Green, 5);
         const HeroData& fallen = bury(0);
         bury(0);

@@ -11,7 +11,7 @@ constexpr char kFirstHire[] = "HeroList/CopyPanel#0/LC_btn_buy_1";
 
 TEST(Tavern, ADoubleTapHiresOneAndAShortPurseNone) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         profile().GenerateBatchHeroInBar();
         const HeroData* first = profile().getTavernHeroes().at(0);
         const std::size_t housed = profile().getRoster().size();
@@ -33,7 +33,7 @@ TEST(Tavern, ADoubleTapHiresOneAndAShortPurseNone) {
 
 TEST(Tavern, NewCandidatesCostGoldUpToTheTwentiethBatch) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         profile().setRefreshHeroTime(19);
         openBuilding(driver, building::kTavern, "HeroBarDialog");
         setGold(9999);
@@ -51,7 +51,7 @@ TEST(Tavern, NewCandidatesCostGoldUpToTheTwentiethBatch) {
 
 TEST(Shop, SellsTheGoodInTheTouchedCell) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         setGold(100000);
         const RefPtr<ItemObject> good = profile().getShopItems(enumShopType::Town).at(3);
         const int owned = inBag(good->getUnitID());
@@ -65,7 +65,7 @@ TEST(Shop, SellsTheGoodInTheTouchedCell) {
 
 TEST(Gambler, ChargesTheQuotedPriceOnlyWhenTheBundleIsHandedOver) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         const ItemList& stock = profile().getShopItems(enumShopType::Gamble);
         const std::size_t bundles = stock.size();
         enumResourceType currency{};
@@ -95,7 +95,7 @@ TEST(Gambler, ChargesTheQuotedPriceOnlyWhenTheBundleIsHandedOver) {
 
 TEST(Gambler, RestocksForGemsTenTimes) {
     playGame([](Driver& driver) {
-        enterTown(driver);
+        enterCastle(driver, kWholeTown);
         profile().setRefreshBlackShopTime(9, enumShopType::Gamble);
         openBuilding(driver, building::kGamble, "ShopDialog");
         setResource(enumResourceType::Gem, 19);

@@ -1,5 +1,4 @@
 #include "castle/town/MainCastle.h"
-
 #include "config/ids/Items.h"
 #include "net/NetworkManager.h"
 #include "tests/castle/TownPlay.h"
@@ -12,13 +11,18 @@ namespace {
 
 TEST(MainCastle, ATouchThatGoesNowhereLeavesTheTownAlive) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         const Vec2 tavern = *driver.locate(building::kTavern);
-        const std::pair<TouchPhase, Vec2> endings[] = {
-            {TouchPhase::Ended, tavern + Vec2{0, 240}}, {TouchPhase::Cancelled, tavern}, {TouchPhase::Ended, tavern + Vec2{20, 0}}};
-        for (const auto& [phase, point] : endings) {
-            input().touch(TouchPhase::Began, tavern);
-            input().touch(phase, point);
+        const std::function<void()> endings[] = {[&] {
+                                                     input().endTouch(tavern + Vec2{0, 240});
+                                                 },
+                                                 [] { input().cancelTouch(); },
+                                                 [&] {
+                                                     input().endTouch(tavern + Vec2{20, 0});
+                                                 }};
+        for (const auto& endTouch : endings) {
+            input().beginTouch(tavern);
+            endTouch();
             driver.wait(1);
             EXPECT_FALSE(Driver::sees("HeroBarDialog"));
             openBuilding(driver, building::kTavern, "HeroBarDialog");
@@ -31,7 +35,7 @@ TEST(MainCastle, ATouchThatGoesNowhereLeavesTheTownAlive) {
 
 TEST(MainCastle, NamesTheLevelOfALockedBuildingAndTheHeroesThatAreMissing) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         driver.tap("zhuc_yiyuan_title");
         EXPECT_TRUE(isToasted(formatText(kit::uiText("lockBuilingMessage"), 5)));
         profile().getRoster().resize(3);
@@ -45,13 +49,14 @@ TEST(MainCastle, NamesTheLevelOfALockedBuildingAndTheHeroesThatAreMissing) {
 
 TEST(MainCastle, GrantsEachQueuedGiftOnceAndSkipsWhatDoesNotExist) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         const int purse = gold();
         const int hides = inBag(item::kHide);
         const std::size_t housed = profile().getRoster().size();
         NetworkManager& server = *NetworkManager::sharedInstance();
-        server.addPendingRewards({{.unitId = "13011_3:777", .hero = "10202_12_green:19900_5", .gold = 500, .function = 2},
-                                  {.gold = 9000, .error = "expired"}});
+        server.addPendingRewards(
+            {{.unitId = "13011_3:777", .hero = "10202_12_green:19900_5", .gold = 500, .function = 2},
+             {.gold = 9000, .error = "expired"}});
         Driver::find<MainCastle>("MainCastle")->onReceivedRedeemSucceed();
 
         EXPECT_EQ(gold(), purse + 500);
@@ -68,7 +73,7 @@ TEST(MainCastle, GrantsEachQueuedGiftOnceAndSkipsWhatDoesNotExist) {
 
 TEST(MainCastle, OnlyTheEighthVideoBringsTheBonus) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         const int bonus = profile().getWatchedAdReward();
         const int owned = inBag(bonus);
         const int purse = gems();
@@ -82,7 +87,7 @@ TEST(MainCastle, OnlyTheEighthVideoBringsTheBonus) {
 
 TEST(MainCastle, TheLeaderboardAsksForANameFirst) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         profile().setUserName("");
         driver.tap("rank_panel");
         driver.tap("LC_btn_confirm");

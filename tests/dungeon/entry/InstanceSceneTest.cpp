@@ -16,7 +16,7 @@ std::vector<int> rosterPlaces(const HeroList& team) {
 
 TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         hero(0).setAppointStatus(AppointOutdoor);
         hero(1).setCurrentHp(maxHp(hero(1)) * 0.19f);
         for (int trait = 201; trait <= 205; ++trait) hero(2).addCharactorById(trait);
@@ -41,7 +41,7 @@ TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
 
 TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         profile().gainHero(10000, 1, 0);
         openRegionMap(driver);
         chooseLevel(driver, 1);
@@ -69,7 +69,7 @@ TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
 TEST(InstanceScene, TheJailTakesAllItsKeysOnceOrNone) {
     playGame([](Driver& driver) {
         constexpr int kLevel = 1101;
-        enterTown(driver, kMaxDiscoveryLevel);
+        enterCastle(driver, kMaxDiscoveryLevel);
         inventory().clearAllItemGOs(ContainerBag, true);
         giveItem(item::kIronKey, 2);
         openRegionMap(driver);
@@ -77,7 +77,8 @@ TEST(InstanceScene, TheJailTakesAllItsKeysOnceOrNone) {
         chooseLevel(driver, kLevel);
         pickFirstFour(driver);
         driver.tap("Button_start");
-        EXPECT_TRUE(isTold("needkey", strings().getStringURI(GameData::getItemInfoFromMap(item::kIronKey)->local_name), 3));
+        EXPECT_TRUE(
+            isTold("needkey", strings().getStringURI(GameData::getItemInfoFromMap(item::kIronKey)->local_name), 3));
         EXPECT_EQ(inBag(item::kIronKey), 2);
 
         giveItem(item::kIronKey, 5, ContainerWareHouse);

@@ -16,9 +16,11 @@ namespace {
 
 // Everything that a second roll or a second payment would change.
 std::string ledger() {
-    std::string lines = formatText("gold %d water %d room %d day %d", gold(), water(), inventory().getEmptyCount(ContainerBag), profile().getDay());
+    std::string lines = formatText("gold %d water %d room %d day %d", gold(), water(),
+                                   inventory().getEmptyCount(ContainerBag), profile().getDay());
     for (const HeroData* member : profile().getSelectedHeroList()) {
-        lines += formatText("\n%d dead %d traits %s", member->getGlobalId(), member->isDead(), member->getSerialStrByCharactor());
+        lines += formatText("\n%d dead %d traits %s", member->getGlobalId(), member->isDead(),
+                            member->getSerialStrByCharactor());
     }
     for (const char* line : {"lc_charactor_txt", "lc_lose_charactor_txt"}) {
         for (const Node* shown : screen::findAll(line)) lines += "\n" + screen::textOf(*shown);
@@ -30,7 +32,7 @@ std::string ledger() {
 void expectSameAfterRestart(const std::function<void(Driver&)>& firstLife) {
     const TempFolder save;
     playGame(save, [&](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         firstLife(driver);
         save.write("ledger", ledger());
     });
@@ -45,7 +47,7 @@ void expectSameAfterRestart(const std::function<void(Driver&)>& firstLife) {
 
 TEST(Settlement, AWinPaysOnceAndCostsTheDaysThatItShows) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         profile().addDay(9);
         const int day = profile().getDay();
         const int experience = hero(0).getExp();
@@ -97,7 +99,7 @@ TEST(Settlement, AGiveUpThatLostItsFlagCanStillBeLeft) {
 
 TEST(Settlement, StoredResultsNeitherComeFromAnEarlierRunNorOutliveThisOne) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         const auto lists = {"settle_saved_charactor", "settle_saved_lose_charactor", "settleLoseItem"};
         const auto litter = [&] {
             for (const char* key : lists) KeyValueDAO::saveValue(key, "1_101");
@@ -115,7 +117,7 @@ TEST(Settlement, StoredResultsNeitherComeFromAnEarlierRunNorOutliveThisOne) {
 
 TEST(Settlement, TheDeadGoToTheGraveyardAndAGiveUpWoundsTheRest) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         HeroData* fallen = &hero(0);
         const HeroData* living = &hero(1);
         fallen->setIsDead(true);
@@ -132,10 +134,12 @@ TEST(Settlement, TheDeadGoToTheGraveyardAndAGiveUpWoundsTheRest) {
 
 TEST(Settlement, WhatTheBagRefusesIsOfferedToTheWarehouse) {
     playGame([](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         RefVector<ItemObject> rewards;
         MapManager::loadRewardsByLevel(rewards, 1);
-        ASSERT_GE(std::ranges::count_if(rewards, [](const ItemObject* item) { return item->getItemType() != EnumItemType::Resource; }), 2);
+        ASSERT_GE(std::ranges::count_if(
+                      rewards, [](const ItemObject* item) { return item->getItemType() != EnumItemType::Resource; }),
+                  2);
         fillUp(ContainerBag);
         fillUp(ContainerWareHouse, 1);
         settleRun(driver, enumMissionState::Won);

@@ -14,7 +14,7 @@ void tapOutside(Driver& driver) {
 }
 
 const Tour kTown("town", [](Driver& driver) {
-    enterTown(driver, 1);
+    enterCastle(driver);
     driver.picture("town-first-day");
     driver.tap("day_bg");
     driver.picture("town-calendar");
@@ -24,8 +24,9 @@ const Tour kTown("town", [](Driver& driver) {
     tapOutside(driver);
 
     profile().setAllLvComplete(25);
-    for (const char* key : {building::kTavern, building::kTraining, building::kInn, building::kGraveyard, building::kShop,
-                            building::kWarehouse, building::kHospital, building::kHunting, building::kGamble}) {
+    for (const char* key :
+         {building::kTavern, building::kTraining, building::kInn, building::kGraveyard, building::kShop,
+          building::kWarehouse, building::kHospital, building::kHunting, building::kGamble}) {
         profile().setClickedBuilding(key);
     }
     hero(0).setCurrentHp(1);
@@ -39,7 +40,7 @@ const Tour kTown("town", [](Driver& driver) {
 });
 
 const Tour kServices("town-services", [](Driver& driver) {
-    enterTown(driver);
+    enterCastle(driver, kWholeTown);
     for (const int trait : {201, 202, 205}) {
         hero(0).addCharactorById(trait);
         hero(1).addCharactorById(trait);
@@ -88,7 +89,7 @@ const Tour kServices("town-services", [](Driver& driver) {
 });
 
 const Tour kTrade("town-trade", [](Driver& driver) {
-    enterTown(driver);
+    enterCastle(driver, kWholeTown);
     profile().GenerateBatchHeroInBar();
     openBuilding(driver, building::kTavern, "HeroBarDialog");
     driver.picture("tavern");
@@ -119,7 +120,7 @@ const Tour kTrade("town-trade", [](Driver& driver) {
 });
 
 const Tour kRegion("region", [](Driver& driver) {
-    enterTown(driver, 4);
+    enterCastle(driver, 4);
     openRegionMap(driver);
     driver.picture("region");
     driver.tap("LC_Button_hell");
@@ -137,7 +138,7 @@ const Tour kRegion("region", [](Driver& driver) {
 });
 
 const Tour kSettlement("settlement", [](Driver& driver) {
-    enterTown(driver, 1);
+    enterCastle(driver);
     settleRun(driver, enumMissionState::Won);
     driver.picture("settlement-won");
     driver.tap("Button_start");
@@ -157,7 +158,7 @@ const Tour kSettlement("settlement", [](Driver& driver) {
 const Tour kDeveloper(
     "town-developer",
     [](Driver& driver) {
-        enterTown(driver, 1);
+        enterCastle(driver);
         driver.tap("GM");
         driver.wait(0.5f);
         driver.picture("developer-castle");
