@@ -22,7 +22,6 @@ namespace {
 
 constexpr char kAdRewardKey[] = "constant_reward_complete_ad";
 constexpr char kSequelRewardKey[] = "constant_got_sequel_reward";
-constexpr char kOwedEquipmentKey[] = "owedEquipStr";
 constexpr char kOwedSeparator[] = "|";
 
 constexpr int kGiftHeroQuality = 3;
@@ -125,8 +124,8 @@ bool PlayerManager::deliverTreasure() {
     const bool delivered = handOver(piece);
     if (!delivered) {
         // It is paid for, so it waits where no restocking can replace it and nobody can buy it twice.
-        const std::string owed = KeyValueDAO::loadValue(kOwedEquipmentKey);
-        KeyValueDAO::saveValue(kOwedEquipmentKey, owed + describeTreasure(*piece) + kOwedSeparator);
+        const std::string owed = KeyValueDAO::loadValue(key::kOwedEquipment);
+        KeyValueDAO::saveValue(key::kOwedEquipment, owed + describeTreasure(*piece) + kOwedSeparator);
         kit::toastMsg("keptUntilRoom");
     }
     rules::keepUntilFrameEnds(piece);
@@ -137,13 +136,13 @@ bool PlayerManager::deliverTreasure() {
 }
 
 void PlayerManager::deliverOwedEquipment() {
-    const std::string owed = KeyValueDAO::loadValue(kOwedEquipmentKey);
+    const std::string owed = KeyValueDAO::loadValue(key::kOwedEquipment);
     std::string stillOwed;
     for (const std::string& entry : text::splitNonEmpty(owed, kOwedSeparator)) {
         ItemObject* piece = restoreTreasure(entry);
         if (piece && !handOver(piece)) stillOwed += entry + kOwedSeparator;
     }
-    if (stillOwed != owed) KeyValueDAO::saveValue(kOwedEquipmentKey, stillOwed);
+    if (stillOwed != owed) KeyValueDAO::saveValue(key::kOwedEquipment, stillOwed);
 }
 
 void PlayerManager::addBuyDiamond(int gems) {
