@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -23,8 +24,8 @@ private:
 
     engine::Text* m_typingText = nullptr;
     engine::RefPtr<TipController> m_tips;
-    std::string m_introduction;
-    std::size_t m_typedBytes = 0;
+    std::vector<std::string> m_characters;  // of the whole introduction
+    std::size_t m_typed = 0;
     bool m_isStarted = false;
     bool m_skipLine = false;
     bool m_isFinished = false;

@@ -9,7 +9,6 @@
 class GameSettingsDialog : public BaseDialog, public ModalLayerAgent, public ThirdAccDelegate {
 public:
     static GameSettingsDialog* create();
-    ~GameSettingsDialog() override;
 
     void onEnter() override;
     void onExit() override;
@@ -20,6 +19,9 @@ public:
 private:
     struct ServerChoice;
 
+    static const ServerChoice kServerChoices[2];
+    static constexpr float kLowToast = 0.4f;  // of the window's height, clear of an edit panel
+
     // --- The frame
     void initDialog() override;
     void addEvents() override;
@@ -29,7 +31,8 @@ private:
     void initDetailUI();
     void initReviewSupport();
     void initCloudSave();
-    void hideIfPresent(std::initializer_list<const char*> names) const;
+    void showIfPresent(std::initializer_list<const char*> names, bool visible) const;
+    engine::Button* bindIfPresent(const char* name, std::function<void()> handler) const;
     void placeAfter(const char* value, const char* label) const;
     void onCloudSaveClicked();
     void switchLanguagePanel();
@@ -37,6 +40,7 @@ private:
 
     // --- The name and gift codes
     engine::Node* createEditPanel(std::function<void(const std::string&)> onConfirm);
+    void dropEditPanels();
     void refreshUserName();
     void showNameEditPanel();
     void onBtnNamePanelClicked(const std::string& name);

@@ -19,6 +19,7 @@ public:
     explicit Json(const rapidjson::Value& value) : m_value(&value) {}
 
     explicit operator bool() const { return m_value != nullptr; }
+    const rapidjson::Value* get() const { return m_value; }
     Json operator[](std::string_view key) const;
     Json at(std::size_t index) const;
     std::vector<Json> elements() const;

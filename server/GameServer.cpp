@@ -1,0 +1,254 @@
+#include "server/GameServer.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/chrono.h>
+
+#include "android/body.pb.h"
+#include "app/BuildSettings.h"
+#include "engine/base/Clock.h"
+#include "engine/io/Files.h"
+#include "net/CryptoHelper.h"
+#include "server/Ledger.h"
+
+namespace server {
+namespace {
+
+constexpr char kStateFile[] = "/state.json";
+constexpr char kCodesFile[] = "/gift-codes.json";
+constexpr char kFirstCodes[] = "{\n  \"BRANNOCH\": {\"gold\": 2000, \"water\": 200, \"diamond\": 30}\n}\n";
+constexpr char kNoUserId[] = "00000000";
+constexpr int kFirstUserId = 10'000'001;
+constexpr int kLargestPage = 200;
+constexpr char kSmallestProduct[] = "diamond_06";  // the one purchase that does not open the cloud save
+constexpr int kTransfersADay = 5;
+constexpr int kUnlockCloudSave = 3;  // a gift code's "function"
+constexpr const char* kSaveTables[] = {"BattleActor", "Hero", "ItemObject", "KeyValueInfo", "Task", "Tutorial"};
+
+enum CloudStatus { kDone, kLocked, kNoneLeft, kFailed };
+
+std::string cipher(const std::string& text) { return CryptoHelper::cryptRC4(text, build_settings::kMessageKey); }
+
+std::string today() { return fmt::format("{:%Y%m%d}", engine::clock::localTime()); }
+
+JsonText refusal(CloudStatus status) { return object({{"status", static_cast<int>(status)}}); }
+
+}  // namespace
+
+GameServer::GameServer(std::string folder) : m_folder(std::filesystem::absolute(folder)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(m_folder, ignored);
+    if (!engine::files::exists(m_folder + kCodesFile)) engine::files::write(m_folder + kCodesFile, kFirstCodes);
+    load();
+}
+
+std::optional<std::string> GameServer::answer(const std::string& path, const std::string& body) {
+    static const std::map<std::string, JsonText (GameServer::*)(const Json&)> kHandlers{
+        {"/conversion/notice2", &GameServer::notice},
+        {"/conversion/dateTime", &GameServer::dateTime},
+        {"/conversion/user", &GameServer::user},
+        {"/conversion/rank", &GameServer::rank},
+        {"/conversion/redeem", &GameServer::redeem},
+        {"/conversion/report", &GameServer::feedback},
+        {"/conversion/order", &GameServer::listOrders},
+        {"/conversion/purchasedQuickOrder", &GameServer::listOrders},
+        {"/conversion/vanish", &GameServer::checkOrder},
+        {"/conversion/ipa_complete", &GameServer::completeOrder},
+        {"/conversion/upload", &GameServer::upload},
+        {"/conversion/download", &GameServer::download},
+        {"/conversion/ping", &GameServer::accept},
+        {"/conversion/redeem_complete", &GameServer::accept},
+        {"/conversion/confirm", &GameServer::accept},
+        {"/conversion/gamble", &GameServer::accept},
+        {"/wiki/crypto", &GameServer::accept},
+        // There is no store to check a receipt with, and nowhere to share to.
+        {"/conversion/ipa", &GameServer::decline},
+        {"/conversion/share_status", &GameServer::decline},
+    };
+    const auto handler = kHandlers.find(path);
+    pb::Body envelope;
+    if (handler == kHandlers.end() || !envelope.ParsePartialFromString(body) || !envelope.IsInitialized()) return std::nullopt;
+    rapidjson::Document request;
+    if (request.Parse<rapidjson::kParseIterativeFlag>(cipher(envelope.content()).c_str()).HasParseError()) return std::nullopt;
+
+    envelope.set_content(cipher((this->*handler->second)(Json(request)).text));
+    return envelope.SerializeAsString();
+}
+
+void GameServer::load() {
+    const auto document = engine::loadJson(m_folder + kStateFile);
+    const Json state = document ? Json(*document) : Json();
+    for (const auto& [id, row] : state["players"].members()) {
+        m_players[id] = {row.at(0).text(), row.at(1).integer(), row.at(2).integer(), row.at(3).integer(), row.at(4).integer()};
+    }
+    for (const auto& [account, row] : state["clouds"].members()) {
+        m_clouds[account] = {row.at(0).flag(), row.at(1).text(), row.at(2).integer(), row.at(3).integer(), row.at(4).text()};
+    }
+    for (const Json& order : state["delivered"].elements()) m_deliveredOrders.insert(order.text());
+    for (const Json& code : state["usedCodes"].elements()) m_usedCodes.insert(code.text());
+}
+
+bool GameServer::store() const {
+    Members players, clouds;
+    for (const auto& [id, p] : m_players) players.emplace_back(id, array({p.name, p.power, p.level, p.days, p.tower}));
+    for (const auto& [account, c] : m_clouds) clouds.emplace_back(account, array({c.granted, c.day, c.uploads, c.downloads, c.savedAt}));
+    const JsonText state = object({{"players", object(players)},
+                                   {"clouds", object(clouds)},
+                                   {"delivered", array({m_deliveredOrders.begin(), m_deliveredOrders.end()})},
+                                   {"usedCodes", array({m_usedCodes.begin(), m_usedCodes.end()})}});
+    return engine::files::write(m_folder + kStateFile, state.text);
+}
+
+JsonText GameServer::accept(const Json&) { return object({{"success", true}}); }
+
+JsonText GameServer::decline(const Json&) { return object({{"success", false}, {"status", false}}); }
+
+// --- The day, notices and players
+
+JsonText GameServer::notice(const Json& request) {
+    const std::string title = request["title"].text();
+    const std::string name = title.substr(0, title.find("_android"));
+    const auto notices = engine::loadJson(m_folder + "/notices.json");
+    if (const Json set = notices ? Json(*notices)[name] : Json()) return object({{"title", title}, {"body", set["body"]}, {"content", set["content"]}});
+    return object({{"title", title}, {"body", name == "redeem" ? 1 : 0}});
+}
+
+JsonText GameServer::dateTime(const Json& request) {
+    const std::string account = request["identity"].text();
+    const Cloud& cloud = cloudToday(account);
+    return object({{"today", today()},
+                   {"save_file_unlock", isCloudOpen(account)},
+                   {"upload_count", kTransfersADay - cloud.uploads},
+                   {"download_count", kTransfersADay - cloud.downloads},
+                   {"save_file_upload_at", cloud.savedAt}});
+}
+
+JsonText GameServer::user(const Json& request) {
+    std::string id = request["identity"].text();
+    if (id.empty() || id == kNoUserId) {
+        int number = kFirstUserId;
+        while (m_players.contains(id = std::to_string(number))) ++number;
+    }
+    const Json standing = request["discovery"];
+    Player player{request["name"].text(), 0, standing["level"].integer(), standing["cost"].integer(), standing["tower"].integer()};
+    for (std::size_t hero = 0; hero < 4; ++hero) player.power += request["heros"].at(hero)["combat"].integer();
+    m_players[id] = player;
+    store();
+    return object({{"identity", id}});
+}
+
+JsonText GameServer::rank(const Json& request) {
+    const std::string board = request["type"].text();
+    const auto score = [&board](const Player& p) { return board == "combat" ? p.power : board == "tower" ? p.tower : p.level; };
+    std::vector<std::pair<std::string, Player>> order(m_players.begin(), m_players.end());
+    std::ranges::stable_sort(order, {}, [&](const auto& entry) { return std::pair(-score(entry.second), entry.second.days); });
+
+    const int from = request["from"].integer();
+    const int to = std::min(request["to"].integer(), from + kLargestPage - 1);
+    std::vector<JsonText> lines;
+    JsonText own = object({});
+    for (int place = 0; const auto& [id, p] : order) {
+        const JsonText line = object({{"name", p.name}, {"score", score(p)}, {"rank", place + 1}, {"level", p.level}, {"cost", p.days}});
+        if (place >= from && place <= to) lines.push_back(line);
+        if (id == request["self"].text()) own = line;
+        ++place;
+    }
+    return object({{"ranks", array(lines)}, {"self", own}});
+}
+
+JsonText GameServer::redeem(const Json& request) {
+    const std::string code = request["code"].text();
+    const std::string user = request["identity"].text();
+    const auto codes = engine::loadJson(m_folder + kCodesFile);
+    const Json loot = codes ? Json(*codes)[code] : Json();
+    if (!loot) return object({{"error", "unknown code"}});
+    if (!m_usedCodes.insert(user + ' ' + code).second) return object({{"error", "already used"}});
+    if (loot["function"].integer() == kUnlockCloudSave) m_clouds[request["third_id"].text(user)].granted = true;
+    store();
+    return object({{"loot", JsonText(loot).text}, {"redeemcode", code}});
+}
+
+JsonText GameServer::feedback(const Json& request) {
+    std::ofstream file(m_folder + "/feedback.txt", std::ios::app);
+    file << JsonText(request["identity"].text()).text << ' ' << JsonText(request["content"].text()).text << std::endl;
+    return object({{"success", file.good()}});
+}
+
+// --- Orders
+
+JsonText GameServer::listOrders(const Json& request) {
+    std::vector<JsonText> waiting;
+    for (const PaidOrder& order : readPayments(m_folder)) {
+        if (order.account != request["game_user_id"].text() || m_deliveredOrders.contains(order.orderId)) continue;
+        waiting.push_back(object({{"order_id", order.orderId}, {"product_id", order.productId}}));
+    }
+    return array(waiting);
+}
+
+JsonText GameServer::checkOrder(const Json& request) {
+    const std::string orderId = request["order_id"].text();
+    const std::string productId = request["product_id"].text();
+    const bool paid = std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
+        return order.orderId == orderId && order.productId == productId && order.account == request["uid"].text();
+    });
+    return object({{"success", paid && !m_deliveredOrders.contains(orderId)}, {"order_id", orderId}, {"product_id", productId}});
+}
+
+JsonText GameServer::completeOrder(const Json& request) {
+    m_deliveredOrders.insert(request["order_id"].text());
+    return object({{"success", store()}});
+}
+
+// --- Cloud saves
+
+bool GameServer::isCloudOpen(const std::string& account) {
+    return m_clouds[account].granted || std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
+               return order.account == account && order.productId != kSmallestProduct;
+           });
+}
+
+GameServer::Cloud& GameServer::cloudToday(const std::string& account) {
+    Cloud& cloud = m_clouds[account];
+    if (std::exchange(cloud.day, today()) != today()) cloud.uploads = cloud.downloads = 0;
+    return cloud;
+}
+
+// The account comes from the client, so it is spelt in hexadecimal and cannot steer the path.
+std::string GameServer::savePath(const std::string& account) const {
+    std::string path = m_folder + "/save-";
+    for (const unsigned char byte : account) path += fmt::format("{:02x}", byte);
+    return path + ".json";
+}
+
+JsonText GameServer::upload(const Json& request) {
+    const std::string account = request["identity"].text();
+    Cloud& cloud = cloudToday(account);
+    if (!isCloudOpen(account)) return refusal(kLocked);
+    if (cloud.uploads >= kTransfersADay) return refusal(kNoneLeft);
+
+    Members tables;
+    for (const char* table : kSaveTables) tables.emplace_back(table, request[table].text());
+    if (!engine::files::write(savePath(account), object(tables).text)) return refusal(kFailed);
+    ++cloud.uploads;
+    cloud.savedAt = fmt::format("{:%Y-%m-%d %H:%M}", engine::clock::localTime());
+    store();
+    return object({{"status", 0}, {"upload_count", kTransfersADay - cloud.uploads}, {"save_file_upload_at", cloud.savedAt}});
+}
+
+JsonText GameServer::download(const Json& request) {
+    const std::string account = request["identity"].text();
+    Cloud& cloud = cloudToday(account);
+    if (!isCloudOpen(account)) return refusal(kLocked);
+    if (cloud.downloads >= kTransfersADay) return refusal(kNoneLeft);
+    const auto save = engine::loadJson(savePath(account));
+    if (!save) return refusal(kFailed);
+
+    ++cloud.downloads;
+    store();
+    Members members{{"status", 0}, {"download_count", kTransfersADay - cloud.downloads}};
+    for (const char* table : kSaveTables) members.emplace_back(table, Json(*save)[table].text());
+    return object(members);
+}
+
+}  // namespace server

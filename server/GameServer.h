@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "server/JsonText.h"
+
+namespace server {
+
+// Answers everything that the game asks of its server, for play on one machine and for tests. Its folder holds:
+//   state.json        players, delivered orders, used codes and cloud-save counts
+//   gift-codes.json   {"CODE": {"gold": 500, ...}}, to edit by hand
+//   notices.json      {"review": {"body": 1, "content": "..."}}, optional, to edit by hand
+//   paid-orders.txt   written by the payment channel
+//   feedback.txt, and one save-*.json for each account's cloud save
+class GameServer {
+public:
+    explicit GameServer(std::string folder);
+
+    // The envelope that answers an envelope; nothing for an unknown path or a request that cannot be read.
+    std::optional<std::string> answer(const std::string& path, const std::string& body);
+
+private:
+    using Json = engine::Json;
+
+    struct Player {
+        std::string name;
+        int power = 0;
+        int level = 0;
+        int days = 0;
+        int tower = 0;
+    };
+    struct Cloud {
+        bool granted = false;  // by a gift code; a purchase opens it too
+        std::string day;       // on which the two counts were used
+        int uploads = 0;
+        int downloads = 0;
+        std::string savedAt;
+    };
+
+    void load();
+    bool store() const;
+
+    JsonText notice(const Json& request);
+    JsonText dateTime(const Json& request);
+    JsonText user(const Json& request);
+    JsonText rank(const Json& request);
+    JsonText redeem(const Json& request);
+    JsonText feedback(const Json& request);
+    JsonText listOrders(const Json& request);
+    JsonText checkOrder(const Json& request);
+    JsonText completeOrder(const Json& request);
+    JsonText upload(const Json& request);
+    JsonText download(const Json& request);
+    JsonText accept(const Json& request);
+    JsonText decline(const Json& request);
+
+    bool isCloudOpen(const std::string& account);
+    Cloud& cloudToday(const std::string& account);
+    std::string savePath(const std::string& account) const;
+
+    std::string m_folder;
+    std::map<std::string, Player> m_players;
+    std::map<std::string, Cloud> m_clouds;
+    std::set<std::string> m_deliveredOrders;
+    std::set<std::string> m_usedCodes;  // "<user id> <code>"
+};
+
+}  // namespace server

@@ -1,0 +1,84 @@
+#include <csignal>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include "server/GameServer.h"
+
+namespace {
+
+constexpr char kLoopback[] = "127.0.0.1";
+constexpr std::size_t kLargestRequest = 32 << 20;
+constexpr long kDaySeconds = 24L * 60 * 60;
+
+template <class T, auto kFree>
+using Owned = std::unique_ptr<T, std::integral_constant<decltype(kFree), kFree>>;
+
+// A certificate for the loopback address, made anew at each start. Its key never leaves this process.
+Owned<X509, X509_free> selfSigned(EVP_PKEY* key) {
+    Owned<X509, X509_free> certificate(X509_new());
+    X509* made = certificate.get();
+    X509_set_version(made, X509_VERSION_3);
+    ASN1_INTEGER_set(X509_get_serialNumber(made), 1);
+    X509_gmtime_adj(X509_getm_notBefore(made), -kDaySeconds);
+    X509_gmtime_adj(X509_getm_notAfter(made), 365 * kDaySeconds);
+    X509_set_pubkey(made, key);
+    X509_NAME* name = X509_get_subject_name(made);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("brannoch-server"), -1, -1, 0);
+    X509_set_issuer_name(made, name);
+    const Owned<X509_EXTENSION, X509_EXTENSION_free> address(X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1"));
+    X509_add_ext(made, address.get(), -1);
+    return X509_sign(made, key, EVP_sha256()) > 0 ? std::move(certificate) : nullptr;
+}
+
+bool writeCertificate(X509* certificate, const std::string& path) {
+    const Owned<BIO, BIO_free> file(BIO_new_file(path.c_str(), "w"));
+    return file && PEM_write_bio_X509(file.get(), certificate) == 1;
+}
+
+int refuse(const std::string& reason) {
+    std::cerr << "brannoch-server: " << reason << '\n';
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder;
+    int port = 0;
+    CLI::App app("The game's server, for one machine. It prints its address, and stops when its standard input ends.", "brannoch-server");
+    app.add_option("folder", folder, "Where it keeps its state and puts certificate.pem")->required();
+    app.add_option("--port", port, "Default: any that is free");
+    CLI11_PARSE(app, argc, argv);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    server::GameServer game(folder);
+    const Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
+    const auto certificate = key ? selfSigned(key.get()) : nullptr;
+    if (!certificate || !writeCertificate(certificate.get(), folder + "/certificate.pem")) return refuse("cannot make a certificate in " + folder);
+
+    std::mutex oneAtATime;
+    httplib::SSLServer https(certificate.get(), key.get());
+    https.set_payload_max_length(kLargestRequest);
+    https.set_tcp_nodelay(true);
+    https.Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::lock_guard lock(oneAtATime);
+        const auto answer = game.answer(request.path, request.body);
+        if (answer) response.set_content(*answer, "application/octet-stream");
+        response.status = answer ? 200 : 400;
+    });
+    port = port == 0 ? https.bind_to_any_port(kLoopback) : https.bind_to_port(kLoopback, port) ? port : -1;
+    if (port < 0) return refuse("cannot listen on the loopback address");
+    std::cout << "https://" << kLoopback << ':' << port << std::endl;
+
+    // The game holds the other end of the input, so the server goes with it even when the game is killed.
+    std::thread([&https] { https.listen_after_bind(); }).detach();
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+    const std::lock_guard betweenRequests(oneAtATime);
+    std::_Exit(EXIT_SUCCESS);
+}
