@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/base/Background.h"
 #include "player/PlayerManager.h"
+#include "server/Ledger.h"
 
 using namespace engine;
 
@@ -34,6 +35,9 @@ Game::Game(const GameOptions& options) {
     random::seed(options.seed);
     PlayerManager::forceDeveloperDisplay(options.developer);
 
+    m_channel.onPaid([folder = options.serverFolder()](const ChannelStandIn::Payment& payment) {
+        server::recordPayment(folder, {payment.orderId, payment.productId, payment.accountId});
+    });
     QuickSDK::install(&m_channel);
     java::setVm(&m_java);
     hostServices().languageCode = reportedLanguage(options.language);

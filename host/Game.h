@@ -18,6 +18,9 @@ struct GameOptions {
     std::uint32_t seed = 1;
     bool developer = false;
     std::function<bool(const std::string& url)> openUrl{};
+    std::string serverDir{};  // empty: "server" in the data folder
+
+    std::string serverFolder() const { return serverDir.empty() ? dataDir + "/server" : serverDir; }
 };
 
 // The content package beside the program's folder; empty when it has not been built.

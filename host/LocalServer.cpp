@@ -64,4 +64,8 @@ void LocalServer::connectGame() const {
     engine::http().setTrustedCertificate(m_certificate);
 }
 
+void goOffline() {
+    engine::http().setResponder([](const engine::HttpRequest&) { return engine::HttpResponse{}; });
+}
+
 }  // namespace host

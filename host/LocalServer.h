@@ -29,4 +29,7 @@ private:
     std::string m_certificate;
 };
 
+// Lets every request go unanswered, at once.
+void goOffline();
+
 }  // namespace host

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "host/DataFolder.h"
 #include "host/Game.h"
+#include "host/LocalServer.h"
 #include "host/MainLoop.h"
 #include "host/Options.h"
 #include "host/Window.h"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
     if (!dataFolder) return refuse(error);
 
-    if (offline) engine::http().setResponder([](const engine::HttpRequest&) { return engine::HttpResponse{}; });
+    const auto server = offline ? nullptr : host::LocalServer::start(options.serverFolder());
+    server ? server->connectGame() : host::goOffline();
     if (!engine::audio().openDevice()) engine::logLine("no sound device; the game is silent");
     if (fullscreen) options.frameSize = window->getPixelSize();
 

@@ -40,7 +40,7 @@ bool requestUpload() {
     NetworkManager* network = NetworkManager::sharedInstance();
     if (!QuickSDKMgr::getInstance()->getIsLogin()) return refuse("tips_please_login");
     if (network->getCloudLeftSaveCount() < 1) return refuse("tips_left_time_not_engouh");
-    network->saveDBFileCloud(DBManager::sharedInstance()->getDBFilePath());
+    network->saveDBFileCloud(DBManager::getInstance()->getDBFilePath());
     return true;
 }
 
@@ -57,7 +57,7 @@ void CloudSaveSetting::initDialog() { refreshUI(); }
 
 void CloudSaveSetting::addEvents() {
     notifications().observe(this, msg::kUiSequelReresh, [this] { onSequelReward(); });
-    notifications().observe(this, msg::kDbIsDownload, [] { DBManager::sharedInstance()->exchangeDBToCloud(); });
+    notifications().observe(this, msg::kDbIsDownload, [] { DBManager::getInstance()->exchangeDBToCloud(); });
     notifications().observe(this, msg::kUpdateCloudDbUi, [this] { refreshUI(); });
     notifications().observe(this, msg::kDbDownloadFailed, [] { refuse("tips_cloud_load_failed"); });
 

@@ -190,9 +190,9 @@ void GameSettingsDialog::onCloudSaveClicked() {
     if (!QuickSDKMgr::getInstance()->getIsLogin()) {
         ui->showExtendLocalMsg("tips_please_login");
         QuickSDKMgr::getInstance()->login();
-    } else if (ui->getUIStatus() == UIStatusDungeon) {
+    } else if (ui->getUIStatus() == UIStatusDungeonMap) {
         ui->showExtendLocalMsg("tips_cloud_save_no_dungeon");
-    } else if (!DBManager::sharedInstance()->isOpenDB()) {
+    } else if (!DBManager::getInstance()->isOpenDB()) {
         kit::toastMsg("reedem_need_in_castle");
     } else if (!PlayerManager::sharedInstance()->getIsRequestDate() && m_dateRequestCount < kMostDateRequests) {
         network->requestDateTime();

@@ -36,6 +36,12 @@ void registerNative(const std::string& className, const std::string& method, std
     natives()[{className, method}] = std::move(handler);
 }
 
+std::vector<std::pair<std::string, std::string>> nativeNames() {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& [name, handler] : natives()) names.push_back(name);
+    return names;
+}
+
 bool callNative(const std::string& className, const std::string& method) {
     const auto found = natives().find({className, method});
     if (found == natives().end()) return false;

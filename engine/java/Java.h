@@ -46,6 +46,7 @@ JavaResult callStatic(const JavaCall& call);
 
 // Offers a native method without arguments or result to the Java side.
 void registerNative(const std::string& className, const std::string& method, std::function<void()> handler);
+std::vector<std::pair<std::string, std::string>> nativeNames();  // class and method
 bool callNative(const std::string& className, const std::string& method);
 
 // What the Java side knows of the device; empty, 0 or false where it does not answer.

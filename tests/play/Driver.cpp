@@ -1,9 +1,13 @@
 #include "tests/play/Driver.h"
 
+#include <thread>
+
 #include "engine/base/Background.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/render/ImageFile.h"
+#include "host/LocalServer.h"
 #include "host/Window.h"
+#include "server/GameServer.h"
 
 using namespace engine;
 
@@ -27,7 +31,7 @@ Driver::Driver(const DriverOptions& options) : m_options(options) {
     setProblemSink([this](const std::string& problem) { noteProblem(problem); });
     setBackgroundThreadsEnabled(false);
     clock::setSource([] { return kStartMillis + static_cast<std::int64_t>(director().getStepCount()) * 1000 / 60; });
-    http().setResponder([](const HttpRequest&) { return HttpResponse{}; });
+    connect();
     if (std::string error;
         options.draw && !(m_window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error))) {
         noteProblem(error);
@@ -42,8 +46,30 @@ Driver::~Driver() {
     setProblemSink({});
 }
 
+void Driver::connect() {
+    host::goOffline();
+    if (m_options.network == Network::Tls) {
+        m_server = host::LocalServer::start(m_options.serverFolder());
+        m_server ? m_server->connectGame() : noteProblem("the server did not start");
+    } else if (m_options.network == Network::InProcess) {
+        http().setResponder([server = std::make_shared<server::GameServer>(m_options.serverFolder())](const HttpRequest& request) {
+            const auto answer = server->answer(request.url.substr(request.url.find('/', sizeof "https://")), request.body);
+            return HttpResponse{.code = answer ? 200 : 400, .body = answer.value_or("")};
+        });
+    }
+}
+
+void Driver::stopServer() { m_server.reset(); }
+
 void Driver::step(int count) {
-    while (count-- > 0) director().step();
+    while (count-- > 0) {
+        director().step();
+        // Real answers take real time, and game time must not run away from them.
+        while (m_options.network == Network::Tls && http().getPendingCount() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            scheduler().runPostedCalls();
+        }
+    }
 }
 
 void Driver::wait(float seconds) {

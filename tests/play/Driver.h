@@ -7,12 +7,20 @@
 #include "tests/play/Screen.h"
 
 namespace host {
+class LocalServer;
 class Window;
 }
 
 namespace play {
 
+enum class Network {
+    Offline,
+    InProcess,  // the server's logic answers in this process, a step later
+    Tls,        // a real brannoch-server answers; each step waits for it
+};
+
 struct DriverOptions : host::GameOptions {
+    Network network = Network::Offline;
     bool draw = false;         // off-screen GL, which shot() needs
     std::string pictureDir{};  // where picture() saves; empty for nowhere
 };
@@ -61,6 +69,9 @@ public:
     void wheel(engine::Vec2 point, float notches);
     host::Game& game() { return *m_game; }
 
+    // With Network::Tls, as if the server had died.
+    void stopServer();
+
     // --- Pictures
     bool shot(const std::string& file);
     // One stop of the tour: checks the screen and, when pictures are wanted, saves it as NAME.png.
@@ -73,10 +84,12 @@ public:
     std::vector<std::string> takeProblems();
 
 private:
+    void connect();
     void checkTexts();
 
     DriverOptions m_options;
     std::unique_ptr<host::Window> m_window;
+    std::unique_ptr<host::LocalServer> m_server;
     std::unique_ptr<host::Game> m_game;
     std::vector<std::string> m_problems;
     engine::Vec2 m_finger;

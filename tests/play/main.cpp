@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1)->fallthrough();
     host::addGameOptions(app, options);
     app.add_flag("--undrawn", undrawn, "Run without GL: faster, but no pictures");
+    app.add_flag_callback("--online", [&options] { options.network = play::Network::InProcess; }, "Let the local server answer");
     app.add_flag("--verbose", verbose, "Print the engine's log");
 
     std::string script;

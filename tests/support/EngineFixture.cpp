@@ -3,6 +3,7 @@
 #include "engine/base/Background.h"
 #include "engine/input/InputDispatcher.h"
 #include "host/Game.h"
+#include "host/LocalServer.h"
 #include "tests/play/Process.h"
 
 using namespace engine;
@@ -14,7 +15,7 @@ EngineFixture::EngineFixture() {
     files::setWritablePath(m_dataDir.path());
     setBackgroundThreadsEnabled(false);
     setProblemSink([this](const std::string& problem) { m_problems.push_back(problem); });
-    http().setResponder([](const HttpRequest&) { return HttpResponse{}; });
+    host::goOffline();
     random::seed(1);
     director().replaceScene(Scene::create());
     step();

@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using testing::ElementsAre;
+
+TEST(Format, SurvivesWhatATextPackMayHold) {
+    EXPECT_EQ(formatText("%d/%s %0.2f %.f%% %lld %03d", 7, "x", 1.256f, 2.6, 1LL << 40, 5), "7/x 1.26 3% 1099511627776 005");
+    EXPECT_EQ(formatText("%s and %d", 12, std::string("ten")), "12 and ten");
+    EXPECT_EQ(formatText("%d %f", 2.9, 3), "2 3.000000");
+    EXPECT_EQ(formatText("%d %s %d", 1), "1  ");
+    EXPECT_EQ(formatText("50% of %n %9999999d %", 1), "50% of %n %9999999d %");
+    EXPECT_EQ(formatText("%d", NAN), "0");
+}
+
+TEST(Random, TheHighestDrawStaysInRange) {
+    random::setSource([] { return random::kMax; });
+    EXPECT_LT(random::unit(), 1.0f);
+    EXPECT_LT(random::unitDouble(), 1.0);
+    for (const int count : {1, 3, 100, 1 << 25}) EXPECT_LT(random::index(count), count);
+    EXPECT_EQ(random::index(0), 0);
+}
+
+TEST(Random, CosmeticsDoNotDisturbTheRules) {
+    random::seed(7);
+    const int first = random::next();
+    random::seed(7);
+    random::cosmetic();
+    EXPECT_EQ(random::next(), first);
+}
+
+using Broadcasts = EngineFixture;
+
+TEST_F(Broadcasts, ObserversMayChangeDuringAPost) {
+    std::vector<int> heard;
+    const RefPtr<Node> a = Node::create(), b = Node::create(), c = Node::create(), late = Node::create();
+    notifications().observe(a.get(), "x", [&] {
+        heard.push_back(1);
+        notifications().remove(b.get(), "x");
+        notifications().observe(late.get(), "x", [&] { heard.push_back(4); });
+    });
+    notifications().observe(a.get(), "x", [&] { heard.push_back(-1); });
+    notifications().observe(b.get(), "x", [&] { heard.push_back(2); });
+    notifications().observe(c.get(), "x", [&] { heard.push_back(3); });
+
+    notifications().post("x");
+    EXPECT_THAT(heard, ElementsAre(1, 3));
+    notifications().post("x");
+    EXPECT_THAT(heard, ElementsAre(1, 3, 1, 3, 4));
+}
+
+TEST_F(Broadcasts, ObserversAndTimersDieWithTheirOwner) {
+    int calls = 0;
+    Object* owner = Boxed<int>::create(0);
+    notifications().observe(owner, "x", [&] { ++calls; });
+    events().listen(owner, "y", [&](Event&) { ++calls; });
+    scheduler().schedule(owner, "tick", 0.1f, [&](float) { ++calls; });
+    wait(1);
+    notifications().post("x");
+    events().dispatch("y");
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(Broadcasts, ATakerHidesAnEventsDataFromLaterListeners) {
+    std::vector<bool> sawData;
+    for (int i = 0; i < 2; ++i) {
+        events().listen(scene(), "drop", [&](Event& event) {
+            sawData.push_back(event.getObject<Node>() != nullptr);
+            event.clearData();
+        });
+    }
+    events().dispatch("drop", Node::create());
+    EXPECT_THAT(sawData, ElementsAre(true, false));
+}
+
+using Timers = EngineFixture;
+
+TEST_F(Timers, WaitOffStageAreNotDoubledAndFollowTheTimeScale) {
+    int ticks = 0;
+    const RefPtr<Node> node = Node::create();
+    for (int i = 0; i < 2; ++i) node->schedule("tick", 0.1f, [&](float) { ++ticks; });
+    wait(1);
+    EXPECT_EQ(ticks, 0);
+
+    scene()->addChild(node);
+    wait(1);
+    EXPECT_EQ(ticks, 10);
+    scheduler().setTimeScale(2);
+    wait(1);
+    EXPECT_EQ(ticks, 30);
+
+    node->removeFromParent();
+    scene()->addChild(node);
+    wait(1);
+    EXPECT_EQ(ticks, 30) << "clean-up cancels timers";
+}
+
+TEST_F(Timers, AOneShotMaySetItselfAgainOrFreeItsOwner) {
+    int calls = 0;
+    Node* node = Node::create();
+    scene()->addChild(node);
+    const int objects = Object::liveObjectCount();
+    std::function<void()> again = [&] { ++calls < 3 ? node->scheduleOnce("once", 0.1f, again) : node->removeFromParent(); };
+    node->scheduleOnce("once", 0.1f, again);
+    wait(1);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(Object::liveObjectCount(), objects - 1);
+}

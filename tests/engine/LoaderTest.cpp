@@ -1,0 +1,135 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/Background.h"
+#include "engine/render/ImageFile.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr char kRig[] = R"({"texture": "sheet.png", "frames": {"part": {"rect": [0, 0, 8, 8]}},
+  "bones": [{"name": "body", "pos": [0, 20], "displays": [{"frame": "part"}]}, {"name": "hand", "parent": "body", "pos": [10, 0]}],
+  "movements": {"swing": {"duration": 0.5, "tracks": {"body": {"rotation": [[0, 0], [0.5, 90]]}}},
+                "breath": {"duration": 0.5, "loop": true, "tracks": {}}}})";
+constexpr char kLayout[] = R"({"root": {"type": "node", "children": [{"type": "list", "name": "rows", "size": [50, 50],
+  "children": [{"type": "text", "name": "LC_row", "text": "hello", "pos": [3, 4]}]}, {"type": "node", "name": "hand"}]},
+  "clips": {"bob": {"duration": 1, "tracks": {"hand": {"y": [[0, 0], [1, 60]]}}}}})";
+constexpr char kAtlas[] = R"(<plist><dict><key>texture</key><string>sheet.png</string><key>frames</key><dict>
+  <key>bg.png</key><dict><key>rect</key><string>0 0 4 4</string><key>size</key><string>6 8</string></dict></dict></dict></plist>)";
+
+class Loaders : public EngineFixture {
+protected:
+    Loaders() {
+        savePng({8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)}, m_dataDir / "sheet.png");
+        setLogSink([this](std::string_view line) { m_log.emplace_back(line); });
+    }
+    ~Loaders() override { setLogSink({}); }
+
+    std::vector<std::string> m_log;
+};
+
+TEST_F(Loaders, MissingCutAndMalformedFilesGiveOneLineAndNoCrash) {
+    const std::string particles = "<plist><dict><key>image</key><string>" + m_dataDir / "sheet.png" + "</string></dict></plist>";
+    const std::pair<std::string, std::function<bool(const std::string&)>> kinds[] = {
+        {kLayout, [](const std::string& path) { return loadLayout(path) != nullptr; }},
+        {kRig, [](const std::string& path) { return armatures().load(path); }},
+        {kAtlas, [](const std::string& path) { return frames().addAtlas(path); }},
+        {particles, [](const std::string& path) { return ParticleSystem::create(path) != nullptr; }},
+        {*files::read(m_dataDir / "sheet.png"), [](const std::string& path) { return textures().load(path) != nullptr; }},
+    };
+    for (int kind = 0; const auto& [whole, load] : kinds) {
+        const std::string name = "file" + std::to_string(kind++);
+        for (const std::string& path : {m_dataDir / "absent", m_dataDir.write(name + "cut", whole.substr(0, whole.size() / 2)),
+                                        m_dataDir.write(name + "empty", ""), m_dataDir.write(name + "deep", std::string(100'000, '['))}) {
+            m_log.clear();
+            EXPECT_FALSE(load(path)) << path;
+            EXPECT_THAT(m_log, ElementsAre(HasSubstr(path)));
+        }
+        EXPECT_TRUE(load(m_dataDir.write(name, whole))) << name;
+    }
+    takeProblems();
+}
+
+TEST_F(Loaders, ABadSoundIsSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio().openDevice());
+    const std::string path = m_dataDir.write("noise.mp3", "not a sound");
+    audio().stopEffect(audio().playEffect(path));
+    audio().playMusic(path);
+    EXPECT_THAT(m_log, ElementsAre(HasSubstr(path), HasSubstr(path)));
+    audio().playMusic("sound/bgm/bgm_title.mp3");
+    EXPECT_EQ(m_log.size(), 2u);
+    audio().closeDevice();
+}
+
+TEST_F(Loaders, ALayoutKeepsItsNamesAndItsTimelineLoopsFromTheRestPose) {
+    const std::string path = m_dataDir.write("Layout.csb", kLayout);
+    Node* root = loadLayout(path);
+    scene()->addChild(root);
+    EXPECT_EQ(root->find<ListView>("rows")->clone<ListView>()->find<Text>("LC_row")->getString(), "hello");
+    EXPECT_EQ(root->require<Button>("rows"), nullptr);
+    EXPECT_THAT(takeProblems(), ElementsAre(HasSubstr("rows")));
+
+    root->runAction(loadTimeline(path, "bob"));
+    wait(2.5f);
+    EXPECT_NEAR(root->find("hand")->getPositionY(), 30, 1.1);
+}
+
+TEST_F(Loaders, AnUnloadedAtlasGivesUpItsNamesButNotALiveSprite) {
+    const std::string path = m_dataDir.write("atlas.plist", kAtlas);
+    frames().addAtlas(path);
+    const RefPtr<Sprite> sprite = Sprite::create("bg.png");
+    frames().removeAtlas(path);
+    textures().remove(m_dataDir / "sheet.png");
+    step();
+    EXPECT_EQ(frames().find("bg.png"), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 8));
+    EXPECT_EQ(sprite->getTexture()->getSize(), Size(8, 8));
+}
+
+TEST_F(Loaders, AnArmatureOutlivesItsFileAndMayRemoveItselfAtTheEnd) {
+    const std::string path = m_dataDir.write("rig.csb", kRig);
+    armatures().load(path);
+    Armature* figure = Armature::create("rig");
+    armatures().remove(path);
+    figure->setPosition(100, 100);
+    scene()->addChild(figure);
+    EXPECT_EQ(figure->getBone("hand")->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(figure->getBoundingBox(), Rect(96, 116, 8, 8));
+
+    std::vector<std::string> completed;
+    figure->onComplete([&](const std::string& movement) { figure->removeFromParent(), completed.push_back(movement); });
+    figure->play("breath");
+    wait(2);
+    EXPECT_FALSE(figure->play("unknown"));
+    figure->play("swing");
+    wait(2);
+    EXPECT_THAT(completed, ElementsAre("swing"));
+}
+
+TEST_F(Loaders, BackgroundLoadsAlwaysCallBackAndNeverAtOnce) {
+    setBackgroundThreadsEnabled(true);
+    int calls = 0;
+    const std::string rig = m_dataDir.write("rig.csb", kRig);
+    for (const std::string& path : {rig, rig, m_dataDir / "absent.csb"}) armatures().loadAsync(path, [&] { ++calls; });
+    textures().loadAsync(m_dataDir / "sheet.png", [&](Texture* texture) { calls += texture != nullptr; });
+    EXPECT_EQ(calls, 0);
+    while (calls < 4) step();
+    EXPECT_TRUE(armatures().has("rig"));
+    stopBackgroundThreads();
+}
+
+TEST_F(Loaders, PreferencesKeepAnyTextAndAFailedWriteKeepsTheOldFile) {
+    preferences::setString("UserName", "<a> & \"龙\"");
+    preferences::setInt("CloudSave", 3);
+    std::filesystem::create_directory(m_dataDir / "preferences.plist.new");
+    EXPECT_FALSE(preferences::setInt("CloudSave", 4));
+    EXPECT_EQ(preferences::getString("UserName"), "<a> & \"龙\"");
+    EXPECT_EQ(preferences::getInt("CloudSave", 1), 3);
+    EXPECT_EQ(preferences::getInt("absent", 1), 1);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "host/Window.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace engine {
+void PrintTo(const Color& color, std::ostream* out) { *out << formatText("(%d, %d, %d)", color.r, color.g, color.b); }
+}  // namespace engine
+
+namespace {
+
+// What real GL makes of a scene.
+class Pixels : public EngineFixture {
+protected:
+    void SetUp() override {
+        std::string error;
+        m_window = host::Window::open(director().getFrameSize(), host::Window::Mode::Offscreen, error);
+        ASSERT_TRUE(m_window) << error;
+    }
+
+    // A picture of one row of pixels, stretched over `box`.
+    static Sprite* stripe(const std::vector<Color>& row, const Rect& box) {
+        Image image{static_cast<int>(row.size()), 1};
+        for (const Color color : row) image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, color.a});
+        Sprite* sprite = NineSlice::create();
+        sprite->setSpriteFrame(SpriteFrame::create(construct<Texture>(image)));
+        sprite->setContentSize(box.size);
+        sprite->setPosition(box.center());
+        return sprite;
+    }
+
+    Color at(int x, int y) const {
+        const Image picture = m_window->takePicture();
+        const std::uint8_t* pixel = &picture.pixels[static_cast<std::size_t>((picture.height - 1 - y) * picture.width + x) * 4];
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    std::unique_ptr<host::Window> m_window;
+};
+
+TEST_F(Pixels, BlendingZOrderAndBatching) {
+    scene()->addChild(ColorLayer::create(Color(0, 0, 255, 128), {100, 100}), 1);
+    scene()->addChild(ColorLayer::create(colors::kRed, {200, 100}), -1);
+    Sprite* light = stripe({colors::kGreen}, {150, 0, 50, 50});
+    light->setBlend(Blend::Add);
+    scene()->addChild(light, 2);
+
+    EXPECT_EQ(at(50, 50), Color(127, 0, 128));
+    EXPECT_EQ(m_window->getRenderer().takeStats().drawCalls, 2);
+    EXPECT_EQ(at(175, 25), colors::kYellow);
+}
+
+TEST_F(Pixels, NestedPanelsClipToWhatTheyShare) {
+    Panel *outer = Panel::create({100, 100}), *inner = Panel::create({100, 100});
+    inner->setPosition(50, 50);
+    for (Panel* panel : {outer, inner}) panel->setClippingEnabled(true);
+    inner->addChild(stripe({colors::kRed}, {-500, -500, 1000, 1000}));
+    outer->addChild(inner);
+    scene()->addChild(outer);
+
+    EXPECT_EQ(at(75, 75), colors::kRed);
+    EXPECT_EQ(at(49, 75), colors::kBlack);
+    EXPECT_EQ(at(100, 75), colors::kBlack);
+}
+
+TEST_F(Pixels, AnInvertedStencilCutsHolesWhereItIsNotClear) {
+    ClippingNode* clip = ClippingNode::create(stripe({colors::kWhite, colors::kClear, colors::kClear}, {0, 0, 300, 100}));
+    clip->setInverted(true);
+    clip->addChild(ColorLayer::create(colors::kRed));
+    scene()->addChild(ColorLayer::create(colors::kBlue));
+    scene()->addChild(clip);
+
+    EXPECT_EQ(at(0, 50), colors::kBlue);
+    EXPECT_EQ(at(250, 50), colors::kRed);
+    EXPECT_EQ(at(0, 150), colors::kRed);
+}
+
+TEST_F(Pixels, ALightErasesTheFogOfARenderTarget) {
+    RenderTexture* fog = RenderTexture::create(winSize(), 0.5f);
+    Sprite* light = stripe({colors::kWhite}, {0, 0, 100, 100});
+    light->setBlend(Blend::Erase);
+    fog->beginWithClear(colors::kClear);
+    fog->capture(ColorLayer::create(colors::kBlack));
+    fog->capture(light);
+    fog->end();
+    fog->setPosition(winSize().center());
+    scene()->addChild(ColorLayer::create(colors::kRed));
+    scene()->addChild(fog);
+
+    EXPECT_EQ(at(50, 50), colors::kRed);
+    EXPECT_EQ(at(50, 718), colors::kBlack);
+}
+
+TEST_F(Pixels, NineSliceBordersKeepTheirWidth) {
+    scene()->addChild(stripe({colors::kRed, colors::kRed, colors::kGreen, colors::kGreen, colors::kBlue, colors::kBlue}, {0, 0, 300, 30}));
+    EXPECT_EQ(at(0, 15), colors::kRed);
+    EXPECT_EQ(at(100, 15), colors::kGreen);
+    EXPECT_EQ(at(299, 15), colors::kBlue);
+}
+
+TEST_F(Pixels, ProgramsTakeTheirUniformsAndABrokenOneFallsBack) {
+    registerProgram("tint", m_dataDir.write("tint.fsh", "precision mediump float; uniform vec2 u_rg; void main() { gl_FragColor = vec4(u_rg, 0.0, 1.0); }"));
+    registerProgram("broken", m_dataDir.write("broken.fsh", "not a shader"));
+    for (int x = 0; const Vec2 tint : {Vec2(1, 0), Vec2(0, 1)}) {
+        Sprite* sprite = stripe({colors::kWhite}, {std::exchange(x, x + 10), 0, 10, 10});
+        sprite->setProgramState(ProgramState::create("tint"));
+        sprite->getProgramState()->setUniform("u_rg", tint);
+        scene()->addChild(sprite);
+    }
+    Sprite* plain = stripe({colors::kBlue}, {20, 0, 10, 10});
+    plain->setProgram("broken");
+    scene()->addChild(plain);
+
+    EXPECT_EQ(at(5, 5), colors::kRed);
+    EXPECT_EQ(at(15, 5), colors::kGreen);
+    EXPECT_EQ(at(25, 5), colors::kBlue);
+    EXPECT_EQ(takeProblems().size(), 1u);
+}
+
+TEST_F(Pixels, AGlyphHasItsOutlineAroundIt) {
+    Label* label = Label::create("■", "", 100);
+    label->enableOutline(colors::kRed, 6);
+    label->setPosition(200, 200);
+    scene()->addChild(label);
+
+    EXPECT_EQ(at(200, 200), colors::kWhite);
+    int x = 200;
+    while (at(x, 200) == colors::kWhite) x += 2;
+    EXPECT_EQ(at(x + 2, 200), colors::kRed);
+    EXPECT_EQ(at(x + 10, 200), colors::kBlack);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+
+#include "engine/input/InputDispatcher.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using testing::Contains;
+using testing::ElementsAre;
+
+namespace {
+
+// A list of ten rows, 200 x 50 each with a button at the left, in a window 200 high at the origin.
+class Lists : public EngineFixture {
+protected:
+    Lists() {
+        Panel* model = Panel::create({200, 50});
+        model->setTouchEnabled(true);
+        Button* button = Button::create();
+        button->setContentSize({40, 40});
+        button->setPosition(25, 25);
+        button->onClick([this] { m_log.push_back("click " + std::to_string(m_list->getCurSelectedIndex())); });
+        model->addChild(button, 0, "hire");
+
+        m_list->setItemModel(model);
+        for (int row = 0; row < 10; ++row) m_list->pushBackDefaultItem();
+        const auto note = [this](ListEvent event) {
+            const std::string text = "event " + std::to_string(static_cast<int>(event));
+            if (m_log.empty() || m_log.back() != text) m_log.push_back(text);
+        };
+        m_list->onItem(note);
+        m_list->addEventMoveListener(note);
+        scene()->addChild(m_list);
+        step();
+    }
+
+    ListView* m_list = ListView::create({200, 200});
+    std::vector<std::string> m_log;
+};
+
+TEST_F(Lists, ARowsButtonSelectsTheRowBeforeItClicks) {
+    tap({25, 125});
+    EXPECT_THAT(m_log, ElementsAre("event 0", "event 2", "click 1"));
+}
+
+TEST_F(Lists, ADragScrollsAndIsNoTap) {
+    m_list->setInertiaEnabled(false);
+    m_list->setIsSpecialLogic(true);
+    drag({25, 25}, {25, 125});
+    EXPECT_THAT(m_log, ElementsAre("event 0", "event 1", "event 3"));
+    EXPECT_NEAR(m_list->getInnerContainerPosition().y, -200, 0.1);
+}
+
+TEST_F(Lists, RowsThatDoNotSwallowScrollOnceAndReportOnce) {
+    m_list->setInertiaEnabled(false);
+    for (Widget* row : m_list->getItems()) {
+        row->setSwallowTouches(false);
+        row->find<Widget>("hire")->setSwallowTouches(false);
+    }
+    drag({25, 25}, {25, 125});
+    EXPECT_THAT(m_log, ElementsAre("event 0", "event 1"));
+    EXPECT_NEAR(m_list->getInnerContainerPosition().y, -200, 0.1);
+}
+
+TEST_F(Lists, AClippedRowTakesNoTouch) {
+    m_list->setPositionY(300);
+    tap({25, 275});
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(Lists, BounceBackFromTheEndAndKeepTheirPlaceWhenRowsAreAdded) {
+    std::vector<ScrollEvent> events;
+    m_list->setBounceEnabled(true);
+    m_list->scrollToPercentVertical(100);
+    m_list->onScroll([&](ScrollEvent event) { events.push_back(event); });
+    drag({100, 20}, {100, 180});
+    wait(1);
+    EXPECT_THAT(events, Contains(ScrollEvent::BouncedBottom).Times(1));
+
+    const Rect lastRow = m_list->getItem(9)->getWorldBox();
+    EXPECT_EQ(lastRow.minY(), 0);
+    m_list->pushBackDefaultItem();
+    step();
+    EXPECT_EQ(m_list->getItem(9)->getWorldBox(), lastRow);
+}
+
+TEST_F(Lists, MayBeRebuiltFromARowsClick) {
+    m_list->getItem(0)->find<Button>("hire")->onClick([this] {
+        m_list->removeAllItems();
+        m_list->pushBackDefaultItem();
+    });
+    tap({25, 175});
+    ASSERT_EQ(m_list->getItemCount(), 1);
+    EXPECT_EQ(m_list->getItem(0)->getWorldBox().maxY(), 200);
+}
+
+TEST_F(Lists, FollowTheWheelUnlessALayerCoversThem) {
+    input().turnWheel({100, 100}, -1);
+    wait(1);
+    const Vec2 scrolled = m_list->getInnerContainerPosition();
+    EXPECT_GT(scrolled.y, -300);
+
+    ColorLayer* cover = ColorLayer::create(colors::kBlack);
+    cover->listenForTouches(true);
+    scene()->addChild(cover);
+    input().turnWheel({100, 100}, -1);
+    wait(1);
+    EXPECT_EQ(m_list->getInnerContainerPosition(), scrolled);
+}
+
+using Widgets = EngineFixture;
+
+TEST_F(Widgets, AButtonsStatesAreSeparate) {
+    int clicks = 0;
+    Button* button = Button::create();
+    button->setContentSize({100, 100});
+    button->onClick([&] { ++clicks, button->setHighlighted(true); });
+    scene()->addChild(button);
+
+    button->setBright(false);
+    tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(button->isHighlighted()) << "what the handler sets stays";
+
+    drag({0, 0}, {300, 0});
+    button->startCooldown(1);
+    tap({0, 0});
+    EXPECT_FALSE(button->getIsCoolDown());
+    EXPECT_EQ(clicks, 1);
+    wait(1);
+    tap({0, 0});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Widgets, ThePageViewKeepsItsPageThroughARebuild) {
+    PageView* pages = PageView::create({100, 100});
+    scene()->addChild(pages);
+    pages->addToPage(Node::create(), 2);
+    pages->scrollToPage(2);
+    pages->scrollToPage(7);
+    wait(1);
+    pages->removeAllPages();
+    pages->addToPage(Node::create(), 2);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2);
+    EXPECT_EQ(pages->getPage(2)->getPosition(), Vec2());
+}
+
+TEST_F(Widgets, TheEditBoxWorksInWholeCharacters) {
+    EditBox* box = EditBox::create({200, 40});
+    box->setMaxLength(3);
+    scene()->addChild(box);
+    input().typeText("lost");
+    tap({0, 0});
+    input().typeText("a\n龙🗝z");
+    EXPECT_EQ(box->getText(), "a龙🗝");
+    input().releaseKey(Key::Backspace);
+    EXPECT_EQ(box->getText(), "a龙");
+    box->removeFromParent();
+    EXPECT_EQ(EditBox::focused(), nullptr);
+}
+
+TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
+    EXPECT_GT(measureText("WWW", "", 20).width, 2 * measureText("iii", "", 20).width);
+    EXPECT_EQ(measureText("地牢", "Helvetica", 20).width, 40) << "the fallback face has no such glyphs";
+    const float line = measureText("a", "", 20).height;
+    for (const auto& [text, lines] : {std::pair("one\ntwo", 2), {"several short words here", 3}, {"一二三四五六七八九十", 3}, {"\xf0\x9f", 1}, {"a\xff\xc3", 1}}) {
+        Label* label = Label::create(text, "", 20);
+        label->setDimensions({90, 0});
+        EXPECT_EQ(label->getContentSize(), Size(90, lines * line)) << text;
+    }
+    Label* squeezed = Label::create("A rather long caption", "", 24);
+    squeezed->setMaxWidth(180);
+    EXPECT_LE(squeezed->getContentSize().width, 180);
+}
+
+}  // namespace
