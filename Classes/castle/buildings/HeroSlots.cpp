@@ -8,7 +8,9 @@ using namespace services;
 
 namespace {
 
+constexpr Size kButtonSize{56, 56};
 constexpr int kHeadTag = 100;
+constexpr int kEmblemZOrder = 10;
 
 const char* emblemOf(AppointStatus status) {
     switch (status) {
@@ -26,7 +28,8 @@ const char* emblemOf(AppointStatus status) {
 
 }  // namespace
 
-void HeroSlots::bind(Node* panel, int count) {
+void HeroSlots::bind(Node* panel, int count, float headScale) {
+    m_headScale = headScale;
     m_nodes.clear();
     for (int number = 1; number <= count; ++number) m_nodes.push_back(panel->require(formatText("Node_%d", number)));
     m_heroes.assign(m_nodes.size(), nullptr);
@@ -73,12 +76,15 @@ void HeroSlots::clearNodes() const {
 
 void HeroSlots::drawHead(int slot) const {
     const HeroData& shown = *hero(slot);
-    node(slot)->addChild(CastleUIManager::getHeadIcon(shown.getUnitId(), shown.getQuality()), 0, kHeadTag);
-    head(slot)->setPosition({});
-    if (const char* emblem = emblemOf(shown.getAppointStatus())) node(slot)->addChild(kit::sprite(emblem));
+    Sprite* icon = CastleUIManager::getHeadIcon(shown.getUnitId(), shown.getQuality());
+    icon->setScale(m_headScale);
+    node(slot)->addChild(icon, 0, kHeadTag);
+    if (const char* emblem = emblemOf(shown.getAppointStatus())) addCentred(icon, kit::sprite(emblem), kEmblemZOrder);
 }
 
-Node* HeroSlots::head(int slot) const { return node(slot)->getChildByTag(kHeadTag); }
+Node* HeroSlots::head(int slot) const {
+    return node(slot)->getChildByTag(kHeadTag);
+}
 
 void HeroSlots::addDaysLeft(int slot, int days, float y) const {
     Label* label = kit::outlinedLabel(formatText(kit::uiText("leftTime"), days), 24, kit::kTitleColor);
@@ -88,6 +94,7 @@ void HeroSlots::addDaysLeft(int slot, int days, float y) const {
 
 Button* HeroSlots::addButton(int slot, const std::string& picture, float y, std::function<void()> onClick) const {
     Button* button = Button::create(picture);
+    button->setContentSize(kButtonSize);
     button->setPosition(0, y);
     button->onClick(std::move(onClick));
     node(slot)->addChild(button, 1, kButton);

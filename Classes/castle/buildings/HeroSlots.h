@@ -14,7 +14,7 @@ public:
     static constexpr int kNone = -1;
     static constexpr char kButton[] = "slot_button";
 
-    void bind(engine::Node* panel, int count);
+    void bind(engine::Node* panel, int count, float headScale = 1);
     int size() const { return static_cast<int>(m_nodes.size()); }
     engine::Node* node(int slot) const { return m_nodes.at(slot); }
     HeroData* hero(int slot) const { return m_heroes.at(slot); }
@@ -38,6 +38,7 @@ public:
     engine::Button* addButton(int slot, const std::string& picture, float y, std::function<void()> onClick) const;
 
 private:
+    float m_headScale = 1;
     std::vector<engine::Node*> m_nodes;
     engine::RefVector<HeroData> m_heroes;  // null for an empty slot
 };

@@ -29,6 +29,7 @@ constexpr int kSlotsPerKind = 3;
 constexpr double kRestedEnough = 0.95;
 constexpr float kDropReach = 70;
 
+constexpr float kHeadScale = 0.76f;
 constexpr float kButtonY = -70;
 constexpr float kDaysY = 53;
 constexpr float kPriceY = 83;
@@ -40,17 +41,27 @@ const RestKind* restKind(AppointStatus status) {
     return kind == std::end(kRestKinds) ? nullptr : kind;
 }
 
-AppointStatus kindOfSlot(int slot) { return kRestKinds[slot / kSlotsPerKind].status; }
+AppointStatus kindOfSlot(int slot) {
+    return kRestKinds[slot / kSlotsPerKind].status;
+}
 
-bool isGuest(const HeroData* hero) { return hero && hero->getAppointStatus() != AppointStandby; }
+bool isGuest(const HeroData* hero) {
+    return hero && hero->getAppointStatus() != AppointStandby;
+}
 
-float maxHpOf(const HeroData& hero) { return hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final); }
+float maxHpOf(const HeroData& hero) {
+    return hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final);
+}
 
 }  // namespace
 
-InnDialog* InnDialog::create() { return make<InnDialog>(); }
+InnDialog* InnDialog::create() {
+    return make<InnDialog>();
+}
 
-bool InnDialog::init() { return initBuilding({"inn_dialog.csb", building::kInn, UIStatusInn, "huanleijie", tutorial::kInn}); }
+bool InnDialog::init() {
+    return initBuilding({"inn_dialog.csb", building::kInn, UIStatusInn, "huanleijie", tutorial::kInn});
+}
 
 int InnDialog::getTreatmentPrice(AppointStatus kind, int heroLevel) {
     const RestKind* rest = restKind(kind);
@@ -63,11 +74,13 @@ int InnDialog::restDays(AppointStatus kind, float hp, float maxHp) {
     return static_cast<int>((maxHp - hp) / maxHp / (rest ? rest->hpPerDay : 1) + 0.5);
 }
 
-bool InnDialog::needsRest(float hp, float maxHp) { return hp / maxHp < kRestedEnough; }
+bool InnDialog::needsRest(float hp, float maxHp) {
+    return hp / maxHp < kRestedEnough;
+}
 
 void InnDialog::initDialog() {
     HeroServiceDialog::initDialog();
-    m_slots.bind(m_uiPanel, c_maxSlot);
+    m_slots.bind(m_uiPanel, c_maxSlot, kHeadScale);
     for (HeroData* hero : profile().getRoster()) {
         const RestKind* rest = restKind(hero->getAppointStatus());
         if (rest) m_slots.put(m_slots.getFirstEmptySlot(static_cast<int>(rest - kRestKinds) * kSlotsPerKind), hero);

@@ -42,7 +42,9 @@ constexpr Counter kCounters[] = {
     {building::kGamble, "npc_dutu", "shop_gamble"},
 };
 
-const Counter& counterOf(enumShopType type) { return kCounters[static_cast<int>(type)]; }
+const Counter& counterOf(enumShopType type) {
+    return kCounters[static_cast<int>(type)];
+}
 
 int gamblePrice() {
     enumResourceType currency{};
@@ -51,7 +53,9 @@ int gamblePrice() {
 
 }  // namespace
 
-ShopDialog* ShopDialog::create(enumShopType type) { return make<ShopDialog>(type); }
+ShopDialog* ShopDialog::create(enumShopType type) {
+    return make<ShopDialog>(type);
+}
 
 bool ShopDialog::init(enumShopType type) {
     m_shopType = type == enumShopType::Treasure ? enumShopType::Town : type;
@@ -84,6 +88,7 @@ void ShopDialog::initDialog() {
     m_pageView->setTouchEnabled(false);
     m_refreshButton = require<Button>("Button_refresh");
     m_refreshButton->setVisible(m_shopType != enumShopType::Town);
+    setShown("LC_Text_hint", m_shopType == enumShopType::Town);
 
     const Counter& own = counterOf(m_shopType);
     for (const Counter& counter : kCounters) setShown(counter.keeper, &counter == &own);
@@ -144,7 +149,8 @@ void ShopDialog::drawGoods(ItemObject& item, Vec2 centre) {
     place(picture, centre, kIconZOrder);
 
     if (piece || item.getCount() > 1) {
-        Label* label = kit::outlinedLabel(piece ? formatText("Lv.%d", item.getLevel()) : std::to_string(item.getCount()), 20);
+        Label* label =
+            kit::outlinedLabel(piece ? formatText("Lv.%d", item.getLevel()) : std::to_string(item.getCount()), 20);
         label->setAnchorPoint(anchor::kBottomRight);
         place(label, centre + kLabelCorner, kLabelZOrder);
     }
@@ -183,7 +189,8 @@ void ShopDialog::checkIsItemSellOut() {
 }
 
 void ShopDialog::updateRefreshBtn() {
-    showPrice(m_refreshButton, {enumResourceType::Gem, getRefreshPrice(m_shopType, profile().getRefreshBlackShopTime(m_shopType))});
+    showPrice(m_refreshButton,
+              {enumResourceType::Gem, getRefreshPrice(m_shopType, profile().getRefreshBlackShopTime(m_shopType))});
 }
 
 void ShopDialog::onRefreshClicked() {
@@ -217,11 +224,13 @@ void ShopDialog::refreshGamleInfo() {
             return good->isEquipment() && good->getQuality() == quality;
         });
         if (left == 0) continue;
-        lines.push_back(formatText(kit::msgText("gamble_left_info"), config().getBagInfo(formatText("quality_%d", quality)), left));
+        lines.push_back(
+            formatText(kit::msgText("gamble_left_info"), config().getBagInfo(formatText("quality_%d", quality)), left));
     }
     lines.resize(kQualityLines);
     for (int line = 0; line < kQualityLines; ++line) {
-        writeText(terms, formatText("Text_left_%d", line + 1).c_str(), lines[line], colors::kGreen)->setVisible(!lines[line].empty());
+        writeText(terms, formatText("Text_left_%d", line + 1).c_str(), lines[line], colors::kGreen)
+            ->setVisible(!lines[line].empty());
     }
 }
 

@@ -15,7 +15,9 @@ constexpr float kCornerMargin = 20;
 constexpr int kFontSize = 30;
 constexpr float kDiscoveryBoxWidth = 500;
 
-int dayOfMonth() { return profile().getDay() % kDaysPerMonth + 1; }
+int dayOfMonth() {
+    return profile().getDay() % kDaysPerMonth + 1;
+}
 
 const unLockInfo* nextUnlock() {
     for (int level = profile().getDiscoveryLv() + 1; level <= kMaxDiscoveryLevel + 1; ++level) {
@@ -28,7 +30,8 @@ const unLockInfo* nextUnlock() {
 void addUnlockLine(UnLockLevelBox& box, const char* captionKey, const std::string& textKey, Color color) {
     const std::string unlocked = strings().getStringURI(textKey);
     if (unlocked.empty()) return;
-    box.addContent(config().getTextInfo("dialognfo", captionKey) + unlocked, color, kFontSize, false, false, Align::Left);
+    box.addContent(config().getTextInfo("dialognfo", captionKey) + unlocked, color, kFontSize, false, false,
+                   Align::Left);
 }
 
 }  // namespace
@@ -55,7 +58,16 @@ Button* hub::addBackButton(Node* screen, int zOrder, std::function<void()> onCli
     return button;
 }
 
-void hub::highlight(Sprite* picture, bool on) { picture->setProgram(on ? shader::kEtcBloom : shader::kEtcNormal); }
+void hub::leaveUiService(const Node* screen) {
+    // The battle test comes without a loading screen, and has taken the service over already.
+    if (ui().getMainScene() && ui().getMainScene() != screen) return;
+    ui().hideHeroDetail();
+    ui().clearMainScene();
+}
+
+void hub::highlight(Sprite* picture, bool on) {
+    picture->setProgram(on ? shader::kEtcBloom : shader::kEtcNormal);
+}
 
 void hub::fillBadges(Node* layout) {
     layout->require<Text>("day_text")->setString(std::to_string(dayOfMonth()));

@@ -12,6 +12,8 @@ namespace hub {
 engine::Button* addBottomButton(engine::Node* screen, const std::string& title, std::function<void()> onClick);
 // The button in the top left corner that leaves the screen.
 engine::Button* addBackButton(engine::Node* screen, int zOrder, std::function<void()> onClick);
+// For a screen's exit. It also drops the status that the loading screen has pushed by then.
+void leaveUiService(const engine::Node* screen);
 // Lights a building's picture up, or puts it back.
 void highlight(engine::Sprite* picture, bool on);
 

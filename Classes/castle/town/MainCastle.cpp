@@ -230,9 +230,7 @@ void MainCastle::onExit() {
     SimpleCamera::getInstance()->resetCamera();
     BaseDialog::onExit();
     if (inventory().getMainLayer() == this) inventory().setMainLayer(nullptr);
-    if (ui().getMainScene() != this) return;
-    ui().hideHeroDetail();
-    ui().clearMainScene();
+    hub::leaveUiService(this);
 }
 
 void MainCastle::update(float /*dt*/) {

@@ -22,6 +22,7 @@ constexpr float kZoomOutTime = 0.3f;
 // The camera starts a few steps late, and only zooms back out once it has arrived.
 constexpr float kCameraLag = 0.05f;
 constexpr float kBirdStagger = 0.3f;
+constexpr Color kShuttered{125, 130, 160};
 
 void openShop(enumShopType shop) {
     ui().showShopUI(zorder::kBuilding, shop);
@@ -75,7 +76,10 @@ void MainCastle::checkBuiding(const std::string& building) {
 }
 
 void MainCastle::addLockOnBuilding(const std::string& building) {
-    if (Node* widget = m_town->getChildByName(building)) addCentred(widget, kit::sprite("lock.png"), 1, kLockTag);
+    Node* widget = m_town->getChildByName(building);
+    if (!widget) return;
+    widget->getChildByName(building)->setColor(kShuttered);
+    addCentred(widget, kit::sprite("lock.png"), 1, kLockTag);
 }
 
 void MainCastle::addNewIconOnBuilding(const std::string& building) {
@@ -133,7 +137,9 @@ void MainCastle::onTouchEnded(const Touch& touch) {
     setBuildingEffect(false);
 }
 
-void MainCastle::onTouchCancelled(const Touch&) { setBuildingEffect(false); }
+void MainCastle::onTouchCancelled(const Touch&) {
+    setBuildingEffect(false);
+}
 
 void MainCastle::setBuildingEffect(bool on) {
     if (m_pressed) hub::highlight(m_pressed->picture(), on);
@@ -142,7 +148,8 @@ void MainCastle::setBuildingEffect(bool on) {
 
 void MainCastle::pointOutMessage(Widget* building) {
     if (Node* lock = building->getChildByTag(kLockTag)) ActionCreator::runDuangAction(lock, 0.3f, 1.1f);
-    kit::toast(formatText(kit::uiText("lockBuilingMessage"), PlayerManager::getBuildingUnlockLevel(building->getName())));
+    kit::toast(
+        formatText(kit::uiText("lockBuilingMessage"), PlayerManager::getBuildingUnlockLevel(building->getName())));
 }
 
 void MainCastle::onBuildingClicked() {

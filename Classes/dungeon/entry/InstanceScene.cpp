@@ -25,7 +25,9 @@ Scene* InstanceScene::createScene() {
     return scene;
 }
 
-InstanceScene::~InstanceScene() { HueHelper::getInstance()->releaseHues(kHueOwner); }
+InstanceScene::~InstanceScene() {
+    HueHelper::getInstance()->releaseHues(kHueOwner);
+}
 
 bool InstanceScene::init() {
     if (!initInstanceScene()) return false;
@@ -66,7 +68,8 @@ void InstanceScene::initTestlayer() {
     auto* panel = make<levelTestPanel>();
     panel->setPosition(0, -winSize().height);
     addChild(panel, zorder::kTopmost, kTestPanelTag);
-    developer_panel::addToggle(this, 2, zorder::kCornerButton, [panel] { panel->getIsShow() ? panel->hide() : panel->show(); });
+    developer_panel::addToggle(this, 2, zorder::kCornerButton,
+                               [panel] { panel->getIsShow() ? panel->hide() : panel->show(); });
 }
 
 void InstanceScene::disableTouch() {
@@ -116,10 +119,7 @@ void InstanceScene::hintSoon(std::function<void(TipController&)> step) {
 
 void InstanceScene::onExit() {
     if (!m_isStarting) profile().clearPrepared();
-    if (ui().getMainScene() == this) {
-        ui().hideHeroDetail();
-        ui().clearMainScene();
-    }
+    hub::leaveUiService(this);
     Layer::onExit();
 }
 
@@ -130,7 +130,8 @@ bool InstanceScene::onTouchBegan(const Touch& touch) {
     setBuildingEffect(false);
     if (touchBadges(touch.location)) return false;
 
-    const auto touched = std::ranges::find_if(m_buildings, [&](Widget* site) { return site->containsWorldPoint(touch.location); });
+    const auto touched =
+        std::ranges::find_if(m_buildings, [&](Widget* site) { return site->containsWorldPoint(touch.location); });
     if (touched != m_buildings.end() && !m_isLevelListShown) {
         m_touchedBuilding = *touched;
         setBuildingEffect(true);
@@ -161,7 +162,8 @@ void InstanceScene::onTouchEnded(const Touch& touch) {
         const Vec2 head = touch.location + Vec2{0, m_teamSlots[0]->getContentSize().height / 2};
         return replacePrepareHero(slot != kNoSlot ? slot : slotAt(head));
     }
-    if (m_selectHeroPanel->containsWorldPoint(touch.location) || m_questPanel->containsWorldPoint(touch.location)) return;
+    if (m_selectHeroPanel->containsWorldPoint(touch.location) || m_questPanel->containsWorldPoint(touch.location))
+        return;
 
     const bool opened = isSelectBuilding(touch.location);
     hideQuest(true);

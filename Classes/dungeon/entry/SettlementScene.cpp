@@ -6,6 +6,7 @@
 #include "castle/RewardStrip.h"
 #include "castle/Services.h"
 #include "castle/items/Bag.h"
+#include "castle/town/HubWidgets.h"
 #include "config/GameData.h"
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/map/MapManager.h"
@@ -33,7 +34,9 @@ constexpr Outcome kOutcomes[] = {
     {"jiesuan_retreat.png", "settle_light_lose.png", "survive", "survive_info", kit::kGreen, "battle_win"},
 };
 
-int reachedFloor() { return profile().getReachUnlimitedFloorDB(false); }
+int reachedFloor() {
+    return profile().getReachUnlimitedFloorDB(false);
+}
 
 }  // namespace
 
@@ -46,9 +49,13 @@ Scene* SettlementScene::createScene() {
     return scene;
 }
 
-SettlementScene* SettlementScene::create(const std::string& layout) { return make<SettlementScene>(layout); }
+SettlementScene* SettlementScene::create(const std::string& layout) {
+    return make<SettlementScene>(layout);
+}
 
-bool SettlementScene::isEndless() { return MapManager::getInstance()->isEndless(); }
+bool SettlementScene::isEndless() {
+    return MapManager::getInstance()->isEndless();
+}
 
 void SettlementScene::initDialog() {
     getRoot()->setAnchorPoint(anchor::kCenter);
@@ -151,7 +158,7 @@ void SettlementScene::gotoCastle() {
 void SettlementScene::onExit() {
     BaseDialog::onExit();
     profile().clearPrepared();
-    if (ui().getMainScene() == this) ui().clearMainScene();
+    hub::leaveUiService(this);
     profile().setExpBlessCount(0);
     MapManager::destroy();
 }
