@@ -227,7 +227,7 @@ void MenuSceneView::onReceivedNoticeSucceed() {
                                formatText("%0.2f", PlayerManager::sharedInstance()->getNewVersion()));
         dialog->hideDialog();
     };
-    dialog->setYesButtonTitle(mapText("upgrade"));
+    dialog->setYesButtonTitle(mapText("updateGame"));
     dialog->setNoButtonTitle(mapText("cancel"));
     dialog->setOnNoClick(dismiss);
     dialog->setOnYesClick([dismiss](Object* sender) {
@@ -240,7 +240,7 @@ void MenuSceneView::onReceivedForceNoticeSucceed() {
     if (auto* earlier = getChildByTag<YesNoDialog>(kNoticeTag)) earlier->hideDialog();
     YesNoDialog* dialog = openDialog(kit::msgText("new_version_available"), kNoticeZOrder, kNoticeTag, false);
     if (!dialog) return;
-    dialog->setYesButtonTitle(mapText("upgrade"));
+    dialog->setYesButtonTitle(mapText("updateGame"));
     dialog->setNoButtonTitle(mapText("exitGame"));
     dialog->setOnYesClick([](Object*) { QuickSDKMgr::getInstance()->gotoAppstore(); });
     dialog->setOnNoClick([](Object*) { director().end(); });

@@ -79,7 +79,7 @@ void NetworkManager::parseJsonStringRank(const std::string& content, enumRankTyp
     if (!answer.IsObject()) return;
     Board& board = m_boards[static_cast<std::size_t>(type)];
     board.own = readLine(memberOf(answer, "self"));
-    if (type == enumRankType::Battle && memberOf(answer, "self").IsObject()) {
+    if (type == enumRankType::Battle && memberOf(memberOf(answer, "self"), "rank").IsInt()) {
         PlayerManager::sharedInstance()->setMaxRank(board.own.rank);
     }
     const rapidjson::Value& lines = memberOf(answer, "ranks");

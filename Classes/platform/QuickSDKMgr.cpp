@@ -1,11 +1,11 @@
 #include "platform/QuickSDKMgr.h"
 
 #include "app/Messages.h"
+#include "config/StringManager.h"
 #include "net/NetworkManager.h"
 #include "platform/JavaToCppBridge.h"
 #include "player/PlayerManager.h"
 #include "storage/StorageKeys.h"
-#include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -13,6 +13,7 @@ using namespace engine;
 namespace {
 
 constexpr int kMaxInitRetries = 30;
+constexpr float kLoginToastHeight = 0.06f;  // clear of the question that the login may have led to
 
 }  // namespace
 
@@ -82,7 +83,7 @@ void QuickSDKMgr::onLoginSuccess(const std::string& uid, const std::string& user
         onGetUserInfoCB(0);
         checkRealName();
         NetworkManager::sharedInstance()->requestQuickOrder();
-        CastleUIManager::sharedInstance()->showExtendLocalMsg("login_success");
+        kit::toast(StringManager::sharedInstance()->getExtendLocalStr("login_success"), kLoginToastHeight);
     }
     updateUserInfo();
 }

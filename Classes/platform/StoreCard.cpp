@@ -17,7 +17,11 @@ namespace {
 
 constexpr int kPriceFontSize = 30;
 constexpr float kPressZoom = 0.05f;
+constexpr float kDisplayWidth = 150;
+constexpr float kLargestDisplayScale = 1.6f;
 constexpr int kGiftHeroTag = 100;
+constexpr Vec2 kGiftHeroPlace{10, 156};
+constexpr float kGiftHeroScale = 0.72f;
 constexpr int kAdvertsPerDay = 8;
 constexpr int kAdvertZOrder = 20;
 
@@ -44,6 +48,7 @@ void setItemDisplay(Button* card, const productInfo& product) {
     if (!frames().find(product.displayIcon)) return kit::report("not found " + product.displayIcon);
     display->loadTexture(product.displayIcon);
     display->sizeToPicture();
+    display->setScale(std::min(kDisplayWidth / display->getContentSize().width, kLargestDisplayScale));
     const bool canBuy = store_offer::costsGems(product) ||
                         (store_offer::costsMoney(product) && QuickSDKMgr::getInstance()->getIsReceivedProducts());
     display->setColor(canBuy ? colors::kWhite : colors::kGray);
@@ -138,6 +143,8 @@ void fillStoreCard(Button* card, const productInfo& product) {
     if (store_offer::bringsHero(product)) {
         Sprite* hero = kit::sprite("package_dragongirl.png");
         hero->setAnchorPoint(anchor::kBottomLeft);
+        hero->setPosition(kGiftHeroPlace);
+        hero->setScale(kGiftHeroScale);
         card->addChild(hero, 10, kGiftHeroTag);
     }
 

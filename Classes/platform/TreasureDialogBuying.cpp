@@ -74,7 +74,6 @@ void TreasureDialog::showConfirmBuy(const productInfo& product) {
     YesNoDialog* confirm = getConfirmBuy() ? nullptr : YesNoDialog::create();
     if (!confirm) return;
     addChild(confirm, kConfirmZOrder, kConfirmTag);
-    confirm->placeAtCentre();
     confirm->setOkMode(false);
     confirm->setContent(store_offer::question(product));
     confirm->setPrice(enumResourceType::Gem, true, store_offer::gemPrice(product));

@@ -1,0 +1,229 @@
+#include <gmock/gmock.h>
+
+#include "app/Loading.h"
+#include "app/MenuSceneView.h"
+#include "app/Messages.h"
+#include "app/SoundPlayer.h"
+#include "config/ids/Items.h"
+#include "model/ItemGOManager.h"
+#include "player/PlayerManager.h"
+#include "storage/DBManager.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/Schema.h"
+#include "tasks/TutorialManager.h"
+#include "tests/play/TownErrands.h"
+#include "tests/support/PlayFixture.h"
+
+using namespace engine;
+using play::Driver;
+using Channel = host::ChannelStandIn;
+
+namespace {
+
+PlayerManager& player() {
+    return *PlayerManager::sharedInstance();
+}
+
+void swapInADownload() {
+    DBManager* save = DBManager::getInstance();
+    ASSERT_TRUE(save->createDBByTable({{"KeyValueInfo", "<<owner|-cloud|->>"}}));
+    save->exchangeDBToCloud();
+}
+
+TEST(Title, ANewPlayerHearsTheMusicAndStartsInTheTutorialOnceALoginSucceeds) {
+    playGame([](Driver& driver) {
+        driver.waitFor("MenuScene");
+        EXPECT_EQ(audio().getMusicPath(), "sound/bgm/bgm_title.mp3");
+        driver.game().channel().script(Channel::Call::Login, Channel::Answer::Fail);
+        driver.tap("startButton");
+        driver.wait(3.1f);
+        EXPECT_TRUE(driver.sees("MenuScene"));
+
+        driver.game().channel().script(Channel::Call::Login, Channel::Answer::Succeed);
+        driver.tap("startButton");
+        driver.waitFor("ScrollMapScene");
+        EXPECT_EQ(player().getPlayinglevel(), 0);
+    });
+}
+
+TEST(Title, ADownloadThatFailsToStartThreeTimesGivesWayToTheDevicesSave) {
+    const TempFolder folder;
+    playGame(folder, [](Driver& driver) {
+        driver.waitFor("MenuScene");
+        KeyValueDAO::saveValue("owner", "device");
+        swapInADownload();
+    });
+    for (int start = 0; start < 3; ++start) {
+        playGame(folder, [](Driver&) { EXPECT_EQ(KeyValueDAO::loadValue("owner"), "cloud"); });
+    }
+    playGame(folder, [](Driver& driver) {
+        EXPECT_EQ(KeyValueDAO::loadValue("owner"), "device");
+        EXPECT_EQ(DBManager::getInstance()->getRestartTime(), 0);
+        driver.waitFor("=your own is back", 2);
+    });
+}
+
+TEST(Title, ADownloadThatStartsStaysAndHoldsNothingOfTheOldBag) {
+    playGame([](Driver& driver) {
+        play::enterCastle(driver);
+        play::giveItem(item::kOre, 3);
+        swapInADownload();
+        driver.waitFor("MenuScene");
+        driver.wait(4.5f);
+        EXPECT_EQ(KeyValueDAO::loadValue("owner"), "cloud");
+        EXPECT_EQ(DBManager::getInstance()->getRestartTime(), 0);
+        EXPECT_EQ(ItemGOManager::getInstance()->checkItemCountByUnitId(item::kOre, ContainerBag), 0);
+    });
+}
+
+TEST(Title, AnUnreadableSaveIsAnnouncedLeftAloneAndNotPlayedOn) {
+    const TempFolder folder;
+    const std::string garbage(4096, '?');
+    const std::string path = folder.write(save_file::kMain, garbage);
+    playGame(folder, [](Driver& driver) {
+        driver.wait(5);
+        EXPECT_FALSE(driver.sees("startButton"));
+        driver.tap("LC_ok_btn");
+        EXPECT_TRUE(director().hasEnded());
+    });
+    EXPECT_EQ(files::read(path), garbage);
+}
+
+TEST(Title, ANewGameKeepsGemsAndSettingsAndMaySkipTheTutorial) {
+    for (const bool skip : {false, true}) {
+        const TempFolder folder;
+        playGame(folder, [](Driver& driver) { play::enterCastle(driver, 5); });
+        playGame(folder, [skip](Driver& driver) {
+            const int gems = player().getResource(enumResourceType::Gem);
+            driver.wait(2.1f);
+            driver.tap("restartBtnName");
+            if (skip) driver.tap("CheckBox");
+            driver.tap("LC_yes_btn");
+            driver.waitFor(skip ? "MainCastle" : "ScrollMapScene");
+            EXPECT_EQ(player().getResource(enumResourceType::Gem), gems);
+            EXPECT_FALSE(player().isCompleteLevel(3));
+        });
+        playGame(folder, [skip](Driver&) {
+            EXPECT_EQ(TutorialManager::getInstance()->getIsCompleteTutorial(), skip);
+            EXPECT_TRUE(SoundPlayer::getInstance()->isMusicOn());
+        });
+    }
+}
+
+TEST(Title, ARunWhoseMapIsLostGoesToItsSettlement) {
+    const TempFolder folder;
+    playGame(folder, [](Driver& driver) {
+        play::enterCastle(driver);
+        play::enterDungeon(driver, 1);
+        driver.wait(2);
+    });
+    playGame(folder, [](Driver& driver) { play::resumeGame(driver, "ScrollMapScene"); });
+    folder.write("scroll_map_info", "not a map");
+    playGame(folder, [](Driver& driver) { play::resumeGame(driver, "SettlementScene"); });
+}
+
+TEST(Title, AnUpdateIsAnnouncedOncePerVersion) {
+    playGame([](Driver& driver) {
+        driver.waitFor("MenuScene");
+        player().setNewVersion(1.35f);
+        KeyValueDAO::saveValue("SHOWED_NEW_VERSION", "1.30");
+        notifications().post(msg::kNoticeUpdateVersion);
+        driver.tap("LC_no_btn");
+        notifications().post(msg::kNoticeUpdateVersion);
+        driver.wait(1);
+        EXPECT_FALSE(driver.sees("YesNoDialog"));
+    });
+}
+
+TEST(Title, TheDevelopersPanelCanCutARunShort) {
+    playGame([](Driver& driver) {
+        play::prepareVeteran(driver);
+        player().saveQuitStatus(enumQuitStatus::Exploring);
+        EXPECT_FALSE(driver.sees("BackToCastle"));
+        driver.find<MenuSceneView>("MenuSceneView")->showGMControl();
+        driver.tap("BackToCastle");
+        driver.waitFor("MainCastle");
+    });
+}
+
+// ---- The loading screen ----
+
+struct Jump {
+    EnumJumpType type;
+    const char* from;
+    const char* to;
+    std::vector<std::string> loaded{};
+    std::vector<std::string> unloaded{};
+};
+
+constexpr char kTitle[] = "MenuScene", kTown[] = "MainCastle", kRegion[] = "InstanceScene", kRun[] = "ScrollMapScene",
+               kSettlement[] = "SettlementScene";
+
+void PrintTo(const Jump& jump, std::ostream* out) {
+    *out << "jump " << jump.type;
+}
+
+bool isLoaded(const std::string& pack) {
+    return frames().hasAtlas("pack/" + pack + "/" + pack + "0.plist");
+}
+
+void goTo(Driver& driver, const std::string& screen, EnumJumpType next) {
+    play::enterCastle(driver);
+    if (screen == kTown) return;
+    if (screen == kRegion) return play::openRegionMap(driver);
+    play::enterDungeon(driver, 1);
+    if (next == JUMP_SETTLEMENT || next == JUMP_SETTLEMENT_ALT || next == JUMP_SETTLEMENT_RESUME ||
+        screen == kSettlement) {
+        player().setMissionStatus(enumMissionState::GaveUp);
+    }
+    if (screen == kRun) return;
+    Loading::gotoLoadingScene(screen == kTitle ? JUMP_TITLE_RELOAD : JUMP_SETTLEMENT);
+    driver.waitFor(screen);
+}
+
+using EveryJump = testing::TestWithParam<Jump>;
+
+TEST_P(EveryJump, ReachesItsScreenWithTheRightPacks) {
+    playGame([](Driver& driver) {
+        const Jump& jump = GetParam();
+        goTo(driver, jump.from, jump.type);
+        Loading::gotoLoadingScene(jump.type);
+        driver.waitFor("Loading");
+        EXPECT_EQ(driver.sees("ProgressBar"), jump.type > JUMP_TEST_BATTLE);
+        driver.waitFor(jump.to);
+        driver.wait(1);
+        for (const std::string& pack : jump.loaded) EXPECT_TRUE(isLoaded(pack)) << pack;
+        for (const std::string& pack : jump.unloaded) EXPECT_FALSE(isLoaded(pack)) << pack;
+    });
+}
+
+const std::vector<std::string> kRunPacks{"battle", "map_shiyan", "map_hideroom"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, EveryJump,
+    testing::Values(Jump{JUMP_CASTLE, kTitle, kTown, {"castle", "hero"}},
+                    Jump{JUMP_DUNGEON_RESUME, kTitle, kRun, kRunPacks, {"lesson_en"}},
+                    Jump{JUMP_BATTLE_RESUME, kTitle, kRun, kRunPacks},
+                    Jump{JUMP_SETTLEMENT_RESUME, kTitle, kSettlement, {"hero"}, kRunPacks},
+                    Jump{JUMP_TUTORIAL_DUNGEON, kTitle, kRun, {"battle", "lesson_en", "map_jianyu"}},
+                    Jump{JUMP_TEST_BATTLE, kTitle, "RoundBattleScene", kRunPacks},
+                    Jump{JUMP_TITLE_UNLOAD, kRun, kTitle, {}, kRunPacks}, Jump{JUMP_TITLE, kTown, kTitle, {"common"}},
+                    Jump{JUMP_DUNGEON_SELECT, kTown, kRegion, {"castle", "instance"}},
+                    Jump{JUMP_SETTLEMENT, kRun, kSettlement, {}, kRunPacks},
+                    Jump{JUMP_TITLE_RELOAD, kRun, kTitle, {}, kRunPacks},
+                    Jump{JUMP_NEW_RUN, kRun, kRun, kRunPacks, {"castle"}},
+                    Jump{JUMP_CASTLE_FROM_SELECT, kRegion, kTown, {"castle"}},
+                    Jump{JUMP_SETTLEMENT_ALT, kRun, kSettlement, {}, kRunPacks},
+                    Jump{JUMP_CASTLE_FROM_SETTLEMENT, kSettlement, kTown, {"castle"}},
+                    Jump{JUMP_CASTLE_FROM_DUNGEON, kRun, kTown, {"castle"}, kRunPacks}));
+
+TEST(LoadingScreen, StillLeavesWhenTheDoorOpensFasterThanTheShortestStay) {
+    playGame([](Driver& driver) {
+        play::prepareVeteran(driver);
+        scheduler().setTimeScale(100);
+        Loading::gotoLoadingScene(JUMP_CASTLE);
+        driver.waitFor(kTown);
+    });
+}
+
+}  // namespace

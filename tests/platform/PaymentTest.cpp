@@ -1,0 +1,224 @@
+#include "app/AppDelegate.h"
+#include "app/Messages.h"
+#include "config/GameData.h"
+#include "config/StringManager.h"
+#include "platform/AndroidEventKey.h"
+#include "platform/JavaToCppBridge.h"
+#include "platform/QuickSDKMgr.h"
+#include "platform/StoreOffer.h"
+#include "tests/net/ServerFixture.h"
+#include "tests/support/Heard.h"
+#include "ui/YesNoDialog.h"
+
+using namespace engine;
+using namespace http_tag;
+using namespace testing;
+using Call = host::ChannelStandIn::Call;
+using Answer = host::ChannelStandIn::Answer;
+
+namespace {
+
+QuickSDKMgr& channel() {
+    return *QuickSDKMgr::getInstance();
+}
+
+// ---- The account and the Java side ----
+
+using Account = ServerFixture;
+
+TEST_F(Account, ALoginAskedForEarlyFollowsTheStartAndNeedsNoScreenToHearIt) {
+    EXPECT_EQ(channel().login(), QuickSDKMgr::LoginStart::NotPossible);
+    settle();
+    EXPECT_TRUE(channel().getIsLogin());
+    channel().onLogoutSuccess();
+    EXPECT_EQ(channel().getThirdUID(), host::ChannelStandIn::kAccountId);
+}
+
+TEST_F(Account, AFailedStartIsTriedThirtyTimesMore) {
+    m_channel.script(Call::Init, Answer::Fail);
+    channel().initSDKLater();
+    wait(2);
+    EXPECT_EQ(m_channel.getCallCount(Call::Init), 31);
+}
+
+TEST_F(Account, APurchaseWhileLoggedOutOnlyLogsIn) {
+    Heard heard{msg::kPayFailed};
+    m_channel.script(Call::Login, Answer::Cancel);
+    channel().anySdkPay({.productID = product_id::kDiamond06});
+    settle();
+    EXPECT_THAT(heard.take(), SizeIs(1));
+    EXPECT_EQ(m_channel.getCallCount(Call::Pay), 0);
+}
+
+TEST_F(Account, TheBackKeyAsksOnceOrLeavesItToTheChannel) {
+    AndroidEventKey* layer = AndroidEventKey::create();
+    screen()->addChild(layer);
+    notifications().post(msg::kTestAndroidBack);
+    notifications().post(msg::kTestAndroidBack);
+    EXPECT_EQ(
+        std::ranges::count_if(layer->getChildren(), [](Node* child) { return dynamic_cast<YesNoDialog*>(child); }), 1);
+
+    channel().setSubChannel(SUB_CHANNEL_WITH_FUNCTION_BAR);
+    layer->onKeyReleased(Key::Back);
+    settle();
+    EXPECT_TRUE(director().hasEnded());
+}
+
+TEST_F(Account, OnlyAPlausibleCutOutInsetsTheSafeArea) {
+    const std::pair<std::string, float> cases[] = {{"", 0},    {"120", 0},        {"120:", 0},
+                                                   {"x:y", 0}, {"36:936", 52.4f}, {"1:2", 68.15f}};
+    for (const auto& [reported, inset] : cases) {
+        m_java.setAnswer("DeviceSystem.GetSafeArea", reported);
+        EXPECT_NEAR(JavaToCppBridge::sharedInstance()->getSafeAreaJNI().minX(), inset, 0.1f) << reported;
+    }
+    java::setVm(nullptr);
+    EXPECT_TRUE(JavaToCppBridge::sharedInstance()->requestPermissionIfNecessary());
+}
+
+// ---- Paying money ----
+
+class Payment : public ServerFixture {
+protected:
+    Payment() {
+        channel().login();
+        settle();
+        m_channel.onPaid([this](const auto& payment) { m_paid = payment; });
+        m_gemsBefore = gems();
+    }
+    static void buy(const char* productId) {
+        channel().anySdkPay({.productType = product_kind::kGems, .productID = productId});
+    }
+    std::string paidOrder() const {
+        return R"({"success": true, "order_id": ")" + m_paid.orderId + R"(", "product_id": ")" + m_paid.productId +
+               "\"}";
+    }
+    int gained() const { return gems() - m_gemsBefore; }
+
+    host::ChannelStandIn::Payment m_paid;
+    int m_gemsBefore = 0;
+};
+
+TEST_F(Payment, IsDeliveredOnceHoweverOftenTheServerRepeatsOrRelistsIt) {
+    buy(product_id::kDiamond30);
+    EXPECT_EQ(m_channel.getLastOrder().price, 30);
+    answer(kVanish, paidOrder());
+    wait(3);
+    EXPECT_EQ(gained(), 340);
+    EXPECT_FALSE(channel().getIsPayingIap() || channel().getIsFetchingGoods());
+    EXPECT_THAT(sent(kIpaComplete), SizeIs(1));
+
+    client().requestIPAorVanish(m_paid.orderId, m_paid.productId);
+    hear(kOrder, "[" + paidOrder() + "]");  // the report of the delivery went unanswered
+    EXPECT_EQ(gained(), 340);
+    EXPECT_THAT(sent(kIpaComplete), SizeIs(2));
+    EXPECT_THAT(client().getOrderItems(), IsEmpty());
+}
+
+TEST_F(Payment, ReportedInTheBackgroundIsCheckedOnReturn) {
+    AppDelegate app;
+    buy(product_id::kDiamond06);
+    answer(kVanish, paidOrder());
+    app.didEnterBackground();
+    wait(1);
+    EXPECT_THAT(sent(kVanish), IsEmpty());
+    app.willEnterForeground();
+    app.willEnterForeground();
+    settle();
+    EXPECT_THAT(sent(kVanish), SizeIs(1));
+    EXPECT_EQ(gained(), 60);
+}
+
+TEST_F(Payment, ThatTimesOutStaysInTheSaveAndArrivesAsWhatWasBought) {
+    Heard heard{msg::kPayEventCancel};
+    buy(product_id::kDiamond06);
+    wait(16);
+    EXPECT_THAT(heard.take(), SizeIs(1));
+    EXPECT_EQ(gained(), 0);
+
+    channel().resetData();
+    channel().setProductType(product_kind::kEquipment, product_id::kDiamond198);
+    client().loadOrderInfoFromDisk();
+    answer(kVanish, paidOrder());
+    client().tryMakeupLoss();
+    settle();
+    EXPECT_EQ(gained(), 60);
+}
+
+TEST_F(Payment, NeverConfirmedIsDroppedAfterSixChecks) {
+    hear(kOrder, R"([{"order_id": "A", "product_id": "diamond_06"}])");
+    for (int entry = 0; entry < 10; ++entry) client().tryMakeupLoss();
+    settle();
+    EXPECT_THAT(sent(kVanish), SizeIs(6));
+    EXPECT_THAT(client().getOrderItems(), IsEmpty());
+}
+
+TEST_F(Payment, ReportedUnderAnUnknownOrderIdStartsNoCheck) {
+    m_channel.script(Call::Pay, Answer::Never);
+    buy(product_id::kDiamond198);
+    channel().onPaySuccess("A", "someone else's", "");
+    settle();
+    EXPECT_THAT(sent(kVanish), IsEmpty());
+}
+
+TEST_F(Payment, CancelledIsCheckedOnlyOnTheChannelThatMisreports) {
+    Heard heard{msg::kPayEventCancel};
+    m_channel.script(Call::Pay, Answer::Cancel);
+    buy(product_id::kDiamond06);
+    settle();
+    EXPECT_THAT(heard.take(), SizeIs(1));
+    EXPECT_THAT(sent(kVanish), IsEmpty());
+
+    channel().setSubChannel(SUB_CHANNEL_COMMUNITY);
+    buy(product_id::kDiamond06);
+    wait(5.5f);
+    EXPECT_THAT(sent(kVanish), SizeIs(AllOf(Ge(5), Le(6))));  // one a second
+    EXPECT_THAT(heard.take(), SizeIs(1));
+}
+
+TEST_F(Payment, RecordsThatCannotBeReadBackAreNeitherStoredNorLoaded) {
+    client().requestVanishLoop("A:B|diamond_198", "diamond_06", 1);
+    EXPECT_THAT(takeProblems(), SizeIs(1));
+    EXPECT_EQ(KeyValueDAO::loadValue("wait_vanish_order"), "");
+
+    KeyValueDAO::saveValue("wait_vanish_order", "short:A|p:B|q|2|x:1|2|3|4|5:");
+    client().loadOrderInfoFromDisk();
+    EXPECT_THAT(client().getOrderItems(), ElementsAre(OrderItem{"A", "p"}, OrderItem{"B", "q", 2, "x"}));
+
+    KeyValueDAO::saveValue("UDB_KEY_LOSS_ORDER", "a:b||A:p:12:30:05_iap_p:3");
+    channel().loadOrder(EOrderDBStatus::LossOrder);
+    EXPECT_THAT(channel().getLossOrders(), ElementsAre(CommonOrderItem{"A", "p", "12:30:05_iap_p", 3}));
+}
+
+// ---- Paying gems ----
+
+using GemPurchase = ServerFixture;
+
+TEST_F(GemPurchase, CostsItsTablePriceEvenWithoutATranslation) {
+    const productInfo& pack = *GameData::getInfoByProductId(product_id::kNewbiePack);
+    const int price = std::stoi(pack.productPrice);
+    const std::size_t heroes = player().getRoster().size();
+    StringManager::sharedInstance()->unloadPack();
+
+    player().addResource(enumResourceType::Gem, price - 1, true);
+    EXPECT_FALSE(store_offer::buyWithGems(pack));
+    player().addResource(enumResourceType::Gem, price, true);
+    EXPECT_TRUE(store_offer::buyWithGems(pack));
+    EXPECT_EQ(gems(), 0);
+    EXPECT_THAT(player().getRoster(), SizeIs(heroes + 1));
+    EXPECT_THAT(client().getRedeemList(), SizeIs(4));
+    EXPECT_FALSE(store_offer::isListed(pack));
+}
+
+TEST_F(GemPurchase, WithNoPriceOrNothingToDeliverSpendsNothing) {
+    player().addResource(enumResourceType::Gem, 50, true);
+    for (const productInfo& product :
+         {productInfo{.productType = "gold", .productPrice = "7"},
+          productInfo{.productType = "package", .productID = "unknown", .productPrice = "10"},
+          productInfo{.productType = "water", .productPrice = "-10"}}) {
+        EXPECT_FALSE(store_offer::buyWithGems(product)) << product.productType;
+    }
+    EXPECT_EQ(gems(), 50);
+    EXPECT_THAT(takeProblems(), ElementsAre(HasSubstr("getGoldByGem")));
+}
+
+}  // namespace

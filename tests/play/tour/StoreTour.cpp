@@ -1,0 +1,35 @@
+#include "player/PlayerManager.h"
+#include "tests/play/Journeys.h"
+#include "tests/play/Tour.h"
+
+namespace {
+
+const play::Tour kStore("store", [](play::Driver& driver) {
+    play::enterCastle(driver, 30);
+    PlayerManager::sharedInstance()->setIsShowPackage(pack::kOfferNewbie, true);
+    PlayerManager::sharedInstance()->generateTreasureEquip();
+    driver.tap("btn_shangdian");
+    driver.waitFor("first_consume_panel");
+    driver.wait(0.5f);
+    driver.picture("store-first-purchase");
+    driver.tap("first_consume_panel/btnClose");
+    driver.picture("store");
+
+    driver.tap("package_package_newbie/btn_info");
+    driver.picture("store-help");
+    driver.tap(engine::Vec2{100, 60});
+
+    driver.drag({1250, 300}, {100, 300});
+    driver.wait(2);
+    driver.picture("store-resources");
+    driver.tap("equipment_diamond_198/btn_info");
+    driver.picture("store-treasure");
+    driver.tap(engine::Vec2{100, 60});
+
+    driver.tap("gold_gold_10");
+    driver.waitFor("YesNoDialog");
+    driver.wait(0.5f);
+    driver.picture("store-confirm");
+});
+
+}  // namespace

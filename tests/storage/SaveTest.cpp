@@ -1,0 +1,241 @@
+#include <gmock/gmock.h>
+
+#include "app/BuildSettings.h"
+#include "app/Messages.h"
+#include "player/PlayerManager.h"
+#include "storage/BagDAO.h"
+#include "storage/BattleDAO.h"
+#include "storage/DBManager.h"
+#include "storage/HeroDAO.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/Schema.h"
+#include "storage/StorageKeys.h"
+#include "storage/TaskDAO.h"
+#include "storage/TutorialDAO.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/Heard.h"
+
+using namespace engine;
+using testing::ElementsAre;
+
+namespace {
+
+class Save : public GameFixture {
+protected:
+    bool readsInShell(const std::string& passphrase) const {
+        const std::string key = passphrase.empty() ? "" : "PRAGMA key='" + passphrase + "';";
+        const std::string script = m_dataDir.write("query.sql", key + "SELECT * FROM Hero;\n");
+        return std::system(("sqlcipher -bail " + m_db.getDBFilePath() + " <" + script + " >/dev/null 2>&1").c_str()) ==
+               0;
+    }
+    void reopenWith(std::string_view bytes) {
+        m_db.closeDB();
+        m_dataDir.write(save_file::kMain, bytes);
+        m_db.openSave();
+    }
+
+    DBManager& m_db = *DBManager::getInstance();
+};
+
+TEST_F(Save, OpensInTheSqlcipherShellOnlyWithThePassphrase) {
+    EXPECT_TRUE(readsInShell(build_settings::kSavePassphrase));
+    EXPECT_FALSE(readsInShell(""));
+}
+
+TEST_F(Save, KeepsAnyTextAsDataThroughAReopening) {
+    const std::string hostile = "x'); DROP TABLE Hero; -- \"?1\"";
+    ASSERT_TRUE(KeyValueDAO::saveValue(hostile, "first"));
+    ASSERT_TRUE(KeyValueDAO::saveValue(hostile, hostile));
+    HeroData* hero = HeroData::create(10000, 3);
+    hero->setGlobalId(1);
+    ASSERT_TRUE(HeroDAO::insertHero(hero, false, ""));
+    hero->setName(hostile);
+    ASSERT_TRUE(HeroDAO::updateHeroAll(hero, false, "12"));
+    EXPECT_FALSE(HeroDAO::updateHero(1, {{"Level=9, Exp", 1}}));
+
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_EQ(KeyValueDAO::loadValue(hostile), hostile);
+    const Row row = HeroDAO::selectHeros().at(1);
+    EXPECT_EQ(row.text("HeroName"), hostile);
+    EXPECT_EQ(row.integer("Level"), 3);
+    EXPECT_EQ(row.integer("Optional"), 12);
+}
+
+TEST_F(Save, AnUnreadableFileIsLeftClosedAndUntouched) {
+    const std::string garbage(4096, 'g');
+    reopenWith(garbage);
+    EXPECT_FALSE(m_db.isOpenDB());
+    EXPECT_FALSE(KeyValueDAO::saveValue("a", "b"));
+    EXPECT_FALSE(m_db.createTable());
+    EXPECT_FALSE(m_db.resetData());
+    EXPECT_EQ(files::read(m_db.getDBFilePath()), garbage);
+}
+
+TEST_F(Save, MissingTablesAreAddedAndAnEmptyFileIsEnciphered) {
+    KeyValueDAO::saveValue("kept", "yes");
+    ASSERT_EQ(m_db.excuteUpdate("DROP TABLE Task"), 0);
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_EQ(TaskDAO::selectAll().size(), 1u);
+    EXPECT_EQ(KeyValueDAO::loadValue("kept"), "yes");
+
+    reopenWith("");
+    EXPECT_THAT(KeyValueDAO::loadValue(key::kDbVersion), testing::StartsWith("ver "));
+    EXPECT_FALSE(readsInShell(""));
+}
+
+TEST_F(Save, AnUnencipheredFileIsUsedAsItIs) {
+    m_db.closeDB();
+    files::remove(m_db.getDBFilePath());
+    ASSERT_TRUE(m_db.openDB() && m_db.createTable() && KeyValueDAO::saveValue("plain", "yes"));
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_EQ(KeyValueDAO::loadValue("plain"), "yes");
+    EXPECT_TRUE(readsInShell(""));
+}
+
+TEST_F(Save, ARefusedCommitIsReportedAndRolledBack) {
+    ASSERT_EQ(m_db.excuteUpdate(
+                  "PRAGMA foreign_keys=ON; CREATE TABLE Squire(Lord REFERENCES Hero DEFERRABLE INITIALLY DEFERRED)"),
+              0);
+    ASSERT_EQ(m_db.startTransaction(), 0);
+    KeyValueDAO::saveValue("batch", "written", true);
+    ASSERT_EQ(m_db.excuteUpdateTransaction("INSERT INTO Squire VALUES(404)"), 0);
+    EXPECT_NE(m_db.endTransaction(false), 0);
+    EXPECT_EQ(KeyValueDAO::loadValue("batch"), "");
+}
+
+TEST_F(Save, AFailedInnerBatchLeavesTheOuterOneWhole) {
+    KeyValueDAO::saveIntValue("RoundCount", 7);
+    m_db.startTransaction();
+    KeyValueDAO::saveValue("outer", "kept", true);
+    EXPECT_FALSE(BattleDAO::saveBattleInfo());  // there is no battle
+    EXPECT_EQ(m_db.endTransaction(false), 0);
+    EXPECT_EQ(KeyValueDAO::loadValue("outer"), "kept");
+    EXPECT_EQ(BattleDAO::loadRoundCount(), 7);
+}
+
+TEST_F(Save, EveryTableCanBeImportedIntoTheSecondDatabase) {
+    ASSERT_TRUE(m_db.openDB(true) && m_db.createTable(true));
+    const RowList rows{Row(), Row{{"Key", "k"}}};
+    for (const auto import :
+         {KeyValueDAO::insertByContainer, BagDAO::insertByContainer, HeroDAO::insertByContainer,
+          BattleDAO::insertByContainer, TaskDAO::insertByContainer, TutorialDAO::insertByContainer}) {
+        EXPECT_TRUE(import(rows));
+        EXPECT_FALSE(import(rows)) << "the key is taken";
+    }
+}
+
+// ---- The new game ----
+
+class NewGame : public Save {
+protected:
+    NewGame() {
+        startInCastle();
+        KeyValueDAO::saveValue(key::kServerUid, "u123456");
+        KeyValueDAO::saveValue("progress", "much");
+        player().addResource(enumResourceType::Gem, 40, true);
+        player().setIsUnlcok(2, true);
+        player().setIsUnlcokWareHouse(6, true);
+    }
+    static PlayerManager& player() { return *PlayerManager::sharedInstance(); }
+    static void expectPurchasesInTheSave() {
+        PlayerManager::destroyInstance();
+        player().loadSetting();
+        EXPECT_EQ(player().getResource(enumResourceType::Gem), 40);
+        EXPECT_TRUE(player().isUnlock(2) && player().isUnlockWareHouse(6));
+        EXPECT_FALSE(player().isUnlock(3) || player().isUnlockWareHouse(5));
+        EXPECT_EQ(player().GetDeviceID(), "u123456");
+    }
+};
+
+TEST_F(NewGame, WipesEverythingButPurchasesAndTheUserId) {
+    ASSERT_TRUE(m_db.resetData());
+    EXPECT_EQ(KeyValueDAO::loadValue("progress"), "");
+    EXPECT_EQ(HeroDAO::selectMaxHeroID(), 0);
+    expectPurchasesInTheSave();
+}
+
+TEST_F(NewGame, ChangesNothingWhenItFailsHalfway) {
+    // The last table cannot be dropped, so the five before it are already gone when the wipe fails.
+    ASSERT_EQ(m_db.excuteUpdate("DROP TABLE Tutorial; CREATE VIEW Tutorial AS SELECT 1"), 0);
+    EXPECT_FALSE(m_db.resetData());
+    EXPECT_EQ(KeyValueDAO::loadValue("progress"), "much");
+    expectPurchasesInTheSave();
+}
+
+// ---- Cloud save ----
+
+class CloudExchange : public Save {
+protected:
+    CloudExchange() { KeyValueDAO::saveValue("owner", "device"); }
+    void expectFailureWithTheSaveStillInUse() {
+        EXPECT_THAT(m_heard.take(), ElementsAre(msg::kDbDownloadFailed));
+        EXPECT_EQ(KeyValueDAO::loadValue("owner"), "device");
+        EXPECT_TRUE(KeyValueDAO::saveValue("later", "write"));
+    }
+
+    const DBManager::TableTexts m_download{{"KeyValueInfo", "<<owner|-cloud|->><<SERVER_UID|-theirs|->>"}};
+    Heard m_heard{msg::kDbIsChanged, msg::kDbDownloadFailed};
+};
+
+TEST_F(CloudExchange, AWholeSaveSurvivesTheRoundTrip) {
+    startInCastle();
+    KeyValueDAO::saveValue("odd", "it's <<a> |b-");
+    DBManager::TableTexts uploaded, downloaded;
+    ASSERT_TRUE(m_db.getTableStr(uploaded));
+    ASSERT_TRUE(m_db.createDBByTable(uploaded));
+    m_db.exchangeDBToCloud();
+    EXPECT_THAT(m_heard.take(), ElementsAre(msg::kDbIsChanged));
+    ASSERT_TRUE(m_db.openSave() && m_db.getTableStr(downloaded));
+    EXPECT_EQ(downloaded, uploaded);
+}
+
+TEST_F(CloudExchange, ADownloadKeepsTheDevicesUserIdAndCanBeTakenBack) {
+    KeyValueDAO::saveValue(key::kServerUid, "ours");
+    ASSERT_TRUE(m_db.createDBByTable(m_download));
+    m_db.exchangeDBToCloud();
+    ASSERT_TRUE(m_db.openSave());
+    m_db.clearRestartTime();
+    EXPECT_EQ(KeyValueDAO::loadValue("owner"), "cloud");
+    EXPECT_EQ(KeyValueDAO::loadValue(key::kServerUid), "ours");
+
+    m_db.exchangeDBToOrigin();
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_EQ(KeyValueDAO::loadValue("owner"), "device");
+    EXPECT_FALSE(files::exists(m_dataDir / save_file::kFailed));
+}
+
+TEST_F(CloudExchange, LeftOversAndRefusedRowsDoNotReachTheRebuiltSave) {
+    ASSERT_TRUE(m_db.cloneDB());
+    ASSERT_TRUE(m_db.createDBByTable({{"KeyValueInfo", "<<short>><<a|-1|->><<a|-2|->>"}, {"sqlite_master", "<<x>>"}}));
+    m_db.exchangeDBToCloud();
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_EQ(KeyValueDAO::loadValue("owner"), "");
+    EXPECT_EQ(KeyValueDAO::loadValue("a"), "1");
+}
+
+TEST_F(CloudExchange, AnEmptyOrCutDownloadIsRefused) {
+    for (const char* text : {"", "no rows", "<<a|-1|->><<b|-2", "<<short>>"}) {
+        ASSERT_TRUE(m_db.cloneDB());
+        EXPECT_FALSE(m_db.createDBByTable({{"KeyValueInfo", text}})) << text;
+        m_db.exchangeDBToCloud();
+        expectFailureWithTheSaveStillInUse();
+    }
+}
+
+TEST_F(CloudExchange, ASaveThatCannotBeParkedIsNotOverwritten) {
+    std::filesystem::create_directories(m_dataDir / save_file::kOrigin + "/in the way");
+    ASSERT_TRUE(m_db.createDBByTable(m_download));
+    m_db.exchangeDBToCloud();
+    expectFailureWithTheSaveStillInUse();
+}
+
+TEST_F(CloudExchange, AValueThatCouldNotBeReadBackStopsTheUpload) {
+    for (const char* name : {"a|-b", "a>>b"}) {
+        EXPECT_FALSE(table_text::canCarry(name));
+        KeyValueDAO::saveValue(key::kUserName, name);
+        DBManager::TableTexts texts;
+        EXPECT_FALSE(m_db.getTableStr(texts)) << name;
+    }
+}
+
+}  // namespace
