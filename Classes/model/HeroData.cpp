@@ -112,7 +112,7 @@ std::string HeroData::loadHeroRandomName(int unitId) {
     const std::vector<heroRandomName> names = GameData::getHeroNameInfoVectorFromMap(career::of(unitId));
     if (names.empty()) return {};
 
-    const heroRandomName& row = rules::pick(names);
+    const heroRandomName& row = engine::random::pick(names);
     const std::string fix = StringManager::sharedInstance()->getStringURI(row.local_fix);
     const std::string name = StringManager::sharedInstance()->getStringURI(row.local_name);
     return row.fix_pos == 1 ? fix + name : name + fix;

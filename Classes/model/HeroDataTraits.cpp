@@ -40,7 +40,7 @@ CharactorData* HeroData::getRandomCharactor(bool good) const {
     for (CharactorData* trait : m_charactors) {
         if (trait->isGoodChara() == good && !isFromSuit(trait)) candidates.push_back(trait);
     }
-    return candidates.empty() ? nullptr : rules::pick(candidates);
+    return candidates.empty() ? nullptr : engine::random::pick(candidates);
 }
 
 bool HeroData::isHoldBadCharactor() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 #include "engine/Engine.h"
@@ -12,12 +11,6 @@ namespace rules {
 // One draw of the die: true with that probability.
 inline bool chance(double probability) {
     return engine::random::unitDouble() < probability;
-}
-
-// One element of a list that is not empty.
-template <class List>
-const auto& pick(const List& list) {
-    return list[engine::random::index(static_cast<int>(std::size(list)))];
 }
 
 // Cuts toward zero. The prices of the highest levels outgrow an int, and stop at its end.

@@ -157,10 +157,10 @@ int PlayerManager::generateGlobalId() const {
 }
 
 int PlayerManager::getRandomHeroCareer(bool usePool2, bool usePool3) {
-    const int drawn = rules::pick(usePool3 ? heroPool3 : usePool2 ? heroPool2 : heroPool1);
+    const int drawn = engine::random::pick(usePool3 ? heroPool3 : usePool2 ? heroPool2 : heroPool1);
     const bool redraw = (drawn == career::kWyrmcaller && rules::chance(kWyrmcallerRedrawChance)) ||
                         (drawn == career::kSeer && rules::chance(kSeerRedrawChance));
-    return redraw ? rules::pick(heroPool1) : drawn;
+    return redraw ? engine::random::pick(heroPool1) : drawn;
 }
 
 HeroData* PlayerManager::createHero(int career, bool owned, const std::string& skillText, int level, int quality) {
@@ -190,7 +190,8 @@ HeroData* PlayerManager::gainHero(int unitId, int level, int quality) {
     }
     saveHero(hero);
 
-    const std::string rank = ConfigManager::sharedInstance()->getMonsterCharactor(fmt::format("h_quality_{}", hero->getQuality()));
+    const std::string rank =
+        ConfigManager::sharedInstance()->getMonsterCharactor(fmt::format("h_quality_{}", hero->getQuality()));
     kit::toast(formatText(kit::msgText("gain_hero"), hero->getName(), rank), 0.4f);
     return hero;
 }

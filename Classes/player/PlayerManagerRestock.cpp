@@ -71,7 +71,8 @@ void offerBlackMarketKeys(ItemList& stock) {
     if (chance(0.5)) {
         for (int i = 0; i < 2 && hasRoom(stock); ++i) {
             const double roll = engine::random::unitDouble();
-            if (roll >= 0.05) offer(stock, roll < 0.5 ? item::kBrassKey : roll < 0.75 ? item::kSilverKey : item::kGoldKey);
+            if (roll >= 0.05)
+                offer(stock, roll < 0.5 ? item::kBrassKey : roll < 0.75 ? item::kSilverKey : item::kGoldKey);
         }
     } else {
         for (int i = 0; i < 3 && hasRoom(stock); ++i) {
@@ -127,7 +128,8 @@ void replaceHeadsAndShoes(ItemList& drawn) {
     for (engine::RefPtr<ItemObject>& entry : drawn) {
         const EquipmentObject* piece = entry->asEquipment();
         if (!piece || (piece->getLocationType() != Head && piece->getLocationType() != Shoes)) continue;
-        const baseWeaponryInfo* proto = GameData::getRandomUnitid(piece->getQuality(), static_cast<int>(rules::pick(kSlots)));
+        const baseWeaponryInfo* proto =
+            GameData::getRandomUnitid(piece->getQuality(), static_cast<int>(engine::random::pick(kSlots)));
         if (ItemObject* other = EquipmentObject::bornByProto(proto, piece->getLevel(), false)) entry = other;
     }
 }
@@ -167,7 +169,8 @@ void PlayerManager::refreshBlackItem(int level) {
         offer(stock, unitId, 1 + engine::random::index(4));
     }
     offerBlackMarketKeys(stock);
-    if (hasRoom(stock)) offerDrawn(stock, drawBlackMarketEquipment(level, m_diffcultMode == enumDifficultMode::Hell), false);
+    if (hasRoom(stock))
+        offerDrawn(stock, drawBlackMarketEquipment(level, m_diffcultMode == enumDifficultMode::Hell), false);
     offerMaterials(stock, 10, 0.5);
     saveShopItemInfo2DB(enumShopType::BlackMarket, priceGodlikeInGems());
 }

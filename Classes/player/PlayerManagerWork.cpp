@@ -168,7 +168,7 @@ void PlayerManager::maybeSendTraveller() {
     }
     if (idle.empty()) return;
 
-    HeroData* traveller = rules::pick(idle);
+    HeroData* traveller = engine::random::pick(idle);
     traveller->setAppointStatus(AppointOutdoor);
     traveller->setStartWatingDay(getDay());
     m_heroCureStatus.push_back({AppointStandby, AppointOutdoor, 0, 0, traveller->getGlobalId()});

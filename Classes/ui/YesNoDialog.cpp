@@ -14,7 +14,8 @@ constexpr char kAmountFont[] = "res/fonts/King_Arthur_Legend.ttf";
 constexpr float kCooldownSeconds = 3;
 constexpr Size kPriceLineSize{300, 50};
 constexpr Vec2 kPriceLineOffset{0, -10};
-constexpr float kPriceIconScale = 0.6f;
+constexpr float kPriceIconScale = 0.75f;
+constexpr Color kCostColor{255, 96, 84};  // pure red is unreadable on the dark panel
 constexpr Size kRichTitleSize{350, 42};
 
 void replaceClick(Button* button, YesNoDialog::Callback callback) {
@@ -77,9 +78,10 @@ void YesNoDialog::setPrice(enumResourceType resource, bool isCost, int amount) {
     m_priceLine->addText(kit::msgText(isCost ? "costInfo" : "gainInfo") + "  ",
                          {.font = StringManager::sharedInstance()->getFontName(),
                           .size = 28,
-                          .color = isCost ? colors::kRed : colors::kGreen,
+                          .color = isCost ? kCostColor : kit::kGreen,
                           .outline = 1});
-    if (const std::string icon = kit::resourceIcon(resource); !icon.empty()) m_priceLine->addPicture(icon, kPriceIconScale);
+    if (const std::string icon = kit::resourceIcon(resource); !icon.empty())
+        m_priceLine->addPicture(icon, kPriceIconScale);
     m_priceLine->addText(" " + std::to_string(amount), {.font = kAmountFont, .size = 26, .outline = 1});
     m_priceLine->setAlignment(Align::Center);
     m_priceLine->setContentSize(kPriceLineSize);

@@ -29,17 +29,17 @@ TEST_F(Equipment, ExtrasLeaveTheScoreAloneAndSurviveForging) {
     const baseWeaponryInfo* proto = GameData::getWeaponryInfoFromMapByID(kSword, IQNormal);
     scriptRandom({0.999999});
     const EquipmentObject* plain = EquipmentObject::bornByProto(proto, 38, false);
+    scriptRandom({0.9, 0.999999, 0.9, 0});  // the least luck and the most penetration
     EquipmentObject* forced = EquipmentObject::bornByProto(proto, 38, true);
-    const float luck = forced->getProperty(Luck);
 
     EXPECT_EQ(plain->getProperty(Luck), 0);
-    EXPECT_GE(luck, 5);
-    EXPECT_GE(forced->getProperty(Penetration), 33);
+    EXPECT_EQ(forced->getProperty(Luck), 5);
+    EXPECT_EQ(forced->getProperty(Penetration), 45);
     EXPECT_EQ(forced->getScore(), plain->getScore());
 
     forced->updateProperty(39);
     EXPECT_EQ(forced->getProperty(Attack), 88);
-    EXPECT_EQ(forced->getProperty(Luck), luck);
+    EXPECT_EQ(forced->getProperty(Luck), 5);
     EXPECT_EQ(EquipmentObject::bornByProto(nullptr, 1, true), nullptr);
 }
 

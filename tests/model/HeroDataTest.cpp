@@ -1,4 +1,5 @@
 #include "app/Messages.h"
+#include "battle/actor/RoundActor.h"
 #include "battle/flow/GameControlManager.h"
 #include "battle/skill/SkillData.h"
 #include "config/ids/Traits.h"
@@ -12,12 +13,17 @@ using enum EnumBaseProperty;
 
 class Hero : public ModelFixture {
 protected:
-    static float final(const HeroData* hero, EnumBaseProperty property) { return hero->getProperty(property, PropComeFrom::Final); }
-    static void wear(HeroData* hero, int unitId) { player().putEquipmentInContainer(hero, EquipmentObject::create(unitId, 1)); }
+    static float final(const HeroData* hero, EnumBaseProperty property) {
+        return hero->getProperty(property, PropComeFrom::Final);
+    }
+    static void wear(HeroData* hero, int unitId) {
+        player().putEquipmentInContainer(hero, EquipmentObject::create(unitId, 1));
+    }
 };
 
 TEST(LevelTables, FollowTheirCurves) {
-    for (const auto& [level, total] : {std::pair{1, 0}, {2, 5}, {4, 277}, {10, 11402}, {20, 234412}, {45, 8651638}, {99, 8651638}}) {
+    for (const auto& [level, total] :
+         {std::pair{1, 0}, {2, 5}, {4, 277}, {10, 11402}, {20, 234412}, {45, 8651638}, {99, 8651638}}) {
         EXPECT_EQ(experienceTable(level), total) << level;
     }
     EXPECT_EQ(levelPriceTable(2), 1600);
@@ -119,6 +125,51 @@ TEST_F(Hero, WithoutAFighterInABattleAnswersFromItsOwnTables) {
     EXPECT_EQ(gift->getProperty(Attack, PropComeFrom::Current), 55);
     EXPECT_EQ(gift->getProperty(Attack, PropComeFrom::Fighter), 55);
     player().saveHero(gift);
+}
+
+TEST_F(Hero, BlessingsCountOnlyInADungeonAndOnlyTheGreaterOnePassesTheCap) {
+    HeroData* hero = recruit();
+    const auto strength = [](enumBless kind) { return GameData::getBlessInfoFromMap(static_cast<int>(kind))->value; };
+    GameControlManager* control = GameControlManager::sharedInstance();
+    control->addBless(enumBless::Attack, 2, false);
+    control->addBless(enumBless::DeathResistance, 9, false);
+    control->addBless(enumBless::GreaterDeathResistance, 1, false);
+    hero->caculateFinalProperty(false);
+    EXPECT_EQ(hero->getProperty(Attack, PropComeFrom::Dungeon), 55);
+
+    ui().pushUIStatus(UIStatusDungeonMap);
+    hero->caculateFinalProperty(false);
+    engine::Color color;
+    EXPECT_FLOAT_EQ(hero->getProperty(Attack, PropComeFrom::Dungeon, &color),
+                    55 * (1 + 2 * strength(enumBless::Attack)));
+    EXPECT_EQ(color, engine::colors::kGreen);
+    EXPECT_FLOAT_EQ(hero->getProperty(DeathRes, PropComeFrom::Dungeon),
+                    0.8f + strength(enumBless::GreaterDeathResistance));
+    EXPECT_EQ(final(hero, Attack), 55);
+}
+
+TEST_F(Hero, ALivingFighterComesBackWithAtLeastOnePoint) {
+    HeroData* hero = recruit();
+    RoundActor* fighter = RoundActor::create(hero);
+    const CharactorData* lastResort = CharactorData::create(trait::kSelfDestruct);
+    fighter->setCurrentHP(23);
+    EXPECT_FALSE(lastResort->trigger(fighter));
+    fighter->setCurrentHP(0.4f);
+    EXPECT_TRUE(lastResort->trigger(fighter));
+
+    hero->loadBattleInfo(fighter);
+    EXPECT_EQ(hero->getCurrentHp(), 1);
+    EXPECT_FALSE(hero->isDead());
+}
+
+TEST_F(Hero, APickyEaterLosesOnlyOnFoodThatHealsAShare) {
+    RoundActor* fighter = RoundActor::create(recruit(kFighter, 40));
+    screen()->addChild(fighter);
+    fighter->setCurrentHP(100);
+    ItemObject* meal = ItemObject::create(kNails, 1);
+    meal->setEffectStr("heal(30):dance(9):healpercent(10)[x]:healpoison[1]");
+    meal->runEffectAt(fighter, 0.6f);
+    EXPECT_FLOAT_EQ(fighter->getCurrentHP(), 160);
 }
 
 }  // namespace
