@@ -6,7 +6,7 @@ using namespace engine;
 
 Button* developer_panel::addButton(Node* panel, const Command& command) {
     Button* button = ButtonCustom::createWithText(command.title, 16);
-    button->setScale(2);
+    button->setScale(1.5f);
     button->setPosition(winSize().at(command.place));
     button->onClick(command.action);
     panel->addChild(button, command.zOrder, command.title);

@@ -59,8 +59,8 @@ void SimpleDragZoomLayer::applyFrameLimits() {
 
 void SimpleDragZoomLayer::setContentLocateCenter() {
     const Vec2 margin = m_visibleSize.center() - scaledSize().center();
-    if (margin.x > 0) m_content->setPositionX(margin.x);
-    if (margin.y > 0) m_content->setPositionY(margin.y);
+    if (margin.x >= 0) m_content->setPositionX(margin.x);
+    if (margin.y >= 0) m_content->setPositionY(margin.y);
 }
 
 void SimpleDragZoomLayer::handleScrol(const Touch& touch) {

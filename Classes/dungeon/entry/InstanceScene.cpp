@@ -162,8 +162,8 @@ void InstanceScene::onTouchEnded(const Touch& touch) {
         const Vec2 head = touch.location + Vec2{0, m_teamSlots[0]->getContentSize().height / 2};
         return replacePrepareHero(slot != kNoSlot ? slot : slotAt(head));
     }
-    if (m_selectHeroPanel->containsWorldPoint(touch.location) || m_questPanel->containsWorldPoint(touch.location))
-        return;
+    const auto isOn = [&](const Node* panel) { return panel->containsWorldPoint(touch.location); };
+    if (m_selectedLevel && (isOn(m_selectHeroPanel) || isOn(m_questPanel))) return;
 
     const bool opened = isSelectBuilding(touch.location);
     hideQuest(true);
