@@ -7,6 +7,7 @@
 #include "settings/RankDialog.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
+#include "storage/TableText.h"
 
 using namespace engine;
 using namespace services;
@@ -99,7 +100,7 @@ void MainCastle::focusEditBox() {
 void MainCastle::confirmName() {
     const std::string name = m_namePanel->require<EditBox>("editbox")->getText();
     if (name.empty()) return kit::toast(kit::uiText("input_name_no_empty"), kRefusalHeight);
-    if (util::CWordFilter::Instance()->Filter(name) != util::CWordFilter::kClean) {
+    if (util::CWordFilter::Instance()->Filter(name) != util::CWordFilter::kClean || !table_text::canCarry(name)) {
         return kit::toast(kRefusedName, kRefusalHeight);
     }
     if (name != profile().getUserName()) {
