@@ -78,6 +78,7 @@ bool BattleDAO::saveHeroFace(int face) {
 bool BattleDAO::saveActorQueueStr() {
     std::vector<int> slots;
     for (const RoundActor* actor : GameControlManager::sharedInstance()->getRoundActorQueue()) {
+        if (actor->getIsDead()) continue;  // its slot is somebody else's by now
         if (hasYetToAct(*actor)) slots.push_back(actor->getStandingSlot() + (isHero(*actor) ? 0 : kEnemySlotOffset));
     }
     return KeyValueDAO::saveValue(kActorQueueKey, text::join(slots, ":"), true);

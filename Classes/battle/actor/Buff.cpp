@@ -200,6 +200,7 @@ void Buff::returnToHeroes() {
     formation().pushHero2List(hero);
     const Vec2 place = formation().getSlotPosOf(*hero);
     if (!control().isBattleRunning() || hero->getIsDead()) {
+        hero->stopAllActions();  // it may be stepping into the gap that another captive left
         hero->setPosition(place);
         return;
     }

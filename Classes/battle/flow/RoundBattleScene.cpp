@@ -26,10 +26,17 @@ namespace {
 constexpr char kLongPressTimer[] = "battleLongPress";
 constexpr int kDeveloperPanelTag = 501;
 constexpr int kDeveloperZOrder = 28;
-constexpr float kBackgroundY = 258;
+constexpr float kBackgroundY = 230;  // the wall stands on the panel
 
 bool isTesting() {
     return TestManager::sharedInstance()->getStartTestMode();
+}
+
+// The battle test comes here without passing the loading screen.
+void ensurePack(const std::string& pack, const char* picture) {
+    if (frames().find(picture)) return;
+    const auto sheet = [&](int n) { return formatText("pack/%s/%s%d.plist", pack, pack, n); };
+    for (int n = 0; files::exists(sheet(n)); ++n) frames().addAtlas(sheet(n));
 }
 
 }  // namespace
@@ -56,6 +63,8 @@ bool RoundBattleScene::init() {
     MapManager::getInstance()->setMapMode(enumMapMode::Battle);
     initCommonUI();
 
+    ensurePack("battle", "selected_1.png");
+    ensurePack("map_jianyu", "bg.png");
     Sprite* background = Sprite::createOrPlaceholder("bg.png");
     background->setAnchorPoint(anchor::kBottom);
     background->setPosition(winSize().width / 2, kBackgroundY);

@@ -70,9 +70,10 @@ ArtFontStyle BattleUIManager::getArtColor(const std::string& key) const {
 }
 
 Label* BattleUIManager::showArtFont(const std::string& text, Color color, Color outline, int size) const {
+    constexpr float kOutlinePerPoint = 1 / 14.f;  // thick enough to stand out over a fighter
     Label* label = kit::label(text, size > 0 ? size : kWordSize);
     label->setTextColor(color);
-    label->enableOutline(outline, 2);
+    label->enableOutline(outline, label->getFontSize() * kOutlinePerPoint);
     return label;
 }
 

@@ -22,6 +22,7 @@ constexpr float kParriedHitSeconds = 0.5f;
 constexpr float kReturnSeconds = 0.2f;
 constexpr float kAllyDriftSeconds = 1.5f;
 
+constexpr int kShadeOpacity = 140;
 constexpr float kStageY = 160;
 constexpr float kSpacing = 160;
 constexpr float kDrift = 35;
@@ -81,6 +82,11 @@ bool Battlefield::init(RoundActor* actor) {
     setAnchorPoint(anchor::kBottom);
     setPosition(winSize().width / 2, 0);
     return m_skill && m_skill->getConfig();
+}
+
+void Battlefield::cleanup() {
+    if (m_shade) m_shade->removeFromParent();
+    Layer::cleanup();
 }
 
 void Battlefield::skip(RoundActor& actor) {
@@ -175,6 +181,10 @@ std::vector<float> Battlefield::calcRolePositions() const {
 // ---- The timeline
 
 void Battlefield::zoomIn() {
+    // The fighters that take no part step back into the dark; the panel stays lit.
+    m_shade = ColorLayer::create(colors::kClear);
+    getParent()->addChild(m_shade, RoundBattleScene::kFormationZOrder + 1);
+    m_shade->runAction(act::fadeTo(kZoomInSeconds, kShadeOpacity));
     rotateCamera(0.6f, kZoomInSeconds);
     if (m_kind == Kind::Attack) {
         placeForAttack();
@@ -251,6 +261,7 @@ void Battlefield::zoomOut() {
         playMoveTo(*placement.actor, homeOf(*placement.actor), kReturnSeconds, false);
     }
     runAction(act::rotateTo(kReturnSeconds, 0));
+    ActionCreator::doFadeOut(m_shade, kReturnSeconds, true);
 }
 
 void Battlefield::finishAnim() {

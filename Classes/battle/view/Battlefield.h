@@ -14,6 +14,7 @@ public:
     static Battlefield* create(RoundActor* actor);
     using Layer::init;
     bool init(RoundActor* actor);
+    void cleanup() override;
 
     /// Passes through the three moments and ends the turn without showing anything.
     static void skip(RoundActor& actor);
@@ -57,6 +58,7 @@ private:
     engine::RefPtr<SkillData> m_skill;
     engine::RefVector<RoundActor> m_targets;
     std::vector<StagePlacement> m_placements;
+    engine::RefPtr<engine::Node> m_shade;  // a sibling, so that it is not zoomed
     Kind m_kind = Kind::Self;
     bool m_attackFromLeft = true;
     bool m_isMiss = false;

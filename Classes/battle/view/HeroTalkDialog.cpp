@@ -11,6 +11,8 @@ namespace {
 
 constexpr char kTypingTimer[] = "logic";
 constexpr float kTickSeconds = 0.05f;
+constexpr float kLingerSeconds = 2.1f;  // to read the finished line in
+constexpr float kFadeSeconds = 0.3f;
 constexpr int kCharactersPerTick = 2;
 constexpr Uitype kStyles[] = {Uitype::TailLeft, Uitype::TailRight, Uitype::TailMiddle};
 
@@ -86,7 +88,7 @@ std::string HeroTalkDialog::getContenByLength(int characters) const {
 
 void HeroTalkDialog::hideHeroTalk() {
     unschedule(kTypingTimer);
-    runAction(act::sequence(act::callAfter(0.1f, [this] { bubbleOf(m_style)->runAction(act::fadeOut(0.3f)); }),
-                            act::delay(2), act::removeSelf()));
+    bubbleOf(m_style)->runAction(act::sequence(act::delay(kLingerSeconds - kFadeSeconds), act::fadeOut(kFadeSeconds)));
+    runAction(act::sequence(act::delay(kLingerSeconds), act::removeSelf()));
     notifications().post(msg::kCharactorTalkComplete);
 }

@@ -14,7 +14,7 @@ constexpr float kScaleSeconds = 0.2f;
 constexpr float kStaggerSeconds = 0.1f;
 constexpr float kAdvanceSeconds = 1.5f;
 constexpr float kTouchRadius = 40;
-constexpr float kHeadSize = 60;
+constexpr float kHeadSize = 54;
 constexpr int kMarkerTag = 201;
 
 // The icon is the ring, which tells the side; the head is fitted into it.

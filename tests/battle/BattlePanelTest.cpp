@@ -1,0 +1,168 @@
+#include "app/Messages.h"
+#include "battle/view/HeroTalkDialog.h"
+#include "battle/view/HpBar.h"
+#include "storage/KeyValueDAO.h"
+#include "tests/battle/BattleFixture.h"
+#include "ui/CastleUIManager.h"
+
+namespace {
+
+using namespace engine;
+
+class BattlePanel : public BattleFixture {
+protected:
+    void SetUp() override {
+        m_first = hero({{.damage = 1, .cd = 2}, {.damage = 1, .launch = "3"}});
+        m_second = hero({{.damage = 2}});
+        m_enemy = monster();
+        m_first->setSpeed(30), m_second->setSpeed(20);
+        m_arena->startFirstTurn();
+        ASSERT_TRUE(waitForOrders(m_first));
+    }
+
+    static Vec2 pointOf(const std::string& name) { return panel().require(name)->getWorldPosition(); }
+    static void press(const std::string& name) { tap(pointOf(name)); }
+    static void tapFighter(const RoundActor* actor) { tap(actor->getSlotBox().center()); }
+
+    RoundActor* m_first = nullptr;
+    RoundActor* m_second = nullptr;
+    RoundActor* m_enemy = nullptr;
+};
+
+TEST_F(BattlePanel, ATapUsesASkillOnceAndTheTurnPassesOn) {
+    press("skillbtn_0");
+    press("skillbtn_0");
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_second));
+    EXPECT_EQ(m_enemy->getCurrentHP(), 900);
+    EXPECT_EQ(m_enemy->getHealthBar()->getFrontPercent(), 90);
+    EXPECT_EQ(m_first->getSkillDataBySlot(0)->cdLeft, 2);
+}
+
+TEST_F(BattlePanel, ARefusedSkillOrAFingerThatSlidesOffKeepsTheTurn) {
+    press("skillbtn_1");
+    EXPECT_TRUE(CastleUIManager::sharedInstance()->isWeakMsgShowing());
+    drag(pointOf("skillbtn_0"), pointOf("skillbtn_3"));
+    EXPECT_EQ(m_enemy->getFocusState(), enumFocusState::Attack);
+    EXPECT_EQ(m_first->getRoundState(), enumRoundState::WaitingForPlayer);
+}
+
+TEST_F(BattlePanel, ALongPressExplainsInsteadOfActing) {
+    for (const char* button : {"skillbtn_0", "Button_pass"}) {
+        bool explained = false;
+        m_arena->scheduleOnce("look", 0.7f, [&] { explained = m_arena->getChildByTag(tag::kSkillBox) != nullptr; });
+        drag(pointOf(button), pointOf(button), 60);
+        EXPECT_TRUE(explained) << button;
+        EXPECT_EQ(m_arena->getChildByTag(tag::kSkillBox), nullptr);
+        EXPECT_EQ(m_first->getRoundState(), enumRoundState::WaitingForPlayer);
+    }
+}
+
+TEST_F(BattlePanel, AButtonWithoutASkillOfTheActingHeroDoesNothing) {
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_second));
+    press("skillbtn_1");
+    press("skillbtn_3");
+    EXPECT_EQ(m_second->getRoundState(), enumRoundState::WaitingForPlayer);
+    EXPECT_EQ(m_second->getSelectedSkill(), m_second->getSkillDataBySlot(0));
+}
+
+TEST_F(BattlePanel, SwappingTakesATapOnANeighbour) {
+    tapFighter(m_second);
+    press("Button_exchange");
+    EXPECT_EQ(m_second->getFocusState(), enumFocusState::Exchange);
+    tapFighter(m_enemy);
+    tapFighter(m_first);
+    EXPECT_EQ(m_first->getStandingSlot(), 0);
+    tapFighter(m_second);
+    EXPECT_THAT(slotsOf({m_second, m_first}), testing::ElementsAre(0, 1));
+    EXPECT_TRUE(waitForOrders(m_second));
+}
+
+TEST_F(BattlePanel, TheSwitchesWorkOnceUnlocked) {
+    press("Button_auto"), press("Button_sudu");
+    EXPECT_FALSE(control().getIsAutoFight());
+    EXPECT_EQ(scheduler().getTimeScale(), 1);
+
+    KeyValueDAO::saveIntValue("autoFight", 1);
+    KeyValueDAO::saveIntValue("2xSpeed", 1);
+    press("Button_auto"), press("Button_sudu");
+    EXPECT_EQ(scheduler().getTimeScale(), 2);
+    EXPECT_EQ(KeyValueDAO::loadIntValue("BattleTimescale"), 2);
+    EXPECT_TRUE(runUntil([this] { return m_arena->result == EBattleResult::Won; }));
+}
+
+TEST_F(BattlePanel, GivingUpLosesTheBattle) {
+    EXPECT_FALSE(panel().require("Button_suicide")->isVisible());
+    panel().setShown("Button_suicide", true);
+    press("Button_suicide");
+    tap(m_arena->require("LC_yes_btn")->getWorldPosition());
+    EXPECT_TRUE(runUntil([this] { return m_arena->result == EBattleResult::Lost; }));
+}
+
+TEST_F(BattlePanel, TheStripNamesWhoActsAndWhoIsTouched) {
+    const auto name = [] { return panel().require<Text>("lc_txt_name")->getString(); };
+    m_second->setNameStr("Second");
+    wait(1.5f);
+    press("slot_3");
+    EXPECT_THAT(name(), testing::StartsWith("Dummy"));
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_second));
+    EXPECT_EQ(name(), "Second");
+}
+
+TEST_F(BattlePanel, IsPlacedWithoutABottomAreaOnAWideWindow) {
+    director().setFrameSize({1800, 768});
+    director().setDesignSize({1363, 768});
+    float scale = 0;
+    EXPECT_EQ(battle::presentation().getBottomUIoffset(nullptr, &panel(), scale), 0);
+    EXPECT_EQ(scale, 1);
+
+    Node* area = Node::create();
+    area->setContentSize({100, 200});
+    battle::presentation().getBottomUIoffset(area, &panel(), scale);
+    EXPECT_FLOAT_EQ(scale, 0.975f);
+}
+
+class BattleWidgets : public BattleFixture {};
+
+TEST_F(BattleWidgets, TheHealthBarsTrailWaitsToBeToldAndAlwaysSettles) {
+    HpBar* bar = HpBar::create(100, 80);
+    m_arena->addChild(bar);
+    const auto shown = [bar] { return std::pair(bar->getFrontPercent(), bar->getTrailPercent()); };
+
+    bar->updateValue(70, false, false);
+    wait(1);
+    EXPECT_EQ(shown(), std::pair(70, 80));
+    notifications().post(msg::kStartSyncHpBar);
+    wait(1);
+    EXPECT_EQ(shown(), std::pair(70, 70));
+
+    bar->updateValue(75, true, true);
+    EXPECT_EQ(shown(), std::pair(70, 75));
+    bar->updateValue(60, true, true);  // a heal that lands after a harder hit
+    wait(1);
+    EXPECT_EQ(shown(), std::pair(60, 60));
+}
+
+TEST_F(BattleWidgets, ABubbleTypesWholeCharactersAndThenSaysSo) {
+    const RefPtr<HeroTalkDialog> bubble = HeroTalkDialog::create();
+    m_arena->addChild(bubble);
+    bubble->setUIPos(Uitype::TailRight, {10, 500}, 1);
+    bubble->showHeroTalk("a救命b啊", Uitype::TailRight);
+    EXPECT_GE(bubble->require("talk_node_three")->getWorldBox().minX(), -0.01f);
+
+    bool complete = false;
+    notifications().observe(bubble.get(), msg::kCharactorTalkComplete, [&] { complete = true; });
+    std::vector<std::string> seen;
+    runUntil([&] {
+        const std::string& shown = bubble->require<Text>("talk_three")->getString();
+        if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+        return complete;
+    });
+    EXPECT_THAT(seen, testing::ElementsAre("", "a救", "a救命b", "a救命b啊"));
+    wait(2.2f);
+    EXPECT_EQ(bubble->getParent(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "tests/battle/BattleFixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class Buffs : public BattleFixture {};
+
+TEST_F(Buffs, WoundsStackToFourAndActOnTheHoldersTurn) {
+    RoundActor* actor = hero();
+    for (int i = 0; i < 6; ++i) afflict(actor, BuffPoison, 10.f + static_cast<float>(i), 2);
+    afflict(actor, BuffRegen, 50, 1);
+    actor->onReceivedCheckRound();
+
+    actor->roundUpdate();
+    EXPECT_FLOAT_EQ(actor->getCurrentHP(), 1000 - 40 + 10);
+    EXPECT_FALSE(actor->isHoldBuff(BuffRegen));
+    actor->roundUpdate();
+    actor->roundUpdate();
+    EXPECT_FLOAT_EQ(actor->getCurrentHP(), 930);
+}
+
+TEST_F(Buffs, RageIsRecomputedForEachStack) {
+    RoundActor* actor = monster();
+    afflict(actor, BuffRoundRage), afflict(actor, BuffRoundRage), afflict(actor, BuffVengeance);
+    EXPECT_FLOAT_EQ(actor->getDamage(), 180);
+    actor->recover(1, false);
+    EXPECT_FLOAT_EQ(actor->getDamage(), 100);
+}
+
+TEST_F(Buffs, ABuffClearedTwiceInATurnIsWithdrawnOnce) {
+    RoundActor* actor = hero();
+    afflict(actor, BuffDamageUp, 0.5f, 1);
+    EXPECT_TRUE(actor->clearBuffById(BuffDamageUp));
+    EXPECT_FALSE(actor->clearBuffByType(EnumBuffEffectType::BuffBenefit, false));
+    actor->onReceivedCheckRound();
+    EXPECT_EQ(actor->getDamage(), 100);
+}
+
+TEST_F(Buffs, ABrokenShieldAbsorbsNothingMoreAndIsNotSaved) {
+    RoundActor* actor = hero();
+    const engine::RefPtr<Buff> shield = afflict(actor, BuffShield, 100);
+    std::vector<int> hits = {30, 90};
+    EXPECT_EQ(shield->absorbDamage(hits), 100);
+    EXPECT_THAT(hits, ElementsAre(20));
+
+    EXPECT_EQ(shield->absorbDamage(hits), 0);
+    formation().handleDamage(actor, {50});
+    EXPECT_EQ(actor->getCurrentHP(), 950);
+    EXPECT_EQ(actor->getBuffStr(), "|0_0:|");
+}
+
+TEST_F(Buffs, OutlastARecomputationOfTheHero) {
+    HeroData* crusader = enlist(career::kCrusader);
+    RoundActor* actor = field(crusader);
+    const float unbuffed = actor->getDamage();
+    afflict(actor, BuffDamageUp, 0.5f, 1);
+
+    actor->refreshBattleData(crusader, false);
+    EXPECT_FLOAT_EQ(actor->getDamage(), unbuffed * 1.5f);
+    actor->onReceivedCheckRound();
+    EXPECT_FLOAT_EQ(actor->getDamage(), unbuffed);
+}
+
+TEST_F(Buffs, OnlyWoundsRegenerationAndShieldsOutlastTheBattle) {
+    RoundActor* actor = hero();
+    for (const EnumBuffID id : {BuffStun, BuffBleed, BuffDamageUp, BuffShield}) afflict(actor, id, 1);
+    actor->clearBattleBuff();
+    actor->clearBuffWhenCheckRound();
+    EXPECT_EQ(actor->getBuffStr(), "3_2_1_1.000000_1:3_21_0_1.000000_1:|0_0:|");
+    EXPECT_EQ(actor->getDamage(), 100);
+}
+
+TEST_F(Buffs, TheSaveTextRoundTripsAndDamagedEntriesAreSkipped) {
+    const std::string saved = "2_1_1_35.500000_2:2_12_0_0.500000_1:|9001_2:0_0:|350:";
+    RoundActor* actor = hero({{}});
+    actor->loadBuffStr(saved);
+    EXPECT_EQ(actor->getBuffStr(), saved);
+    EXPECT_EQ(actor->getDamage(), 250);
+
+    RoundActor* other = hero();
+    other->loadBuffStr("1_2:1_40_0_1_1:1_1_1_1e30_1:1_0_1_0_1:|x:5_1:|99999:");
+    EXPECT_EQ(other->getBuffStr(), "1_0_1_0.000000_1:|0_0:|");
+    EXPECT_EQ(takeProblems().size(), 5u);
+}
+
+TEST_F(Buffs, SelfDestructionHitsEveryHeroAndARiggedCorpseItsOwnSide) {
+    RoundActor* victim = hero();
+    victim->setMaxHP(5000), victim->setCurrentHP(5000);
+    RoundActor* bomb = monster();
+    const RoundActor* neighbour = monster();
+    bomb->setMaxHP(3500);
+    afflict(bomb, BuffSelfDestruct), afflict(bomb, BuffDeathBlast, 0.1f);
+
+    bomb->roundUpdate();
+    playOut();
+    EXPECT_EQ(bomb->getParent(), nullptr);
+    EXPECT_EQ(victim->getCurrentHP(), 3000);
+    EXPECT_EQ(neighbour->getCurrentHP(), 650);
+    EXPECT_EQ(neighbour->getStandingSlot(), 0);
+}
+
+TEST_F(Buffs, EveryCaptiveIsSettledAfterTheBattle) {
+    for (const EBattleResult result : {EBattleResult::Won, EBattleResult::Escaped}) {
+        openArena();
+        monster();
+        for (RoundActor* captive : {hero(), hero(), hero()}) afflict(captive, BuffCaptive);
+        formation().checkBetrayHero(result);
+        EXPECT_EQ(m_arena->heroList.size(), 3u);
+        EXPECT_EQ(m_arena->livingOf(HeroMask).size(), result == EBattleResult::Won ? 3u : 0u);
+    }
+}
+
+}  // namespace
