@@ -1,0 +1,114 @@
+#include "castle/heroes/HeroDetailDialog.h"
+#include "config/ids/Items.h"
+#include "model/HeroData.h"
+#include "player/PlayerManager.h"
+#include "tests/play/Belongings.h"
+#include "tests/play/Journeys.h"
+#include "tests/support/PlayFixture.h"
+
+using namespace play;
+
+namespace {
+
+constexpr int kPlainRing = 26003;
+constexpr int kGoodRing = 26024;
+
+HeroData* shownHero() {
+    return Driver::find<HeroDetailDialog>("HeroDetailDialog")->getHeroData();
+}
+
+int wornRing() {
+    const ItemGameObject* ring = shownHero()->getEquipment(EnumEquipmentType::Ring);
+    return ring ? ring->getItem()->getUnitID() : 0;
+}
+
+int comparisonsShown() {
+    return static_cast<int>(std::ranges::count_if(
+        screen::visibleNodes(), [](const engine::Node* node) { return node->getName().ends_with("_offset"); }));
+}
+
+TEST(HeroSheet, ComparesSwapsAndKeepsEquipment) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        give(kPlainRing);
+        give(kGoodRing);
+        give(26007, 20);
+        openFromHud(driver, "btn_beibao");
+        tapItem(driver, 26007);
+        driver.tap("ItemBox/equip");
+        driver.waitFor("=must be level 18");
+        EXPECT_EQ(wornRing(), 0);
+
+        driver.tap("equipslot_6");
+        EXPECT_EQ(wornRing(), kGoodRing);
+        tapItem(driver, kPlainRing);
+        EXPECT_GT(comparisonsShown(), 0);
+        driver.tap("ItemBox/equip");
+        EXPECT_EQ(comparisonsShown(), 0);
+    });
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        openFromHud(driver, "btn_beibao");
+        EXPECT_EQ(wornRing(), kPlainRing);
+        driver.tap("LC_Button_equip_all");
+        EXPECT_EQ(wornRing(), kGoodRing);
+        driver.tap("LC_Button_unload_all");
+        EXPECT_EQ(wornRing(), 0);
+        EXPECT_EQ(countOf(kPlainRing) + countOf(kGoodRing), 2);
+    });
+}
+
+TEST(HeroSheet, FollowsTheHeadListAndDismissesForBooks) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        give(item::kExpBook1000);
+        give(kPlainRing);
+        openFromHud(driver, "btn_juese");
+        driver.tap("head_2");
+        EXPECT_EQ(shownHero(), PlayerManager::sharedInstance()->getRoster()[2]);
+        shownHero()->setExp(0);
+
+        openFromHud(driver, "btn_beibao");
+        tapItem(driver, item::kExpBook1000);
+        driver.tap("ItemBox/open");
+        driver.tap("LC_Button_equip_all");
+        const HeroData* leaver = shownHero();
+        EXPECT_EQ(leaver->getExp(), 1000);
+        driver.tap("Button_fire");
+        driver.tap("LC_yes_btn");
+        driver.waitFor("=everything they wear");
+        driver.tap("LC_yes_btn");
+        EXPECT_NE(shownHero(), leaver);
+    });
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        EXPECT_EQ(PlayerManager::sharedInstance()->getRoster().size(), 3u);
+        EXPECT_EQ(countOf(item::kExpBook100), 4);
+        EXPECT_EQ(countOf(item::kExpBook1000) + countOf(kPlainRing), 0);
+    });
+}
+
+TEST(HeroSheet, RefusesNamesThatCouldDoHarm) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openFromHud(driver, "btn_juese");
+        const std::string born = shownHero()->getName();
+        driver.tap("Button_modify_name");
+        const auto submit = [&](const std::string& name) {
+            driver.wait(0.3f);
+            Driver::find<engine::EditBox>("editbox")->setText(name);
+            driver.tap("LC_btn_confirm");
+        };
+        for (const char* name : {"", "  ", "[x](255_0_0)", "a|b", "\xff\xfe", "abcdefghijklmnopqrstuvwxyz"}) {
+            submit(name);
+            EXPECT_EQ(shownHero()->getName(), born);
+        }
+        submit("O'Dea %s");
+        EXPECT_EQ(driver.textOf("lc_txt_name"), "O'Dea %s");
+        EXPECT_FALSE(Driver::sees("editbox"));
+    });
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "castle/items/Bag.h"
+#include "castle/items/DropItemBox.h"
+#include "castle/items/WareHouse.h"
+#include "config/GameData.h"
+#include "config/ids/Items.h"
+#include "player/PlayerManager.h"
+#include "tests/play/Belongings.h"
+#include "tests/play/Journeys.h"
+#include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
+
+using namespace play;
+
+namespace {
+
+constexpr int kShopsOpen = 4;
+
+PlayerManager& player() {
+    return *PlayerManager::sharedInstance();
+}
+
+CastleUIManager& ui() {
+    return *CastleUIManager::sharedInstance();
+}
+
+int sellPrice(int unitId) {
+    return ItemObject::create(unitId, 1)->getSellPrice();
+}
+
+TEST(ItemBox, BuysTwiceFromOneStockAndSellsOneUnitAtATime) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kShopsOpen);
+        ItemObject* good = ItemObject::create(item::kHide, 2);
+        good->setContainerType(ContainerShop);
+        player().getShopItems(enumShopType::Town) = {good};
+        ui().showShopUI(zorder::kBuilding, enumShopType::Town);
+        driver.wait(1);
+        const int gold = player().getGold() - 2 * good->getPrice(true);
+        // Only the box holds this icon.
+        ui().showItemGODetail(ItemGameObject::create(good), {300, 400}, item_button::kBuy);
+        driver.tap("ItemBox/buy");
+        driver.tap("ItemBox/buy");
+        EXPECT_FALSE(Driver::sees("ItemBox"));
+        EXPECT_EQ(countOf(item::kHide), 2);
+        EXPECT_EQ(player().getGold(), gold);
+
+        tapItem(driver, item::kHide);
+        driver.tap("ItemBox/sell");
+        EXPECT_EQ(countOf(item::kHide), 1);
+        driver.tap("ItemBox/sell");
+        EXPECT_FALSE(Driver::sees("ItemBox"));
+        EXPECT_EQ(player().getGold(), gold + 2 * sellPrice(item::kHide));
+    });
+}
+
+TEST(ItemBox, AsksBeforeSellingALegend) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kShopsOpen);
+        const int legend = GameData::getRandomEquipmentProto(IQLegend)->weapon_id;
+        give(legend);
+        ui().showShopUI(zorder::kBuilding, enumShopType::Town);
+        driver.wait(1);
+        for (const auto& [answer, left] : {std::pair{"LC_no_btn", 1}, {"LC_yes_btn", 0}}) {
+            tapItem(driver, legend);
+            driver.tap("ItemBox/sell");
+            driver.tap(answer);
+            EXPECT_EQ(countOf(legend), left);
+            EXPECT_FALSE(Driver::sees("ItemBox") || Driver::sees("YesNoDialog"));
+        }
+    });
+}
+
+TEST(Bag, SellsABatchForWhatIsStillThere) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        for (const int stack : {item::kHide, item::kTimber, item::kOre}) give(stack, 5);
+        openFromHud(driver, "btn_beibao");
+        driver.tap("btn_batch_sell");
+        for (const int stack : {item::kHide, item::kTimber, item::kOre, item::kOre}) tapItem(driver, stack);
+        ItemGOManager::getInstance()->useItemByUnitId(item::kHide, ContainerBag, 3);
+        ItemGOManager::getInstance()->useItemByUnitId(item::kTimber, ContainerBag, 5);
+        const int gold = player().getGold();
+        driver.tap("btn_batch_sell");
+        EXPECT_EQ(player().getGold(), gold + 2 * sellPrice(item::kHide));
+
+        driver.tap("btn_batch_sell");
+        tapItem(driver, item::kOre);
+        driver.tap("LC_Button_equip_all");
+        EXPECT_FALSE(ui().getBagDialog()->isBatchMode());
+        EXPECT_TRUE(Driver::find<engine::Button>("LC_btn_sort")->isTouchEnabled());
+    });
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        EXPECT_EQ(countOf(item::kHide), 0);
+        EXPECT_EQ(countOf(item::kOre), 5);
+    });
+}
+
+TEST(Bag, OpensABoxAndSellsItsPagesInOrder) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        player().addResource(enumResourceType::Gem, 70, true);
+        give(item::kGiftPack);
+        openFromHud(driver, "btn_beibao");
+        tapItem(driver, item::kGiftPack);
+        driver.tap("ItemBox/open");
+        driver.tap("btn_page_4");
+        driver.tap("LC_yes_btn");
+    });
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        int books = 0;
+        for (int id = item::kFirstSkillBook; id <= item::kLastSkillBook; ++id) books += countOf(id);
+        EXPECT_EQ(books, 10);
+        EXPECT_EQ(countOf(item::kGiftPack), 0);
+        EXPECT_EQ(player().getResource(enumResourceType::Gem), 10);
+        EXPECT_TRUE(player().isUnlock(3));
+        EXPECT_FALSE(player().isUnlock(4));
+    });
+}
+
+TEST(Warehouse, MovesItemsBothWaysAndNeverIntoThemselves) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver, kShopsOpen);
+        give(item::kHide, 3);
+        give(item::kOre, 4, ContainerWareHouse);
+        ui().showWarehouse();
+        driver.wait(1);
+        tapItem(driver, item::kHide);
+        driver.tap("ItemBox/save");
+        driver.tap("LC_btn_batch");
+        tapItem(driver, item::kOre, ContainerWareHouse);
+
+        WareHouse* warehouse = ui().getWareHouse();
+        warehouse->putItemGOInWareHouse(warehouse->getItemGO(2), {1, 1});
+    });
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        EXPECT_EQ(countOf(item::kHide, ContainerWareHouse), 3);
+        EXPECT_EQ(countOf(item::kOre), 4);
+        EXPECT_EQ(countOf(item::kHide) + countOf(item::kOre, ContainerWareHouse), 0);
+    });
+}
+
+TEST(DropItemBox, GivesEachItemOnceByDoubleTapOrWithTheRest) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        DropItemBox::Items loot;
+        for (int id = item::kFirstSkillBook; id <= item::kLastSkillBook; ++id) loot.push_back(ItemObject::create(id, 1));
+        DropItemBox* box = DropItemBox::create(loot);
+        box->placeAtCentre();
+        ui().getMainScene()->addChild(box, zorder::kConfirm);
+        const engine::Vec2 second = driver.locate("page_0/slot_2").value();
+        for (int taps = 0; taps < 2; ++taps) {
+            driver.press(second);
+            driver.step();
+            engine::input().touchEnded(second);
+            driver.step();
+        }
+        EXPECT_EQ(countOf(item::kFirstSkillBook + 1), 1);
+        driver.tap("Button_3");
+        for (int id = item::kFirstSkillBook; id <= item::kLastSkillBook; ++id) EXPECT_EQ(countOf(id), 1);
+    });
+}
+
+}  // namespace

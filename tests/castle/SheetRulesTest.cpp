@@ -1,0 +1,100 @@
+#include "battle/skill/SkillData.h"
+#include "castle/heroes/SheetParts.h"
+#include "castle/heroes/SkillText.h"
+#include "castle/heroes/StanceDiagram.h"
+#include "castle/items/ExpBooks.h"
+#include "tests/model/ModelFixture.h"
+
+namespace {
+
+TEST(BattlePower, IsShortenedByCuttingDigitsOff) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {-1, "error"}, {0, "0"}, {9999, "9999"}, {12'399, "12.3k"}, {99'999'999, "99999.9k"}, {100'012'345, "100.0m"}};
+    for (const auto& [score, shown] : cases) EXPECT_EQ(sheet::formatBattlePower(score), shown);
+}
+
+TEST(ExpBooks, HoldTwoFifthsInTheLargestSizes) {
+    using Stacks = std::vector<exp_book::Stack>;
+    EXPECT_EQ(exp_book::leftBy(249), Stacks{});
+    EXPECT_EQ(exp_book::leftBy(250), (Stacks{{12010, 1}}));
+    EXPECT_EQ(exp_book::leftBy(505'999), (Stacks{{12013, 2}, {12011, 2}, {12010, 3}}));
+}
+
+class SkillWords : public ModelFixture {
+protected:
+    SkillWords() { startInCastle(); }
+
+    // Its owner has 50 attack or more.
+    SkillData* skillOf(skillConfigInfo row, int level = 1) {
+        row.id = ++m_lastId;
+        GameData::addSkillInfo2Map(row.id, row);
+        SkillData* skill = SkillData::create(row.id, level, nullptr);
+        skill->setOwnerData(recruit());
+        return skill;
+    }
+
+    static std::vector<std::string> textsOf(const std::vector<SkillLine>& lines) {
+        std::vector<std::string> texts;
+        for (const SkillLine& line : lines) texts.push_back(line.increase.empty() ? line.text : line.text + " ^" + line.increase);
+        return texts;
+    }
+
+private:
+    int m_lastId = 9000;
+};
+
+TEST_F(SkillWords, EffectsAreWordedAndComparedEachByItself) {
+    SkillData* skill = skillOf({.launch_slot = "0", .target_slot = "0"});
+    const std::vector<EffectItem> now{{"move", -2}, {"dam", -0.25f, 2}, {"hotnow", 0.5f}, {"acc", 0.25f, 3}, {"spe", 5, 1}, {"fly"}};
+    const std::vector<EffectItem> next{{"move", -3}, {"dam", -0.25f, 2}, {"hotnow", 0.75f}, {"acc", 0.5f, 3}};
+    const std::vector<std::string> expected{"Forward 2",
+                                            "2 rd: damage -25%",
+                                            "1 regeneration: heals x1.00",
+                                            "2 regeneration: heals x2.00",
+                                            "3 regeneration: heals x4.00",
+                                            "4 regeneration: heals x8.00",
+                                            "3 rd: accuracy +25 ^25%",
+                                            "Speed +5 for 1 rd",
+                                            "unknown effect"};
+    EXPECT_EQ(textsOf(skill_text::describeEffects(*skill, now, next)), expected);
+}
+
+TEST_F(SkillWords, OnlyALearntSkillThatCanRiseShowsIncreasesInTraining) {
+    const skillConfigInfo row{.damage = 1, .launch_slot = "0", .target_slot = "0", .target_effect = "poison_killer(0.5)"};
+    const auto increases = [&](int level) {
+        return std::ranges::count_if(skill_text::describeForTraining(*skillOf(row, level), 1000),
+                                     [](const SkillLine& line) { return !line.increase.empty(); });
+    };
+    EXPECT_EQ(increases(0), 0);
+    EXPECT_GE(increases(1), 5);  // the damage and four stacks of poison
+    EXPECT_EQ(increases(SkillData::c_normal_skill_maxlv), 0);
+}
+
+TEST_F(SkillWords, EveryHeroSkillHasWordsForAllItsEffects) {
+    for (int career = 10000; career <= 10800; career += 100) {
+        for (SkillData* skill : player().createHero(career, true, "", 1, 1)->getSkills()) {
+            for (const std::string& line : textsOf(skill_text::describe(*skill))) {
+                EXPECT_FALSE(text::contains(line, "LC_") || line == "unknown effect") << skill->getSkillId() << ": " << line;
+            }
+        }
+    }
+}
+
+TEST_F(SkillWords, TheStanceKeepsTheTwoBestPlacesAndTheFirstTarget) {
+    SkillData* wide = skillOf({.launch_slot = "0", .target_slot = "0"});
+    wide->launchSlot = {0, 1, 2};
+    wide->targetSlot = {1, 2};
+    wide->setTargetType(enumTargetType::OneEnemy);
+    StanceDiagram front;
+    front.addSlot(*wide, false);
+    EXPECT_EQ(front.launchCounts(), (StanceDiagram::Counts{1, 1, 0, 0}));
+    EXPECT_EQ(front.targetCounts(), (StanceDiagram::Counts{0, 1, 0, 0}));
+
+    wide->setTargetType(enumTargetType::AllEnemies);
+    StanceDiagram back;
+    back.addSlot(*wide, true);
+    EXPECT_EQ(back.launchCounts(), (StanceDiagram::Counts{0, 1, 1, 0}));
+    EXPECT_EQ(back.targetCounts(), (StanceDiagram::Counts{0, 1, 1, 0}));
+}
+
+}  // namespace

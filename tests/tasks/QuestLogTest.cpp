@@ -1,0 +1,96 @@
+#include "config/GameData.h"
+#include "config/ids/Items.h"
+#include "player/PlayerManager.h"
+#include "tasks/TaskDialog.h"
+#include "tasks/TaskManager.h"
+#include "tests/play/Belongings.h"
+#include "tests/play/Journeys.h"
+#include "tests/support/PlayFixture.h"
+
+using namespace play;
+
+namespace {
+
+constexpr int kQuest = 290;
+
+int gold() {
+    return PlayerManager::sharedInstance()->getGold();
+}
+
+// Finished, so it heads the list.
+void addQuest(int id, int type, const std::string& targets, const std::string& rewards) {
+    GameData::addTaskInfo2Map({.quest_id = id, .local_name = "Quest " + std::to_string(id), .level = "5:40:80",
+                               .rewards = rewards, .type = type, .condition = targets});
+    TaskManager* tasks = TaskManager::getInstance();
+    tasks->assignNewTask(id);
+    tasks->loadTaskData();
+    TaskObject* task = tasks->loadTaskModel()->getTaskById(id);
+    for (auto [target, count] : task->getTargets()) task->acquireItemForTask(target, count);
+}
+
+TEST(QuestLog, PaysOnceAndOpensTheTaskThatARowShows) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        // Four targets and a reward that the tables lack.
+        addQuest(kQuest, 1, "20000_1:20100_1:20200_1:20300_1", "10000_700:77777_1:13011_2");
+        addQuest(kQuest + 1, 1, "20000_1", "10000_1");
+        const int before = gold();
+        openFromHud(driver, "btn_renwu");
+        const std::string places = driver.textOf("lc_text_target#0");
+        EXPECT_TRUE(places.find("(Nightmare), ") != std::string::npos && places.ends_with("(Hell)")) << places;
+        driver.tap("lc_task_name#0");
+        driver.tap("LC_btn_get_reward_detail");
+        // The row's own button is still up for half a second.
+        auto* rowButton = Driver::find("TaskDialog")->require("main_task_list")->require<engine::Button>("LC_btn_get_reward");
+        Driver::find<TaskDialog>("TaskDialog")->onModalTouched();
+        ASSERT_TRUE(rowButton->isVisibleInTree() && rowButton->isTouchEnabled());
+        driver.tap(rowButton);
+        EXPECT_EQ(gold(), before + 700);
+        EXPECT_EQ(countOf(item::kHide), 2);
+
+        driver.wait(1);
+        const std::string shown = driver.textOf("lc_task_name#0");
+        driver.tap("lc_task_name#0");
+        EXPECT_EQ(shown, "Quest 291");
+        EXPECT_EQ(driver.textOf("lc_detail_title"), shown);
+    });
+}
+
+TEST(QuestLog, KeepsARewardThatFitsNowhere) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        for (const EContainerType container : {ContainerBag, ContainerWareHouse}) {
+            while (ItemGOManager::getInstance()->getEmptyCount(container) > 0) give(21003, 1, container);
+        }
+        addQuest(kQuest, 1, "20000_1", "10000_700:21005");
+        const int before = gold();
+        openFromHud(driver, "btn_renwu");
+        driver.tap("LC_btn_get_reward#0");
+        driver.tap("LC_yes_btn");
+        driver.waitFor("Bag");
+        EXPECT_EQ(gold(), before);
+        EXPECT_TRUE(TaskManager::getInstance()->hasCompletedTask());
+    });
+}
+
+TEST(QuestLog, PagesThroughStoriesAndReturnsToWhereItCameFrom) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        addQuest(kQuest, 0, "100_1:101_1:13011_1", "10000_1");
+        openFromHud(driver, "btn_renwu");
+        driver.tap("lc_task_name#0");
+        driver.tap("task_icon_01");
+        EXPECT_FALSE(Driver::sees("Button_left"));
+        const std::string first = driver.textOf("lc_item_name");
+        driver.tap("Button_right");
+        const std::string second = driver.textOf("lc_item_name");
+        driver.tap("Button_right");
+        EXPECT_NE(first, second);
+        EXPECT_EQ(driver.textOf("lc_item_name"), second);
+        EXPECT_FALSE(Driver::sees("Button_right"));
+        driver.tap("btn_Back_Detail");
+        EXPECT_TRUE(Driver::sees("lc_detail_title"));
+    });
+}
+
+}  // namespace
