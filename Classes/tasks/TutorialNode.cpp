@@ -1,6 +1,7 @@
 #include "tasks/TutorialNode.h"
 
 #include "battle/view/BattleUIManager.h"
+#include "battle/view/RoundBattleDialog.h"
 #include "castle/town/MainCastle.h"
 #include "config/ConfigManager.h"
 #include "dungeon/map/MapManager.h"
@@ -72,7 +73,7 @@ TutorialNode* TutorialNode::create(enumTutoPlace place) {
 bool TutorialNode::init(enumTutoPlace place) {
     if (isAnyOf(place, TUTO_MAP_CONTROL, TUTO_BATTLE_CONTROL, TUTO_CASTLE_CONTROL)) createClipper();
     if (place == TUTO_MAP_CONTROL) explainMap();
-    // PENDING: the battle panel's header
+    if (place == TUTO_BATTLE_CONTROL) explainPanel(place, BattleUIManager::sharedInstance()->getBattlePanel());
     if (place == TUTO_CASTLE_CONTROL) explainCastle();
     addCloseButton();
     addTouchListener({.began = [](const Touch&) { return true; }, .swallow = true});

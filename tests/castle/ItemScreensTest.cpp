@@ -156,9 +156,7 @@ TEST(DropItemBox, GivesEachItemOnceByDoubleTapOrWithTheRest) {
         const engine::Vec2 second = driver.locate("page_0/slot_2").value();
         for (int taps = 0; taps < 2; ++taps) {
             driver.press(second);
-            driver.step();
-            engine::input().touchEnded(second);
-            driver.step();
+            driver.release();
         }
         EXPECT_EQ(countOf(item::kFirstSkillBook + 1), 1);
         driver.tap("Button_3");
