@@ -55,6 +55,7 @@ bool TaskPanel::init() {
     const bool inTutorial = MapManager::getInstance()->getMapMode() == enumMapMode::Tutorial;
     m_panel = CSBCreator::create(inTutorial ? "TaskPanel_Tutorial.csb" : "TaskPanel2.csb");
     if (!m_panel) return false;
+    setAnchorIgnored(false);
     addChild(m_panel);
     setContentSize(m_panel->getContentSize());
     if (!inTutorial) loadLockAndTab();

@@ -107,7 +107,7 @@ TEST(HeroSheet, RefusesNamesThatCouldDoHarm) {
         }
         submit("O'Dea %s");
         EXPECT_EQ(driver.textOf("lc_txt_name"), "O'Dea %s");
-        EXPECT_FALSE(Driver::sees("editbox"));
+        driver.waitGone("editbox");
     });
 }
 

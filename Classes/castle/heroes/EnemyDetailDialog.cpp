@@ -26,8 +26,7 @@ namespace {
 constexpr unsigned kHueOwner = 1000000;
 constexpr int kSkillRows = 5;
 constexpr int kDropSlots = 3;
-constexpr float kFigureHeight = 207;
-constexpr float kFigureWidth = 230;
+constexpr Size kFigureRoom{240, 207};
 constexpr float kTapSlack = 20;
 constexpr char kDropPanel[] = "Panel_drop_equip";
 constexpr char kNoDrops[] = "LC_no_drops";
@@ -167,10 +166,8 @@ void EnemyDetailDialog::loadSkill() {
 
 void EnemyDetailDialog::loadEnemyArmature() {
     HueHelper::getInstance()->releaseHues(kHueOwner);
-    Armature* figure = sheet::showFigure(*getRoot(), m_actor->getUnitID());
+    Armature* figure = sheet::showFigure(*getRoot(), m_actor->getUnitID(), kFigureRoom);
     if (!figure) return;
-    const Size size = figure->getContentSize();
-    if (!size.isEmpty()) figure->setScale(std::min(kFigureHeight / size.height, kFigureWidth / size.width));
 
     const Color tint = m_actor->getArmature() ? m_actor->getArmature()->getColor() : colors::kWhite;
     figure->setColor(tint);

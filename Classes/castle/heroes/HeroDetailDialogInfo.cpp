@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kNameWidth = 251;
 constexpr int kCaptionGap = 25;
-constexpr float kFigureScale = 0.82f;
+constexpr Size kFigureRoom{200, 205};
 constexpr float kLowHealth = 0.2f;
 constexpr int kTooManyAilments = 5;
 
@@ -148,7 +148,7 @@ void HeroDetailDialog::adjustTwo(const Node* caption, Node* value, int gap) {
 }
 
 void HeroDetailDialog::loadHeroArmature() {
-    if (Node* figure = sheet::showFigure(*getRoot(), m_hero->getUnitId())) figure->setScale(kFigureScale);
+    sheet::showFigure(*getRoot(), m_hero->getUnitId(), kFigureRoom);
 }
 
 // --- Traits ---

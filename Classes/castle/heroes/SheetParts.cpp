@@ -1,5 +1,7 @@
 #include "castle/heroes/SheetParts.h"
 
+#include <algorithm>
+
 #include "battle/actor/ActorArmature.h"
 #include "battle/view/ActionCreator.h"
 #include "castle/items/ItemBox.h"
@@ -113,12 +115,15 @@ void hideTraitBubble() {
     if (Node* scene = CastleUIManager::sharedInstance()->getMainScene()) CastleUIManager::hideMsgBubbleOn(scene);
 }
 
-Armature* showFigure(Node& root, int unitId) {
+Armature* showFigure(Node& root, int unitId, Size room) {
     root.removeChildByTag(kFigureTag);
     const actorConfigInfo* unit = GameData::getActorInfoFromMap(unitId);
     Armature* figure = unit ? ActionCreator::createArmature(unit->anim_right) : nullptr;
     if (!figure) return nullptr;
     figure->setPosition(root.require("node_armature_stand")->getPosition());
+    if (const Size size = figure->getContentSize(); !size.isEmpty()) {
+ figure->setScale(std::min(room.width / size.width, room.height / size.height));
+}
     root.addChild(figure, 10, kFigureTag);
     figure->play("breath", Armature::Loop::Forever);
     return figure;

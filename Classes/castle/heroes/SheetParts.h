@@ -44,7 +44,8 @@ engine::Widget* makeTraitItem(CharactorData* trait, engine::Color color);
 MsgInfoBubble* showTraitBubble(engine::ListView& list);
 void hideTraitBubble();
 
-// Stands the unit's figure, breathing, on "node_armature_stand" in place of the last one. Null without an animation.
-engine::Armature* showFigure(engine::Node& root, int unitId);
+// Stands the unit's figure, breathing, on "node_armature_stand" in place of the last one, scaled to fit `room`.
+// Null without an animation.
+engine::Armature* showFigure(engine::Node& root, int unitId, engine::Size room);
 
 }  // namespace sheet

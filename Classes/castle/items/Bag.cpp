@@ -61,6 +61,8 @@ void Bag::onExit() {
 
 void Bag::onDialogShowed() {
     BaseDialog::onDialogShowed();
+    // Beside a shop, the warehouse or the forge, the bag closes with them.
+    setCloseButtonVisible(getModalLayer() && !CastleUIManager::sharedInstance()->getHeroDetailDialog());
     if (!isInTutorial() || model().getTotalCount() == 0) return;
     TutorialManager* tutorials = TutorialManager::getInstance();
     if (tutorials->getRunningLessonId() != tutorial::kEquipmentLesson) return;

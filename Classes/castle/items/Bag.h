@@ -25,6 +25,7 @@ public:
     void onTouchEnded(const engine::Touch& touch) override;
     void onTouchCancelled(const engine::Touch& touch) override;
     void onModalTouched() override;
+    void onCloseClicked(engine::Object*) override { onModalTouched(); }
 
     // --- Batches, the forge and food (BagPicks.cpp) ---
     void setCheckBoxEnabled();

@@ -35,7 +35,7 @@ const play::Tour kHeroSheet("hero_sheet", [](play::Driver& driver) {
     holdForPicture(driver, "charactor_panel/Panel#0", "hero-sheet-trait");
     driver.tap("Panel_skill_detail");
     driver.picture("hero-sheet-help");
-    driver.tap({1300, 400});
+    driver.tap(engine::Vec2(1300, 400));
     driver.tap("Button_equip");
     driver.picture("hero-sheet-skills");
     holdForPicture(driver, "Panel_skill_and_stand/ListView/Panel#0", "skill-box");
