@@ -50,6 +50,13 @@ Node* preparePointer() {
     return pointer;
 }
 
+// A clip starts from the pose that it finds, so the last one's must be undone.
+void restHand(Node& hand) {
+    hand.setPosition(kHandPosition);
+    hand.require("wrist")->setRotation(0);
+    hand.require("finger")->setPosition({});
+}
+
 void showSpeech(Text& words, const std::string& text, Direction direction) {
     kit::setText(&words, text);
     const Size size = words.getContentSize();
@@ -144,7 +151,7 @@ void TipController::showTipAni(Vec2 worldPoint, const std::string& text, std::st
     if (!pointer) return;
     pointer->stopAllActions();
     pointer->setPosition(pointer->getParent()->convertToNodeSpace(worldPoint));
-    pointer->require("shouzhi")->setPosition(kHandPosition);
+    restHand(*pointer->require("shouzhi"));
 
     const Direction direction = aniName.empty() ? directionAt(pointer->getPosition()) : kUpRight;
     if (aniName.empty()) aniName = formatText("tipAnim_%d", direction.clip);

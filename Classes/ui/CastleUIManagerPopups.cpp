@@ -48,7 +48,8 @@ Vec2 CastleUIManager::itemBoxPosition(const Node& box, const ItemObject& item, V
     const HeroDetailDialog* sheet = getHeroDetailDialog();
     if (sheet && m_heroDetailStyle == HeroDetailStyle::BesideBag && item.getContainerType() == ContainerBag) {
         const float sheetEdge = std::trunc(std::trunc(sheet->getUIWorldPos().x) + sheet->getBackgroundSize().width);
-        return {std::max(beside.x, sheetEdge + kSheetGap), beside.y};
+        // Clear of the sheet, which shows what wearing the piece would change.
+        return {std::max(beside.x, sheetEdge + kSheetGap + box.getContentSize().width / 2), beside.y};
     }
     if (getUIStatus(true) == UIStatusSettlement || item.getContainerType() != ContainerNone) return beside;
 

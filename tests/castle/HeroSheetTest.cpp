@@ -107,7 +107,8 @@ TEST(HeroSheet, RefusesNamesThatCouldDoHarm) {
         }
         submit("O'Dea %s");
         EXPECT_EQ(driver.textOf("lc_txt_name"), "O'Dea %s");
-        driver.waitGone("editbox");
+        driver.wait(0.5f);
+        EXPECT_GT(Driver::find("editbox")->getWorldBox().minY(), engine::winSize().height);
     });
 }
 

@@ -127,13 +127,13 @@ void HeroDetailDialog::hideDialog(bool remove) {
     ui->hideSkillDetail();
     ui->hideHeadList(true);
     if (Bag* bag = ui->getBagDialog()) bag->hideDialog(true);
-    // Its buttons call back into the sheet.
     if (m_renameBox && m_renameBox->getParent()) ui->hideEditBox(m_renameBox);
     agentClosed();
     BaseDialog::hideDialog(remove);
 }
 
 void HeroDetailDialog::onDialogHided() {
+    if (m_renameBox) m_renameBox->removeFromParent();
     sheet::hideTraitBubble();
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 constexpr Color kHeaderGrey{150, 150, 150};
 constexpr int kStacksShown = 4;
+constexpr float kLeastShown = 0.005f;  // any less would read "+0"
 constexpr char kUnknownEffect[] = "unknown effect";
 // What a level adds to the bonuses that double with each stack.
 constexpr float kPoisonGrowth = 0.05f;
@@ -132,8 +133,8 @@ private:
             add(formatText("%s: +%.0f", ConfigManager::sharedInstance()->getBagInfo(caption), m_skill.getAttackProp(key) * 100),
                 grows ? formatText("+%.0f", growth(key) * 100) : "");
         };
-        addBonus("acc", SkillData::EQAccuracy, growth(SkillData::EQAccuracy) != 0);
-        if (m_skill.getConfig()->critical != 0) addBonus("critical", SkillData::EQCritical, growth(SkillData::EQCritical) > 0);
+        addBonus("acc", SkillData::EQAccuracy, std::abs(growth(SkillData::EQAccuracy)) >= kLeastShown);
+        if (m_skill.getConfig()->critical != 0) addBonus("critical", SkillData::EQCritical, growth(SkillData::EQCritical) >= kLeastShown);
     }
 
     void addExtraDamage(bool grows) {
