@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# window.sh PROGRAM: the real program in a real window, and the ways in which it must refuse to start.
+set -euo pipefail
+game=$1
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=none XDG_RUNTIME_DIR=$work
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+await() {
+    for _ in $(seq 600); do
+        "${@:2}" && return
+        sleep 0.2
+    done
+    fail "waited in vain for $1"
+}
+
+# refuses WORDS COMMAND...: one line that has those words, a failure, and no data folder made.
+refuses() {
+    if output=$("${@:2}" 2>&1); then fail "${*:2} started"; fi
+    [[ $output == *"$1"* && $(wc -l <<<"$output") -eq 1 ]] || fail "${*:2} said: $output"
+    [ ! -e "$work/untouched" ] || fail "${*:2} made its data folder"
+}
+
+refuses "no display" "$game" --data-dir "$work/untouched"
+refuses "--help" "$game" --data-dir "$work/untouched" --no-such-option
+refuses "--size" "$game" --data-dir "$work/untouched" --size 10x10
+mkdir "$work/bin" && cp "$game" "$work/bin/"
+refuses "content" "$work/bin/brannoch" --data-dir "$work/untouched"
+
+Xvfb -displayfd 3 -screen 0 1024x600x24 3>"$work/display" 2>/dev/null &
+await "the display" test -s "$work/display"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+refuses "OpenGL" env SDL_VIDEO_GL_DRIVER=/nonexistent SDL_VIDEO_EGL_DRIVER=/nonexistent "$game" --data-dir "$work/untouched"
+refuses "cannot write" "$game" --data-dir /proc/brannoch
+
+"$game" --data-dir "$work/save" --size 908x512 --seed 1 &
+player=$!
+await "the save" test -s "$work/save/BattleDB.sqlite"
+refuses "another copy" "$game" --data-dir "$work/save"
+
+# Start logs in, which the preferences remember.
+click_start() {
+    xdotool mousemove --window "$(xdotool search --name '^Brannoch$')" 454 358 click 1
+    grep -qs quick_uid "$work/save/preferences.plist"
+}
+await "a click on Start to be answered" click_start
+
+kill -TERM "$player"
+wait "$player" || fail "closing the game ended in status $?"

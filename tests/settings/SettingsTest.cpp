@@ -1,0 +1,251 @@
+#include "app/SoundPlayer.h"
+#include "config/StringManager.h"
+#include "net/NetworkManager.h"
+#include "player/PlayerManager.h"
+#include "settings/GameIntroduceDialog.h"
+#include "settings/GameSettingsDialog.h"
+#include "settings/RankDialog.h"
+#include "tests/play/Journeys.h"
+#include "tests/play/SettingsErrands.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/PlayFixture.h"
+
+using namespace engine;
+using namespace play;
+
+namespace {
+
+DriverOptions with(Network network) {
+    DriverOptions options;
+    options.network = network;
+    return options;
+}
+
+PlayerManager& player() { return *PlayerManager::sharedInstance(); }
+
+int gold() { return player().getResource(enumResourceType::Gold); }
+
+TEST(Settings, SwitchesNameAndLanguageLastThroughARestart) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        openSettings(driver);
+        driver.tap("CheckBox_music");
+        for (const char* refused : {"", "B a s t a r d", "a|-b", "bad\xff"}) {
+            answerEditPanel(driver, "Button_modify_name", refused);
+            EXPECT_EQ(player().getUserName(), "Maud") << refused;
+        }
+        answerEditPanel(driver, "Button_modify_name", "O'Neill 龙");
+        driver.tap("LC_btn_switchLanguage");
+        driver.tap("btn_familiar_cn");
+        driver.tap("YesNoDialog/LC_yes_btn");
+        driver.waitFor("MenuScene");
+    });
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        openSettings(driver);
+        EXPECT_EQ(driver.textOf("User_text"), "O'Neill 龙");
+        EXPECT_EQ(driver.textOf("LC_Text_familiar_language"), "简体中文");
+        EXPECT_FALSE(SoundPlayer::getInstance()->isMusicOn());
+        EXPECT_TRUE(SoundPlayer::getInstance()->isSoundOn());
+    });
+}
+
+TEST(Settings, AGiftCodeAndTheRatingEachPayOnce) {
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver);
+            openSettings(driver);
+            const int before = gold();
+            for (const char* code : {"NONSENSE", "BRANNOCH", "BRANNOCH"}) answerEditPanel(driver, "LC_cdkey_btn", code);
+            EXPECT_EQ(gold(), before + 2000);
+
+            int rewards = 0;
+            notifications().observe(&rewards, "MSG_Redeem_Succeed", [&rewards] { ++rewards; });
+            for (int press = 0; press < 2; ++press) driver.tap("good_comment_btn");
+            notifications().removeAll(&rewards);
+            EXPECT_EQ(rewards, 1);
+            EXPECT_FALSE(driver.sees("Node_comment/reward"));
+        },
+        with(Network::Tls));
+}
+
+TEST(Settings, TheServerCanBeChosenAndFeedbackIsAnswered) {
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver);
+            openSettings(driver);
+            driver.tap("button_select_server");
+            driver.tap("CheckBox_US");
+            EXPECT_EQ(driver.textOf("button_select_server"), "svr: us");
+            driver.tap("CheckBox_US");
+            EXPECT_TRUE(driver.find<CheckBox>("CheckBox_US")->isSelected());
+
+            NetworkManager::sharedInstance()->submitFeedbackData("Maud", "1", 1, 1, "More turnips.", 0, 0, {});
+            driver.waitFor("=Your words have reached us");
+        },
+        with(Network::Tls));
+}
+
+TEST(Settings, AnEditPanelGoesWithItsDialog) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openSettings(driver);
+        driver.press(*driver.locate("Button_modify_name"));
+        driver.release();
+        driver.find<GameSettingsDialog>("GameSettingsDialog")->hideDialog(true);
+        driver.wait(1);
+        EXPECT_FALSE(driver.sees("editbox"));
+        EXPECT_FALSE(driver.sees("ModalLayer"));
+        EXPECT_EQ(EditBox::focused(), nullptr);
+    });
+}
+
+class CloudSave : public testing::Test {
+protected:
+    CloudSave() {
+        m_options.serverDir = m_server.path();
+        unlockCloudSave(m_options);
+        playGame(
+            [](Driver& driver) {
+                enterCastle(driver, 7);
+                player().addResource(enumResourceType::Gold, 4321, true);
+                transfer(driver, "LC_btn_cloudsave");
+            },
+            m_options);
+    }
+
+    static void transfer(Driver& driver, const char* button) {
+        openSettings(driver);
+        driver.tap("LC_btn_cloud_setting");
+        driver.tap(button);
+    }
+
+    TempFolder m_server;
+    TempFolder m_otherDevice;
+    DriverOptions m_options = with(Network::Tls);
+};
+
+TEST_F(CloudSave, BringsTheSameGameToAnotherDevice) {
+    const auto expectUploadedGame = [](Driver& driver) {
+        enterCastle(driver);
+        EXPECT_EQ(gold(), 4321);
+        EXPECT_EQ(player().getDiscoveryLv(), 7);
+        EXPECT_EQ(player().getRoster().size(), 4u);
+    };
+    playGame(
+        m_otherDevice,
+        [&](Driver& driver) {
+            enterCastle(driver);
+            transfer(driver, "LC_btn_cloudload");
+            expectUploadedGame(driver);
+        },
+        m_options);
+    playGame(m_otherDevice, expectUploadedGame, m_options);
+}
+
+TEST_F(CloudSave, ADamagedCopyLeavesTheDevicesSaveAsItWas) {
+    for (const auto& file : std::filesystem::directory_iterator(m_server.path())) {
+        if (file.path().filename().string().starts_with("save-")) files::write(file.path(), R"({"Hero": "<<1|-2"})");
+    }
+    playGame(
+        m_otherDevice,
+        [](Driver& driver) {
+            enterCastle(driver, 3);
+            transfer(driver, "LC_btn_cloudload");
+            driver.waitFor("=The download failed");
+            driver.takeProblems();
+        },
+        m_options);
+    playGame(m_otherDevice, [](Driver& driver) {
+        enterCastle(driver);
+        EXPECT_EQ(player().getDiscoveryLv(), 3);
+    });
+}
+
+void pullPastTheEnd(Driver& driver, ListView* list) {
+    list->scrollToPercentVertical(100);
+    const Rect box = list->getWorldBox();
+    driver.drag({box.midX(), box.minY() + 20}, {box.midX(), box.maxY() - 20});
+    driver.wait(1);
+}
+
+TEST(Leaderboards, PageThroughEveryRowOfEveryBoard) {
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver, 30);
+            NetworkManager::sharedInstance()->setRobotRankData();
+            openLeaderboards(driver);
+            for (const auto& [tab, name] : {std::pair("LC_btn_combat", "power_list"), {"LC_btn_treasure", "discovery_list"}, {"LC_btn_tower", "tower_list"}}) {
+                driver.tap(tab);
+                auto* list = driver.find<ListView>(name);
+                for (int page = 0; page < 4; ++page) pullPastTheEnd(driver, list);
+                ASSERT_EQ(list->getItemCount(), 301) << name;
+                EXPECT_EQ(list->getItem(300)->find<Text>("lc_txt_rank")->getString(), "301");
+                driver.tap("=That is everyone");
+                driver.waitGone("UnLockLevelBox");
+            }
+        },
+        with(Network::InProcess));
+}
+
+TEST(Leaderboards, TakeAPageUnderAnotherTabAndNeverLeaveTheLoadingBoxUp) {
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver, 30);
+            NetworkManager* network = NetworkManager::sharedInstance();
+            network->setRobotRankData();
+            openLeaderboards(driver);
+            auto* list = driver.find<ListView>("power_list");
+            driver.tap("LC_btn_tower");
+            network->requestRankListData(enumRankType::Battle, 100, 199);
+            driver.wait(1);
+            EXPECT_EQ(list->getItemCount(), 200);
+
+            for (const HttpResponse& failure : {HttpResponse{}, {.code = 500}, {.code = 200, .body = "garbage"}}) {
+                http().setResponder([failure](const HttpRequest&) { return failure; });
+                pullPastTheEnd(driver, driver.find<ListView>("tower_list"));
+                EXPECT_FALSE(driver.sees("UnLockLevelBox")) << failure.code;
+                EXPECT_TRUE(driver.sees("=did not answer")) << failure.code;
+                driver.wait(5);
+            }
+        },
+        with(Network::InProcess));
+}
+
+using RankTexts = GameFixture;
+
+TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
+    for (const auto& [score, text] : {std::pair(0, "0"), {-1, "error"}, {9999, "9999"}, {10099, "10.0k"}, {99999999, "99999.9k"}, {123456789, "123.4m"}}) {
+        EXPECT_EQ(RankDialog::powerText(score), text);
+    }
+    for (const auto& [score, text] : {std::pair(1000, "Normal 1000"), {1001, "Nightmare 1"}, {10000, "Nightmare 0"}, {25000, "Hell 5000"}}) {
+        EXPECT_EQ(RankDialog::towerText(score), text);
+    }
+}
+
+using Introduction = GameFixture;
+
+TEST_F(Introduction, TypesWholeCharactersToTheVeryEndAndATapFinishesTheLine) {
+    startInCastle();
+    for (const char* language : {"en", "cn"}) {
+        StringManager::sharedInstance()->switchPack(language);
+        const std::string whole = StringManager::sharedInstance()->getStringURI("LC_TEXTCONFIG_dialognfo_gameIntroduce");
+        GameIntroduceDialog* layer = GameIntroduceDialog::create();
+        layer->setDescriptions(28);
+        screen()->addChild(layer);
+        const Text* typed = layer->find<Text>("introduction");
+
+        tap({1, 1});
+        step(3);
+        EXPECT_EQ(typed->getString(), whole.substr(0, whole.find('\n')));
+        for (int tick = 0; tick < 400; ++tick, step(5)) {
+            const std::size_t length = typed->getString().size();
+            ASSERT_TRUE(whole.starts_with(typed->getString()) && (whole[length] & 0xC0) != 0x80);
+        }
+        EXPECT_EQ(typed->getString(), whole);
+        layer->removeFromParent();
+    }
+}
+
+}  // namespace
