@@ -146,7 +146,6 @@ void NetworkManager::onRequestFailed(const HttpResponse& response) {
         m_userInfoPending = false;
         m_uidWaitingRequests.clear();
     }
-    if (response.code != HttpResponse::kNoAnswer) return;
     if (message->path == kRankPath) notifications().post(msg::kRankDiscoveryFailure);
-    if (message->tag == http_tag::kPing) selectServerTimeout();
+    if (message->tag == http_tag::kPing && response.code == HttpResponse::kNoAnswer) selectServerTimeout();
 }

@@ -76,7 +76,7 @@ void NetworkManager::requestRankListData(enumRankType type, int from, int to) {
 
 void NetworkManager::parseJsonStringRank(const std::string& content, enumRankType type) {
     const auto answer = parseJson(content);
-    if (!answer.IsObject()) return;
+    if (!answer.IsObject()) return engine::notifications().post(msg::kRankDiscoveryFailure);
     Board& board = m_boards[static_cast<std::size_t>(type)];
     board.own = readLine(memberOf(answer, "self"));
     if (type == enumRankType::Battle && memberOf(memberOf(answer, "self"), "rank").IsInt()) {

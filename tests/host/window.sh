@@ -20,9 +20,17 @@ await() {
     fail "waited in vain for $1"
 }
 
+start_display() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -noreset -screen 0 1024x600x24 "$@" 3>"$work/display" 2>/dev/null &
+    await "the display" test -s "$work/display"
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+}
+
 # refuses WORDS COMMAND...: one line that has those words, a failure, and no data folder made.
 refuses() {
-    if output=$("${@:2}" 2>&1); then fail "${*:2} started"; fi
+    if output=$(timeout 60 "${@:2}" 2>&1); then fail "${*:2} started"; fi
     [[ $output == *"$1"* && $(wc -l <<<"$output") -eq 1 ]] || fail "${*:2} said: $output"
     [ ! -e "$work/untouched" ] || fail "${*:2} made its data folder"
 }
@@ -33,12 +41,10 @@ refuses "--size" "$game" --data-dir "$work/untouched" --size 10x10
 mkdir "$work/bin" && cp "$game" "$work/bin/"
 refuses "content" "$work/bin/brannoch" --data-dir "$work/untouched"
 
-Xvfb -displayfd 3 -screen 0 1024x600x24 3>"$work/display" 2>/dev/null &
-await "the display" test -s "$work/display"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_display -extension GLX
+refuses "OpenGL" env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent "$game" --data-dir "$work/untouched"
 
-refuses "OpenGL" env SDL_VIDEO_GL_DRIVER=/nonexistent SDL_VIDEO_EGL_DRIVER=/nonexistent "$game" --data-dir "$work/untouched"
+start_display
 refuses "cannot write" "$game" --data-dir /proc/brannoch
 
 "$game" --data-dir "$work/save" --size 908x512 --seed 1 &

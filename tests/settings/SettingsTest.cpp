@@ -23,7 +23,7 @@ DriverOptions with(Network network) {
 
 PlayerManager& player() { return *PlayerManager::sharedInstance(); }
 
-int gold() { return player().getResource(enumResourceType::Gold); }
+int gold() { return player().getGold(); }
 
 TEST(Settings, SwitchesNameAndLanguageLastThroughARestart) {
     const TempFolder save;
@@ -109,7 +109,7 @@ protected:
         playGame(
             [](Driver& driver) {
                 enterCastle(driver, 7);
-                player().addResource(enumResourceType::Gold, 4321, true);
+                player().gainGold(4321 - gold());
                 transfer(driver, "LC_btn_cloudsave");
             },
             m_options);
