@@ -7,6 +7,7 @@
 #include "dungeon/map/MapManager.h"
 #include "model/ItemGOManager.h"
 #include "platform/QuickSDKMgr.h"
+#include "net/NetworkManager.h"
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
@@ -64,6 +65,8 @@ bool wipeSave() {
     ItemGOManager::destroyInstance();
     PlayerManager::destroyInstance();
     PlayerManager::sharedInstance()->loadSetting();
+    // What the server's notices had switched on went with the old profile.
+    NetworkManager::sharedInstance()->requestNotices();
     // The player's settings were in the save too, and would be gone at the next start.
     const std::string& language = StringManager::sharedInstance()->getSelectedLanguage();
     if (!language.empty()) KeyValueDAO::saveValue(key::kSelectedLanguage, language);

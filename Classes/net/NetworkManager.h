@@ -82,6 +82,7 @@ public:
     // ---- Server day and notices ----
     void requestDateTime(int purchase = 0);
     void requestNotice(const std::string& name);
+    void requestNotices();
     static std::string getCurrentDateTime();  // yyyymmdd; "0" before the first answer
     bool getIsAllowVideo() const { return m_isAllowVideo; }
     void setIsAllowVideo(bool allowed) { m_isAllowVideo = allowed; }

@@ -40,9 +40,13 @@ void NetworkManager::selectServerIP() {
     reportWhenFirstSelect();
 }
 
+void NetworkManager::requestNotices() {
+    for (const char* notice : kNotices) requestNotice(notice);
+}
+
 void NetworkManager::reportWhenFirstSelect() {
     requestDateTime();
-    for (const char* notice : kNotices) requestNotice(notice);
+    requestNotices();
     loadRedeemInfoFromDisk();
     loadOrderInfoFromDisk();
 }
