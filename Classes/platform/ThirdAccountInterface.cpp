@@ -15,9 +15,11 @@ namespace {
 void openStorePage(int channel, std::string_view channelLinks, std::string link) {
     const std::string prefix = std::to_string(channel) + "=";
     for (const std::string& entry : text::splitNonEmpty(channelLinks, " ")) {
+        if (entry == prefix) return;
         if (entry.starts_with(prefix)) link = entry.substr(prefix.size());
     }
-    if (!link.empty()) openUrl(link);
+    // Also in a build without a store page: the host still reports a return, and the rewards wait for that.
+    openUrl(link);
 }
 
 }  // namespace
