@@ -26,6 +26,7 @@ namespace {
 constexpr char kLongPressTimer[] = "battleLongPress";
 constexpr int kDeveloperPanelTag = 501;
 constexpr int kDeveloperZOrder = 28;
+constexpr Color kPanelColor{43, 36, 48};
 constexpr float kBackgroundY = 230;  // the wall stands on the panel
 
 bool isTesting() {
@@ -69,6 +70,14 @@ bool RoundBattleScene::init() {
     background->setAnchorPoint(anchor::kBottom);
     background->setPosition(winSize().width / 2, kBackgroundY);
     addChild(background, 0, "background");
+
+    // A window wider than the wall gets more of it, and its smaller panel a ground to stand on.
+    for (const float side : {-1.f, 1.f}) {
+        Sprite* wing = Sprite::createWithFrame(background->getSpriteFrame());
+        wing->setPosition(background->getContentSize().at({0.5f + side, 0.5f}));
+        background->addChild(wing);
+    }
+    addChild(ColorLayer::create(kPanelColor, {winSize().width, kBackgroundY}));
     return true;
 }
 

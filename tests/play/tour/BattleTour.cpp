@@ -5,8 +5,10 @@
 #include "model/CharactorData.h"
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
+#include "tests/play/BattleErrands.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Tour.h"
+#include "tests/play/TownErrands.h"
 
 namespace {
 
@@ -29,9 +31,8 @@ void stageBattle(play::Driver& driver, std::initializer_list<int> monsters) {
     control().restartGame();
 }
 
-void waitForOrders(play::Driver& driver) {
-    driver.waitUntil([] { return control().getControlActor()->getRoundState() == enumRoundState::WaitingForPlayer; },
-                     "a hero's turn");
+void settleOnOrders(play::Driver& driver) {
+    play::waitForOrders(driver);
     driver.wait(1.5f);
 }
 
@@ -39,14 +40,14 @@ void pictureCloseUp(play::Driver& driver, const std::string& name,
                     const std::function<bool(const RoundActor&)>& wanted) {
     driver.waitUntil([] { return !control().getIsInCloseUp(); }, "the end of a close-up");
     driver.waitUntil([&] { return control().getIsInCloseUp() && wanted(*control().getControlActor()); }, name, 120);
-    driver.wait(0.35f);
+    driver.wait(0.22f);
     driver.picture(name);
 }
 
 const play::Tour kBattle("battle", [](play::Driver& driver) {
     play::enterCastle(driver);
     stageBattle(driver, {20100, 21700, 20000, 20300});
-    waitForOrders(driver);
+    settleOnOrders(driver);
     driver.picture("battle-orders");
 
     driver.press(*driver.locate("skillbtn_0"));
@@ -70,15 +71,29 @@ const play::Tour kBattle("battle", [](play::Driver& driver) {
         return actor.isOnHeroSide() && !isAimedAtEnemies(actor.getSelectedSkill()->getTargetType());
     });
     driver.tap("Button_auto");
-    waitForOrders(driver);
+    settleOnOrders(driver);
     driver.picture("battle-under-way");
+});
+
+const play::Tour kAmbush("battle-dungeon", [](play::Driver& driver) {
+    play::enterCastle(driver);
+    play::enterDungeon(driver, 1);
+    play::springAmbush(driver);
+    settleOnOrders(driver);
+    driver.picture("battle-dungeon");
+
+    const std::size_t enemies = battle::world()->enemyList.size();
+    const auto firstBlood = [=] { return battle::world()->livingOf(EnumCampMask::EnemyMask).size() < enemies; };
+    while (!firstBlood() && play::waitForOrders(driver)) play::giveOrders(driver);
+    driver.wait(0.2f);
+    driver.picture("battle-kill");
 });
 
 const play::Tour kGiant("battle-giant", [](play::Driver& driver) {
     play::enterCastle(driver);
     PlayerManager::sharedInstance()->setIsGmShow(true);
     stageBattle(driver, {22000});
-    waitForOrders(driver);
+    settleOnOrders(driver);
     driver.picture("battle-giant");
     driver.tap("developerPanelButton");
     driver.wait(0.3f);
