@@ -4,10 +4,10 @@
 namespace dungeon {
 
 namespace z {
+inline constexpr int kBottomArea = 1;
 inline constexpr int kFloorBehind = 9;
 inline constexpr int kFloor = 10;
 inline constexpr int kFloorInFront = 11;
-inline constexpr int kBottomArea = 12;
 inline constexpr int kFog = 14;
 inline constexpr int kHud = 18;
 inline constexpr int kTaskPanel = 23;

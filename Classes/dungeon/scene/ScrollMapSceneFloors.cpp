@@ -180,10 +180,13 @@ void ScrollMapScene::openOrCloseHalo() {
 void ScrollMapScene::renderLight() {
     if (!m_fog->isVisible()) return;
     m_fog->beginWithClear(colors::kBlack);
-    for (const RoundActor* hero : livingHeroes()) {
-        m_heroLight->setPosition(hero->getWorldPosition() + kHeroLightOffset);
+    const auto lightUp = [this](const Node& bearer) {
+        m_heroLight->setPosition(bearer.getWorldPosition() + kHeroLightOffset);
         m_fog->capture(m_heroLight);
-    }
+    };
+    for (const RoundActor* hero : livingHeroes()) lightUp(*hero);
+    // The stairs that the party has taken stay lit while their floor slides away.
+    if (m_previousFloorLayer && m_gateNode) lightUp(*m_gateNode);
     for (const Halo& halo : m_usedHalos) {
         if (halo.node->getType() == NodeType::group || halo.node->isUndiscovered()) continue;
         halo.sprite->setPosition(halo.node->getWorldPosition());

@@ -36,7 +36,7 @@ constexpr char kBagOfferMadeKey[] = "isShowExpandBag";
 
 bool isInWayOfBattle(NodeType type) {
     using enum enumMapNodeType;
-    return isAnyOf(type, group, chest, box, pack, statue, barrier, item, controller, trap, dump, portal);
+    return isAnyOf(type, group, chest, box, pack, statue, barrier, item, control_door, controller, trap, dump, portal);
 }
 
 }  // namespace

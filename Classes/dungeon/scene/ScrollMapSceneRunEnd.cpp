@@ -112,6 +112,8 @@ void ScrollMapScene::checkGoHomeBtn() {
     show(m_runawayButton, inBattle, mapModel().getIsEnableRunaway());
     show(m_retreatButton, onMap && !m_isLevelCompleted, mapModel().getIsEnableRetreat());
     show(m_completeButton, onMap, true);
+    // In battle the names of the skills need its place.
+    if (m_mapTitle) m_mapTitle->setVisible(onMap);
 }
 
 // ---- The goal

@@ -105,7 +105,7 @@ void ScrollMapScene::onMapNodeTouchEnded(ScrollMapNode* node, const Vec2& point)
 bool ScrollMapScene::onTouchBegan(const Touch& touch) {
     m_touchStartPos = touch.location;
     if (control().isInBattle()) return RoundBattleScene::onTouchBegan(touch);
-    if (!m_mapTitle->containsWorldPoint(touch.location)) return false;
+    if (!m_mapTitle->isVisible() || !m_mapTitle->containsWorldPoint(touch.location)) return false;
     if (!mapModel().isTutorial()) showPassCondition();
     return true;
 }

@@ -1,0 +1,106 @@
+#include "config/ids/Items.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "model/EquipmentObject.h"
+#include "model/ItemGameObject.h"
+#include "tests/play/Explorer.h"
+#include "tests/play/Journeys.h"
+#include "tests/play/Tour.h"
+
+using namespace play;
+using namespace dungeon;
+
+namespace {
+
+ScrollMapNode* first(NodeType type) {
+    return nodesOfType(type).at(0);
+}
+
+const Tour kDungeon("dungeon", [](Driver& driver) {
+    enterCastle(driver);
+    Explorer party(driver);
+    party.setOut(
+        addTestLevel({{"<|main_door|chest(203)", "statue(301)|dump(701)|up_door", "trap(601)|barrier|>"},
+                      {"<|portal(1)|controller(1)", "||down_door", "control_door(1)|group(20000:20100:20200)|>"},
+                      {"<|portal(1)|>"}},
+                     enumLevelCompleteType::ClearAll));
+    driver.picture("dungeon-entrance");
+
+    driver.tap("select_hero_panel/slot_1");
+    driver.picture("dungeon-head-menu");
+
+    party.use(first(NodeType::chest));
+    driver.wait(1.6f);
+    driver.picture("dungeon-loot");
+
+    party.goTo(first(NodeType::statue));
+    party.touch(first(NodeType::statue));
+    driver.picture("dungeon-question");
+    party.settle();
+    driver.wait(2);
+    driver.tap(Explorer::scene().getChildByTag(1000 + static_cast<int>(enumBless::Attack)));
+    driver.picture("dungeon-blessing");
+    driver.tap(engine::Vec2{200, 600});
+
+    party.goTo(first(NodeType::up_door));
+    driver.picture("dungeon-stairs");
+    party.touch(first(NodeType::up_door));
+    driver.wait(0.7f);
+    driver.picture("dungeon-floor-change");
+    party.settle();
+
+    party.use(first(NodeType::controller));
+    party.goTo(first(NodeType::control_door));
+    party.walkTowards(first(NodeType::group)->getPositionX());
+    driver.wait(0.3f);
+    driver.picture("dungeon-ambush");
+    party.loseBattle();
+    driver.wait(1);
+    driver.picture("dungeon-defeat");
+
+    driver.tap("LC_btn_revive");
+    party.walkTowards(first(NodeType::group)->getPositionX());
+    party.winBattle();
+    driver.wait(1.5f);
+    driver.picture("dungeon-complete");
+    driver.tap("btn_continue");
+    driver.wait(5);
+    driver.picture("dungeon-way-home");
+});
+
+const Tour kSecrets("dungeon-secrets", [](Driver& driver) {
+    enterCastle(driver, 12);
+    Explorer party(driver);
+    party.setOut(addTestLevel({{"<||", "|main_door|", "|dump(706)|", "||>"}}, enumLevelCompleteType::FindExit, 12));
+
+    inventory().addItemByUnitId(item::kRetreatScroll, 1);
+    driver.tap("huicheng");
+    driver.picture("dungeon-retreat");
+    driver.tap("LC_no_btn");
+
+    Explorer::scene().triggerAccident(7001, true, -1);
+    driver.wait(0.3f);
+    driver.picture("dungeon-event");
+    driver.tap("answer_1/button");
+    driver.picture("dungeon-event-result");
+    party.settle();
+
+    EquipmentObject* piece = DropsManager::getFixLevelEquipment(24, IQLegend, enumDropFrom::DFGamble, 0);
+    inventory().tryAddItemGO(ItemGameObject::create(piece), ContainerBag);
+    inventory().tryAddItemGO(ItemGameObject::create(ItemObject::create(item::kOre, 9)), ContainerBag);
+    party.use(first(NodeType::dump));
+    driver.wait(0.5f);
+    driver.tap("=Lv.24");
+    driver.picture("dungeon-forge");
+    driver.tap("forging_panel/btnClose");
+    driver.wait(0.5f);
+
+    ScrollMapNode* door = first(NodeType::hide_door_in);
+    door->setIsUnlocked(true);
+    door->setVisible(true);
+    Explorer::scene().addTouchEventByType(door);
+    party.goTo(first(NodeType::hide_door_out));
+    driver.picture("dungeon-hidden-room");
+});
+
+}  // namespace
