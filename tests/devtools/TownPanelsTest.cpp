@@ -39,8 +39,11 @@ TEST(TownPanels, DoNotExistForAPlayer) {
 
 TEST(TownPanels, EveryButtonOfTheCastlesPanelCanBePressed) {
     const auto script = [](Driver& driver) {
-        enterCastle(driver);
+        enterCastle(driver, kWholeTown);
         driver.tap("GM");
+        driver.tap("EQPConfigLayer/EditBox#0");
+        driver.type("13011");
+        driver.key(Key::Enter);
         const int day = profile().getDay();
         driver.tap("pass 3 day");
         EXPECT_EQ(profile().getDay(), day + 3);
@@ -58,6 +61,23 @@ TEST(TownPanels, EveryButtonOfTheRegionsPanelCanBePressed) {
         EXPECT_EQ(pressEveryButton(driver, "levelTestPanel"), 23);
         EXPECT_EQ(hero(0).getLevel(), kMaxHeroLevel);
         EXPECT_TRUE(hero(0).isWearingEquipment());
+    };
+    playGame(script, developer());
+}
+
+TEST(TownPanels, TheBattleTestFightsTheChosenLevelAndEndsInTheCastle) {
+    const auto script = [](Driver& driver) {
+        enterCastle(driver);
+        openRegionMap(driver);
+        driver.tap("shiyans");
+        driver.tap("GM");
+        driver.tap("setHeroLv 10");
+        driver.tap(*driver.locate("level_1") + Vec2{-190, 0});
+        pickFirstFour(driver);
+        driver.tap("startTestLv");
+        driver.waitFor("RoundBattleScene");
+        driver.waitFor("MainCastle", 300);
+        openBuilding(driver, building::kTavern, "HeroBarDialog");
     };
     playGame(script, developer());
 }

@@ -7,7 +7,7 @@ using namespace services;
 
 namespace {
 
-constexpr char kFirstHire[] = "HeroList/CopyPanel#0/LC_btn_buy_1";
+constexpr char kFirstHire[] = "HeroBarDialog/HeroList/CopyPanel#0/LC_btn_buy_1";
 
 TEST(Tavern, ADoubleTapHiresOneAndAShortPurseNone) {
     playGame([](Driver& driver) {

@@ -1,5 +1,6 @@
 #include "castle/Services.h"
 #include "model/HeroData.h"
+#include "storage/KeyValueDAO.h"
 #include "tests/play/Tour.h"
 #include "tests/play/TownErrands.h"
 
@@ -96,7 +97,7 @@ const Tour kTrade("town-trade", [](Driver& driver) {
     driver.tap("Button_tip");
     driver.picture("tavern-grades");
     tapOutside(driver);
-    driver.tap("HeroList/CopyPanel#1");
+    driver.tap("HeroBarDialog/HeroList/CopyPanel#1");
     driver.wait(0.5f);
     driver.picture("tavern-candidate");
     driver.tap("HeroDetailDialog/btnClose");
@@ -135,6 +136,36 @@ const Tour kRegion("region", [](Driver& driver) {
     pickFirstFour(driver);
     driver.wait(0.3f);
     driver.picture("region-team");
+});
+
+// A new player's pointing hand, through the screens that have one.
+const Tour kHints("town-hints", [](Driver& driver) {
+    enterCastle(driver, kWholeTown);
+    for (const char* screen : {"inn", "hospital", "skilltrain", "instance"}) {
+        KeyValueDAO::saveIntValue(engine::formatText("is_%s_tip_showed", screen), 0);
+    }
+    hero(0).addCharactorById(201);
+    hero(0).setCurrentHp(200);
+    const std::tuple<const char*, const char*, std::string> visits[] = {
+        {building::kHospital, "HospitalDialog", "hospital"}, {building::kInn, "InnDialog", "inn"}, {building::kTraining, "SkillTrian", "training"}};
+    for (const auto& [key, dialog, name] : visits) {
+        openBuilding(driver, key, dialog);
+        driver.picture(name + "-first-hint");
+        tapHead(driver, 0);
+        driver.wait(0.5f);
+        driver.picture(name + "-second-hint");
+        leaveBuilding(driver, dialog);
+    }
+    openRegionMap(driver);
+    driver.picture("hint-place");
+    driver.tap("shiyans");
+    driver.wait(1);
+    driver.picture("hint-level");
+    driver.tap("level_1");
+    driver.wait(1);
+    driver.picture("hint-heroes");
+    pickFirstFour(driver);
+    driver.picture("hint-set-out");
 });
 
 const Tour kSettlement("settlement", [](Driver& driver) {
