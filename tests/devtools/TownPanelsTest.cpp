@@ -39,7 +39,7 @@ TEST(TownPanels, DoNotExistForAPlayer) {
 
 TEST(TownPanels, EveryButtonOfTheCastlesPanelCanBePressed) {
     const auto script = [](Driver& driver) {
-        enterCastle(driver, kWholeTown);
+        enterCastle(driver, kMaxDiscoveryLevel);
         driver.tap("GM");
         driver.tap("EQPConfigLayer/EditBox#0");
         driver.type("13011");
