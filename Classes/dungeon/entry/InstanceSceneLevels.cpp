@@ -88,6 +88,7 @@ void InstanceScene::initLevelSelectUI() {
     m_levelListPanel = require<Widget>("level_list_panel");
     addChild(m_levelListPanel);
     m_levelListPanel->setTouchEnabled(true);
+    m_levelListPanel->setScale(ui().getScaleFactor());
     m_levelListPanel->setAnchorPoint(anchor::kTop);
     m_levelListPanel->setPosition(winSize().width / 2, winSize().height + m_levelListPanel->getContentSize().height);
 

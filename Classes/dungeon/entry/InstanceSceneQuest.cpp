@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kRewardCells = 4;
 constexpr int kCompareZOrder = 20;
+constexpr float kBottomBarHeight = 84;
 
 bool isEndless(const baseLevelInfo& level) { return level.refresh == static_cast<int>(enumMapMode::Endless); }
 
@@ -99,10 +100,10 @@ void InstanceScene::loadQuestPanel(const baseLevelInfo& level) {
 void InstanceScene::showQuest() {
     constexpr float kNotchedInset = 30;
     const float indent = CastleUIManager::getSafeInset() > kNotchedInset ? 90 : 10;
-    m_questPanel->setVisible(true);
-    m_selectHeroPanel->setVisible(true);
+    // A shrunken team panel must still clear the bottom bar.
+    const float lift = kBottomBarHeight * (1 - ui().getScaleFactor());
     ActionCreator::moveInFrom(m_questPanel, EnumOritation::Left, {indent, 0}, kSlideTime, m_questPanel->getBoundingBox().size);
-    ActionCreator::moveInFrom(m_selectHeroPanel, EnumOritation::Below, {}, kSlideTime);
+    ActionCreator::moveInFrom(m_selectHeroPanel, EnumOritation::Below, {0, lift}, kSlideTime);
 
     // A list that is on its way out cannot be called back.
     if (ui().getHeadListLayer()->getIsDialogHiding()) removeChildByTag(tag::kHeadList);

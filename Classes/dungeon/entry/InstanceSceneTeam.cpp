@@ -40,6 +40,7 @@ void refreshHeadMarks() { ui().getHeadListLayer()->refreshHeroStatus(); }
 
 void InstanceScene::initTeamPanel() {
     m_selectHeroPanel = require<Widget>("select_hero_panel");
+    m_selectHeroPanel->setScale(ui().getScaleFactor());
     m_selectHeroPanel->setVisible(false);
     for (int slot = 0; slot < kPartySize; ++slot) m_teamSlots[slot] = require(formatText("slot_%d", slot));
     for (int preset = 1; preset <= kPresets; ++preset) {
