@@ -73,7 +73,7 @@ Battlefield* Battlefield::create(RoundActor* actor) {
 }
 
 bool Battlefield::init(RoundActor* actor) {
-    m_actor = actor;
+    m_currentActor = actor;
     m_skill = actor->getSelectedSkill();
     m_attackFromLeft = battle::control().isLeftAttack();
 
@@ -103,30 +103,30 @@ void Battlefield::startAnim(const RefVector<RoundActor>& targets) {
     m_kind = getTargetType();
 
     formation().clearCloseUpFlag();
-    lift(*m_actor, kActorZOrder, kActorTag);
+    lift(*m_currentActor, kActorZOrder, kActorTag);
     for (int index = 0; RoundActor * target : m_targets) {
-        if (target == m_actor) continue;
+        if (target == m_currentActor) continue;
         if (!target->getParent()) battle::report("createArmatureTargets target->getParent() != NULL");
         lift(*target, (target->isGiant() ? 19 : 29) - index, kFirstTargetTag + index);
         ++index;
     }
 
-    if (m_kind == Kind::Self) createEffect(*m_actor);
+    if (m_kind == Kind::Self) createEffect(*m_currentActor);
     for (RoundActor* target : m_targets) createEffect(*target);
-    zoomIn();
+    prepareAnims();
 
     const float hitSeconds = m_isFightback ? kParriedHitSeconds : kHitSeconds;
     runAction(act::sequence(
         act::scaleTo(kZoomInSeconds, kZoom), act::call([this, hitSeconds] { excuteAnims(hitSeconds); }),
         act::delay(hitSeconds),
         m_isFightback ? act::sequence(act::call([this] { strikeBack(); }), act::delay(kHitSeconds)) : nullptr,
-        act::call([this] { zoomOut(); }), act::scaleTo(kReturnSeconds, 1), act::call([this] { finishAnim(); })));
+        act::call([this] { restoreAnims(); }), act::scaleTo(kReturnSeconds, 1), act::call([this] { finishAnim(); })));
 }
 
 Battlefield::Kind Battlefield::getTargetType() const {
     if (isAimedAtEnemies(m_skill->getTargetType())) return Kind::Attack;
     if (m_targets.empty()) return Kind::Self;
-    return contains(m_targets, m_actor) ? Kind::AlliesWithActor : Kind::Allies;
+    return contains(m_targets, m_currentActor) ? Kind::AlliesWithActor : Kind::Allies;
 }
 
 void Battlefield::lift(RoundActor& actor, int zOrder, int tag) {
@@ -180,7 +180,7 @@ std::vector<float> Battlefield::calcRolePositions() const {
 
 // ---- The timeline
 
-void Battlefield::zoomIn() {
+void Battlefield::prepareAnims() {
     // The fighters that take no part step back into the dark; the panel stays lit.
     m_shade = ColorLayer::create(colors::kClear);
     getParent()->addChild(m_shade, RoundBattleScene::kFormationZOrder + 1);
@@ -195,8 +195,8 @@ void Battlefield::zoomIn() {
 
 void Battlefield::placeForAttack() {
     const std::vector<float> places = calcRolePositions();
-    const float width = m_actor->getBoundingBox().size.width;
-    putAt(*m_actor, places.front() + (m_attackFromLeft ? -width : width));
+    const float width = m_currentActor->getBoundingBox().size.width;
+    putAt(*m_currentActor, places.front() + (m_attackFromLeft ? -width : width));
     for (std::size_t i = 0; i < m_targets.size(); ++i) putAt(*m_targets[i], places[i + 1]);
 }
 
@@ -219,7 +219,7 @@ void Battlefield::excuteAnims(float seconds) {
     if (m_kind == Kind::Attack) {
         playAttackAnims(seconds, false);
     } else {
-        playAnimation(*m_actor, movementOrAttack(*m_actor, m_skill->getConfig()->action));
+        playAnimation(*m_currentActor, movementOrAttack(*m_currentActor, m_skill->getConfig()->action));
         for (const StagePlacement& placement : m_placements) {
             playArmatureEffect(*placement.actor);
             if (m_kind != Kind::Self) drift(*placement.actor, kAllyDriftSeconds);
@@ -230,11 +230,12 @@ void Battlefield::excuteAnims(float seconds) {
 
 void Battlefield::playAttackAnims(float seconds, bool fightback) {
     if (!fightback) {
-        const float reach = kLungeShare * m_actor->getBoundingBox().size.width;
-        putAt(*m_actor, calcRolePositions().front() + (m_attackFromLeft ? -reach : reach));
+        const float reach = kLungeShare * m_currentActor->getBoundingBox().size.width;
+        putAt(*m_currentActor, calcRolePositions().front() + (m_attackFromLeft ? -reach : reach));
     }
-    drift(*m_actor, seconds);
-    playAnimation(*m_actor, movementOrAttack(*m_actor, fightback ? "defend" : m_skill->getConfig()->action));
+    drift(*m_currentActor, seconds);
+    playAnimation(*m_currentActor,
+                  movementOrAttack(*m_currentActor, fightback ? "defend" : m_skill->getConfig()->action));
 
     for (RoundActor* target : m_targets) {
         drift(*target, seconds, !m_isMiss);
@@ -250,12 +251,12 @@ void Battlefield::playAttackAnims(float seconds, bool fightback) {
 void Battlefield::strikeBack() {
     if (m_kind != Kind::Attack) return;
     m_attackFromLeft = !m_attackFromLeft;
-    m_actor->setLocalZOrder(kParriedActorZOrder);
+    m_currentActor->setLocalZOrder(kParriedActorZOrder);
     playAttackAnims(kHitSeconds, true);
     rotateCamera(2, kHitSeconds);
 }
 
-void Battlefield::zoomOut() {
+void Battlefield::restoreAnims() {
     announce(cue::kAtReturn);
     for (const StagePlacement& placement : m_placements) {
         playMoveTo(*placement.actor, homeOf(*placement.actor), kReturnSeconds, false);
@@ -265,12 +266,12 @@ void Battlefield::zoomOut() {
 }
 
 void Battlefield::finishAnim() {
-    if (battle::control().getControlActor() != m_actor) battle::report("invalid actor!");
-    m_actor->setRoundState(enumRoundState::TurnOver);
+    if (battle::control().getControlActor() != m_currentActor) battle::report("invalid actor!");
+    m_currentActor->setRoundState(enumRoundState::TurnOver);
     restoreActors();
     notifications().post(msg::kStartSyncHpBar);
 
-    m_actor.reset();
+    m_currentActor.reset();
     m_targets.clear();
     announce(cue::kAtEnd);
 }
@@ -303,8 +304,8 @@ float Battlefield::getMoveOffset(const RoundActor& actor) const {
     const float away = m_attackFromLeft ? kDrift : -kDrift;
     const float middle = winSize().width / 2;
     switch (m_skill->getStyle()) {
-        case SkillStyle::Melee: return &actor == m_actor ? 2 * away : away;
-        case SkillStyle::Ranged: return &actor == m_actor ? -away : away;
+        case SkillStyle::Melee: return &actor == m_currentActor ? 2 * away : away;
+        case SkillStyle::Ranged: return &actor == m_currentActor ? -away : away;
         case SkillStyle::Heal:
         case SkillStyle::Buff: return (actor.getPositionX() - middle) * kDrift / middle;
     }

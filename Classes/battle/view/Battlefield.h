@@ -39,13 +39,13 @@ private:
     void createEffect(RoundActor& actor) const;
     std::vector<float> calcRolePositions() const;
 
-    void zoomIn();
+    void prepareAnims();
     void placeForAttack();
     void placeAllies();
     void excuteAnims(float seconds);
     void playAttackAnims(float seconds, bool fightback);
     void strikeBack();
-    void zoomOut();
+    void restoreAnims();
     void finishAnim();
     void restoreActors();
 
@@ -54,7 +54,7 @@ private:
     void rotateCamera(float degrees, float seconds);
     void playArmatureEffect(const RoundActor& actor) const;
 
-    engine::RefPtr<RoundActor> m_actor;
+    engine::RefPtr<RoundActor> m_currentActor;
     engine::RefPtr<SkillData> m_skill;
     engine::RefVector<RoundActor> m_targets;
     std::vector<StagePlacement> m_placements;

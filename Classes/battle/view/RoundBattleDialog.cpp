@@ -179,7 +179,7 @@ void RoundBattleDialog::onReceivedRoleDead(const RoundActor* actor) {
 void RoundBattleDialog::showFrontOfStrip() {
     if (!m_strip.front()) return;
     loadHeadIconInfo(*m_strip.front());
-    m_strip.pointAtFront();
+    m_strip.setHeadIconSelectAtFocus();
 }
 
 void RoundBattleDialog::loadHeadIconInfo(Sprite& icon) {

@@ -206,7 +206,7 @@ void RoundBattleDialog::onPassClicked() {
 
 bool RoundBattleDialog::onTouchBegan(const Touch& touch) {
     if (!control().isBattleRunning() || isCovered()) return false;
-    if (m_strip.iconAt(touch.location)) return true;
+    if (m_strip.tryTouchHeadIcon(touch.location)) return true;
 
     if (commandedHero()) {
         selectSkillAt(touch.location);
@@ -240,7 +240,7 @@ void RoundBattleDialog::onTouchEnded(const Touch& touch) {
     BaseDialog::onTouchEnded(touch);
     if (m_longPressing) return endPress();
 
-    if (Sprite* icon = m_strip.iconAt(touch.location)) {
+    if (Sprite* icon = m_strip.tryTouchHeadIcon(touch.location)) {
         loadHeadIconInfo(*icon);
         m_strip.pointAt(*icon);
         ActionCreator::runDuangAction(icon, 0.15f, 1.1f);

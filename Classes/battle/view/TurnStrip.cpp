@@ -45,8 +45,8 @@ void TurnStrip::attach(Node* panel) {
 void TurnStrip::rebuild(const std::vector<RoundActor*>& queue) {
     clear();
     for (RoundActor* actor : queue) m_queueIcons.push_back(createIcon(actor));
-    admitWaitingIcons();
-    slideIntoPlace(1);
+    loadHeadIcon();
+    startMoveHeadlIcon(1);
 }
 
 void TurnStrip::advance() {
@@ -64,11 +64,11 @@ void TurnStrip::advance() {
         eraseFirst(m_shownIcons, icon);
     }
     std::erase_if(m_queueIcons, showsDeadFighter);
-    admitWaitingIcons();
-    slideIntoPlace(kAdvanceSeconds);
+    loadHeadIcon();
+    startMoveHeadlIcon(kAdvanceSeconds);
 }
 
-void TurnStrip::admitWaitingIcons() {
+void TurnStrip::loadHeadIcon() {
     while (m_shownIcons.size() < kShownCount && !m_queueIcons.empty()) {
         Sprite* icon = m_shownIcons.emplace_back(m_queueIcons.front());
         m_queueIcons.erase(m_queueIcons.begin());
@@ -77,7 +77,7 @@ void TurnStrip::admitWaitingIcons() {
     }
 }
 
-void TurnStrip::slideIntoPlace(float seconds) {
+void TurnStrip::startMoveHeadlIcon(float seconds) {
     for (std::size_t i = 0; i < m_shownIcons.size(); ++i) {
         Sprite* icon = m_shownIcons[i];
         Action* slide = act::easeElasticOut(act::moveTo(seconds, m_slotPositions[i + 1]));
@@ -105,7 +105,7 @@ void TurnStrip::clear() {
     if (m_marker) m_marker->setVisible(false);
 }
 
-Sprite* TurnStrip::iconAt(Vec2 worldPoint) const {
+Sprite* TurnStrip::tryTouchHeadIcon(Vec2 worldPoint) const {
     const Vec2 point = m_panel->convertToNodeSpace(worldPoint);
     const auto found = std::ranges::find_if(
         m_shownIcons, [point](const Sprite* icon) { return icon->getPosition().distance(point) < kTouchRadius; });
@@ -116,7 +116,7 @@ void TurnStrip::pointAt(const Sprite& icon) {
     placeMarkerUnder(icon.getPosition());
 }
 
-void TurnStrip::pointAtFront() {
+void TurnStrip::setHeadIconSelectAtFocus() {
     placeMarkerUnder(m_slotPositions[1]);
 }
 

@@ -21,13 +21,13 @@ public:
 
     /// Null while the strip is empty.
     engine::Sprite* front() const { return m_shownIcons.empty() ? nullptr : m_shownIcons.front().get(); }
-    engine::Sprite* iconAt(engine::Vec2 worldPoint) const;
+    engine::Sprite* tryTouchHeadIcon(engine::Vec2 worldPoint) const;
     void pointAt(const engine::Sprite& icon);
-    void pointAtFront();
+    void setHeadIconSelectAtFocus();
 
 private:
-    void admitWaitingIcons();
-    void slideIntoPlace(float seconds);
+    void loadHeadIcon();
+    void startMoveHeadlIcon(float seconds);
     void placeMarkerUnder(engine::Vec2 position);
 
     engine::Node* m_panel = nullptr;
