@@ -62,10 +62,10 @@ RoundBattleScene::~RoundBattleScene() {
 bool RoundBattleScene::init() {
     initBattleInput();
     MapManager::getInstance()->setMapMode(enumMapMode::Battle);
-    initCommonUI();
-
     ensurePack("battle", "selected_1.png");
     ensurePack("map_jianyu", "bg.png");
+    initCommonUI();
+
     Sprite* background = Sprite::createOrPlaceholder("bg.png");
     background->setAnchorPoint(anchor::kBottom);
     background->setPosition(winSize().width / 2, kBackgroundY);

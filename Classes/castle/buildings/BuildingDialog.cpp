@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "battle/view/ActionCreator.h"
 #include "castle/Services.h"
+#include "castle/town/HubWidgets.h"
 #include "net/NetworkManager.h"
 #include "tasks/TipController.h"
 #include "tasks/TutorialManager.h"
@@ -13,7 +14,6 @@ using namespace engine;
 using namespace services;
 
 namespace {
-// Wide enough for the widest window.
 constexpr Size kRoomSize{1664, 768};
 }  // namespace
 
@@ -24,6 +24,7 @@ bool BuildingDialog::initBuilding(const Building& building) {
 
 void BuildingDialog::initDialog() {
     require("bg")->setContentSize(kRoomSize);
+    hub::coverWindow(require("bg"));
     m_uiPanel = require<Widget>("ui_panel");
     m_uiPanel->setSwallowTouches(false);
     m_uiPanel->setScale(ui().getScaleFactor());

@@ -65,6 +65,10 @@ void hub::leaveUiService(const Node* screen) {
     ui().clearMainScene();
 }
 
+void hub::coverWindow(Node* backdrop) {
+    backdrop->setScale(std::max(1.0f, winSize().width / backdrop->getBoundingBox().size.width));
+}
+
 void hub::highlight(Sprite* picture, bool on) {
     picture->setProgram(on ? shader::kEtcBloom : shader::kEtcNormal);
 }

@@ -88,6 +88,7 @@ void MainCastle::initDialog() {
 
     m_scrollView = require<ScrollView>("bg");
     m_town = require("spBg");
+    hub::coverWindow(m_town);
     m_scrollView->setContentSize(winSize());
     m_scrollView->setSwallowTouches(false);
     m_scrollView->scrollToPercentHorizontal(kOpeningScrollPercent);
@@ -186,6 +187,11 @@ void MainCastle::showReturnTip() {
 void MainCastle::closeTipDialog() {
     if (Node* box = getRoot()->getChildByName(kTipName))
         box->runAction(act::sequence(act::fadeOut(1), act::removeSelf()));
+}
+
+void MainCastle::onBtnCloseTipClicked() {
+    unschedule(kTipName);
+    getRoot()->removeChildByName(kTipName);
 }
 
 void MainCastle::onEnterTransitionDidFinish() {

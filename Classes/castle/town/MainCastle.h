@@ -27,6 +27,8 @@ public:
     engine::Button* getStartButton() const { return m_startButton; }
     void onStartBtnClicked();
     void onCastleCloseBtnClicked();
+    // Takes the tip of the day away before its time.
+    void onBtnCloseTipClicked();
     // Closes the open building, or offers to quit.
     void onKeyReleased(engine::Key key);
 

@@ -55,6 +55,7 @@ bool InstanceScene::initInstanceScene() {
     m_mapScroll->setPosition(m_rootNode->convertToNodeSpace({}));
     m_mapScroll->scrollToPercentHorizontal(50);
     m_buildingBg = m_mapScroll->require<ImageView>("bg");
+    hub::coverWindow(m_buildingBg);
 
     m_backButton = hub::addBackButton(this, zorder::kCornerButton, [] {
         playSound("deep_click");

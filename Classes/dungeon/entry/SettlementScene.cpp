@@ -61,6 +61,7 @@ void SettlementScene::initDialog() {
     getRoot()->setAnchorPoint(anchor::kCenter);
     getRoot()->setPosition(winSize().center());
     getRoot()->setScale(ui().getScaleFactor());
+    hub::coverWindow(require("backdrop"));
     reward_strip::prepare(require<ListView>("rewardlist"));
     ui().setMainScene(this);
     addBagButton();
