@@ -66,7 +66,8 @@ void hub::leaveUiService(const Node* screen) {
 }
 
 void hub::coverWindow(Node* backdrop) {
-    backdrop->setScale(std::max(1.0f, winSize().width / backdrop->getBoundingBox().size.width));
+    const Size size = backdrop->getWorldBox().size;
+    backdrop->setScale(std::max({1.0f, winSize().width / size.width, winSize().height / size.height}));
 }
 
 void hub::highlight(Sprite* picture, bool on) {

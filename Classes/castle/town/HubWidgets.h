@@ -14,7 +14,7 @@ engine::Button* addBottomButton(engine::Node* screen, const std::string& title, 
 engine::Button* addBackButton(engine::Node* screen, int zOrder, std::function<void()> onClick);
 // For a screen's exit. It also drops the status that the loading screen has pushed by then.
 void leaveUiService(const engine::Node* screen);
-// Enlarges a backdrop that the window is too wide for.
+// Enlarges a backdrop that the window is too large for.
 void coverWindow(engine::Node* backdrop);
 // Lights a building's picture up, or puts it back.
 void highlight(engine::Sprite* picture, bool on);

@@ -10,7 +10,7 @@ using namespace services;
 namespace {
 
 void tapOutside(Driver& driver) {
-    driver.tap(engine::Vec2{1200, 300});
+    driver.tap(windowAt(0.88f, 0.4f));
     driver.wait(0.3f);
 }
 
@@ -147,7 +147,9 @@ const Tour kHints("town-hints", [](Driver& driver) {
     hero(0).addCharactorById(201);
     hero(0).setCurrentHp(200);
     const std::tuple<const char*, const char*, std::string> visits[] = {
-        {building::kHospital, "HospitalDialog", "hospital"}, {building::kInn, "InnDialog", "inn"}, {building::kTraining, "SkillTrian", "training"}};
+        {building::kHospital, "HospitalDialog", "hospital"},
+        {building::kInn, "InnDialog", "inn"},
+        {building::kTraining, "SkillTrian", "training"}};
     for (const auto& [key, dialog, name] : visits) {
         openBuilding(driver, key, dialog);
         driver.picture(name + "-first-hint");
