@@ -1,6 +1,6 @@
 #include "dungeon/scene/ScrollFloorLayer.h"
 
-#include <cstdlib>
+#include <cmath>
 
 #include "dungeon/map/MapManager.h"
 #include "ui/UiKit.h"
@@ -9,7 +9,6 @@ using namespace engine;
 
 namespace {
 constexpr int kTileWidth = 1365;
-constexpr int kTileCount = 2;
 constexpr float kCeilingOverhang = 75;
 }  // namespace
 
@@ -43,11 +42,10 @@ void ScrollFloorLayer::loadBg(int floorCount) {
     for (Sprite* tile : m_bgSprites) tile->removeFromParent();
     m_bgSprites.clear();
 
-    const int firstInView = std::abs(static_cast<int>(getPositionX())) / kTileWidth;
-    for (int i = 0; i < kTileCount; ++i) {
+    const int tiles = static_cast<int>(std::ceil(winSize().width / kTileWidth)) + 1;
+    for (int i = 0; i < tiles; ++i) {
         Sprite* tile = kit::sprite(ScrollMapNode::getBgFileBy(m_DungeonId));
         tile->setAnchorPoint(anchor::kBottomLeft);
-        placeTile(tile, static_cast<float>((firstInView + i) * kTileWidth));
         addChild(tile, -1);
         m_bgSprites.push_back(tile);
         if (m_Floor == floorCount - 1) continue;
@@ -59,22 +57,17 @@ void ScrollFloorLayer::loadBg(int floorCount) {
         ceiling->setPosition(0, tile->getContentSize().height + kCeilingOverhang);
         tile->addChild(ceiling, 1);
     }
+    updateBgPos();
 }
 
+// Lays the tiles over the part of the floor that is in view. Beyond the end walls there is only darkness.
 void ScrollFloorLayer::updateBgPos() {
-    if (m_bgSprites.size() != kTileCount) return;
-    for (int i = 0; i < kTileCount; ++i) {
-        const float onScreen = getPositionX() + m_bgSprites[i]->getPositionX();
-        if (std::abs(onScreen) <= kTileWidth) continue;
-        placeTile(m_bgSprites[i], m_bgSprites[1 - i]->getPositionX() + (onScreen > 0 ? -kTileWidth : kTileWidth));
+    int room = static_cast<int>(std::floor(-getPositionX() / kTileWidth));
+    for (Sprite* tile : m_bgSprites) {
+        tile->setPosition(static_cast<float>(room * kTileWidth), kFloorBase);
+        tile->setVisible(room >= m_LeftMarginRoom && room <= m_RightMarginRoom);
+        ++room;
     }
-}
-
-// Beyond the end walls there is only darkness.
-void ScrollFloorLayer::placeTile(Node* tile, float x) const {
-    const int room = static_cast<int>(x) / kTileWidth;
-    tile->setPosition(x, kFloorBase);
-    tile->setVisible(room >= m_LeftMarginRoom && room <= m_RightMarginRoom);
 }
 
 void ScrollFloorLayer::unload() {

@@ -6,7 +6,7 @@
 class ScrollMapNode;
 struct baseLevelInfo;
 
-// One floor or hidden room: its objects, the party while it is there, and two wall tiles that leapfrog as it scrolls.
+// One floor or hidden room: its objects, the party while it is there, and enough wall tiles to fill the window.
 class ScrollFloorLayer : public engine::Layer {
 public:
     static constexpr float kFloorBase = 230;  // the walls stand on the HUD
@@ -34,8 +34,6 @@ public:
     void unload();
 
 private:
-    void placeTile(engine::Node* tile, float x) const;
-
     int m_Floor = -1;
     int m_KeyId = 0;
     int m_FakeFloor = 0;

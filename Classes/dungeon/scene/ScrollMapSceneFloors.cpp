@@ -146,7 +146,7 @@ void ScrollMapScene::finishFloorChange() {
     m_previousFloorLayer = nullptr;
     m_tempFloorLayers.clear();
     m_movingFloorLayers.clear();
-    m_currentFloorLayer->loadBg(mapModel().getFloorCount());
+    m_currentFloorLayer->updateBgPos();
 
     ScrollMapNode* farDoor = getPairDoor();
     moveHeroOutFromGate(farDoor);

@@ -136,8 +136,11 @@ void ScrollMapScene::sortRoleByStandSlot(EnumCampMask camp) {
 }
 
 void ScrollMapScene::moveAllHeroToStandSlot(bool animate) {
+    // The leader always walks in the middle of the window. Any other place would shift it along the floor, perhaps
+    // through a barrier.
+    const Vec2 centring{winSize().width / 2 - formation().getScrollMapPosBySlot(0).x, 0};
     for (RoundActor* hero : heroList) {
-        const Vec2 slot = toFloor(formation().getScrollMapPosBySlot(hero->getStandingSlot()));
+        const Vec2 slot = toFloor(formation().getScrollMapPosBySlot(hero->getStandingSlot()) + centring);
         hero->setTargetPos(slot);
         if (animate && !hero->getIsDead() && hero->getPosition().distance(slot) >= kSlotSnap) {
             walkToSlot(hero, slot);

@@ -106,6 +106,7 @@ void ScrollMapScene::keepPartyBetweenWalls() {
 
     m_currentFloorLayer->setPositionX(m_currentFloorLayer->getPositionX() + x - inside);
     for (RoundActor* hero : heroList) hero->setPositionX(inside);
+    m_currentFloorLayer->updateBgPos();
 }
 
 ScrollMapScene::Encounter ScrollMapScene::meetNode(ScrollMapNode* node, float partyX, bool isStep) {
