@@ -126,6 +126,8 @@ bool Loading::isReadyToLeave() const {
 
 void Loading::gotoNextScene() {
     unschedule(kLoaderTimer);
+    // Or the loading status would stay beneath the next screen's own.
+    CastleUIManager::sharedInstance()->clearMainScene();
     Scene* destination = createDestination(m_jump);
     if (!keepsMusic(m_jump)) SoundPlayer::getInstance()->stopBgMusic();
     director().replaceScene(destination, fadeFor(m_showLoading));

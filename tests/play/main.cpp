@@ -6,6 +6,7 @@
 #include "tests/play/Process.h"
 #include "tests/play/Script.h"
 #include "tests/play/Tour.h"
+#include "tests/play/campaign/Campaign.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -36,6 +37,14 @@ bool runTour(const std::vector<std::string>& only, const play::DriverOptions& op
     return succeeded && legs > 0;
 }
 
+// Undrawn: an hour of play takes seconds. The screen is listed if the player comes to grief on it.
+bool runPlayer(play::DriverOptions options, const std::function<bool(play::Driver&)>& play) {
+    options.draw = false;
+    play::Driver driver(options);
+    if (!play(driver)) std::cerr << play::screen::dump();
+    return play::printProblems(driver, "problem");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +58,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1)->fallthrough();
     host::addGameOptions(app, options);
     app.add_flag("--undrawn", undrawn, "Run without GL: faster, but no pictures");
-    app.add_flag_callback("--online", [&options] { options.network = play::Network::InProcess; }, "Let the local server answer");
+    app.add_flag_callback(
+        "--online", [&options] { options.network = play::Network::InProcess; }, "Let the local server answer");
     app.add_flag("--verbose", verbose, "Print the engine's log");
 
     std::string script;
@@ -61,9 +71,25 @@ int main(int argc, char** argv) {
     tour->add_option("folder", options.pictureDir, "Where the pictures go")->required();
     tour->add_option("legs", legs, "Only these legs");
 
+    play::CampaignPlan plan;
+    CLI::App* campaign = app.add_subcommand("campaign", "Play the lessons and the story from a new profile");
+    campaign->add_option("--levels", plan.levels, "Stop after this level")->check(CLI::Range(0, 108));
+    campaign->add_flag_callback(
+        "--careless", [&plan] { plan.diligent = false; }, "Never equip or train anyone");
+
+    int level = 0;
+    CLI::App* trial = app.add_subcommand("trial", "Play one level with a party that is fit for it");
+    trial->add_option("level", level, "The level's id")->required();
+
     if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
     if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
     options.draw = !undrawn;
     std::filesystem::create_directories(options.dataDir);
-    return (*run ? runScriptFile(script, options) : runTour(legs, options)) ? EXIT_SUCCESS : EXIT_FAILURE;
+    const auto player = [&](play::Driver& driver) {
+        return *trial ? play::playTrial(driver, level, std::cout) : play::playCampaign(driver, plan, std::cout);
+    };
+    const bool succeeded = *run    ? runScriptFile(script, options)
+                           : *tour ? runTour(legs, options)
+                                   : runPlayer(options, player);
+    return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -23,6 +23,7 @@ public:
     void onDialogHided() override;
     void onModalTouched() override;
 
+    int getDialogId() const { return m_dialogId; }
     // The answer that was given, and paid for, before the game was interrupted. It is pressed once the dialog is up.
     int getSimulateChoice() const { return m_SimulateChoice; }
     void setSimulateChoice(int index) { m_SimulateChoice = index; }
