@@ -37,7 +37,10 @@ _TYPES = {
     "panel": _PANEL,
     "image": {**_WIDGET, "picture": "image", "slice": "slice", "flip": "flipX"},
     "text": {**_WIDGET, **_OUTLINED, "align": "align", "valign": "valign", "max_width": "maxWidth"},
-    "button": {**_WIDGET, **_OUTLINED, "picture": "normal", "pressed": "pressed", "disabled": "disabled", "slice": "slice", "zoom": "zoom"},
+    "button": {
+        **_WIDGET, **_OUTLINED,
+        "picture": "normal", "pressed": "pressed", "disabled": "disabled", "slice": "slice", "zoom": "zoom",
+    },
     "checkbox": {**_WIDGET, "picture": "box", "mark": "mark", "selected": "selected"},
     "bar": {**_WIDGET, "picture": "image", "percent": "percent"},
     "scroll": _SCROLL,

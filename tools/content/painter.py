@@ -184,10 +184,11 @@ class Painter:
 
     def _reference(self, target, brush):
         inner = Brush(swaps=brush.swaps).within(target)
-        return self._define(
-            (id(target), repr(brush.swaps)),
-            lambda name: _tag(target.tag, {"id": name, **self._attributes(target, inner)}, self._children(target, inner)),
-        )
+
+        def write(name):
+            return _tag(target.tag, {"id": name, **self._attributes(target, inner)}, self._children(target, inner))
+
+        return self._define((id(target), repr(brush.swaps)), write)
 
     def _colour(self, value, brush):
         def rgb(word):

@@ -1,7 +1,7 @@
 """Stage: the <picture>s of content/art become loose PNG files and packs of sheets.
 
-Adds facts["pictures"], {file name: (width, height)}, facts["slices"], the names of those that have
-borders for stretching, and facts["packs"], {file name: the packs that hold it}.
+Adds facts["pictures"], {file name: (width, height)}, and facts["slices"], the names of those that have
+borders for stretching.
 """
 
 import plistlib
@@ -55,7 +55,9 @@ def _expand(library, texts, root, element):
     view += size if len(view) == 2 else ()
     borders = holder("slice").numbers("slice", (1, 2, 4), ())
     languages = sorted(set(texts) - _LANGUAGES_WITHOUT_PICTURES) if "{L}" in name + pack else [None]
-    variants = library.find(holder("variants").require("variants"), element).elements("variant") if "{V}" in name else [None]
+    variants = [None]
+    if "{V}" in name:
+        variants = library.find(holder("variants").require("variants"), element).elements("variant")
 
     for language in languages:
         for variant in variants:
@@ -94,7 +96,10 @@ class _Packs:
     def loading_table(self, filled):
         """Leaves out the packs without pictures, which the loading screen would report as missing."""
         return plistlib.dumps({
-            group: {f"pack/{pack.removesuffix('_{L}')}": self.kinds[pack] for pack in packs if pack.replace("{L}", "en") in filled}
+            group: {
+                f"pack/{pack.removesuffix('_{L}')}": self.kinds[pack]
+                for pack in packs if pack.replace("{L}", "en") in filled
+            }
             for group, packs in self.groups.items()
         })
 
@@ -107,7 +112,8 @@ def _refuse_duplicates(package, packs, pictures):
             exclusive = picture.pack and (packs.kind(picture) == "1_pvrcczframe" or picture.pack not in packs.kinds)
             other = first.setdefault((picture.name, picture.pack if exclusive else ""), picture)
             if other is not picture:
-                raise picture.source.error(f"'{picture.name}' is already drawn at {other.source.file}:{other.source.line}")
+                place = f"{other.source.file}:{other.source.line}"
+                raise picture.source.error(f"'{picture.name}' is already drawn at {place}")
 
 
 def _add_sheets(package, packs, members):
@@ -119,7 +125,7 @@ def _add_sheets(package, packs, members):
         except JobError as problem:
             raise packs.source.error(f"pack '{pack}': {problem}") from None
         if len(sheets) > packs.most_sheets.get(pack, 10):
-            raise packs.source.error(f"pack '{pack}' overflows into {len(sheets)} sheets: make its large pictures loose")
+            raise packs.source.error(f"pack '{pack}' needs {len(sheets)} sheets: make its large pictures loose")
         suffix = _TEXTURE_SUFFIXES[packs.kind(next(iter(entries.values()))[0])]
         for index, places in enumerate(sheets):
             texture = f"{pack}{index}{suffix}"
@@ -135,15 +141,13 @@ def build(package):
     _refuse_duplicates(package, packs, pictures)
     if package.errors:
         return
-    members, homes = defaultdict(dict), defaultdict(list)
+    members = defaultdict(dict)
     for picture, png in zip(pictures, package.run(picture.job() for picture in pictures)):
         if picture.pack:
             members[picture.pack][picture.name] = picture, png
-            homes[picture.name].append(picture.pack)
         else:
             package.add(picture.name, png)
     _add_sheets(package, packs, members)
     package.add("config/LoadingInfo.plist", packs.loading_table(members))
     package.facts["pictures"] = {picture.name: picture.size for picture in pictures}
     package.facts["slices"] = {picture.name for picture in pictures if picture.borders}
-    package.facts["packs"] = dict(homes)

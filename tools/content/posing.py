@@ -2,7 +2,7 @@
 
 import math
 
-from PIL import Image, ImageChops
+from PIL import Image
 
 from . import clips, raster
 
@@ -36,13 +36,14 @@ def draw_pose(data, pictures, box, movement=None, share=0):
         )
         matrix, opacity = placed[bone.get("parent")]
         matrix, opacity = placed[bone["name"]] = _multiply(matrix, own), opacity * pose["opacity"]
-        if "displays" in bone and pose["display"] >= 0 and opacity > 0 and matrix[0] * matrix[4] != matrix[1] * matrix[3]:
+        has_area = matrix[0] * matrix[4] != matrix[1] * matrix[3]
+        if "displays" in bone and pose["display"] >= 0 and opacity > 0 and has_area:
             layers.append((bone["z"], bone["displays"][0], matrix, opacity))
 
     canvas = Image.new("RGBA", size)
     for _, display, matrix, opacity in sorted(layers, key=lambda layer: layer[0]):
         part = raster.decode(pictures[display["frame"]][0])
-        part.putalpha(ImageChops.multiply(part.getchannel("A"), Image.new("L", part.size, round(255 * min(opacity, 1)))))
+        part.putalpha(part.getchannel("A").point([round(alpha * min(opacity, 1)) for alpha in range(256)]))
         matrix = _multiply(matrix, (1, 0, -display["pivot"][0], 0, 1, display["pivot"][1] - part.height))
         canvas.alpha_composite(part.transform(size, Image.AFFINE, _invert(matrix), Image.BICUBIC))
     return canvas.crop(canvas.getbbox())

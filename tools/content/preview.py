@@ -17,7 +17,7 @@ POSE_MARGIN = 40
 def is_chosen(name, source, patterns):
     names = name, Path(name).stem
     return any(
-        Path(source.file).is_relative_to(Path(pattern).resolve()) or any(fnmatch.fnmatch(each, pattern) for each in names)
+        Path(source.file).is_relative_to(Path(pattern).resolve()) or fnmatch.filter(names, pattern)
         for pattern in patterns
     )
 
@@ -36,7 +36,8 @@ def contact_sheet(captioned, width, zoom):
             x, y, row_height = margin, y + row_height + margin, 0
         places.append((caption, image, x, y))
         x, row_height = x + cell + margin, max(row_height, image.height + caption_height)
-    sheet = Image.new("RGBA", (max(width, *(x + image.width for _, image, x, _ in places)), y + row_height + margin), "#27303c")
+    width = max(width, *(left + image.width for _, image, left, _ in places))
+    sheet = Image.new("RGBA", (width, y + row_height + margin), "#27303c")
     for caption, image, x, y in places:
         sheet.alpha_composite(image, (x, y + caption_height))
         ImageDraw.Draw(sheet).text((x, y), caption, fill="#a2947e")
@@ -89,7 +90,7 @@ def main():
     parser.add_argument("-o", "--out", type=Path, default=ROOT / "build" / "preview.png")
     parser.add_argument("--zoom", type=float, default=1)
     parser.add_argument("--width", type=int, default=1400)
-    parser.add_argument("--poses", default="", help="of rigs, e.g. ',move@.25,attack@.3' (empty: at rest; own: the rig's name)")
+    parser.add_argument("--poses", default="", help="of rigs, e.g. ',move@.25,attack@.3'; 'own' is an effect's move")
     options = parser.parse_args()
 
     cache = os.environ.get("BRANNOCH_CONTENT_CACHE") or ROOT / "build" / "content-cache"

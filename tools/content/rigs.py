@@ -243,7 +243,8 @@ def build(package):
             places = _sheet_places(rig, {frame: size for frame, (_, size) in pictures.items()})
             data["frames"] = {frame: {"rect": [*place, *pictures[frame][1]]} for frame, place in places.items()}
             package.add(f"{rig.path}/{rig.name}.csb", json.dumps(data, separators=(",", ":")))
-            sheets[f"{rig.path}/{rig.name}.png"] = Job(raster.compose, list(places.values()), *(pictures[frame][0] for frame in places))
+            parts = (pictures[frame][0] for frame in places)
+            sheets[f"{rig.path}/{rig.name}.png"] = Job(raster.compose, list(places.values()), *parts)
             facts[rig.path] = {
                 "movements": {name: clip["loop"] for name, clip in data["movements"].items()},
                 "bones": list(rig.bones),
