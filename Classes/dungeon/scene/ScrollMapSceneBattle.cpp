@@ -198,14 +198,8 @@ void ScrollMapScene::showBattleBanner() {
 }
 
 void ScrollMapScene::reallyStartBattle() {
-    RoundActor* first = control().getAQFirstActor();
-    control().setGameStatus(first ? enumGameStatus::Running : enumGameStatus::Stopped);
-    if (first) {
-        control().setControlActor(first, false);
-        presentation().setSkillCover(!first->isOnHeroSide());
-        control().setPlayerAction(PlayerAction::Battle);
-        checkGoHomeBtn();
-    }
+    startFirstTurn();
+    checkGoHomeBtn();
     checkIsGameOver();
 }
 
