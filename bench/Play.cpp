@@ -24,9 +24,11 @@ constexpr int kLateLevel = 35;
 constexpr int kHeroLevel = 30;
 constexpr int kBagPages = 4;
 constexpr int kWarehousePages = 6;
-constexpr int kFrames = 1200;
+constexpr int kFrames = 600;
 
-bool isDrawn() { return std::getenv("BRANNOCH_BENCH_UNDRAWN") == nullptr; }
+bool isDrawn() {
+    return std::getenv("BRANNOCH_BENCH_UNDRAWN") == nullptr;
+}
 
 void fillTheCastle() {
     setGold(10'000'000);
@@ -59,7 +61,8 @@ double changeScreen(EnumJumpType jump, const std::string& screen) {
     Loading::gotoLoadingScene(jump);
     game().step(2);
     const auto isOnStage = [&screen](const Node* layer) { return screen::className(*layer) == screen; };
-    while (director().isInTransition() || std::ranges::none_of(director().getRunningScene()->getChildren(), isOnStage)) game().step();
+    while (director().isInTransition() || std::ranges::none_of(director().getRunningScene()->getChildren(), isOnStage))
+        game().step();
     return work + threadMillis();
 }
 
@@ -73,7 +76,7 @@ void goToCastle() {
 void measureFrames(benchmark::State& state, const std::function<void()>& beforeEach) {
     host::Window* window = game().window();
     if (!window) return state.SkipWithError("nothing is drawn");
-    std::vector<double> work, whole, calls;
+    std::vector<double> work, whole, calls, layers;
     window->getRenderer().takeStats();
     while (state.KeepRunning()) {
         beforeEach();
@@ -83,9 +86,12 @@ void measureFrames(benchmark::State& state, const std::function<void()>& beforeE
         work.push_back(threadMillis() - workStart);
         glFinish();
         whole.push_back(wallMillis() - wallStart);
-        calls.push_back(window->getRenderer().takeStats().drawCalls);
+        const Renderer::Stats stats = window->getRenderer().takeStats();
+        calls.push_back(stats.drawCalls);
+        layers.push_back(stats.area / (winSize().width * winSize().height));
     }
-    state.counters = {{"work_p50", percentile(work, 50)}, {"work_p99", percentile(work, 99)}, {"frame_p99", percentile(whole, 99)},
+    state.counters = {{"work_p50", percentile(work, 50)},     {"work_p99", percentile(work, 99)},
+                      {"frame_p99", percentile(whole, 99)},   {"overdraw", percentile(layers, 99)},
                       {"draw_calls", percentile(calls, 100)}, {"peak_MB", memoryMegabytes("VmHWM")}};
 }
 
@@ -96,7 +102,10 @@ void CastleFrame(benchmark::State& state) {
 
 void FoggedDungeonFrame(benchmark::State& state) {
     goToCastle();
-    Explorer(game()).setOut(addTestLevel({{"<|main_door|statue(301)", "chest(203)||", "|statue(301)|", "||", "||", "||group(20000)|>"}}, enumLevelCompleteType::ClearAll), kHeroLevel);
+    Explorer(game()).setOut(
+        addTestLevel({{"<|main_door|statue(301)", "chest(203)||", "|statue(301)|", "||", "||", "||group(20000)|>"}},
+                     enumLevelCompleteType::ClearAll),
+        kHeroLevel);
     game().press(*game().locate("Button_right"));
     measureFrames(state, [] {});
     game().release();
@@ -105,7 +114,8 @@ void FoggedDungeonFrame(benchmark::State& state) {
 void startEndlessBattle() {
     goToCastle();
     Explorer party(game());
-    party.setOut(addTestLevel({{"<|main_door|", "|group(20000:20100:20200:20000)|>"}}, enumLevelCompleteType::ClearAll), kHeroLevel);
+    party.setOut(addTestLevel({{"<|main_door|", "|group(20000:20100:20200:20000)|>"}}, enumLevelCompleteType::ClearAll),
+                 kHeroLevel);
     party.walkTowards(nodesOfType(NodeType::group).at(0)->getPositionX());
     game().waitUntil([] { return control().isBattleRunning(); }, "the battle");
     control().setIsAutoFight(true);
@@ -159,9 +169,11 @@ void ScreenChange(benchmark::State& state) {
         work["MB"].push_back(memoryMegabytes("VmRSS"));
         work["objects"].push_back(Object::liveObjectCount());
     }
-    for (const char* screen : {"region_map", "dungeon", "settlement", "castle"}) state.counters[screen] = percentile(work[screen], 50);
+    for (const char* screen : {"region_map", "dungeon", "settlement", "castle"})
+        state.counters[screen] = percentile(work[screen], 50);
     // From the fifth run on, when every cache has been filled.
-    for (const std::string grown : {"MB", "objects"}) state.counters[grown + "_grown"] = work[grown].back() - work[grown].at(4);
+    for (const std::string grown : {"MB", "objects"})
+        state.counters[grown + "_grown"] = work[grown].back() - work[grown].at(4);
     state.counters["peak_MB"] = memoryMegabytes("VmHWM");
 }
 

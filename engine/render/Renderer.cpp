@@ -15,11 +15,6 @@ GLint rounded(float value) {
     return static_cast<GLint>(std::lround(value));
 }
 
-// Adding is normal blending of a colour without alpha, so both share one batch.
-void applyBlend(Blend blend) {
-    glBlendFunc(blend == Blend::Erase ? GL_ZERO : GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 struct UniformUploader {
     GLint location;
 
@@ -136,41 +131,59 @@ float Renderer::getPixelsPerPoint() const {
     return m_surfaces.back().viewport.size.height / m_surfaces.back().points.height;
 }
 
-bool Renderer::joinsBatch(const Material& material) const {
-    return material.texture == m_texture && material.blend == m_blend && drawsAlike(material.program, m_program) &&
-           m_vertices.size() < kMaxQuads * 4;
+bool Renderer::Batch::takes(const Material& material) const {
+    return material.texture == texture && material.blend == blend && drawsAlike(material.program, program) &&
+           boxes.size() < kMaxQuads;
 }
 
-void Renderer::drawQuad(const Material& material, const Transform& toWorld, const Rect& target, const Rect& source,
+bool Renderer::Batch::touches(const Rect& box) const {
+    return bounds.intersects(box) &&
+           std::ranges::any_of(boxes, [&box](const Rect& own) { return own.intersects(box); });
+}
+
+Renderer::Batch& Renderer::batchFor(const Material& material, const Rect& box) {
+    for (auto batch = m_batches.rbegin(); batch != m_batches.rend(); ++batch) {
+        if (batch->takes(material)) return *batch;
+        if (batch->touches(box)) break;
+    }
+    return m_batches.emplace_back(Batch{material.texture, material.program, material.blend, box});
+}
+
+void Renderer::drawQuad(Material material, const Transform& toWorld, const Rect& target, const Rect& source,
                         Color color) {
-    if (color.a == 0 || !isInView(toWorld.apply(target))) return;
+    const Rect box = toWorld.apply(target).intersected(m_surfaces.back().clips.back());
+    if (color.a == 0 || box.size.isEmpty()) return;
     Color tint = color.premultiplied();
-    Material batched = material;
+    // Adding is normal blending of a colour without alpha, so both share one batch.
     if (material.blend == Blend::Add) {
         tint.a = 0;
-        batched.blend = Blend::Normal;
+        material.blend = Blend::Normal;
     }
-    if (!joinsBatch(batched)) {
-        flush();
-        m_texture = batched.texture;
-        m_program = batched.program;
-        m_blend = batched.blend;
-    }
-    const Size size = m_texture->getSize();
+    Batch& batch = batchFor(material, box);
+    batch.bounds = batch.bounds.united(box);
+    batch.boxes.push_back(box);
+    m_stats.area += box.size.width * box.size.height;
+
+    const Size size = material.texture->getSize();
     const float left = source.minX() / size.width, right = source.maxX() / size.width;
     const float top = source.minY() / size.height, bottom = source.maxY() / size.height;
-    m_vertices.push_back({toWorld.apply(Vec2{target.minX(), target.minY()}), {left, bottom}, tint});
-    m_vertices.push_back({toWorld.apply(Vec2{target.maxX(), target.minY()}), {right, bottom}, tint});
-    m_vertices.push_back({toWorld.apply(Vec2{target.minX(), target.maxY()}), {left, top}, tint});
-    m_vertices.push_back({toWorld.apply(Vec2{target.maxX(), target.maxY()}), {right, top}, tint});
+    batch.vertices.insert(batch.vertices.end(),
+                          {
+                              {toWorld.apply(Vec2{target.minX(), target.minY()}), {left, bottom}, tint},
+                              {toWorld.apply(Vec2{target.maxX(), target.minY()}), {right, bottom}, tint},
+                              {toWorld.apply(Vec2{target.minX(), target.maxY()}), {left, top}, tint},
+                              {toWorld.apply(Vec2{target.maxX(), target.maxY()}), {right, top}, tint},
+                          });
 }
 
 void Renderer::fillRect(const Transform& toWorld, const Rect& target, Color color) {
     drawQuad({m_white}, toWorld, target, {0, 0, 1, 1}, color);
 }
 
-void Renderer::useProgram() {
-    Program* program = m_masking ? &Program::mask() : m_program ? &m_program->getProgram() : &Program::standard();
+void Renderer::useProgram(const Batch& batch) {
+    Program* program = m_masking       ? &Program::mask()
+                       : batch.program ? &batch.program->getProgram()
+                                       : &Program::standard();
     if (!program->use()) {
         program = &Program::standard();
         program->use();
@@ -181,24 +194,22 @@ void Renderer::useProgram() {
     };
     const Size points = m_surfaces.back().points;
     upload("u_projection", Mat4{2 / points.width, 0, 0, 0, 0, 2 / points.height, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1});
-    if (!m_program) return;
-    upload("u_texelSize", Vec2{1 / m_texture->getSize().width, 1 / m_texture->getSize().height});
-    for (const auto& [name, value] : m_program->getUniforms()) upload(name, value);
+    if (!batch.program) return;
+    upload("u_texelSize", Vec2{1 / batch.texture->getSize().width, 1 / batch.texture->getSize().height});
+    for (const auto& [name, value] : batch.program->getUniforms()) upload(name, value);
 }
 
 void Renderer::flush() {
-    if (m_vertices.empty()) return;
-    useProgram();
-    applyBlend(m_blend);
-    glBindTexture(GL_TEXTURE_2D, m_texture->getHandle());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
-                 GL_STREAM_DRAW);
-    const int quads = static_cast<int>(m_vertices.size() / 4);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-    ++m_stats.drawCalls;
-    m_stats.quads += quads;
-    m_vertices.clear();
-    m_texture.reset();
+    for (const Batch& batch : m_batches) {
+        useProgram(batch);
+        glBlendFunc(batch.blend == Blend::Erase ? GL_ZERO : GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, batch.texture->getHandle());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex)),
+                     batch.vertices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.boxes.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++m_stats.drawCalls;
+    }
+    m_batches.clear();
 }
 
 void Renderer::pushClip(const Rect& worldRect) {

@@ -31,13 +31,14 @@ private:
     unsigned m_stencil = 0;
 };
 
-// Collects quads and draws each run of one material in one call. It needs a current OpenGL ES 2 context for as long as
-// it lives; there is one at most, and none in an undrawn run.
+// Collects quads into as few draw calls as it can: a quad joins an earlier batch of its material whenever nothing drawn
+// since lies under it. It needs a current OpenGL ES 2 context for as long as it lives; there is one at most, and none
+// in an undrawn run.
 class Renderer {
 public:
     struct Stats {
         int drawCalls = 0;
-        int quads = 0;
+        float area = 0;  // square points filled, which is what a frame costs without a graphics card
     };
 
     static Renderer* current();
@@ -55,8 +56,7 @@ public:
     Stats takeStats() { return std::exchange(m_stats, {}); }
 
     // `source` is in pixels from the texture's first row; a negative extent mirrors. The colour is not premultiplied.
-    void drawQuad(const Material& material, const Transform& toWorld, const Rect& target, const Rect& source,
-                  Color color);
+    void drawQuad(Material material, const Transform& toWorld, const Rect& target, const Rect& source, Color color);
     void fillRect(const Transform& toWorld, const Rect& target, Color color);
 
     void pushClip(const Rect& worldRect);
@@ -74,6 +74,17 @@ private:
         Vec2 texCoord;
         Color color;
     };
+    struct Batch {
+        RefPtr<Texture> texture;
+        RefPtr<ProgramState> program;
+        Blend blend;
+        Rect bounds;
+        std::vector<Rect> boxes{};
+        std::vector<Vertex> vertices{};
+
+        bool takes(const Material& material) const;
+        bool touches(const Rect& box) const;
+    };
     struct Surface {
         unsigned framebuffer;
         Rect viewport;
@@ -81,17 +92,14 @@ private:
         std::vector<Rect> clips;  // the first is the whole surface
     };
 
-    bool joinsBatch(const Material& material) const;
+    Batch& batchFor(const Material& material, const Rect& box);
     void flush();
     void bindSurface();
     void applyClip();
-    void useProgram();
+    void useProgram(const Batch& batch);
 
     std::vector<Surface> m_surfaces;
-    std::vector<Vertex> m_vertices;
-    RefPtr<Texture> m_texture;
-    RefPtr<ProgramState> m_program;
-    Blend m_blend = Blend::Normal;
+    std::vector<Batch> m_batches;
     RefPtr<Texture> m_white;
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
