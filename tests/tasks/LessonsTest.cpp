@@ -1,0 +1,28 @@
+#include "player/PlayerManager.h"
+#include "tasks/TutorialManager.h"
+#include "tests/play/Pupil.h"
+#include "tests/support/PlayFixture.h"
+
+using namespace play;
+
+namespace {
+
+TEST(Lessons, LeadANewPlayerToTheCastleAcrossARestart) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) { Pupil(driver).passLesson(4); });
+    playGame(save, [](Driver& driver) {
+        ASSERT_TRUE(Pupil(driver).passLesson(tutorial::kLessonCount));
+        const std::map<int, int>& starts = TutorialManager::getInstance()->lessonStartCountMap;
+        EXPECT_EQ(starts.begin()->first, 5);
+        for (const auto& [lesson, count] : starts) EXPECT_LE(count, 3) << "starts of lesson " << lesson;
+        driver.waitFor("MainCastle");
+        driver.waitFor("GameIntroduceDialog");
+    });
+    playGame(save, [](Driver& driver) {
+        driver.waitFor("MenuScene");
+        driver.tap("startButton");
+        driver.waitFor("MainCastle");
+    });
+}
+
+}  // namespace
