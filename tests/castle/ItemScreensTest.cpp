@@ -1,10 +1,13 @@
+#include "battle/actor/RoundActor.h"
 #include "castle/items/Bag.h"
 #include "castle/items/DropItemBox.h"
 #include "castle/items/WareHouse.h"
 #include "config/GameData.h"
 #include "config/ids/Items.h"
+#include "model/HeroData.h"
 #include "player/PlayerManager.h"
 #include "tests/play/Belongings.h"
+#include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
@@ -121,6 +124,33 @@ TEST(Bag, OpensABoxAndSellsItsPagesInOrder) {
     });
 }
 
+TEST(Bag, FeedsTheChosenHeroAndShowsOnlyFoodMeanwhile) {
+    static constexpr int kRation = 11008;
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        give(item::kOre);
+        give(kRation, 3);
+        Explorer(driver).setOut(1);
+        RoundActor* eater = player().getSelectedHeroList()[1]->getActor();
+        eater->setCurrentHP(1);
+        driver.tap("select_hero_panel/slot_1");
+        driver.tap("=Feed");
+        driver.wait(0.5f);
+        driver.hold(ui().getBagDialog()->getPosBySlot({0, 0}), 0.5f);
+        EXPECT_EQ(countOf(kRation), 3) << "a long press only looks";
+        driver.tap(ui().getBagDialog()->getPosBySlot({0, 0}));
+        EXPECT_GT(eater->getCurrentHP(), 1);
+        driver.tap("Bag/btnClose");
+        driver.waitGone("Bag");
+        EXPECT_EQ(countOf(item::kOre), 1);
+    });
+    playGame(save, [](Driver& driver) {
+        Explorer(driver).resume();
+        EXPECT_EQ(countOf(kRation), 2);
+    });
+}
+
 TEST(Warehouse, MovesItemsBothWaysAndNeverIntoThemselves) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {
@@ -149,7 +179,8 @@ TEST(DropItemBox, GivesEachItemOnceByDoubleTapOrWithTheRest) {
     playGame([](Driver& driver) {
         enterCastle(driver);
         DropItemBox::Items loot;
-        for (int id = item::kFirstSkillBook; id <= item::kLastSkillBook; ++id) loot.push_back(ItemObject::create(id, 1));
+        for (int id = item::kFirstSkillBook; id <= item::kLastSkillBook; ++id)
+            loot.push_back(ItemObject::create(id, 1));
         DropItemBox* box = DropItemBox::create(loot);
         box->placeAtCentre();
         ui().getMainScene()->addChild(box, zorder::kConfirm);

@@ -88,7 +88,6 @@ bool Pupil::passLesson(int lesson) {
         if (tutorials().getCompleteLessonId() >= lesson) return true;
         takeOneStep();
     }
-    m_driver.picture("stuck");
     m_driver.noteProblem(formatText("stuck in lesson %d", tutorials().getRunningLessonId()));
     return false;
 }

@@ -13,7 +13,7 @@ TEST(Lessons, LeadANewPlayerToTheCastleAcrossARestart) {
     playGame(save, [](Driver& driver) {
         ASSERT_TRUE(Pupil(driver).passLesson(tutorial::kLessonCount));
         const std::map<int, int>& starts = TutorialManager::getInstance()->lessonStartCountMap;
-        EXPECT_EQ(starts.begin()->first, 5);
+        ASSERT_EQ(starts.size(), 5u);
         for (const auto& [lesson, count] : starts) EXPECT_LE(count, 3) << "starts of lesson " << lesson;
         driver.waitFor("MainCastle");
         driver.waitFor("GameIntroduceDialog");

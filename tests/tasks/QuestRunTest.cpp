@@ -24,8 +24,9 @@ void hunt(Driver& driver, int taskId) {
     Explorer party(driver);
     while (task(taskId)->getTaskState() != TaskObject::STATE_COMPLETED && !driver.hasProblems()) {
         const std::vector<ScrollMapNode*> monsters = nodesOfType(enumMapNodeType::group);
-        const auto quarry = std::ranges::find_if(
-            monsters, [&](const ScrollMapNode* node) { return task(taskId)->whetherItemNeedByTask(node->getUnitId()); });
+        const auto quarry = std::ranges::find_if(monsters, [&](const ScrollMapNode* node) {
+            return task(taskId)->whetherItemNeedByTask(node->getUnitId());
+        });
         ASSERT_NE(quarry, monsters.end());
         ASSERT_TRUE(party.goTo(*quarry));
         party.settle();
@@ -40,6 +41,7 @@ void leaveAndGoHome(Driver& driver) {
     }
     driver.waitFor("SettlementScene");
     driver.wait(3);
+    if (!Driver::sees("=Go home")) driver.tap("Button_start");
     goHome(driver);
     driver.tap(engine::Vec2(1200, 300));
     driver.wait(1);

@@ -116,6 +116,11 @@ bool RoundActor::loadProperty(int unitId, int globalId, int level) {
 
     if (!isHero) loadTableTraits();
     m_currentHp = m_maxHp;
+    using enum EnumBaseProperty;
+    m_loadedProperties = {
+        {Attack, m_damage},       {Speed, m_speed},        {Dodge, m_dodge},       {Accuracy, m_acc},
+        {Critical, m_critical},   {Protection, m_protect}, {DeathRes, m_deathRes}, {CriticalRes, m_criticalRes},
+        {HealPoint, m_healPoint}, {Recovery, m_recover}};
     return true;
 }
 

@@ -44,6 +44,8 @@ public:
     void setSkillByStr(std::string_view text);
     /// A property as the unit has it without buffs.
     float getOriginProperty(EnumBaseProperty property) const;
+    /// The values that the unit's row and its own traits gave it, against which the monster sheet compares.
+    const std::map<EnumBaseProperty, float>& getLoadedProperties() const { return m_loadedProperties; }
     void prepareForBattle();
     /// Forgets what the previous turn left behind.
     void clearActiveInfo();
@@ -372,6 +374,7 @@ private:
     float m_protect = 0;
     float m_penetration = 0;
     float m_healPoint = 0;
+    std::map<EnumBaseProperty, float> m_loadedProperties;
     float m_recover = 0;
     float m_deathRes = 0;
     float m_criticalRes = 0;

@@ -117,19 +117,22 @@ void EnemyDetailDialog::updateBaseInfo() {
     setText("lc_txt_professional", config->getMonsterCharactor(m_actor->getTypeStr()));
     setText("txt_level", std::to_string(m_actor->getLevel()));
     const bool hasRank = m_actor->getQualityLevel() != EnumMonsterType::Normal;
-    setText("lc_txt_quality", hasRank ? config->getMonsterCharactor(formatText("m_quality_%d", m_actor->getQualityLevel())) : "");
+    setText("lc_txt_quality",
+            hasRank ? config->getMonsterCharactor(formatText("m_quality_%d", m_actor->getQualityLevel())) : "");
     showValues();
     showTraits();
 }
 
 void EnemyDetailDialog::showValues() {
+    const PropertyTable& loaded = m_actor->getLoadedProperties();
     for (const sheet::StatRow& row : sheet::statRows()) {
         const std::optional<float> value = valueOf(*m_actor, row.property);
         if (!value) continue;
         Text* label = require<Text>(row.label);
         label->setString(row.format(*value));
-        if (row.property == EnumBaseProperty::Penetration) continue;
-        sheet::showUpOrDownArrow(*label, CompareData(m_actor->getOriginProperty(row.property), *value));
+        if (const auto base = loaded.find(row.property); base != loaded.end()) {
+            sheet::showUpOrDownArrow(*label, CompareData(base->second, *value));
+        }
     }
 }
 

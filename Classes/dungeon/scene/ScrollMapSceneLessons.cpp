@@ -37,6 +37,7 @@ void ScrollMapScene::startLesson(int lesson) {
     uiService().stopAndRemoveMsgInfo();
     showLessonCondition(lesson);
     lessons().setLessonStatus(LESSON_RUNNING);
+    ++lessons().lessonStartCountMap[lesson];
     lessons().tutoShowCountMap.clear();
 }
 
