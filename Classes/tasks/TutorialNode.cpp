@@ -121,14 +121,14 @@ void TutorialNode::explainPanel(enumTutoPlace place, const BaseDialog* panel) {
 
 void TutorialNode::explainCastle() {
     const CastleUIManager* ui = CastleUIManager::sharedInstance();
-    if (const Node* bar = ui->getBottomInfo()) {
+    if (ui->getBottomInfo()) {
         const float left = CastleUIManager::getSafeInset() > kNotchThreshold ? kNotchShift : 0;
-        addTutorialSprite(TUTO_CASTLE_RES, {left, 0}, anchor::kBottomLeft, bar->getScale());
+        addTutorialSprite(TUTO_CASTLE_RES, {left, 0}, anchor::kBottomLeft, ui->getScaleFactor());
     }
     if (const auto* castle = dynamic_cast<MainCastle*>(ui->getMainScene())) {
         if (const Node* panels = castle->find("blue_bg")) {
             addTutorialSprite(TUTO_CASTLE_CONTROL, pointOn(*panels, {-0.5f, 0.5f}) + Vec2(-2, 3), anchor::kTopLeft,
-                              ui->getScaleFactor());
+                              panels->getScale());
         }
         if (const Node* start = castle->getStartButton()) {
             addTutorialSprite(TUTO_CASTLE_START, pointOn(*start, {0, -0.63f}), anchor::kBottom, start->getScale());

@@ -47,7 +47,8 @@ Vec2 CastleUIManager::itemBoxPosition(const Node& box, const ItemObject& item, V
 
     const HeroDetailDialog* sheet = getHeroDetailDialog();
     if (sheet && m_heroDetailStyle == HeroDetailStyle::BesideBag && item.getContainerType() == ContainerBag) {
-        const float sheetEdge = std::trunc(std::trunc(sheet->getUIWorldPos().x) + sheet->getBackgroundSize().width);
+        const float sheetEdge =
+            std::trunc(std::trunc(sheet->getUIWorldPos().x) + sheet->getBackgroundSize().width * sheet->getScale());
         // Clear of the sheet, which shows what wearing the piece would change.
         return {std::max(beside.x, sheetEdge + kSheetGap + box.getContentSize().width / 2), beside.y};
     }
@@ -91,7 +92,8 @@ void CastleUIManager::checkHeroData(ItemGameObject* icon, bool quiet) {
     if (quiet || !sheet || !piece) return;
 
     const ItemGameObject* worn = sheet->getItemGO(piece->getLocationType());
-    sheet->checkEquipData(item_popup::differences(piece->getProperties(), worn ? &worn->getEquipment()->getProperties() : nullptr));
+    sheet->checkEquipData(
+        item_popup::differences(piece->getProperties(), worn ? &worn->getEquipment()->getProperties() : nullptr));
     sheet->runBlinkSelectFame(piece->getLocationType(), true);
 }
 
@@ -105,7 +107,8 @@ void CastleUIManager::removeCheckData() {
 void CastleUIManager::addGreyBottomTo(Node* node, float widthFactor, float heightFactor, int opacity) {
     if (!node || node->getChildByName(kBackdropName)) return;
     const Size size = node->getContentSize();
-    NineSlice* backdrop = NineSlice::create("diban_renwumiaoshu.png", {size.width * widthFactor, size.height * heightFactor});
+    NineSlice* backdrop =
+        NineSlice::create("diban_renwumiaoshu.png", {size.width * widthFactor, size.height * heightFactor});
     backdrop->setPosition(size.center());
     backdrop->setOpacity(opacity);
     node->addChild(backdrop, -1, kBackdropName);

@@ -1,12 +1,14 @@
 #include "castle/heroes/FightMsgNode.h"
 
 #include "app/CSBCreator.h"
+#include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
 
 namespace {
 
+constexpr int kPanelTag = 233;
 constexpr int kMostRepeats = 20;
 constexpr int kEmsPerLine = 20;
 
@@ -25,6 +27,14 @@ bool FightMsgNode::init(const std::string& layout) {
     m_list->setItemsMargin(0);
     addEvents();
     return true;
+}
+
+void FightMsgNode::showFightMsgNode() {
+    const CastleUIManager* ui = CastleUIManager::sharedInstance();
+    FightMsgNode* panel = ui->getMainScene() && !ui->findOnScene(kPanelTag) ? create() : nullptr;
+    if (!panel) return;
+    ui->getMainScene()->addChild(panel, zorder::kMessage, kPanelTag);
+    panel->setUIPos(CastleUIManager::getPosAt(0.5f, 0.6f), anchor::kCenter, ui->getScaleFactor());
 }
 
 void FightMsgNode::addEvents() {

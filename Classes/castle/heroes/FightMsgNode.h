@@ -9,6 +9,8 @@ class FightMsgNode : public engine::Layer {
 public:
     static FightMsgNode* create();
     bool init(const std::string& layout);
+    // Opens one on the main scene, unless it has one already.
+    static void showFightMsgNode();
 
     void setUIPos(engine::Vec2 worldPoint, engine::Vec2 anchor, float scale);
     void hideDialog() { removeFromParent(); }

@@ -70,13 +70,13 @@ const play::Tour kSpareBoxes("spare_boxes", [](play::Driver& driver) {
     play::enterCastle(driver);
     engine::Node* scene = CastleUIManager::sharedInstance()->getMainScene();
     DropItemBox* loot = DropItemBox::create({ItemObject::create(11001, 2), EquipmentObject::create(21008, 3)});
-    loot->setUIPos({340, 400}, engine::anchor::kCenter, 1);
+    loot->placeAtCentre();
     scene->addChild(loot, zorder::kMessage);
-    FightMsgNode* messages = FightMsgNode::create();
-    messages->setUIPos({980, 400}, engine::anchor::kCenter, 1);
-    scene->addChild(messages, zorder::kMessage);
+    driver.picture("loot-box");
+    driver.tap("Button_4");
+    FightMsgNode::showFightMsgNode();
     for (int line = 0; line < 4; ++line) driver.tap("textBtn");
-    driver.picture("loot-box-and-messages");
+    driver.picture("battle-messages");
 });
 
 }  // namespace
