@@ -113,6 +113,8 @@ void ScrollMapScene::putHudAway() {
     dialog->setIsDialogShowing(false);
     dialog->setcurrentAniType(DialogAniNone);
     dialog->hideDialog(false);
+    // Left where it is, it could lie over the battle panel and take its touches.
+    dialog->setPositionY(-winSize().height);
 }
 
 void ScrollMapScene::setUpBattleLayer() {
