@@ -5,12 +5,12 @@
 
 #include <fmt/chrono.h>
 
-#include "android/body.pb.h"
-#include "app/BuildSettings.h"
 #include "engine/base/Clock.h"
 #include "engine/io/Files.h"
-#include "net/CryptoHelper.h"
+#include "net/Envelope.h"
+#include "net/Json.h"
 #include "server/Ledger.h"
+#include "storage/Schema.h"
 
 namespace server {
 namespace {
@@ -20,19 +20,20 @@ constexpr char kCodesFile[] = "/gift-codes.json";
 constexpr char kFirstCodes[] = "{\n  \"BRANNOCH\": {\"gold\": 2000, \"water\": 200, \"diamond\": 30}\n}\n";
 constexpr char kNoUserId[] = "00000000";
 constexpr int kFirstUserId = 10'000'001;
-constexpr int kLargestPage = 200;
+constexpr std::size_t kLargestPage = 200;
 constexpr char kSmallestProduct[] = "diamond_06";  // the one purchase that does not open the cloud save
 constexpr int kTransfersADay = 5;
 constexpr int kUnlockCloudSave = 3;  // a gift code's "function"
-constexpr const char* kSaveTables[] = {"BattleActor", "Hero", "ItemObject", "KeyValueInfo", "Task", "Tutorial"};
 
 enum CloudStatus { kDone, kLocked, kNoneLeft, kFailed };
 
-std::string cipher(const std::string& text) { return CryptoHelper::cryptRC4(text, build_settings::kMessageKey); }
+std::string today() {
+    return fmt::format("{:%Y%m%d}", engine::clock::localTime());
+}
 
-std::string today() { return fmt::format("{:%Y%m%d}", engine::clock::localTime()); }
-
-JsonText refusal(CloudStatus status) { return object({{"status", static_cast<int>(status)}}); }
+JsonText refusal(CloudStatus status) {
+    return object({{"status", static_cast<int>(status)}});
+}
 
 }  // namespace
 
@@ -67,23 +68,23 @@ std::optional<std::string> GameServer::answer(const std::string& path, const std
         {"/conversion/share_status", &GameServer::decline},
     };
     const auto handler = kHandlers.find(path);
-    pb::Body envelope;
-    if (handler == kHandlers.end() || !envelope.ParsePartialFromString(body) || !envelope.IsInitialized()) return std::nullopt;
-    rapidjson::Document request;
-    if (request.Parse<rapidjson::kParseIterativeFlag>(cipher(envelope.content()).c_str()).HasParseError()) return std::nullopt;
-
-    envelope.set_content(cipher((this->*handler->second)(Json(request)).text));
-    return envelope.SerializeAsString();
+    const auto content = envelope::open(body);
+    if (handler == kHandlers.end() || !content) return std::nullopt;
+    const rapidjson::Document request = parseJson(*content);
+    if (request.HasParseError()) return std::nullopt;
+    return envelope::seal((this->*handler->second)(Json(request)).text);
 }
 
 void GameServer::load() {
     const auto document = engine::loadJson(m_folder + kStateFile);
     const Json state = document ? Json(*document) : Json();
     for (const auto& [id, row] : state["players"].members()) {
-        m_players[id] = {row.at(0).text(), row.at(1).integer(), row.at(2).integer(), row.at(3).integer(), row.at(4).integer()};
+        m_players[id] = {row.at(0).text(), row.at(1).integer(), row.at(2).integer(), row.at(3).integer(),
+                         row.at(4).integer()};
     }
     for (const auto& [account, row] : state["clouds"].members()) {
-        m_clouds[account] = {row.at(0).flag(), row.at(1).text(), row.at(2).integer(), row.at(3).integer(), row.at(4).text()};
+        m_clouds[account] = {row.at(0).flag(), row.at(1).text(), row.at(2).integer(), row.at(3).integer(),
+                             row.at(4).text()};
     }
     for (const Json& order : state["delivered"].elements()) m_deliveredOrders.insert(order.text());
     for (const Json& code : state["usedCodes"].elements()) m_usedCodes.insert(code.text());
@@ -92,7 +93,8 @@ void GameServer::load() {
 bool GameServer::store() const {
     Members players, clouds;
     for (const auto& [id, p] : m_players) players.emplace_back(id, array({p.name, p.power, p.level, p.days, p.tower}));
-    for (const auto& [account, c] : m_clouds) clouds.emplace_back(account, array({c.granted, c.day, c.uploads, c.downloads, c.savedAt}));
+    for (const auto& [account, c] : m_clouds)
+        clouds.emplace_back(account, array({c.granted, c.day, c.uploads, c.downloads, c.savedAt}));
     const JsonText state = object({{"players", object(players)},
                                    {"clouds", object(clouds)},
                                    {"delivered", array({m_deliveredOrders.begin(), m_deliveredOrders.end()})},
@@ -100,9 +102,13 @@ bool GameServer::store() const {
     return engine::files::write(m_folder + kStateFile, state.text);
 }
 
-JsonText GameServer::accept(const Json&) { return object({{"success", true}}); }
+JsonText GameServer::accept(const Json&) {
+    return object({{"success", true}});
+}
 
-JsonText GameServer::decline(const Json&) { return object({{"success", false}, {"status", false}}); }
+JsonText GameServer::decline(const Json&) {
+    return object({{"success", false}, {"status", false}});
+}
 
 // --- The day, notices and players
 
@@ -110,7 +116,8 @@ JsonText GameServer::notice(const Json& request) {
     const std::string title = request["title"].text();
     const std::string name = title.substr(0, title.find("_android"));
     const auto notices = engine::loadJson(m_folder + "/notices.json");
-    if (const Json set = notices ? Json(*notices)[name] : Json()) return object({{"title", title}, {"body", set["body"]}, {"content", set["content"]}});
+    if (const Json set = notices ? Json(*notices)[name] : Json())
+        return object({{"title", title}, {"body", set["body"]}, {"content", set["content"]}});
     return object({{"title", title}, {"body", name == "redeem" ? 1 : 0}});
 }
 
@@ -131,7 +138,8 @@ JsonText GameServer::user(const Json& request) {
         while (m_players.contains(id = std::to_string(number))) ++number;
     }
     const Json standing = request["discovery"];
-    Player player{request["name"].text(), 0, standing["level"].integer(), standing["cost"].integer(), standing["tower"].integer()};
+    Player player{request["name"].text(), 0, standing["level"].integer(), standing["cost"].integer(),
+                  standing["tower"].integer()};
     for (std::size_t hero = 0; hero < 4; ++hero) player.power += request["heros"].at(hero)["combat"].integer();
     m_players[id] = player;
     store();
@@ -140,17 +148,21 @@ JsonText GameServer::user(const Json& request) {
 
 JsonText GameServer::rank(const Json& request) {
     const std::string board = request["type"].text();
-    const auto score = [&board](const Player& p) { return board == "combat" ? p.power : board == "tower" ? p.tower : p.level; };
+    const auto score = [&board](const Player& p) {
+        return board == "combat" ? p.power : board == "tower" ? p.tower : p.level;
+    };
     std::vector<std::pair<std::string, Player>> order(m_players.begin(), m_players.end());
-    std::ranges::stable_sort(order, {}, [&](const auto& entry) { return std::pair(-score(entry.second), entry.second.days); });
+    std::ranges::stable_sort(order, {},
+                             [&](const auto& entry) { return std::pair(-score(entry.second), entry.second.days); });
 
     const int from = request["from"].integer();
-    const int to = std::min(request["to"].integer(), from + kLargestPage - 1);
+    const int to = request["to"].integer();
     std::vector<JsonText> lines;
     JsonText own = object({});
     for (int place = 0; const auto& [id, p] : order) {
-        const JsonText line = object({{"name", p.name}, {"score", score(p)}, {"rank", place + 1}, {"level", p.level}, {"cost", p.days}});
-        if (place >= from && place <= to) lines.push_back(line);
+        const JsonText line =
+            object({{"name", p.name}, {"score", score(p)}, {"rank", place + 1}, {"level", p.level}, {"cost", p.days}});
+        if (place >= from && place <= to && lines.size() < kLargestPage) lines.push_back(line);
         if (id == request["self"].text()) own = line;
         ++place;
     }
@@ -192,7 +204,8 @@ JsonText GameServer::checkOrder(const Json& request) {
     const bool paid = std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
         return order.orderId == orderId && order.productId == productId && order.account == request["uid"].text();
     });
-    return object({{"success", paid && !m_deliveredOrders.contains(orderId)}, {"order_id", orderId}, {"product_id", productId}});
+    return object(
+        {{"success", paid && !m_deliveredOrders.contains(orderId)}, {"order_id", orderId}, {"product_id", productId}});
 }
 
 JsonText GameServer::completeOrder(const Json& request) {
@@ -228,12 +241,13 @@ JsonText GameServer::upload(const Json& request) {
     if (cloud.uploads >= kTransfersADay) return refusal(kNoneLeft);
 
     Members tables;
-    for (const char* table : kSaveTables) tables.emplace_back(table, request[table].text());
+    for (const schema::Table& table : schema::kTables) tables.emplace_back(table.name, request[table.name].text());
     if (!engine::files::write(savePath(account), object(tables).text)) return refusal(kFailed);
     ++cloud.uploads;
     cloud.savedAt = fmt::format("{:%Y-%m-%d %H:%M}", engine::clock::localTime());
     store();
-    return object({{"status", 0}, {"upload_count", kTransfersADay - cloud.uploads}, {"save_file_upload_at", cloud.savedAt}});
+    return object(
+        {{"status", 0}, {"upload_count", kTransfersADay - cloud.uploads}, {"save_file_upload_at", cloud.savedAt}});
 }
 
 JsonText GameServer::download(const Json& request) {
@@ -247,7 +261,7 @@ JsonText GameServer::download(const Json& request) {
     ++cloud.downloads;
     store();
     Members members{{"status", 0}, {"download_count", kTransfersADay - cloud.downloads}};
-    for (const char* table : kSaveTables) members.emplace_back(table, Json(*save)[table].text());
+    for (const schema::Table& table : schema::kTables) members.emplace_back(table.name, Json(*save)[table.name].text());
     return object(members);
 }
 

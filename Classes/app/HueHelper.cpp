@@ -4,9 +4,19 @@
 
 using namespace engine;
 
+namespace {
+
+HueHelper* instance = nullptr;
+
+}  // namespace
+
 HueHelper* HueHelper::getInstance() {
-    static auto* const instance = new HueHelper();
+    if (!instance) instance = new HueHelper();
     return instance;
+}
+
+void HueHelper::destroyInstance() {
+    delete std::exchange(instance, nullptr);
 }
 
 void HueHelper::setHue(unsigned owner, Sprite* sprite, float hue, bool create) {

@@ -8,6 +8,7 @@
 class HueHelper {
 public:
     static HueHelper* getInstance();
+    static void destroyInstance();
 
     // Without `create`, only a sprite that already has a hue under this owner is changed.
     void setHue(unsigned owner, engine::Sprite* sprite, float hue, bool create = true);

@@ -10,6 +10,7 @@ namespace keep_gate {
 namespace {
 
 constexpr int kTorchZOrder = 10;
+constexpr float kPaintedWidth = 1720;
 
 void createTorch(Armature& gate, const char* boneName) {
     ParticleSystem* torch = ParticleManager::sharedInstance()->getParticleWithType(ParticleType::Torch);
@@ -25,6 +26,7 @@ Armature* create(const char* movement) {
     if (!gate) return nullptr;
     gate->setAnchorPoint(anchor::kCenter);
     gate->setPosition(winSize().center());
+    gate->setScale(std::max(1.0f, winSize().width / kPaintedWidth));
     gate->play(movement);
     createTorch(*gate, "leftlight");
     createTorch(*gate, "rightlight");

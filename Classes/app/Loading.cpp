@@ -13,6 +13,7 @@
 #include "dungeon/map/MapManager.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "player/PlayerManager.h"
+#include "storage/StorageKeys.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -45,7 +46,7 @@ Scene* createDestination(EnumJumpType jump) {
         case JUMP_CASTLE_FROM_SELECT:
         case JUMP_CASTLE_FROM_SETTLEMENT:
         case JUMP_CASTLE_FROM_DUNGEON: return MainCastle::createScene();
-        case JUMP_NEW_RUN: files::remove(files::writablePath() + "scroll_map_info"); [[fallthrough]];
+        case JUMP_NEW_RUN: files::remove(files::writablePath() + kRunFile); [[fallthrough]];
         case JUMP_DUNGEON_RESUME:
         case JUMP_BATTLE_RESUME:
         case JUMP_TUTORIAL_DUNGEON: return ScrollMapScene::createScene();

@@ -64,9 +64,13 @@ void removePack(const std::string& group) {
     }
 }
 
-void removeDungeonResources() {
+void removeDungeonPack() {
     if (!getDungeonPackKey().empty()) removePvrPlist(getDungeonPackKey(), kCompressedPack);
     removePvrPlist(kHiddenRoomPack, kCompressedPack);
+}
+
+void removeDungeonResources() {
+    removeDungeonPack();
     for (const char* group : {"monster", "device", "battle"}) removePack(group);
 }
 

@@ -163,7 +163,7 @@ void MenuScene::restartGame() {
 void MenuScene::onThirdLogin(bool success) {
     if (!success || !m_entered) return;
     if (m_view->isRestartPending()) {
-        m_view->askForNewGame();
+        m_view->onRestartBtnClicked();
     } else {
         onStartBtnClick();
     }

@@ -30,8 +30,8 @@ constexpr int kQuestionZOrder = 10;
 constexpr int kNoticeZOrder = 100;
 constexpr int kUserIdZOrder = 200;
 
-constexpr int kNewGameTag = 241;
-constexpr int kNoticeTag = 243;
+constexpr int kNewGameTag = tag::kConfirm;
+constexpr int kNoticeTag = tag::kSecondConfirm;
 constexpr int kQuitTag = 258;
 
 constexpr float kStartCooldown = 3;
@@ -86,7 +86,8 @@ bool MenuSceneView::init(MenuSceneViewDelegate* delegate) {
     if (m_saveOutcome == start_sequence::Outcome::Unreadable) return true;
     createStartButton();
     createRestartButton();
-    createCornerButtons();
+    createAgeLimited();
+    createSetting();
 
     notifications().observe(this, msg::kNoticeUpdateVersion, [this] { onReceivedNoticeSucceed(); });
     notifications().observe(this, msg::kNoticeForceUpdateVersion, [this] { onReceivedForceNoticeSucceed(); });
@@ -139,16 +140,18 @@ void MenuSceneView::createRestartButton() {
     restart->startCooldown(kRestartFirstWait);
     restart->onClick([this, restart] {
         restart->startCooldown(kRestartCooldown);
-        askForNewGame();
+        onRestartBtnClicked();
     });
 }
 
-void MenuSceneView::createCornerButtons() {
+void MenuSceneView::createAgeLimited() {
     Button* ageRating = addButton("tempRes/age12.png", "ageRatingButton", {0.95f, 0.5f}, kButtonZOrder + 1);
     ageRating->setAnchorPoint(anchor::kRight);
     ageRating->setScale(0.5f);
     ageRating->onClick([] { CastleUIManager::sharedInstance()->showTipsDialog(); });
+}
 
+void MenuSceneView::createSetting() {
     Button* settings = addButton("shez.png", "settingsButton", {0.97f, 0.95f}, zorder::kCornerButton);
     CastleUIManager::doAdjustLocation(settings, false);
     settings->onClick([this] { m_delegate->showGameSetting(); });
@@ -183,7 +186,7 @@ void MenuSceneView::refreshUID() {
 
 // ---- The new game ----
 
-void MenuSceneView::askForNewGame() {
+void MenuSceneView::onRestartBtnClicked() {
     if (getChildByTag(kNewGameTag)) return;
     m_restartPending = true;
     if (!ensureLoggedIn()) return;
@@ -199,18 +202,19 @@ void MenuSceneView::askForNewGame() {
     dialog->getcheckBox()->onToggle([this](bool selected) { m_skipTutorial = selected; });
     dialog->setOnYesClick([this, dialog](Object*) {
         dialog->getYesButton()->startCooldown(kStartCooldown);
-        confirmNewGame();
+        confirmYes();
     });
 }
 
-void MenuSceneView::confirmNewGame() {
+void MenuSceneView::confirmYes() {
+    if (m_skipTutorial) return onYesClickAndRestart();
+    if (start_sequence::resetGameInfo()) m_delegate->restartGame();
+}
+
+void MenuSceneView::onYesClickAndRestart() {
     if (!start_sequence::resetGameInfo()) return;
-    if (m_skipTutorial) {
-        start_sequence::skipTutorial();
-        Loading::gotoLoadingScene(JUMP_CASTLE);
-    } else {
-        m_delegate->restartGame();
-    }
+    start_sequence::skipTutorial();
+    Loading::gotoLoadingScene(JUMP_CASTLE);
 }
 
 // ---- Notices ----
@@ -219,7 +223,7 @@ void MenuSceneView::onReceivedNoticeSucceed() {
     const std::string announced = KeyValueDAO::loadValue(kAnnouncedVersionKey);
     const float newest = PlayerManager::sharedInstance()->getNewVersion();
     if (announced.empty() || text::toFloat(announced) >= newest) return;
-    YesNoDialog* dialog = openDialog(kit::msgText("new_version_available"), kNoticeZOrder, kNoticeTag, false);
+    YesNoDialog* dialog = openUpdateNotice();
     if (!dialog) return;
 
     const auto dismiss = [dialog](Object*) {
@@ -227,7 +231,6 @@ void MenuSceneView::onReceivedNoticeSucceed() {
                                formatText("%0.2f", PlayerManager::sharedInstance()->getNewVersion()));
         dialog->hideDialog();
     };
-    dialog->setYesButtonTitle(mapText("updateGame"));
     dialog->setNoButtonTitle(mapText("cancel"));
     dialog->setOnNoClick(dismiss);
     dialog->setOnYesClick([dismiss](Object* sender) {
@@ -238,12 +241,19 @@ void MenuSceneView::onReceivedNoticeSucceed() {
 
 void MenuSceneView::onReceivedForceNoticeSucceed() {
     if (auto* earlier = getChildByTag<YesNoDialog>(kNoticeTag)) earlier->hideDialog();
-    YesNoDialog* dialog = openDialog(kit::msgText("new_version_available"), kNoticeZOrder, kNoticeTag, false);
+    YesNoDialog* dialog = openUpdateNotice();
     if (!dialog) return;
-    dialog->setYesButtonTitle(mapText("updateGame"));
     dialog->setNoButtonTitle(mapText("exitGame"));
     dialog->setOnYesClick([](Object*) { QuickSDKMgr::getInstance()->gotoAppstore(); });
     dialog->setOnNoClick([](Object*) { director().end(); });
+}
+
+YesNoDialog* MenuSceneView::openUpdateNotice() {
+    YesNoDialog* dialog = openDialog("", kNoticeZOrder, kNoticeTag, false);
+    if (!dialog) return nullptr;
+    dialog->setContent(kit::msgText("new_version_available"), kit::msgText("new_version_title"));
+    dialog->setYesButtonTitle(mapText("updateGame"));
+    return dialog;
 }
 
 void MenuSceneView::reportUnreadableSave() {

@@ -21,7 +21,7 @@ public:
 
     // From the first press of Restart on, a finished login leads to its question and not into the game.
     bool isRestartPending() const { return m_restartPending; }
-    void askForNewGame();
+    void onRestartBtnClicked();
 
     // The back key and backspace ask whether to quit. True when the key was taken.
     bool onKeyReleased(engine::Key key);
@@ -33,15 +33,18 @@ private:
     void createLogo();
     void createStartButton();
     void createRestartButton();
-    void createCornerButtons();
+    void createAgeLimited();
+    void createSetting();
     engine::Button* addButton(const std::string& picture, const std::string& name, engine::Vec2 place, int zOrder);
     engine::Text* addText(const std::string& name, float fontSize, engine::Vec2 place, int zOrder);
     void setVersionStr();
     void refreshUID();
 
-    void confirmNewGame();
+    void confirmYes();
+    static void onYesClickAndRestart();  // a new game that begins in the castle
     void onReceivedNoticeSucceed();
     void onReceivedForceNoticeSucceed();
+    YesNoDialog* openUpdateNotice();
     void reportUnreadableSave();
     YesNoDialog* openDialog(const std::string& words, int zOrder, int tag, bool closesOnOutsideTap);
 

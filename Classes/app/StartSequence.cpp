@@ -6,8 +6,8 @@
 #include "config/StringManager.h"
 #include "dungeon/map/MapManager.h"
 #include "model/ItemGOManager.h"
-#include "platform/QuickSDKMgr.h"
 #include "net/NetworkManager.h"
+#include "platform/QuickSDKMgr.h"
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
@@ -37,6 +37,9 @@ void loadManagers() {
     TutorialManager::getInstance()->loadIsCompleteAll();
     TutorialManager::getInstance()->loadCompleteLesson();
     QuickSDKMgr::getInstance()->loadOrder(EOrderDBStatus::LossOrder);
+    // The server client outlives an exchange of saves, and would write the other one's lists over these.
+    NetworkManager::sharedInstance()->loadRedeemInfoFromDisk();
+    NetworkManager::sharedInstance()->loadOrderInfoFromDisk();
 }
 
 }  // namespace

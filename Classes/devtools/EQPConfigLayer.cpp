@@ -8,6 +8,7 @@
 #include "devtools/DeveloperPanel.h"
 #include "model/ItemGameObject.h"
 #include "net/NetworkManager.h"
+#include "platform/ProductConfig.h"
 #include "platform/QuickSDKMgr.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
@@ -23,12 +24,13 @@ namespace {
 
 constexpr int kAddressTag = 100;
 constexpr int kAboveButtons = 200;
-constexpr int kVideosPerDay = 8;
 constexpr int kFirstSuitPiece = 27000;
 constexpr int kSuitPieces = 66;
 constexpr int kBountyTiers = 6;
 
-NetworkManager& server() { return *NetworkManager::sharedInstance(); }
+NetworkManager& server() {
+    return *NetworkManager::sharedInstance();
+}
 
 void passDays(int days) {
     profile().addDay(days);
@@ -69,14 +71,15 @@ void forgetRating() {
 }
 
 void renewVideoBonus() {
-    profile().setLeftAd(kVideosPerDay);
+    profile().setLeftAd(kAdvertsPerDay);
     profile().setIsRewardWatchedAd(false);
     profile().setWatchedAdReward();
 }
 
 void postAllBounties() {
     for (int tier = 0; tier < kBountyTiers; ++tier) {
-        TaskManager::getInstance()->generateWantedTasks(static_cast<WantedLevel>(tier), PlayerManager::getNextMonthFirstDay(profile().getDay()));
+        TaskManager::getInstance()->generateWantedTasks(static_cast<WantedLevel>(tier),
+                                                        PlayerManager::getNextMonthFirstDay(profile().getDay()));
     }
 }
 
@@ -92,7 +95,9 @@ Label* createArtFontSample(const artFontInfo& font) {
 
 }  // namespace
 
-EQPConfigLayer* EQPConfigLayer::create() { return make<EQPConfigLayer>(); }
+EQPConfigLayer* EQPConfigLayer::create() {
+    return make<EQPConfigLayer>();
+}
 
 bool EQPConfigLayer::init() {
     if (!initWithColor(colors::kBlack.withAlpha(100))) return false;
@@ -138,7 +143,7 @@ void EQPConfigLayer::addProfileButtons() {
         {"getRes", {0.3, 0.4}, [] { grant(0, 100, 200); }},
         {"clearRes", {0.5, 0.4}, emptyPurse},
         {"unlock 2Speed auto", {0.7, 0.6}, unlockBattleSwitches},
-        {"resetVideo", {0.7, 0.35}, [] { profile().setLeftAd(kVideosPerDay); }},
+        {"resetVideo", {0.7, 0.35}, [] { profile().setLeftAd(kAdvertsPerDay); }},
         {"showPackage", {0.7, 0.3}, offerPacks},
         {"showCommentReward", {0.7, 0.25}, forgetRating},
         {"addWatchVideoCount", {0.1, 0.2}, renewVideoBonus},
@@ -151,7 +156,8 @@ void EQPConfigLayer::addProfileButtons() {
 
 void EQPConfigLayer::addItemButtons() {
     const auto addAllSuits = [this] {
-        for (int piece = 0; piece < kSuitPieces; ++piece) inventory().addEquipmentByUnitId(kFirstSuitPiece + piece, m_itemLevel);
+        for (int piece = 0; piece < kSuitPieces; ++piece)
+            inventory().addEquipmentByUnitId(kFirstSuitPiece + piece, m_itemLevel);
     };
     const std::vector<Command> commands = {
         {"clearBag", {0.1, 0.75}, [] { inventory().clearAllItemGOs(ContainerBag, true); }},
@@ -170,7 +176,9 @@ void EQPConfigLayer::addTaskButtons() {
         {"getWanted", {0.5, 0.9}, postAllBounties},
         {"clearWanted", {0.65, 0.9}, [] { TaskManager::getInstance()->clearWantedTasks(ClearWantedType{}); }},
         {"setComplete", {0.8, 0.9}, [] { TaskManager::getInstance()->setWantedComplete(); }},
-        {"showToturial", {0.65, 0.95}, [] { TutorialManager::getInstance()->showTutorial(tutorial::kDeveloper, true); }},
+        {"showToturial",
+         {0.65, 0.95},
+         [] { TutorialManager::getInstance()->showTutorial(tutorial::kDeveloper, true); }},
         {"reset Tutorial", {0.3, 0.75}, [] { TutorialDAO::deleteAllTutorials(); }},
         {"resetTip", {0.7, 0.4}, resetHints},
     };
@@ -202,10 +210,14 @@ void EQPConfigLayer::addServerButtons() {
     updateIpAddress();
 }
 
-void EQPConfigLayer::updateIpAddress() { getChildByTag<Label>(kAddressTag)->setString(server().getIpAddress()); }
+void EQPConfigLayer::updateIpAddress() {
+    getChildByTag<Label>(kAddressTag)->setString(server().getIpAddress());
+}
 
 void EQPConfigLayer::addItemRow() {
-    const auto after = [](const Node* node, float gap) { return node->getPosition() + Vec2{node->getContentSize().width + gap, 0}; };
+    const auto after = [](const Node* node, float gap) {
+        return node->getPosition() + Vec2{node->getContentSize().width + gap, 0};
+    };
     Label* caption = strings().createLabel("新增装备编号", 20);
     caption->setAnchorPoint(anchor::kBottomLeft);
     caption->setPosition(windowAt(0.1f, 0.65f));
@@ -227,7 +239,8 @@ void EQPConfigLayer::addTypedItem() {
 
 void EQPConfigLayer::addLevelRow() {
     const EditBox* box = addEditBox(this, "5", windowAt(0.1f, 0.3f));
-    addButton(this, {"设置等级", {0.2, 0.3}, [this, box] { m_itemLevel = text::toInt(box->getText()); }})->setAnchorPoint(anchor::kBottomLeft);
+    addButton(this, {"设置等级", {0.2, 0.3}, [this, box] { m_itemLevel = text::toInt(box->getText()); }})
+        ->setAnchorPoint(anchor::kBottomLeft);
 }
 
 void EQPConfigLayer::addArtFontList() {

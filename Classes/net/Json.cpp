@@ -86,3 +86,9 @@ std::string JsonObject::str() const {
 std::string getJsonData(const char* key, const std::string& value) {
     return JsonObject().add(key, value).str();
 }
+
+std::string getJsonDataByMap(const std::map<std::string, std::string>& members) {
+    JsonObject object;
+    for (const auto& [key, value] : members) object.add(key.c_str(), value);
+    return object.str();
+}

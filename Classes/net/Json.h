@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,3 +40,4 @@ private:
 
 // The object with that one member.
 std::string getJsonData(const char* key, const std::string& value);
+std::string getJsonDataByMap(const std::map<std::string, std::string>& members);

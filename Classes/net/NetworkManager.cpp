@@ -116,6 +116,14 @@ void NetworkManager::releaseWaitingRequests() {
     for (HttpRequest* request : std::exchange(m_uidWaitingRequests, {})) http().send(request);
 }
 
+// No user id is coming, and the leaderboards wait for an end to every request that they have made.
+void NetworkManager::failWaitingRankRequests() {
+    const auto isForABoard = [](const HttpRequest* request) { return findMessage(request->tag)->path == kRankPath; };
+    for (auto left = std::erase_if(m_uidWaitingRequests, isForABoard); left > 0; --left) {
+        notifications().post(msg::kRankDiscoveryFailure);
+    }
+}
+
 void NetworkManager::testEncrypt() {
     sendPBMessage(http_tag::kTestEncrypt, getJsonData("a", "b"));
 }
@@ -144,6 +152,7 @@ void NetworkManager::onRequestFailed(const HttpResponse& response) {
     if (message->tag == http_tag::kUserInfo) {
         // The next request that needs the id asks for it afresh.
         m_userInfoPending = false;
+        failWaitingRankRequests();
         m_uidWaitingRequests.clear();
     }
     if (message->path == kRankPath) notifications().post(msg::kRankDiscoveryFailure);

@@ -149,6 +149,7 @@ private:
     static const Message* findMessage(const std::string& tag);
     static bool hasUserId();
     void releaseWaitingRequests();
+    void failWaitingRankRequests();
     engine::HttpRequest* generateRequest(const std::string& tag, const std::string& url);
     void onHttpRequestCompleted(const engine::HttpResponse& response);
     void onRequestFailed(const engine::HttpResponse& response);

@@ -38,10 +38,10 @@ void applyDiscount(bool running, const std::string& terms) {
 }
 
 void applyInformation(int number, const std::string& words) {
-    const int stored = KeyValueDAO::loadIntValue(key::kNewestInfoVersion);
+    const int stored = KeyValueDAO::loadIntValue(key::kNewestNotice);
     if (number <= (stored != 0 ? stored : kBuiltInInformation)) return;
-    KeyValueDAO::saveIntValue(key::kNewestInfoVersion, number);
-    KeyValueDAO::saveValue(key::kNewestInfoContent, words);
+    KeyValueDAO::saveIntValue(key::kNewestNotice, number);
+    KeyValueDAO::saveValue(key::kNewestNoticeText, words);
 }
 
 }  // namespace

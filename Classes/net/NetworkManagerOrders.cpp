@@ -8,6 +8,7 @@
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
+#include "storage/StorageKeys.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -16,7 +17,6 @@ using namespace engine;
 namespace {
 
 constexpr char kPendingOrdersKey[] = "wait_vanish_order";
-constexpr char kDeliveredOrdersKey[] = "delivered_orders";
 constexpr std::size_t kRememberedDeliveries = 20;
 constexpr int kMaxChecks = 6;
 
@@ -36,14 +36,14 @@ bool canStore(const OrderItem& order) {
 // The server lists an order until it hears that the goods arrived. That report can be lost, or overtaken by a list
 // that was already on its way, so the latest deliveries are remembered.
 std::vector<std::string> deliveredOrders() {
-    return text::splitNonEmpty(KeyValueDAO::loadValue(kDeliveredOrdersKey), "\n");
+    return text::splitNonEmpty(KeyValueDAO::loadValue(key::kDeliveredOrders), "\n");
 }
 
 void rememberDelivery(const std::string& orderId) {
     std::vector<std::string> orders = deliveredOrders();
     orders.insert(orders.begin(), orderId);
     orders.resize(std::min(orders.size(), kRememberedDeliveries));
-    KeyValueDAO::saveValue(kDeliveredOrdersKey, text::join(orders, "\n"));
+    KeyValueDAO::saveValue(key::kDeliveredOrders, text::join(orders, "\n"));
 }
 
 }  // namespace

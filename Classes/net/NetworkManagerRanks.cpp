@@ -1,5 +1,6 @@
 #include "app/GameVersion.h"
 #include "app/Messages.h"
+#include "config/ids/Careers.h"
 #include "net/MessageTags.h"
 #include "net/NetworkManager.h"
 #include "net/RequestParts.h"
@@ -43,7 +44,7 @@ constexpr int kRobotDaysPerLevel = 20;
 // At level 0 each hero draws its own.
 NetworkManager::Heroes get4Hero(int level) {
     NetworkManager::Heroes heroes;
-    for (const int unitId : {10000, 10100, 10200, 10300}) {
+    for (const int unitId : {career::kCrusader, career::kAssassin, career::kPriest, career::kGunner}) {
         heroes.emplace_back(HeroData::create(unitId, level != 0 ? level : random::index(kLastNoviceRobot)));
         heroes.back()->caculateFinalProperty(false);
     }
@@ -76,7 +77,7 @@ void NetworkManager::requestRankListData(enumRankType type, int from, int to) {
 
 void NetworkManager::parseJsonStringRank(const std::string& content, enumRankType type) {
     const auto answer = parseJson(content);
-    if (!answer.IsObject()) return engine::notifications().post(msg::kRankDiscoveryFailure);
+    if (!answer.IsObject()) return notifications().post(msg::kRankDiscoveryFailure);
     Board& board = m_boards[static_cast<std::size_t>(type)];
     board.own = readLine(memberOf(answer, "self"));
     if (type == enumRankType::Battle && memberOf(memberOf(answer, "self"), "rank").IsInt()) {
@@ -132,7 +133,8 @@ void NetworkManager::setMyUserInfo(const std::string& name, const std::string& i
 void NetworkManager::parseJsonStringUserInfo(const std::string& content) {
     m_userInfoPending = false;
     const std::string identity = tryGetStringFromJS(parseJson(content), "identity");
-    if (identity.empty() || hasUserId()) return;
+    if (identity.empty()) return failWaitingRankRequests();
+    if (hasUserId()) return;
     KeyValueDAO::saveValue(key::kServerUid, identity);
     releaseWaitingRequests();
     notifications().post(msg::kRefreshUid);

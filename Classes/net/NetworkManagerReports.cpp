@@ -3,6 +3,7 @@
 #include "net/MessageTags.h"
 #include "net/NetworkManager.h"
 #include "net/RequestParts.h"
+#include "platform/ProductConfig.h"
 #include "player/PlayerManager.h"
 
 using namespace engine;
@@ -10,7 +11,6 @@ using namespace engine;
 namespace {
 
 constexpr int kFeedbackHeroes = 8;
-constexpr int kAdvertsPerDay = 8;
 
 }  // namespace
 

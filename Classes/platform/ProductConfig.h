@@ -12,6 +12,9 @@ struct ProductConfig {
     int productReward = 0;
 };
 
+// How many video adverts a player may watch for a reward.
+inline constexpr int kAdvertsPerDay = 8;
+
 // The values of a product's "productType".
 namespace product_kind {
 inline constexpr char kEquipment[] = "equipment";

@@ -85,7 +85,11 @@ std::string PurchaseInterface::makeGameOrderId(const ProductConfig& product) {
 void PurchaseInterface::afterPay(const ProductConfig& product, const std::string& gameOrderId) {
     m_isPayingIap = true;
     CastleUIManager::sharedInstance()->showWaitingBox();
-    m_waitVanishOrders.push_back(CommonOrderItem::createOrder(product.productID, gameOrderId));
+    insertWaitVanishOrder(gameOrderId, product.productID);
+}
+
+void PurchaseInterface::insertWaitVanishOrder(const std::string& gameOrderId, const std::string& productId) {
+    m_waitVanishOrders.push_back(CommonOrderItem::createOrder(productId, gameOrderId));
 }
 
 void PurchaseInterface::vanishOK(const std::string& productId) {

@@ -63,6 +63,7 @@ protected:
     virtual void onAPPResume() = 0;
     static std::string makeGameOrderId(const ProductConfig& product);
     void afterPay(const ProductConfig& product, const std::string& gameOrderId);
+    void insertWaitVanishOrder(const std::string& gameOrderId, const std::string& productId);
 
     std::vector<CommonOrderItem> m_waitVanishOrders;  // oldest first
     int m_testMakeup = 0;

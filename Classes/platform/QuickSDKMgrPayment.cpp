@@ -49,6 +49,7 @@ void QuickSDKMgr::onPayFailed(const std::string& orderId, const std::string& cpO
     if (getSubChannel() == SUB_CHANNEL_COMMUNITY) {
         commonCheckOrder({orderId, cpOrderId});  // the server knows whether it was paid after all
     } else {
+        setProductType("", "");  // or a late order for the gems of the same id would arrive as this equipment
         notifications().post(msg::kPayEventCancel);
     }
 }

@@ -5,6 +5,7 @@
 #include "config/TextUtil.h"
 #include "model/ItemGameObject.h"
 #include "net/NetworkManager.h"
+#include "platform/ProductConfig.h"
 #include "platform/QuickSDKMgr.h"
 #include "platform/StoreOffer.h"
 #include "player/PlayerManager.h"
@@ -22,7 +23,6 @@ constexpr float kLargestDisplayScale = 1.6f;
 constexpr int kGiftHeroTag = 100;
 constexpr Vec2 kGiftHeroPlace{10, 156};
 constexpr float kGiftHeroScale = 0.72f;
-constexpr int kAdvertsPerDay = 8;
 constexpr int kAdvertZOrder = 20;
 
 void setWords(Text* widget, const std::string& words, Color color) {

@@ -23,7 +23,6 @@ namespace {
 constexpr int kPackHeroQuality = 3;
 constexpr int kNewbieBox = 10013;
 constexpr int kNewbieSuitPieces = 2;
-constexpr int kProphetHero = 10800;
 constexpr int kProphetLevelBonus = 5;
 
 PlayerManager& player() {
@@ -90,7 +89,7 @@ bool deliverPack(const productInfo& product) {
     if (!offerFlag(product)) return false;
     const bool isNewbie = product.productID == product_id::kNewbiePack;
     const int level = giftLevel();
-    const int hero = isNewbie ? PlayerManager::getRandomHeroCareer(false, false) : kProphetHero;
+    const int hero = isNewbie ? PlayerManager::getRandomHeroCareer(false, false) : career::kSeer;
     player().gainHero(hero, level, kPackHeroQuality);
     NetworkManager::sharedInstance()->addPendingRewards(isNewbie ? newbieRewards(level) : prophetRewards(level));
     player().setHasBuyPack(product.productID);

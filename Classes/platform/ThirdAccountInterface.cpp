@@ -5,11 +5,15 @@
 #include "config/TextUtil.h"
 #include "engine/Engine.h"
 #include "net/NetworkManager.h"
+#include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
 
 using namespace engine;
 
 namespace {
+
+constexpr char kLastAccountKey[] = "last_chaID";
+constexpr char kLastTokenKey[] = "last_token";
 
 // `channelLinks` holds "channel=link" entries; an empty link means that the channel allows none.
 void openStorePage(int channel, std::string_view channelLinks, std::string link) {
@@ -31,6 +35,16 @@ bool ThirdAccountInterface::isNeedLogin() const {
 std::string ThirdAccountInterface::getThirdUID() const {
     const std::string remembered = preferences::getString(preference::kQuickUid);
     return remembered.empty() ? m_chaUID : remembered;
+}
+
+void ThirdAccountInterface::saveLastLogin() const {
+    KeyValueDAO::saveValue(kLastAccountKey, m_chaUID);
+    KeyValueDAO::saveValue(kLastTokenKey, m_token);
+}
+
+void ThirdAccountInterface::loadLastLogin() {
+    m_chaUID = KeyValueDAO::loadValue(kLastAccountKey);
+    m_token = KeyValueDAO::loadValue(kLastTokenKey);
 }
 
 void ThirdAccountInterface::gotoAppstore() const {

@@ -42,6 +42,9 @@ public:
 
     // The id of the last account that logged in on this device; empty when none has.
     std::string getThirdUID() const;
+    // For a channel that can resume a session: the account's id and token, kept in the enciphered save.
+    void saveLastLogin() const;
+    void loadLastLogin();
     void gotoAppstore() const;
     void gotoSequelAppstore() const;
 

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "battle/view/ActionCreator.h"
+#include "castle/town/HubWidgets.h"
 #include "config/ConfigManager.h"
 #include "config/GameData.h"
 #include "net/NetworkManager.h"
@@ -51,8 +52,6 @@ TreasureDialog::~TreasureDialog() {
 }
 
 void TreasureDialog::initDialog() {
-    const float scale = CastleUIManager::sharedInstance()->getScaleFactor();
-    require("Panel_scale")->setScale(scale);
     setUIPos(winSize().center(), anchor::kCenter, 1);
 
     m_listView = require<ListView>("listview");
@@ -60,6 +59,7 @@ void TreasureDialog::initDialog() {
     m_listView->setBounceEnabled(true);
     m_listView->setItemModel(require<Widget>("item_model"));
     setShown("item_model", false);
+    fitToWindow();
 
     m_firstConsumePanel = require<Widget>("first_consume_panel");
     m_firstConsumePanel->setVisible(false);
@@ -71,6 +71,17 @@ void TreasureDialog::initDialog() {
     updateResource();
     showDiscount();
     requestPingLoop();
+}
+
+// The cards shrink in a narrow window, and their shelf runs from edge to edge in any.
+void TreasureDialog::fitToWindow() {
+    const float scale = CastleUIManager::sharedInstance()->getScaleFactor();
+    Node* shelf = require("Panel_scale");
+    const Size size{winSize().width / scale, shelf->getContentSize().height};
+    shelf->setScale(scale);
+    shelf->setContentSize(size);
+    m_listView->setContentSize({size.width - 2 * m_listView->getPositionX(), size.height});
+    hub::coverWindow(require("bg"));
 }
 
 void TreasureDialog::addEvents() {

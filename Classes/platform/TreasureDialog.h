@@ -31,6 +31,7 @@ private:
     static constexpr float kToastHeight = 0.4f;
 
     // ---- The frame (TreasureDialog.cpp) ----
+    void fitToWindow();
     void updateResource();
     void showDiscount();
     void offerFirstPurchase();

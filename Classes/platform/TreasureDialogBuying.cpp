@@ -19,10 +19,10 @@ constexpr int kConfirmZOrder = 999;
 const char* refusalOf(const productInfo& product) {
     const QuickSDKMgr* channel = QuickSDKMgr::getInstance();
     if (channel->getIsPayingIap()) return "msg_payingIap";
+    const bool forMoney = store_offer::costsMoney(product);
+    if (forMoney && channel->getIsRequestingIaps()) return "msg_requestingIaps";
     if (channel->getIsFetchingGoods()) return "msg_fetchingGoods";
-    if (store_offer::costsMoney(product)) {
-        return channel->getIsRequestingIaps() || !channel->getIsReceivedProducts() ? "msg_requestingIaps" : nullptr;
-    }
+    if (forMoney) return channel->getIsReceivedProducts() ? nullptr : "msg_requestingIaps";
     const int price = store_offer::gemPrice(product);
     if (price <= 0) return "tempinvalid";
     return PlayerManager::sharedInstance()->getResource(enumResourceType::Gem) < price ? "msg_gemNotEnough" : nullptr;

@@ -8,6 +8,7 @@
 #include "config/StringManager.h"
 #include "dungeon/map/MapManager.h"
 #include "model/ItemGOManager.h"
+#include "platform/ProductConfig.h"
 #include "platform/QuickSDKMgr.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
@@ -34,7 +35,6 @@ constexpr char kDateTimeKey[] = "date_time";
 
 constexpr int kStartingGold = 3600;
 constexpr int kStartingWater = 100;
-constexpr int kVideosPerDay = 8;
 
 PlayerManager* s_instance = nullptr;
 
@@ -165,7 +165,7 @@ void PlayerManager::setLoginData() {
     refreshShopItem();
     loadPlayerInfo();
     if (m_gems.value < 1) {
-        setLeftAd(kVideosPerDay);
+        setLeftAd(kAdvertsPerDay);
         setWatchedAd(0);
         setWatchedAdReward();
     }

@@ -21,11 +21,13 @@ using namespace engine;
 namespace {
 
 constexpr char kLayoutName[] = "GameSettingsDialog";
-constexpr char kCloudSaveProduct[] = "diamond_30";
+constexpr const char* kCloudSaveProduct = product_id::kDiamond30;
 constexpr int kMostDateRequests = 3;
 constexpr float kLabelGap = 20;
 
-int subChannel() { return QuickSDKMgr::getInstance()->getSubChannel(); }
+int subChannel() {
+    return QuickSDKMgr::getInstance()->getSubChannel();
+}
 
 // The server's notice gives the group as "number|key".
 void joinCommunityGroup() {
@@ -47,7 +49,8 @@ GameSettingsDialog* GameSettingsDialog::create() {
     auto* dialog = new GameSettingsDialog();
     dialog->m_isUnderReview = NetworkManager::sharedInstance()->isReviewing();
     logLine(formatText("isr %d", dialog->m_isUnderReview));
-    return adopt(dialog, dialog->init(dialog->m_isUnderReview ? "GameSettingsDialogReview.csb" : "GameSettingsDialog.csb"));
+    return adopt(dialog,
+                 dialog->init(dialog->m_isUnderReview ? "GameSettingsDialogReview.csb" : "GameSettingsDialog.csb"));
 }
 
 void GameSettingsDialog::initDialog() {
@@ -159,8 +162,10 @@ void GameSettingsDialog::onEnter() {
         placeAfter("mail_value", "LC_mail");
         placeAfter("LC_Text_familiar_language", "LC_Text_curlanguage");
     }
-    if (!PlayerManager::sharedInstance()->getIsOpenRedeem()) showIfPresent({"good_comment_btn", "Node_comment", "LC_comment_desc"}, false);
-    if (m_isUnderReview) showIfPresent({"LC_btn_switchLanguage", "LC_Text_familiar_language", "LC_Text_curlanguage"}, false);
+    if (!PlayerManager::sharedInstance()->getIsOpenRedeem())
+        showIfPresent({"good_comment_btn", "Node_comment", "LC_comment_desc"}, false);
+    if (m_isUnderReview)
+        showIfPresent({"LC_btn_switchLanguage", "LC_Text_familiar_language", "LC_Text_curlanguage"}, false);
     refreshUID();
     QuickSDKMgr::getInstance()->setDelegate(this);
 }
@@ -174,15 +179,21 @@ void GameSettingsDialog::onExit() {
     notifications().post(msg::kGameSettingClose);
 }
 
-void GameSettingsDialog::onModalTouched() { hideDialog(true); }
+void GameSettingsDialog::onModalTouched() {
+    hideDialog(true);
+}
 
-void GameSettingsDialog::onDialogHided() { agentClosed(); }
+void GameSettingsDialog::onDialogHided() {
+    agentClosed();
+}
 
 void GameSettingsDialog::onThirdLogin(bool success) {
     if (success) NetworkManager::sharedInstance()->requestAfterLogin();
 }
 
-void GameSettingsDialog::onThirdGetInfo(bool success, float) { onThirdLogin(success); }
+void GameSettingsDialog::onThirdGetInfo(bool success, float) {
+    onThirdLogin(success);
+}
 
 void GameSettingsDialog::onCloudSaveClicked() {
     CastleUIManager* ui = CastleUIManager::sharedInstance();
@@ -208,7 +219,8 @@ void GameSettingsDialog::onCloudSaveClicked() {
 
 void GameSettingsDialog::switchLanguagePanel() {
     CastleUIManager* ui = CastleUIManager::sharedInstance();
-    if (ui->getUIStatus() != UIStatusCastle && ui->getUIStatus() != UIStatusTitle) return kit::toastMsg("reedem_need_in_castle");
+    if (ui->getUIStatus() != UIStatusCastle && ui->getUIStatus() != UIStatusTitle)
+        return kit::toastMsg("reedem_need_in_castle");
     ui->showSwitchLanguageDialog();
 }
 

@@ -4,6 +4,7 @@
 #include "castle/items/ItemBox.h"
 #include "config/CWordFilter.h"
 #include "config/StringManager.h"
+#include "config/ids/Items.h"
 #include "dungeon/drops/DropsManager.h"
 #include "model/ItemGameObject.h"
 #include "model/ItemObject.h"
@@ -35,10 +36,8 @@ const GameSettingsDialog::ServerChoice GameSettingsDialog::kServerChoices[2] = {
 namespace {
 
 constexpr int kNameWidth = 340;
-constexpr int kRatingRewardBox = 10020;
 constexpr int kRatingRewardLevelBonus = 5;
 constexpr float kRewardBoxSeconds = 3;
-constexpr int kDeletionQuestionTag = 241;
 
 // Tells the player when it is not.
 bool ensureInCastle() {
@@ -64,7 +63,8 @@ Node* GameSettingsDialog::createEditPanel(std::function<void(const std::string&)
     const auto confirm = [box, onConfirm = std::move(onConfirm)] { onConfirm(box->getText()); };
     box->onReturn(confirm);
     kit::onClick(panel->require<Button>("LC_btn_confirm"), confirm);
-    kit::onClick(panel->require<Button>("LC_btn_no"), [panel] { CastleUIManager::sharedInstance()->hideEditBox(panel); });
+    kit::onClick(panel->require<Button>("LC_btn_no"),
+                 [panel] { CastleUIManager::sharedInstance()->hideEditBox(panel); });
     return panel;
 }
 
@@ -82,7 +82,8 @@ void GameSettingsDialog::refreshUserName() {
     if (!line) return;
     StringManager* strings = StringManager::sharedInstance();
     const std::string& name = PlayerManager::sharedInstance()->getUserName();
-    line->setString(strings->getContentByPixel(name.empty() ? kit::uiText("no_username") : name, kNameWidth, strings->getFontName(), line->getFontSize()));
+    line->setString(strings->getContentByPixel(name.empty() ? kit::uiText("no_username") : name, kNameWidth,
+                                               strings->getFontName(), line->getFontSize()));
 }
 
 void GameSettingsDialog::showNameEditPanel() {
@@ -93,7 +94,7 @@ void GameSettingsDialog::showNameEditPanel() {
 void GameSettingsDialog::onBtnNamePanelClicked(const std::string& name) {
     if (name.empty()) return kit::toast(kit::uiText("input_name_no_empty"), kLowToast);
     if (util::CWordFilter::Instance()->Filter(name) != util::CWordFilter::kClean || !table_text::canCarry(name)) {
-        return kit::toast("该名称不符合政策要求，请重新输入吧！", kLowToast);
+        return kit::toast(kit::uiText("input_name_refused"), kLowToast);
     }
     PlayerManager* player = PlayerManager::sharedInstance();
     if (name != player->getUserName()) {
@@ -125,7 +126,7 @@ void GameSettingsDialog::refreshCommentReward() {
     kit::setText(rateButton, kit::uiText("rate_game"));
     if (PlayerManager::sharedInstance()->getHasComment()) return rateButton->setPosition(place->getPosition());
 
-    ItemObject* reward = ItemObject::create(kRatingRewardBox, 1);
+    ItemObject* reward = ItemObject::create(item::kLuckyBox, 1);
     if (!reward) return;
     Button* icon = Button::create(reward->getTextureFile());
     icon->setUserObject(ItemGameObject::create(reward));
@@ -134,7 +135,8 @@ void GameSettingsDialog::refreshCommentReward() {
 }
 
 void GameSettingsDialog::onGiftBoxClicked(Widget* icon) {
-    ItemBox* box = CastleUIManager::sharedInstance()->showItemGODetail(icon->getUserObject<ItemGameObject>(), icon->getWorldPosition(), 0);
+    ItemBox* box = CastleUIManager::sharedInstance()->showItemGODetail(icon->getUserObject<ItemGameObject>(),
+                                                                       icon->getWorldPosition(), 0);
     if (!box) return;
     box->setAutoRemove(kRewardBoxSeconds);
     box->setLocalZOrder(getLocalZOrder() + 1);
@@ -150,7 +152,7 @@ void GameSettingsDialog::onClickedGoodComment() {
 void GameSettingsDialog::onCommentReward() {
     PlayerManager* player = PlayerManager::sharedInstance();
     const int level = DropsManager::getCenterEquipmentLevel(player->getDiscoveryLv() + kRatingRewardLevelBonus);
-    NetworkManager::sharedInstance()->addPendingRewards({{.unitId = formatText("%d_%d", kRatingRewardBox, level)}});
+    NetworkManager::sharedInstance()->addPendingRewards({{.unitId = formatText("%d_%d", item::kLuckyBox, level)}});
     player->setHasComment(true);
     refreshCommentReward();
 }
@@ -164,7 +166,8 @@ void GameSettingsDialog::initServerPanel() {
     bindIfPresent("button_select_server", [this] { onSelectServerClicked(); });
     bindIfPresent("LC_btn_switchServer", [this] { onSelectServerClicked(); });
     for (const ServerChoice& choice : kServerChoices) {
-        if (auto* box = require<CheckBox>(choice.checkBox)) box->onToggle([this, &choice](bool selected) { onServerToggled(choice, selected); });
+        if (auto* box = require<CheckBox>(choice.checkBox))
+            box->onToggle([this, &choice](bool selected) { onServerToggled(choice, selected); });
     }
 }
 
@@ -211,7 +214,8 @@ void GameSettingsDialog::refreshUID() {
     if (Node* line = find("text_uid")) {
         kit::setText(line, formatText("uid: %s", account));
     } else {
-        setText("UID_label", formatText("svr: %s  uid: %s", server, PlayerManager::sharedInstance()->GetDeviceID()) + "|" + account);
+        setText("UID_label",
+                formatText("svr: %s  uid: %s", server, PlayerManager::sharedInstance()->GetDeviceID()) + "|" + account);
     }
     if (std::exchange(m_isCloudClickPending, false)) onCloudSaveClicked();
 }
@@ -227,7 +231,7 @@ void GameSettingsDialog::confirmAccountDeletion() {
                 Loading::gotoLoadingScene(JUMP_TITLE);
             },
         .zOrder = zorder::kNotice,
-        .tag = kDeletionQuestionTag,
+        .tag = tag::kConfirm,
         .closesOnOutsideTap = false,
     });
 }

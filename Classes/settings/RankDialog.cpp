@@ -36,7 +36,9 @@ constexpr int kPageSize = 100;
 constexpr int kNameWidth = 280;
 constexpr int kLastExactRank = 9999;
 
-std::string tipText(const char* key) { return ConfigManager::sharedInstance()->getTextInfo("tip", key); }
+std::string tipText(const char* key) {
+    return ConfigManager::sharedInstance()->getTextInfo("tip", key);
+}
 
 void showBox(const std::string& text, float width, int fontSize, Align align, bool closesOnTap) {
     UnLockLevelBox* box = UnLockLevelBox::create(UnLockLevelBox::kDefaultFrame, "", {width, 0});
@@ -45,26 +47,53 @@ void showBox(const std::string& text, float width, int fontSize, Align align, bo
     kit::showCentred(box, closesOnTap);
 }
 
-void showStatus(const char* tipKey, bool closesOnTap) { showBox(tipText(tipKey), 300, 24, Align::Center, closesOnTap); }
+void showStatus(const char* tipKey, bool closesOnTap) {
+    showBox(tipText(tipKey), 300, 24, Align::Center, closesOnTap);
+}
 
 void showName(Text* line, const std::string& name) {
     StringManager* strings = StringManager::sharedInstance();
-    if (line) line->setString(strings->getContentByPixel(name, kNameWidth, strings->getFontName(), line->getFontSize()));
+    if (line)
+        line->setString(strings->getContentByPixel(name, kNameWidth, strings->getFontName(), line->getFontSize()));
 }
 
 }  // namespace
 
 const std::array<RankDialog::Board, 3>& RankDialog::boards() {
     static const std::array<Board, 3> kBoards{{
-        {enumRankType::Battle, "LC_btn_combat", "rank_title_power", "rank_power_help", "power_list", "default_layout_power",
-         "lc_txt_my_battle_rank", "Panel_title_battle", "btn_battle", msg::kRankBattleSucceed,
+        {enumRankType::Battle,
+         "LC_btn_combat",
+         "rank_title_power",
+         "rank_power_help",
+         "power_list",
+         "default_layout_power",
+         "lc_txt_my_battle_rank",
+         "Panel_title_battle",
+         "btn_battle",
+         msg::kRankBattleSucceed,
          {{"power", [](const rankData& line) { return powerText(line.score); }}}},
-        {enumRankType::Discovery, "LC_btn_treasure", "rank_title_discovery", "rank_discovery_help", "discovery_list",
-         "default_layout_discovery", "lc_txt_my_discovery_rank", "Panel_title_discovery", "btn_discovery", msg::kRankDiscoverySucceed,
+        {enumRankType::Discovery,
+         "LC_btn_treasure",
+         "rank_title_discovery",
+         "rank_discovery_help",
+         "discovery_list",
+         "default_layout_discovery",
+         "lc_txt_my_discovery_rank",
+         "Panel_title_discovery",
+         "btn_discovery",
+         msg::kRankDiscoverySucceed,
          {{"level", [](const rankData& line) { return std::to_string(line.level); }},
           {"cost", [](const rankData& line) { return std::to_string(line.cost); }}}},
-        {enumRankType::Tower, "LC_btn_tower", "rank_title_tower", "rank_tower_help", "tower_list", "default_layout_tower",
-         "lc_txt_my_tower_rank", "Panel_title_tower", "btn_tower", msg::kRankTowerSucceed,
+        {enumRankType::Tower,
+         "LC_btn_tower",
+         "rank_title_tower",
+         "rank_tower_help",
+         "tower_list",
+         "default_layout_tower",
+         "lc_txt_my_tower_rank",
+         "Panel_title_tower",
+         "btn_tower",
+         msg::kRankTowerSucceed,
          {{"tower", [](const rankData& line) { return towerText(line.score); }}}},
     }};
     return kBoards;
@@ -83,12 +112,17 @@ std::string RankDialog::towerText(std::int64_t score) {
     const auto [button, floor] = score > kHell        ? std::pair("LC_Button_hell", score % kHell)
                                  : score > kNightmare ? std::pair("LC_Button_emeng", score % kNightmare)
                                                       : std::pair("LC_Button_normal", score);
-    return formatText("%s %d", ConfigManager::sharedInstance()->getTesselUIInfo("tesselUIText", "InstanceScene", button), floor);
+    return formatText("%s %d",
+                      ConfigManager::sharedInstance()->getTesselUIInfo("tesselUIText", "InstanceScene", button), floor);
 }
 
-RankDialog* RankDialog::create() { return make<RankDialog>("RankDialog.csb"); }
+RankDialog* RankDialog::create() {
+    return make<RankDialog>("RankDialog.csb");
+}
 
-RankDialog::~RankDialog() { NetworkManager::sharedInstance()->clearRankCache(); }
+RankDialog::~RankDialog() {
+    NetworkManager::sharedInstance()->clearRankCache();
+}
 
 void RankDialog::initDialog() {
     NetworkManager::sharedInstance()->trySendMyUserInfo();
@@ -114,7 +148,8 @@ void RankDialog::addEvents() {
         if (!list) continue;
         list->onScroll([this, &board](ScrollEvent event) {
             if (event != ScrollEvent::BouncedBottom) return;
-            requestNextPage(board);
+            // A page that is asked for twice would be listed twice.
+            if (m_awaitedPages == 0) requestNextPage(board);
             showStatus("tip_tip_loading_data", false);
         });
     }
@@ -131,11 +166,18 @@ void RankDialog::selectBoard(const Board& selected) {
 }
 
 void RankDialog::requestNextPage(const Board& board) {
+    ++m_awaitedPages;
     const int from = m_nextFrom[static_cast<std::size_t>(board.type)];
     NetworkManager::sharedInstance()->requestRankListData(board.type, from, from + kPageSize - 1);
 }
 
+void RankDialog::endRequest() {
+    m_awaitedPages = std::max(m_awaitedPages - 1, 0);
+    kit::hideCentred();
+}
+
 void RankDialog::takePage(const Board& board) {
+    endRequest();
     const std::vector<rankData>& lines = NetworkManager::sharedInstance()->getRankLines(board.type);
     auto* list = require<ListView>(board.list);
     auto* model = require<Widget>(board.rowModel);
@@ -153,30 +195,33 @@ void RankDialog::takePage(const Board& board) {
             rank->setTextColor(kit::kYellow);
         }
         showName(row->require<Text>("lc_txt_name"), line.name);
-        for (const Board::Column& column : board.columns) kit::setText(row->require(std::string("lc_txt_") + column.name), column.text(line));
+        for (const Board::Column& column : board.columns)
+            kit::setText(row->require(std::string("lc_txt_") + column.name), column.text(line));
     }
     showOwnRecord(board);
-    kit::hideCentred();
 }
 
 void RankDialog::showOwnRecord(const Board& board) {
     const rankData& own = NetworkManager::sharedInstance()->getMyRankData(board.type);
     setText(board.ownRank, own.rank > kLastExactRank ? "10000+" : std::to_string(own.rank));
     showName(require<Text>("lc_txt_my_name"), own.name);
-    for (const Board::Column& column : board.columns) setText(std::string("lc_txt_my_") + column.name, column.text(own));
+    for (const Board::Column& column : board.columns)
+        setText(std::string("lc_txt_my_") + column.name, column.text(own));
 }
 
 void RankDialog::rankDataForEmpty() {
-    kit::hideCentred();
+    endRequest();
     showStatus("tip_tip_noMore", true);
 }
 
 void RankDialog::rankDataForFailure() {
     kit::toast(tipText("tip_tip_timeout"));
-    kit::hideCentred();
+    endRequest();
 }
 
-void RankDialog::onModalTouched() { hideDialog(true); }
+void RankDialog::onModalTouched() {
+    hideDialog(true);
+}
 
 void RankDialog::onDialogHided() {
     agentClosed();

@@ -29,10 +29,12 @@ private:
     void onDialogHided() override;
     void selectBoard(const Board& selected);
     void requestNextPage(const Board& board);
+    void endRequest();
     void takePage(const Board& board);
     void showOwnRecord(const Board& board);
     void rankDataForEmpty();
     void rankDataForFailure();
 
     std::array<int, 3> m_nextFrom{};  // the first place of each board's next page
+    int m_awaitedPages = 0;
 };

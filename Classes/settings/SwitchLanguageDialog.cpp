@@ -13,7 +13,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kLanguages[] = {"cn", "zh", "en", "ru", "de", "es", "kr", "pt", "fr", "jp", "idn"};
-constexpr int kQuestionTag = 241;
 
 std::string caption(const std::string& layout, const std::string& name) {
     return ConfigManager::sharedInstance()->getTesselUIInfo("tesselUIText", layout, name);
@@ -29,7 +28,9 @@ void reloadIn(const std::string& code) {
 
 }  // namespace
 
-SwitchLanguageDialog* SwitchLanguageDialog::create() { return make<SwitchLanguageDialog>("SwitchLanguageDialog.csb"); }
+SwitchLanguageDialog* SwitchLanguageDialog::create() {
+    return make<SwitchLanguageDialog>("SwitchLanguageDialog.csb");
+}
 
 SwitchLanguageDialog* SwitchLanguageDialog::createSwitchPanel() {
     SwitchLanguageDialog* dialog = create();
@@ -71,6 +72,6 @@ void SwitchLanguageDialog::switchLanguage(const std::string& code) {
         .text = formatText(caption("GameSettingsDialog", "switchLanguage"), languageName(code)),
         .onYes = [code] { reloadIn(code); },
         .zOrder = getLocalZOrder() + 2,  // with its dim layer between the two
-        .tag = kQuestionTag,
+        .tag = tag::kConfirm,
     });
 }

@@ -12,6 +12,8 @@ namespace {
 constexpr char kKeptGems[] = "constant_keepGem";
 constexpr char kKeptBagPages[] = "constant_buyBag";
 constexpr char kKeptWarehousePages[] = "constant_buyWareHouse";
+// Without these a new game would lose a piece that was paid for, or get the gems of an order a second time.
+constexpr const char* kPurchaseRecords[] = {key::kOwedEquipment, key::kDeliveredOrders};
 constexpr int kBagPages = 4;
 constexpr int kWarehousePages = 6;
 
@@ -52,10 +54,10 @@ void DBManager::saveBeforeReset() {
     };
     m_keptTexts = {
         {key::kServerUid, KeyValueDAO::loadValue(key::kServerUid)},
-        {key::kOwedEquipment, KeyValueDAO::loadValue(key::kOwedEquipment)},
         {kKeptBagPages, pageFlags(kBagPages, &PlayerManager::isUnlock)},
         {kKeptWarehousePages, pageFlags(kWarehousePages, &PlayerManager::isUnlockWareHouse)},
     };
+    for (const char* name : kPurchaseRecords) m_keptTexts[name] = KeyValueDAO::loadValue(name);
 }
 
 bool DBManager::loadAfterReset() {
@@ -64,8 +66,8 @@ bool DBManager::loadAfterReset() {
     for (const char* name : {key::kLeftAdToday, key::kWatchedAdToday, key::kHasComment, key::kBuyGemCount}) {
         stored = stored && KeyValueDAO::saveIntValue(name, getKeepInt(name));
     }
-    if (const std::string owed = getKeepStr(key::kOwedEquipment); !owed.empty()) {
-        stored = stored && KeyValueDAO::saveValue(key::kOwedEquipment, owed);
+    for (const char* name : kPurchaseRecords) {
+        if (!getKeepStr(name).empty()) stored = stored && KeyValueDAO::saveValue(name, getKeepStr(name));
     }
     if (!stored) return false;
     PlayerManager::sharedInstance()->addResource(enumResourceType::Gem, getKeepInt(kKeptGems), true);

@@ -4,6 +4,7 @@
 namespace key {
 inline constexpr char kBuyGemCount[] = "buy_gem_count";
 inline constexpr char kDbVersion[] = "DB_Version";
+inline constexpr char kDeliveredOrders[] = "delivered_orders";  // the latest, so that none is delivered twice
 inline constexpr char kHasComment[] = "constant_has_comment";
 inline constexpr char kLeftAdToday[] = "constant_left_ad_today";
 inline constexpr char kNewestNotice[] = "info_newest_ver";
@@ -11,8 +12,6 @@ inline constexpr char kNewestNoticeText[] = "info_newest_content";
 inline constexpr char kSelectedLanguage[] = "user_selected_Language";
 inline constexpr char kServerDay[] = "date_time";
 inline constexpr char kShownNotice[] = "info_has_showed_ver";
-inline constexpr char kNewestInfoContent[] = "info_newest_content";
-inline constexpr char kNewestInfoVersion[] = "info_newest_ver";
 inline constexpr char kOwedEquipment[] = "owedEquipStr";  // paid for, and waiting for room in the bag
 inline constexpr char kSelectedServer[] = "SELECTED_SERVER";
 inline constexpr char kServerUid[] = "SERVER_UID";
@@ -30,9 +29,10 @@ inline constexpr char kMaxRank[] = "max_rank";
 inline constexpr char kRewardWatchedAdToday[] = "constant_RewardWatched_ad_today";
 inline constexpr char kRestoreBegin[] = "restore_begin";
 inline constexpr char kMapMode[] = "map_mode";
-inline constexpr char kInfoNewestVersion[] = "info_newest_ver";
-inline constexpr char kInfoShownVersion[] = "info_has_showed_ver";
 }  // namespace key
+
+// The saved run of an ordinary level, beside the save in the writable directory.
+inline constexpr char kRunFile[] = "scroll_map_info";
 
 // Keys of the device's preferences, which outlive an exchange of saves.
 namespace preference {

@@ -66,8 +66,8 @@ void CastleUIManager::showImportantInfo(const std::string& text, float seconds, 
     banner->runAction(act::sequence(act::scaleTo(kBannerOpenSeconds, 1), act::delay(seconds), act::removeSelf()));
 }
 
-MsgInfoBubble* CastleUIManager::showMsgBubbleOn(Node* node, const std::string& title, const std::string& text, Vec2 position,
-                                                EnumOritation side, Node* owner, Size size) {
+MsgInfoBubble* CastleUIManager::showMsgBubbleOn(Node* node, const std::string& title, const std::string& text,
+                                                Vec2 position, EnumOritation side, Node* owner, Size size) {
     if (!node) return nullptr;
     hideMsgBubbleOn(node);
     MsgInfoBubble* bubble = MsgInfoBubble::create(title, text, size);
@@ -88,7 +88,8 @@ void CastleUIManager::showHeroTalkDailog(const std::string& text, Uitype kind, V
 void CastleUIManager::showHeroTalkDailog(RoundActor* fighter, const std::string& text) {
     if (!fighter) return;
     const bool facesLeft = GameControlManager::sharedInstance()->getHeroFace() == EFaceOritation::Left;
-    talk(getMainScene(), text, facesLeft ? Uitype::TailRight : Uitype::TailLeft, fighter->getWorldPosition() + kTalkAboveFeet, 1);
+    talk(getMainScene(), text, facesLeft ? Uitype::TailRight : Uitype::TailLeft,
+         fighter->getWorldPosition() + kTalkAboveFeet, 1);
 }
 
 void CastleUIManager::showTipsDialog() {
@@ -114,7 +115,7 @@ void CastleUIManager::hideInformationBox() {
     auto* castle = dynamic_cast<MainCastle*>(getMainScene());
     if (!castle) return;
     castle->removeChildByTag(tag::kInformationBox);
-    KeyValueDAO::saveIntValue(key::kInfoShownVersion, KeyValueDAO::loadIntValue(key::kInfoNewestVersion));
+    KeyValueDAO::saveIntValue(key::kShownNotice, KeyValueDAO::loadIntValue(key::kNewestNotice));
 }
 
 void CastleUIManager::showWaitingBox() {
@@ -133,7 +134,8 @@ void CastleUIManager::hideWaitingBox() {
 }
 
 void CastleUIManager::showMsgInfo(const std::string& title, const std::string& text) {
-    if (canOpen(tag::kMessageLayer)) getMainScene()->addChild(MsgInfoLayer::create(), zorder::kMessage, tag::kMessageLayer);
+    if (canOpen(tag::kMessageLayer))
+        getMainScene()->addChild(MsgInfoLayer::create(), zorder::kMessage, tag::kMessageLayer);
     if (auto* layer = findOnScene<MsgInfoLayer>(tag::kMessageLayer)) layer->pushMsg({title, text});
 }
 

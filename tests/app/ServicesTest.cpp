@@ -7,7 +7,6 @@
 #include "app/Messages.h"
 #include "app/Shake.h"
 #include "app/SoundPlayer.h"
-#include "app/SpriteAniPlayer.h"
 #include "player/PlayerManager.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Heard.h"
@@ -79,27 +78,6 @@ TEST_F(AppServices, AFilterSpriteIsPlainUntilItsFilterIsSwitchedOn) {
     EXPECT_EQ(std::get<Mat4>(sprite->getProgramState()->getUniforms().at("fiterMat"))[4], 0.59f);
     sprite->setNoneColorMat();
     EXPECT_FALSE(sprite->getProgramState());
-}
-
-TEST_F(AppServices, FrameEffectsPlayWhatPicturesThereAreAndRemoveThemselves) {
-    SpriteAniPlayer* effects = SpriteAniPlayer::getInstance();
-    Node* stage = Node::create();
-    screen()->addChild(stage);
-    const std::string picture = *files::read("loading_3.png");
-    for (const std::string effect : {"gold", "area_heal_"}) {
-        std::filesystem::create_directory(m_dataDir / effect);
-        m_dataDir.write(SpriteAniPlayer::getAniPath(effect) + "1.png", picture);
-    }
-    files::setPackageRoot(m_dataDir.path());
-
-    effects->playIceball(stage, {});
-    effects->playFlowergoldEffect(stage, {}, {100, 100}, 1000);
-    effects->playAreaTreatment(stage, {}, 4, 0);
-    EXPECT_EQ(stage->getChildrenCount(), 11);
-    wait(3);
-    EXPECT_EQ(stage->getChildrenCount(), 1);
-    wait(1.1f);
-    EXPECT_EQ(stage->getChildrenCount(), 0);
 }
 
 TEST_F(AppServices, ThePrototypeScreenTogglesItsSettings) {

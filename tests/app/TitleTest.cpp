@@ -6,6 +6,7 @@
 #include "app/SoundPlayer.h"
 #include "config/ids/Items.h"
 #include "model/ItemGOManager.h"
+#include "net/NetworkManager.h"
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
@@ -26,7 +27,7 @@ PlayerManager& player() {
 
 void swapInADownload() {
     DBManager* save = DBManager::getInstance();
-    ASSERT_TRUE(save->createDBByTable({{"KeyValueInfo", "<<owner|-cloud|->>"}}));
+    ASSERT_TRUE(save->createDBByTable({{"KeyValueInfo", "<<owner|-cloud|->><<reedemStr|-|5|0|0||.|->>"}}));
     save->exchangeDBToCloud();
 }
 
@@ -63,7 +64,7 @@ TEST(Title, ADownloadThatFailsToStartThreeTimesGivesWayToTheDevicesSave) {
     });
 }
 
-TEST(Title, ADownloadThatStartsStaysAndHoldsNothingOfTheOldBag) {
+TEST(Title, ADownloadThatStartsStaysWithItsOwnRewardsAndNothingOfTheOldBag) {
     playGame([](Driver& driver) {
         play::enterCastle(driver);
         play::giveItem(item::kOre, 3);
@@ -73,6 +74,7 @@ TEST(Title, ADownloadThatStartsStaysAndHoldsNothingOfTheOldBag) {
         EXPECT_EQ(KeyValueDAO::loadValue("owner"), "cloud");
         EXPECT_EQ(DBManager::getInstance()->getRestartTime(), 0);
         EXPECT_EQ(ItemGOManager::getInstance()->checkItemCountByUnitId(item::kOre, ContainerBag), 0);
+        EXPECT_THAT(NetworkManager::sharedInstance()->getRedeemList(), testing::ElementsAre(redeemData{.diamond = 5}));
     });
 }
 
@@ -144,6 +146,37 @@ TEST(Title, TheDevelopersPanelCanCutARunShort) {
         driver.tap("BackToCastle");
         driver.waitFor("MainCastle");
     });
+}
+
+TEST(Title, TheDevelopersPanelReachesTheServerTheChannelAndTheLaunchCounter) {
+    playGame([](Driver& driver) {
+        driver.wait(5);
+        driver.find<MenuSceneView>("MenuSceneView")->showGMControl();
+        // "randomMapTest" is left out: it lays out a hundred thousand maps.
+        for (const char* button : {"autoSelectSever", "autoSelectSever", "clearServer", "changeServer", "login",
+                                   "requestDateTime", "requestOrder", "video TEST", "showVideo", "clearKeyChain",
+                                   "preloadGoods", "setIsCompleteTutorial", "testCrash", "pay"}) {
+            driver.game().channel().script(Channel::Call::Login, Channel::Answer::Cancel);
+            driver.tap(button);
+        }
+        EXPECT_EQ(NetworkManager::sharedInstance()->getServerID(), "us");
+        EXPECT_EQ(driver.game().channel().getCallCount(Channel::Call::Login), 2);
+        EXPECT_TRUE(TutorialManager::getInstance()->getIsCompleteTutorial());
+        EXPECT_GT(DBManager::getInstance()->getRestartTime(), DBManager::kMaxUnsettledStarts);
+    });
+}
+
+TEST(Title, TheDevelopersPanelLeadsToBothTestScreens) {
+    for (const auto& road : {std::pair("TEST_TUTORIAL", "ScrollMapScene"), {"TEST_BATTLE", "RoundBattleScene"}}) {
+        playGame([&road](Driver& driver) {
+            driver.waitFor("MenuScene");
+            TutorialManager::getInstance()->setLoginData();  // as the first Start does
+            driver.find<MenuSceneView>("MenuSceneView")->showGMControl();
+            driver.tap(road.first);
+            driver.waitFor(road.second);
+            driver.wait(3);
+        });
+    }
 }
 
 // ---- The loading screen ----

@@ -6,6 +6,7 @@
 #include "platform/JavaToCppBridge.h"
 #include "platform/QuickSDKMgr.h"
 #include "platform/StoreOffer.h"
+#include "storage/DBManager.h"
 #include "tests/net/ServerFixture.h"
 #include "tests/support/Heard.h"
 #include "ui/YesNoDialog.h"
@@ -144,6 +145,31 @@ TEST_F(Payment, ThatTimesOutStaysInTheSaveAndArrivesAsWhatWasBought) {
     EXPECT_EQ(gained(), 60);
 }
 
+TEST_F(Payment, ThatIsLateIsNotTakenForTheEquipmentOfACancelledOne) {
+    buy(product_id::kDiamond198);
+    wait(16);
+    channel().resetData();
+    m_channel.script(Call::Pay, Answer::Cancel);
+    channel().setProductType(product_kind::kEquipment, product_id::kDiamond198);
+    channel().anySdkPay({.productType = product_kind::kEquipment, .productID = product_id::kDiamond198});
+    settle();
+    channel().resetData();
+
+    answer(kVanish, paidOrder());
+    client().tryMakeupLoss();
+    settle();
+    EXPECT_EQ(gained(), 2500);
+}
+
+TEST_F(Payment, IsNotDeliveredAgainToANewGame) {
+    buy(product_id::kDiamond06);
+    answer(kVanish, paidOrder());
+    settle();
+    ASSERT_TRUE(DBManager::getInstance()->resetData());
+    hear(kOrder, "[" + paidOrder() + "]");  // the report of the delivery went unanswered
+    EXPECT_EQ(gained(), 60);
+}
+
 TEST_F(Payment, NeverConfirmedIsDroppedAfterSixChecks) {
     hear(kOrder, R"([{"order_id": "A", "product_id": "diamond_06"}])");
     for (int entry = 0; entry < 10; ++entry) client().tryMakeupLoss();
@@ -152,12 +178,17 @@ TEST_F(Payment, NeverConfirmedIsDroppedAfterSixChecks) {
     EXPECT_THAT(client().getOrderItems(), IsEmpty());
 }
 
-TEST_F(Payment, ReportedUnderAnUnknownOrderIdStartsNoCheck) {
+TEST_F(Payment, IsCheckedOnlyAsTheOrderThatItsReportNames) {
     m_channel.script(Call::Pay, Answer::Never);
     buy(product_id::kDiamond198);
     channel().onPaySuccess("A", "someone else's", "");
     settle();
     EXPECT_THAT(sent(kVanish), IsEmpty());
+
+    buy(product_id::kDiamond06);
+    channel().onPaySuccess("B", m_channel.getLastOrder().cpOrderID, "");
+    settle();
+    EXPECT_THAT(sent(kVanish), ElementsAre(HasSubstr(product_id::kDiamond06)));
 }
 
 TEST_F(Payment, CancelledIsCheckedOnlyOnTheChannelThatMisreports) {

@@ -1,3 +1,5 @@
+#include "config/GameData.h"
+#include "platform/QuickSDKMgr.h"
 #include "player/PlayerManager.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
@@ -32,6 +34,16 @@ TEST(Store, SellsGoldForExactlyItsPriceAndNotForAGemLess) {
         EXPECT_EQ(gems(), 0);
         EXPECT_EQ(driver.textOf("text_gem"), "0");
         EXPECT_GT(PlayerManager::sharedInstance()->getGold(), gold);
+    });
+}
+
+TEST(Store, PassesOverAGapInTheProductTable) {
+    playGame([](Driver& driver) {
+        const int count = GameData::getProductCount();
+        GameData::addProductInfo2Map(count + 1, {.id = count + 1});
+        openStore(driver);
+        EXPECT_FALSE(driver.find<engine::ListView>("listview")->getInnerContainer()->getChildByTag(count));
+        EXPECT_EQ(QuickSDKMgr::getInstance()->getProductPriceStr("diamond_07"), "");
     });
 }
 

@@ -1,6 +1,8 @@
 #include "app/SoundPlayer.h"
 #include "config/StringManager.h"
+#include "net/Envelope.h"
 #include "net/NetworkManager.h"
+#include "platform/QuickSDKMgr.h"
 #include "player/PlayerManager.h"
 #include "settings/GameIntroduceDialog.h"
 #include "settings/GameSettingsDialog.h"
@@ -21,9 +23,13 @@ DriverOptions with(Network network) {
     return options;
 }
 
-PlayerManager& player() { return *PlayerManager::sharedInstance(); }
+PlayerManager& player() {
+    return *PlayerManager::sharedInstance();
+}
 
-int gold() { return player().getGold(); }
+int gold() {
+    return player().getGold();
+}
 
 TEST(Settings, SwitchesNameAndLanguageLastThroughARestart) {
     const TempFolder save;
@@ -98,6 +104,21 @@ TEST(Settings, AnEditPanelGoesWithItsDialog) {
         EXPECT_FALSE(driver.sees("editbox"));
         EXPECT_FALSE(driver.sees("ModalLayer"));
         EXPECT_EQ(EditBox::focused(), nullptr);
+    });
+}
+
+TEST(Settings, DeletingTheAccountLogsOutAndStartsAfresh) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, 7);
+        QuickSDKMgr::getInstance()->setSubChannel(SUB_CHANNEL_WITH_DELETION);
+        openSettings(driver);
+        driver.tap("LC_game_detail_btn");
+        driver.tap("YesNoDialog/LC_yes_btn");
+        driver.waitFor("MenuScene");
+        EXPECT_FALSE(QuickSDKMgr::getInstance()->getIsLogin());
+        driver.tap("startButton");
+        driver.waitFor("ScrollMapScene");
+        EXPECT_FALSE(player().isCompleteLevel(3));
     });
 }
 
@@ -176,7 +197,9 @@ TEST(Leaderboards, PageThroughEveryRowOfEveryBoard) {
             enterCastle(driver, 30);
             NetworkManager::sharedInstance()->setRobotRankData();
             openLeaderboards(driver);
-            for (const auto& [tab, name] : {std::pair("LC_btn_combat", "power_list"), {"LC_btn_treasure", "discovery_list"}, {"LC_btn_tower", "tower_list"}}) {
+            for (const auto& [tab, name] : {std::pair("LC_btn_combat", "power_list"),
+                                            {"LC_btn_treasure", "discovery_list"},
+                                            {"LC_btn_tower", "tower_list"}}) {
                 driver.tap(tab);
                 auto* list = driver.find<ListView>(name);
                 for (int page = 0; page < 4; ++page) pullPastTheEnd(driver, list);
@@ -213,13 +236,33 @@ TEST(Leaderboards, TakeAPageUnderAnotherTabAndNeverLeaveTheLoadingBoxUp) {
         with(Network::InProcess));
 }
 
+TEST(Leaderboards, EndTheirWaitForAPlayerWhoCanGetNoUserId) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, 30);
+        openLeaderboards(driver);
+        for (const HttpResponse& answer : {HttpResponse{}, {.code = 200, .body = envelope::seal("{}")}}) {
+            driver.wait(5);
+            http().setResponder([answer](const HttpRequest&) { return answer; });
+            pullPastTheEnd(driver, driver.find<ListView>("power_list"));
+            EXPECT_FALSE(driver.sees("UnLockLevelBox")) << answer.code;
+            EXPECT_TRUE(driver.sees("=did not answer")) << answer.code;
+        }
+    });
+}
+
 using RankTexts = GameFixture;
 
 TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
-    for (const auto& [score, text] : {std::pair(0, "0"), {-1, "error"}, {9999, "9999"}, {10099, "10.0k"}, {99999999, "99999.9k"}, {123456789, "123.4m"}}) {
+    for (const auto& [score, text] : {std::pair(0, "0"),
+                                      {-1, "error"},
+                                      {9999, "9999"},
+                                      {10099, "10.0k"},
+                                      {99999999, "99999.9k"},
+                                      {123456789, "123.4m"}}) {
         EXPECT_EQ(RankDialog::powerText(score), text);
     }
-    for (const auto& [score, text] : {std::pair(1000, "Normal 1000"), {1001, "Nightmare 1"}, {10000, "Nightmare 0"}, {25000, "Hell 5000"}}) {
+    for (const auto& [score, text] :
+         {std::pair(1000, "Normal 1000"), {1001, "Nightmare 1"}, {10000, "Nightmare 0"}, {25000, "Hell 5000"}}) {
         EXPECT_EQ(RankDialog::towerText(score), text);
     }
 }
@@ -230,7 +273,8 @@ TEST_F(Introduction, TypesWholeCharactersToTheVeryEndAndATapFinishesTheLine) {
     startInCastle();
     for (const char* language : {"en", "cn"}) {
         StringManager::sharedInstance()->switchPack(language);
-        const std::string whole = StringManager::sharedInstance()->getStringURI("LC_TEXTCONFIG_dialognfo_gameIntroduce");
+        const std::string whole =
+            StringManager::sharedInstance()->getStringURI("LC_TEXTCONFIG_dialognfo_gameIntroduce");
         GameIntroduceDialog* layer = GameIntroduceDialog::create();
         layer->setDescriptions(28);
         screen()->addChild(layer);

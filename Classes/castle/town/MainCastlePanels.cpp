@@ -22,8 +22,6 @@ constexpr int kLeaderboardZOrder = 1410;
 constexpr Color kNextLevelColor{150, 150, 150};
 constexpr Size kSequelSize{64, 64};
 constexpr float kSequelGap = 20;
-// The publisher's own wording, the same in every language.
-constexpr char kRefusedName[] = "该名称不符合政策要求，请重新输入吧！";
 
 }  // namespace
 
@@ -101,7 +99,7 @@ void MainCastle::confirmName() {
     const std::string name = m_namePanel->require<EditBox>("editbox")->getText();
     if (name.empty()) return kit::toast(kit::uiText("input_name_no_empty"), kRefusalHeight);
     if (util::CWordFilter::Instance()->Filter(name) != util::CWordFilter::kClean || !table_text::canCarry(name)) {
-        return kit::toast(kRefusedName, kRefusalHeight);
+        return kit::toast(kit::uiText("input_name_refused"), kRefusalHeight);
     }
     if (name != profile().getUserName()) {
         profile().setUserName(name);

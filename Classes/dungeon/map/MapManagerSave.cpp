@@ -16,7 +16,6 @@ using namespace dungeon;
 
 namespace {
 
-constexpr char kRunFile[] = "scroll_map_info";
 constexpr char kEndlessRunFile[] = "unlimited_map_info";
 
 // Far beyond any real map, and small enough that no arithmetic on a stored number overflows.

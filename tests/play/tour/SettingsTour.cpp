@@ -51,6 +51,24 @@ void walkLeaderboards(Driver& driver) {
     driver.picture("ranks-tower-help");
 }
 
+// A new game that skips the lessons opens in the castle, behind the introduction.
+void walkIntroduction(Driver& driver) {
+    prepareVeteran(driver);
+    driver.wait(2.1f);
+    driver.tap("restartBtnName");
+    driver.tap("CheckBox");
+    driver.tap("LC_yes_btn");
+    driver.waitFor("GameIntroduceDialog");
+    driver.wait(4);
+    driver.picture("introduction-typing");
+    driver.wait(40);
+    driver.picture("introduction");
+    driver.tap("GameIntroduceDialog");
+    driver.waitGone("GameIntroduceDialog");
+    driver.waitFor("TutorialDialog");
+}
+
+const Tour kIntroduction("introduction", walkIntroduction);
 const Tour kSettings("settings", walkSettings, online);
 const Tour kLeaderboards("leaderboards", walkLeaderboards, online);
 

@@ -19,7 +19,7 @@ const play::Tour kStore("store", [](play::Driver& driver) {
     driver.picture("store-help");
     driver.tap(engine::Vec2{100, 60});
 
-    driver.drag({1250, 300}, {100, 300});
+    driver.drag({engine::winSize().width - 100, 300}, {50, 300});
     driver.wait(2);
     driver.picture("store-resources");
     driver.tap("equipment_diamond_198/btn_info");

@@ -1,4 +1,5 @@
 #include "app/Loading.h"
+#include "app/MenuSceneView.h"
 #include "app/Messages.h"
 #include "storage/Schema.h"
 #include "tests/play/Journeys.h"
@@ -37,6 +38,17 @@ const play::Tour kTitle("title", [](play::Driver& driver) {
     driver.waitFor("Loading");
     driver.wait(0.6f);
     driver.picture("title-door");
+});
+
+const play::Tour kTitleExtras("title-extras", [](play::Driver& driver) {
+    driver.tap("ageRatingButton");
+    driver.wait(0.5f);
+    driver.picture("title-age-rating");
+    Loading::gotoLoadingScene(JUMP_TITLE);
+    driver.waitFor("Loading");
+    driver.waitFor("MenuScene");
+    driver.find<MenuSceneView>("MenuSceneView")->showGMControl();
+    driver.picture("title-developer-panel");
 });
 
 const play::Tour kUnreadableSave(
