@@ -17,10 +17,12 @@ set(GENERATED_DIR ${PROJECT_BINARY_DIR}/Classes)
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off)
 add_link_options(-fuse-ld=mold)
 
-set(BRANNOCH_SANITIZERS "" CACHE STRING "Sanitizers to build with, such as address,undefined")
-if(BRANNOCH_SANITIZERS)
-    add_compile_options(-fsanitize=${BRANNOCH_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=${BRANNOCH_SANITIZERS})
+option(BRANNOCH_SANITIZE "Build with the sanitizers and the fuzzers' hooks; needs Clang" OFF)
+if(BRANNOCH_SANITIZE)
+    # Debian's rapidjson adds offsets to a null pointer, which is harmless and not ours to mend.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize=pointer-overflow -fno-sanitize-recover=all
+        -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS "SHELL:-Xclang -fno-pch-timestamp")
+    add_link_options(-fsanitize=address,undefined)
 endif()
 
 find_program(CCACHE ccache)
