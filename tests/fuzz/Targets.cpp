@@ -11,6 +11,8 @@
 #include "net/MessageTags.h"
 #include "net/NetworkManager.h"
 #include "storage/DBManager.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/StorageKeys.h"
 #include "storage/TableText.h"
 #include "tasks/TaskManager.h"
 #include "tests/play/Explorer.h"
@@ -30,9 +32,13 @@ const auto& picked(const List& list, const std::string& input) {
     return list[static_cast<unsigned char>(input[0]) % std::size(list)];
 }
 
-std::string rest(const std::string& input) { return input.empty() ? input : input.substr(1); }
+std::string rest(const std::string& input) {
+    return input.empty() ? input : input.substr(1);
+}
 
-std::string pick(std::size_t index, const std::string& text) { return static_cast<char>(index) + text; }
+std::string pick(std::size_t index, const std::string& text) {
+    return static_cast<char>(index) + text;
+}
 
 std::string scratch(const std::string& name, const std::string& bytes) {
     files::write(files::writablePath() + name, bytes);
@@ -45,7 +51,9 @@ void emptyTheStage(Driver& driver) {
     driver.step(2);
 }
 
-DBManager& save() { return *DBManager::getInstance(); }
+DBManager& save() {
+    return *DBManager::getInstance();
+}
 
 // --- The run file
 
@@ -67,10 +75,12 @@ void feedRunFile(Driver& driver, const std::string& input) {
 // --- The server's answers
 
 const std::pair<const char*, const char*> kAnswers[] = {
-    {http_tag::kDateTime, R"({"today":"20260601","save_file_unlock":true,"upload_count":5,"download_count":5,"save_file_upload_at":"x"})"},
+    {http_tag::kDateTime,
+     R"({"today":"20260601","save_file_unlock":true,"upload_count":5,"download_count":5,"save_file_upload_at":"x"})"},
     {http_tag::kNotice, R"j({"title":"discount_android","body":1,"content":"rate(0.8)time(June)"})j"},
     {http_tag::kNotice, R"({"title":"version_android","body":1.5,"content":"a|b"})"},
-    {http_tag::kRedeem, R"({"loot":"{\"unitid\":\"10020_5\",\"hero\":\"10000:3\",\"gold\":5,\"function\":1,\"discovery\":2}","redeemcode":"A"})"},
+    {http_tag::kRedeem,
+     R"({"loot":"{\"unitid\":\"10020_5\",\"hero\":\"10000:3\",\"gold\":5,\"function\":1,\"discovery\":2}","redeemcode":"A"})"},
     {http_tag::kRankBattle, R"({"ranks":[{"name":"a","score":1,"rank":1,"level":2,"cost":3}],"self":{"rank":1}})"},
     {http_tag::kUserInfo, R"({"identity":"1"})"},
     {http_tag::kOrder, R"([{"order_id":"A","product_id":"diamond_06"}])"},
@@ -84,6 +94,7 @@ const std::pair<const char*, const char*> kAnswers[] = {
 };
 
 Inputs prepareAnswers(Driver&) {
+    KeyValueDAO::saveValue(key::kServerUid, "1");
     Inputs inputs;
     for (const auto& [tag, answer] : kAnswers) inputs.push_back(pick(inputs.size(), answer));
     return inputs;
@@ -94,7 +105,7 @@ void feedAnswer(Driver& driver, const std::string& input) {
     http().setResponder([tag, body = envelope::seal(rest(input))](const HttpRequest& request) {
         return request.tag == tag ? HttpResponse{.code = 200, .body = body} : HttpResponse{};
     });
-    NetworkManager::sharedInstance()->sendPBMessage(tag, "{}", false);
+    NetworkManager::sharedInstance()->sendPBMessage(tag, "{}");
     host::goOffline();
     driver.step(3);
     uiService().stopAndRemoveMsgInfo();
@@ -137,7 +148,8 @@ Inputs prepareStoredTexts(Driver& driver) {
         for (const Row& row : dataRows(rows)) {
             for (const Row& column : isKeyValue ? dataRows(columns).subspan(1, 1) : dataRows(columns)) {
                 const std::string& name = column.text("name");
-                add(formatText("UPDATE %s SET %s = ? WHERE rowid = %d", table, name, row.integer("place")), row.text(name));
+                add(formatText("UPDATE %s SET %s = ? WHERE rowid = %d", table, name, row.integer("place")),
+                    row.text(name));
             }
             if (!isKeyValue) break;
         }
@@ -181,7 +193,9 @@ void feedTextPack(Driver&, const std::string& input) {
 
 // --- Colour markup and formats
 
-Inputs prepareMarkup(Driver&) { return {"Kill |[10](255_0_0)| wolves, 狼", "Gained :[Sword](4)@more", "%d of %s: %0.2f%% %lld"}; }
+Inputs prepareMarkup(Driver&) {
+    return {"Kill |[10](255_0_0)| wolves, 狼", "Gained :[Sword](4)@more", "%d of %s: %0.2f%% %lld"};
+}
 
 void feedMarkup(Driver& driver, const std::string& input) {
     RichText* wrapped = markup::richText(markup::parse(input), 20);
@@ -198,8 +212,8 @@ void feedMarkup(Driver& driver, const std::string& input) {
 Inputs prepareRoomLayouts(Driver& driver) {
     play::Explorer(driver).setOut(1);
     emptyTheStage(driver);
-    return {"<|main_door|chest(203)", "statue(301)|dump(701)|up_door", "trap(601)|barrier|>", "portal(1)|controller(1)|down_door",
-            "control_door(1)|group(20000:20100:20200)|slot(1)"};
+    return {"<|main_door|chest(203)", "statue(301)|dump(701)|up_door", "trap(601)|barrier|>",
+            "portal(1)|controller(1)|down_door", "control_door(1)|group(20000:20100:20200)|slot(1)"};
 }
 
 void feedRoomLayout(Driver& driver, const std::string& input) {
@@ -246,8 +260,10 @@ Inputs prepareLoaders(Driver& driver) {
     scratch("Default0.png", files::read("pack/Default/Default0.png").value());
     Inputs inputs;
     for (const auto& [sample, load] : kLoaders) inputs.push_back(pick(inputs.size(), files::read(sample).value()));
-    inputs.push_back(pick(3, "<plist><dict><key>image</key><string>gold_icon.png</string><key>maxParticles</key><real>9</real>"
-                             "<key>life</key><real>1</real><key>startColor</key><string>1 2 3 4</string></dict></plist>"));
+    inputs.push_back(
+        pick(3,
+             "<plist><dict><key>image</key><string>gold_icon.png</string><key>maxParticles</key><real>9</real>"
+             "<key>life</key><real>1</real><key>startColor</key><string>1 2 3 4</string></dict></plist>"));
     return inputs;
 }
 
