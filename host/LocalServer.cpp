@@ -42,7 +42,8 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::string& folder) {
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     std::string folderArgument = folder;
     const std::array<char*, 3> arguments{program.data(), folderArgument.data(), nullptr};
-    if (posix_spawn(&server->m_process, program.c_str(), &actions, nullptr, arguments.data(), environ) != 0) server->m_process = 0;
+    if (posix_spawn(&server->m_process, program.c_str(), &actions, nullptr, arguments.data(), environ) != 0)
+        server->m_process = 0;
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
 

@@ -22,7 +22,8 @@ JsonText enclosed(char open, std::string items, char close) {
 
 }  // namespace
 
-JsonText::JsonText(const std::string& string) : text(written(rapidjson::Value(rapidjson::StringRef(string.data(), string.size())))) {}
+JsonText::JsonText(const std::string& string)
+    : text(written(rapidjson::Value(rapidjson::StringRef(string.data(), string.size())))) {}
 
 JsonText::JsonText(const engine::Json& parsed) : text(parsed ? written(*parsed.get()) : "null") {}
 

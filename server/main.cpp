@@ -29,9 +29,11 @@ Owned<X509, X509_free> selfSigned(EVP_PKEY* key) {
     X509_gmtime_adj(X509_getm_notAfter(made), 365 * kDaySeconds);
     X509_set_pubkey(made, key);
     X509_NAME* name = X509_get_subject_name(made);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("brannoch-server"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("brannoch-server"), -1,
+                               -1, 0);
     X509_set_issuer_name(made, name);
-    const Owned<X509_EXTENSION, X509_EXTENSION_free> address(X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1"));
+    const Owned<X509_EXTENSION, X509_EXTENSION_free> address(
+        X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1"));
     X509_add_ext(made, address.get(), -1);
     return X509_sign(made, key, EVP_sha256()) > 0 ? std::move(certificate) : nullptr;
 }
@@ -51,7 +53,8 @@ int refuse(const std::string& reason) {
 int main(int argc, char** argv) {
     std::string folder;
     int port = 0;
-    CLI::App app("The game's server, for one machine. It prints its address, and stops when its standard input ends.", "brannoch-server");
+    CLI::App app("The game's server, for one machine. It prints its address, and stops when its standard input ends.",
+                 "brannoch-server");
     app.add_option("folder", folder, "Where it keeps its state and puts certificate.pem")->required();
     app.add_option("--port", port, "Default: any that is free");
     CLI11_PARSE(app, argc, argv);
@@ -60,7 +63,8 @@ int main(int argc, char** argv) {
     server::GameServer game(folder);
     const Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
     const auto certificate = key ? selfSigned(key.get()) : nullptr;
-    if (!certificate || !writeCertificate(certificate.get(), folder + "/certificate.pem")) return refuse("cannot make a certificate in " + folder);
+    if (!certificate || !writeCertificate(certificate.get(), folder + "/certificate.pem"))
+        return refuse("cannot make a certificate in " + folder);
 
     std::mutex oneAtATime;
     httplib::SSLServer https(certificate.get(), key.get());

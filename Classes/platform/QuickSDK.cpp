@@ -18,7 +18,9 @@ QuickSDK* installed = nullptr;
 
 }  // namespace
 
-void QuickSDK::install(QuickSDK* channel) { installed = channel; }
+void QuickSDK::install(QuickSDK* channel) {
+    installed = channel;
+}
 
 QuickSDK& QuickSDK::current() {
     static NoChannel none;

@@ -82,7 +82,8 @@ public:
     static constexpr int kHideFunctionBar = 104;
     static constexpr int kRealNameCheck = 105;
 
-    // The host installs its channel before the application starts, and keeps it alive. Without one, no call is answered.
+    // The host installs its channel before the application starts, and keeps it alive. Without one, no call is
+    // answered.
     static void install(QuickSDK* channel);
     static QuickSDK& current();
 

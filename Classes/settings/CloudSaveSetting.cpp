@@ -51,9 +51,13 @@ void onBtnSequelClicked() {
 
 }  // namespace
 
-CloudSaveSetting* CloudSaveSetting::create() { return make<CloudSaveSetting>("CloudSaveSetting.csb"); }
+CloudSaveSetting* CloudSaveSetting::create() {
+    return make<CloudSaveSetting>("CloudSaveSetting.csb");
+}
 
-void CloudSaveSetting::initDialog() { refreshUI(); }
+void CloudSaveSetting::initDialog() {
+    refreshUI();
+}
 
 void CloudSaveSetting::addEvents() {
     notifications().observe(this, msg::kUiSequelReresh, [this] { onSequelReward(); });
@@ -96,11 +100,13 @@ void CloudSaveSetting::refreshUI() {
     setText("text_save_time_0", network->getCloudSaveTime());
     if (Node* logout = find("LC_btn_logout")) logout->setVisible(false);
     if (auto* line = require<Text>("text_uid_value")) {
-        line->setString(loggedIn ? strings->getContentByPixel(account->getChaUID(), kAccountWidth, StringManager::kSystemFont, kAccountFontSize)
+        line->setString(loggedIn ? strings->getContentByPixel(account->getChaUID(), kAccountWidth,
+                                                              StringManager::kSystemFont, kAccountFontSize)
                                  : strings->getExtendLocalStr("tips_please_login"));
         line->setTextColor(loggedIn ? colors::kWhite : colors::kGray);
     }
-    for (const auto& [name, left] : {std::pair("text_load_left", network->getCloudLeftLoadCount()), std::pair("text_save_left", network->getCloudLeftSaveCount())}) {
+    for (const auto& [name, left] : {std::pair("text_load_left", network->getCloudLeftLoadCount()),
+                                     std::pair("text_save_left", network->getCloudLeftSaveCount())}) {
         setShown(name, loggedIn);
         setText(name, formatText(strings->getExtendLocalStr("tips_left_time"), left));
     }
@@ -110,12 +116,18 @@ void CloudSaveSetting::onSequelReward() {
     if (Node* button = find("Button_sequel")) button->setVisible(PlayerManager::sharedInstance()->IsShowBanner());
 }
 
-void CloudSaveSetting::onModalTouched() { hideDialog(true); }
+void CloudSaveSetting::onModalTouched() {
+    hideDialog(true);
+}
 
-void CloudSaveSetting::onDialogHided() { agentClosed(); }
+void CloudSaveSetting::onDialogHided() {
+    agentClosed();
+}
 
 void CloudSaveSetting::onThirdLogin(bool success) {
     if (success) NetworkManager::sharedInstance()->requestAfterLogin();
 }
 
-void CloudSaveSetting::onThirdGetInfo(bool success, float) { onThirdLogin(success); }
+void CloudSaveSetting::onThirdGetInfo(bool success, float) {
+    onThirdLogin(success);
+}

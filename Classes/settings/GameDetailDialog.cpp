@@ -5,7 +5,9 @@
 
 using namespace engine;
 
-GameDetailDialog* GameDetailDialog::create() { return make<GameDetailDialog>("DevelopDialog.csb"); }
+GameDetailDialog* GameDetailDialog::create() {
+    return make<GameDetailDialog>("DevelopDialog.csb");
+}
 
 GameDetailDialog* GameDetailDialog::createGameDetail() {
     GameDetailDialog* dialog = create();

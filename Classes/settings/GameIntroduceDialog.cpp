@@ -18,11 +18,15 @@ constexpr std::size_t kCharactersPerTick = 2;
 constexpr float kTitleFontSize = 30;
 constexpr int kFirstTutorial = 1;
 
-std::string dialogText(const char* key) { return ConfigManager::sharedInstance()->getTextInfo("dialognfo", key); }
+std::string dialogText(const char* key) {
+    return ConfigManager::sharedInstance()->getTextInfo("dialognfo", key);
+}
 
 }  // namespace
 
-GameIntroduceDialog* GameIntroduceDialog::create() { return make<GameIntroduceDialog>(); }
+GameIntroduceDialog* GameIntroduceDialog::create() {
+    return make<GameIntroduceDialog>();
+}
 
 bool GameIntroduceDialog::init() {
     initWithColor(colors::kBlack);
@@ -68,7 +72,8 @@ void GameIntroduceDialog::logic() {
 void GameIntroduceDialog::typeMore() {
     m_typed = std::min(m_typed + kCharactersPerTick, m_characters.size());
     const auto typedEnd = m_characters.begin() + static_cast<std::ptrdiff_t>(m_typed);
-    if (const auto lineEnd = std::find(typedEnd, m_characters.end(), "\n"); m_skipLine && lineEnd != m_characters.end()) {
+    if (const auto lineEnd = std::find(typedEnd, m_characters.end(), "\n");
+        m_skipLine && lineEnd != m_characters.end()) {
         m_typed += static_cast<std::size_t>(lineEnd - typedEnd);
         m_skipLine = false;
     }

@@ -22,7 +22,9 @@ using Channel = host::ChannelStandIn;
 
 constexpr int kSmallPackGems = 60;
 
-int gems() { return PlayerManager::sharedInstance()->getResource(enumResourceType::Gem); }
+int gems() {
+    return PlayerManager::sharedInstance()->getResource(enumResourceType::Gem);
+}
 
 // A purchase of the smallest pack of gems, against the real server over TLS.
 class Purchase : public testing::Test {
@@ -179,7 +181,8 @@ TEST_F(Wire, ACapturedRequestIsReadByStandardTools) {
     NetworkManager::sharedInstance()->requestPing();
     step(2);
 
-    EXPECT_THAT(run("protoc -I " SCHEMA_DIR " --decode pb.Body body.proto < request"), testing::StartsWith("secret: \"\"\ncontent: \""));
+    EXPECT_THAT(run("protoc -I " SCHEMA_DIR " --decode pb.Body body.proto < request"),
+                testing::StartsWith("secret: \"\"\ncontent: \""));
     std::string key;
     for (const char byte : std::string_view(build_settings::kMessageKey)) key += formatText("%02x", byte);
     EXPECT_EQ(run("tail -c +5 request | openssl enc -d -rc4 -provider legacy -K " + key), R"({"a":"b"})");
