@@ -2,9 +2,9 @@
 
 #include "battle/actor/RoundActor.h"
 #include "config/GameData.h"
-#include "config/StringManager.h"
 #include "config/ids/Traits.h"
 #include "model/Rules.h"
+#include "ui/LocalText.h"
 
 CharactorData* CharactorData::create(int id) {
     return engine::make<CharactorData>(id);
@@ -42,9 +42,9 @@ bool CharactorData::trigger(RoundActor* holder) const {
 }
 
 std::string CharactorData::getNameStr() const {
-    return StringManager::sharedInstance()->getStringURI(m_nameKey);
+    return localText(m_nameKey);
 }
 
 std::string CharactorData::getDesc() const {
-    return StringManager::sharedInstance()->getStringURI(m_descKey);
+    return localText(m_descKey);
 }

@@ -9,11 +9,11 @@
 #include "config/TextUtil.h"
 #include "config/ids/Careers.h"
 #include "dungeon/drops/DropsManager.h"
-#include "model/LocalName.h"
 #include "model/Rules.h"
 #include "player/LevelTables.h"
 #include "storage/BagDAO.h"
 #include "ui/CastleUIManager.h"
+#include "ui/LocalText.h"
 
 using namespace engine;
 using enum EnumBaseProperty;
@@ -171,14 +171,16 @@ float EquipmentObject::getProperty(EnumBaseProperty property) const {
 
 std::string EquipmentObject::getVariablePropertyStr() const {
     std::string text;
-    for (const auto& [property, value] : m_properties) text += fmt::format("{}_{:.2f}:", static_cast<int>(property), value);
+    for (const auto& [property, value] : m_properties)
+        text += fmt::format("{}_{:.2f}:", static_cast<int>(property), value);
     return text;
 }
 
 void EquipmentObject::setVariablePropertyByStr(const std::string& text) {
     for (const std::string& entry : text::splitNonEmpty(text, ":")) {
         const std::vector<std::string> parts = text::split(entry, "_");
-        if (parts.size() == 2) setProperty(static_cast<EnumBaseProperty>(text::toInt(parts[0])), text::toFloat(parts[1]));
+        if (parts.size() == 2)
+            setProperty(static_cast<EnumBaseProperty>(text::toInt(parts[0])), text::toFloat(parts[1]));
     }
 }
 

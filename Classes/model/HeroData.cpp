@@ -15,11 +15,11 @@
 #include "model/CharactorData.h"
 #include "model/EquipmentObject.h"
 #include "model/ItemGameObject.h"
-#include "model/LocalName.h"
 #include "model/Rules.h"
 #include "player/LevelTables.h"
 #include "player/PlayerManager.h"
 #include "ui/CastleUIManager.h"
+#include "ui/LocalText.h"
 
 using namespace engine;
 
@@ -113,8 +113,8 @@ std::string HeroData::loadHeroRandomName(int unitId) {
     if (names.empty()) return {};
 
     const heroRandomName& row = engine::random::pick(names);
-    const std::string fix = StringManager::sharedInstance()->getStringURI(row.local_fix);
-    const std::string name = StringManager::sharedInstance()->getStringURI(row.local_name);
+    const std::string fix = localText(row.local_fix);
+    const std::string name = localText(row.local_name);
     return row.fix_pos == 1 ? fix + name : name + fix;
 }
 

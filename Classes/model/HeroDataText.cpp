@@ -22,9 +22,11 @@ void HeroData::setEquipmentBySerialStr(const std::string& text) {
     for (const std::string& entry : text::splitNonEmpty(text, ":")) {
         const std::vector<std::string> parts = text::split(entry, "_");
         if (parts.size() < 2) continue;
+        const auto slot = static_cast<EnumEquipmentType>(text::toInt(parts[0]));
+        // Text that is no number reads as slot 0, where a piece would count but could never be seen or taken off.
+        if (!engine::contains(kEquipmentSlots, slot)) continue;
         const int identity = text::toInt(parts[1]);
-        assignEquipment(static_cast<EnumEquipmentType>(text::toInt(parts[0])),
-                        identity > 0 ? ItemGOManager::loadEquipItemGO(identity) : nullptr);
+        assignEquipment(slot, identity > 0 ? ItemGOManager::loadEquipItemGO(identity) : nullptr);
     }
 }
 

@@ -52,6 +52,18 @@ int roomIn(const ItemObject& stack) {
     return isStackable(stack) ? std::max(stack.getMaxCount() - stack.getCount(), 0) : 0;
 }
 
+// A purchase that arrives while the bag shows only its food can land on the position of something hidden. Without a
+// free position its row waits for a later loading.
+void rehouse(const ItemIcons& displaced, ItemGOModel& model) {
+    for (ItemGameObject* icon : displaced) {
+        const int position = model.getEmptyPosID();
+        if (position < 0) return;
+        icon->getItem()->setPosID(position);
+        model.setItemGO(position, icon);
+        BagDAO::updateContainer(icon->getItem());
+    }
+}
+
 }  // namespace
 
 ItemGOManager* ItemGOManager::getInstance() {
@@ -130,14 +142,20 @@ void ItemGOManager::loadContainer(EContainerType type, bool foodOnly) {
     clearAllItemGOs(type, false);
     model->removeAllItemGOs();
     const RowList rows = BagDAO::selectItems(type);
+    ItemIcons displaced;
     for (const Row& row : dataRows(rows)) {
         ItemObject* item = loadItemObject(row);
         if (!item) {
             BagDAO::deleteItem(row.integer("Identity"));
-        } else if (!foodOnly || item->getItemType() == EnumItemType::Food) {
+        } else if (foodOnly && item->getItemType() != EnumItemType::Food) {
+            continue;
+        } else if (model->getItemGO(item->getPosID())) {
+            displaced.emplace_back(ItemGameObject::create(item));
+        } else {
             model->setItemGO(item->getPosID(), ItemGameObject::create(item));
         }
     }
+    if (!foodOnly) rehouse(displaced, *model);
 }
 
 ItemObject* ItemGOManager::loadItemObject(const Row& row) {
@@ -216,7 +234,8 @@ int ItemGOManager::fillStacks(ItemGameObject* icon, const ItemGOModel& model) {
 // Plays the additions through on paper, so that two icons never count on the same room.
 bool ItemGOManager::hasEnoughSpace(EContainerType type, const ItemIcons& icons) {
     std::map<int, int> stackRoom;
-    for (const ItemGameObject* held : iconsIn(type)) stackRoom[held->getItem()->getUnitID()] += roomIn(*held->getItem());
+    for (const ItemGameObject* held : iconsIn(type))
+        stackRoom[held->getItem()->getUnitID()] += roomIn(*held->getItem());
 
     int freePositions = getEmptyCount(type);
     for (const ItemGameObject* icon : icons) {
@@ -325,5 +344,6 @@ int ItemGOManager::checkItemCountByUnitId(int unitId, EContainerType type) {
 }
 
 void ItemGOManager::usePreparedMaterial() {
-    for (const SItemPair& cost : std::exchange(m_preparedMaterials, {})) useItemByUnitId(cost.unitId, ContainerBag, cost.count);
+    for (const SItemPair& cost : std::exchange(m_preparedMaterials, {}))
+        useItemByUnitId(cost.unitId, ContainerBag, cost.count);
 }

@@ -27,7 +27,8 @@ HeroData* wearer(HeroData* fallback) {
 void ItemGOManager::updateContainer(ItemGameObject* icon, EContainerType type, int position) {
     if (!icon) return;
     ItemObject* item = icon->getItem();
-    if (ItemGOModel* source = getItemGOModel(item->getContainerType())) source->removeItemGO(std::to_string(item->getPosID()));
+    if (ItemGOModel* source = getItemGOModel(item->getContainerType()))
+        source->removeItemGO(std::to_string(item->getPosID()));
 
     item->setPosID(position);
     item->setContainerType(type);
@@ -38,7 +39,10 @@ void ItemGOManager::updateContainer(ItemGameObject* icon, EContainerType type, i
 void ItemGOManager::exchangeContainer(ItemGameObject* icon, EContainerType target, int position, HeroData* hero) {
     if (!icon) return;
     const EContainerType source = icon->getItem()->getContainerType();
-    if (target == source) return kit::report("newCType == previousCType");
+    if (target == source) {
+        kit::report("newCType == previousCType");
+        if (target != ContainerBag) return;  // moveToBag() has a refusal of its own
+    }
 
     if (target == ContainerHero && !putOnHero(icon, position, wearer(hero))) return;
     if (target == ContainerBag && !moveToBag(icon, position, wearer(hero))) return;

@@ -8,8 +8,8 @@
 #include "config/ids/Items.h"
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/map/MapManager.h"
-#include "model/LocalName.h"
 #include "ui/CastleUIManager.h"
+#include "ui/LocalText.h"
 
 namespace {
 

@@ -23,6 +23,9 @@ std::string getStringFromIntVector(const std::vector<int>& values);
 // The player's profile: everything that outlives a screen. A field that has a key is stored as it changes.
 class PlayerManager {
 public:
+    static constexpr int kGemsForDoubleSpeed = 60;
+    static constexpr int kGemsForAutoFight = 300;
+
     static PlayerManager* sharedInstance();
     static void destroyInstance();
     PlayerManager();
@@ -183,6 +186,7 @@ public:
     void setUnlock2XSpeed();
     void checkCheckUnlockFunction();
     void checkShowTutoMapControl();
+    void checkShowTutoBattleControl();
 
     // --- Paid goods, packs and rewards (PlayerManagerGoods.cpp) ---
 
@@ -360,8 +364,6 @@ private:
     };
     static constexpr int kTeamPresets = 3;
     static constexpr int kTavernCapacity = 6;
-    static constexpr int kGemsForDoubleSpeed = 60;
-    static constexpr int kGemsForAutoFight = 300;
 
     SafeValueInt& purse(enumResourceType type);
     void storeAmount(enumResourceType type, int amount);

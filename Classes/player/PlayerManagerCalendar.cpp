@@ -15,16 +15,15 @@ constexpr char kRevivesKey[] = "revive_hero_time";
 constexpr int kTavernCycle = 3;
 constexpr int kShopCycle = 7;
 constexpr int kVideoCycle = 3;
-constexpr int kBountiesFromLevel = 27;
 constexpr int kTopBountyFromLevel = 57;
 
-int lesserBounty(double roll) {
+WantedLevel lesserBounty(double roll) {
     if (roll < 0.33) return 0;
     return roll < 0.67 ? 1 : 2;
 }
 
 // The month's second bounty stands at least two tiers above its first.
-int greaterBounty(int lesser, double roll, int discovery) {
+WantedLevel greaterBounty(WantedLevel lesser, double roll, int discovery) {
     if (lesser == 0 && roll < 0.33) return 2;
     if (lesser == 0 && roll < 0.67) return 3;
     if (lesser == 1 && roll < 0.5) return 3;
@@ -83,16 +82,16 @@ void PlayerManager::startNewMonth() {
 }
 
 void PlayerManager::generateWantedTask() {
-    if (getDiscoveryLv() < kBountiesFromLevel) return;
+    if (getDiscoveryLv() < kWantedUnlockLevel) return;
 
     TaskManager* tasks = TaskManager::getInstance();
     tasks->clearWantedTasks(CLEAR_EXPIRED_RETIRED);
     tasks->exchangeWantedTaskId();
 
-    const int lesser = lesserBounty(engine::random::unitDouble());
-    const int greater = greaterBounty(lesser, engine::random::unitDouble(), getDiscoveryLv());
-    for (const int tier : {lesser, greater}) {
-        tasks->generateWantedTasks(static_cast<WantedLevel>(tier), getNextMonthFirstDay(getDay()));
+    const WantedLevel lesser = lesserBounty(engine::random::unitDouble());
+    const WantedLevel greater = greaterBounty(lesser, engine::random::unitDouble(), getDiscoveryLv());
+    for (const WantedLevel tier : {lesser, greater}) {
+        tasks->generateWantedTasks(tier, getNextMonthFirstDay(getDay()));
     }
 }
 

@@ -33,6 +33,7 @@ constexpr int kWyrmcallersFromLevel = 18;
 constexpr int kSeersFromLevel = 36;
 constexpr double kWyrmcallerRedrawChance = 0.6;
 constexpr double kSeerRedrawChance = 0.8;
+constexpr float kGiftToastHeight = 0.4f;
 
 using Suite = std::array<int, kEquipmentSlots.size()>;
 constexpr std::array<Suite, 5> kSuites = {{
@@ -192,7 +193,7 @@ HeroData* PlayerManager::gainHero(int unitId, int level, int quality) {
 
     const std::string rank =
         ConfigManager::sharedInstance()->getMonsterCharactor(fmt::format("h_quality_{}", hero->getQuality()));
-    kit::toast(formatText(kit::msgText("gain_hero"), hero->getName(), rank), 0.4f);
+    kit::toast(formatText(kit::msgText("gain_hero"), hero->getName(), rank), kGiftToastHeight);
     return hero;
 }
 

@@ -24,6 +24,7 @@ constexpr char kClickedBuildingsKey[] = "clickedBuild";
 constexpr char kAutoFightKey[] = "autoFight";
 constexpr char kDoubleSpeedKey[] = "2xSpeed";
 constexpr char kMapHintShownKey[] = "not_first_showTutoMapControl";
+constexpr char kBattleHintShownKey[] = "not_first_showTutoBattleControl";
 
 constexpr int kDoubleSpeedFromLevel = 12;
 constexpr int kAutoFightFromLevel = 36;
@@ -66,6 +67,13 @@ std::vector<int> loadLevels(const char* key) {
 
 void storeLevels(const char* key, const std::set<int>& levels, int last = std::numeric_limits<int>::max()) {
     KeyValueDAO::saveValue(key, getStringFromIntVector({levels.begin(), levels.upper_bound(last)}));
+}
+
+// The tutorial has pointers of its own, and does not use the hint up.
+void showHintOnce(enumTutoPlace place, const char* shownKey) {
+    if (MapManager::getInstance()->isTutorial() || loadFlag(shownKey)) return;
+    CastleUIManager::sharedInstance()->showTutorialSprite(place);
+    KeyValueDAO::saveIntValue(shownKey, 1);
 }
 
 }  // namespace
@@ -257,7 +265,9 @@ void PlayerManager::checkCheckUnlockFunction() {
 }
 
 void PlayerManager::checkShowTutoMapControl() {
-    if (MapManager::getInstance()->isTutorial() || loadFlag(kMapHintShownKey)) return;
-    CastleUIManager::sharedInstance()->showTutorialSprite(enumTutoPlace::TUTO_MAP_CONTROL);
-    KeyValueDAO::saveIntValue(kMapHintShownKey, 1);
+    showHintOnce(enumTutoPlace::TUTO_MAP_CONTROL, kMapHintShownKey);
+}
+
+void PlayerManager::checkShowTutoBattleControl() {
+    showHintOnce(enumTutoPlace::TUTO_BATTLE_CONTROL, kBattleHintShownKey);
 }

@@ -21,6 +21,11 @@ namespace {
 constexpr int kRareGoodsFromLevel = 7;
 constexpr int kGodlikeGambleFromLevel = 36;
 constexpr int kMaxGambleDraws = 100;
+constexpr int kTownFoods = 5;
+constexpr int kBlackMarketFoods = 2;
+constexpr double kTownKeyChance = 0.1;
+constexpr double kGemPriceChance = 0.4;
+constexpr double kChanceWithoutPatronage = 0.05;
 
 // Those who have bought more gems see the rare goods more often.
 struct Patronage {
@@ -35,7 +40,7 @@ double chanceFor(std::span<const Patronage> steps, int gemsBought) {
     for (const Patronage& step : steps) {
         if (gemsBought > step.gemsAbove) return step.chance;
     }
-    return 0.05;
+    return kChanceWithoutPatronage;
 }
 
 struct TownKey {
@@ -44,6 +49,10 @@ struct TownKey {
 };
 constexpr TownKey kTownKeys[] = {
     {4, item::kIronKey}, {9, item::kBrassKey}, {11, item::kSilverKey}, {13, item::kGoldKey}, {17, item::kTowerKey}};
+
+int between(int least, int most) {
+    return least + engine::random::index(most - least + 1);
+}
 
 bool hasRoom(const ItemList& stock) {
     return stock.size() < kShopCapacity;
@@ -138,20 +147,20 @@ void replaceHeadsAndShoes(ItemList& drawn) {
 
 void PlayerManager::refreshShopItem() {
     ItemList& stock = emptyStock(enumShopType::Town);
-    for (int i = 0; i < 5; ++i) offer(stock, ShopDialog::createRandomFood(true));
+    for (int i = 0; i < kTownFoods; ++i) offer(stock, ShopDialog::createRandomFood(true));
 
     if (getDiscoveryLv() >= kRareGoodsFromLevel) {
         for (const int unitId : {item::kWishCharm, item::kSmokeBomb, item::kRetreatScroll, item::kCloakCharm}) {
             if (chance(chanceFor(kRareGoodsChances, m_buyGemCount)) && hasRoom(stock)) {
-                offer(stock, unitId, 1 + engine::random::index(3));
+                offer(stock, unitId, between(1, 3));
             }
         }
     }
     for (const TownKey& key : kTownKeys) {
-        if (getDiscoveryLv() > key.aboveLevel && chance(0.1)) offer(stock, key.unitId);
+        if (getDiscoveryLv() > key.aboveLevel && chance(kTownKeyChance)) offer(stock, key.unitId);
     }
     offerMaterials(stock, 4, 0.1);
-    for (int books = 2 + engine::random::index(3); books > 0 && hasRoom(stock); --books) {
+    for (int books = between(2, 4); books > 0 && hasRoom(stock); --books) {
         pushItem2ShopItemlist(DropsManager::getRandomSkillBook(), stock, false);
     }
     saveShopItemInfo2DB(enumShopType::Town);
@@ -163,10 +172,10 @@ void PlayerManager::refreshShopItem() {
 
 void PlayerManager::refreshBlackItem(int level) {
     ItemList& stock = emptyStock(enumShopType::BlackMarket);
-    for (int i = 0; i < 2; ++i) offer(stock, ShopDialog::createRandomFood(false));
+    for (int i = 0; i < kBlackMarketFoods; ++i) offer(stock, ShopDialog::createRandomFood(false));
     offer(stock, item::kGiftPack);
     for (const int unitId : {item::kWishCharm, item::kSmokeBomb, item::kRetreatScroll}) {
-        offer(stock, unitId, 1 + engine::random::index(4));
+        offer(stock, unitId, between(1, 4));
     }
     offerBlackMarketKeys(stock);
     if (hasRoom(stock))
@@ -180,7 +189,7 @@ std::string PlayerManager::priceGodlikeInGems() {
     std::string prices;
     if (m_diffcultMode != enumDifficultMode::Hell) return prices;
     for (const ItemObject* piece : getShopItems(enumShopType::BlackMarket)) {
-        if (!piece->isEquipment() || piece->getQuality() != IQGodlike || !chance(0.4)) continue;
+        if (!piece->isEquipment() || piece->getQuality() != IQGodlike || !chance(kGemPriceChance)) continue;
         m_blackMarketGems.try_emplace(piece->getUnitID(), piece->getDiamondPrice());
         prices += fmt::format("{}_{}:", piece->getUnitID(), piece->getDiamondPrice());
     }

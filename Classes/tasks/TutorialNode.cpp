@@ -18,7 +18,6 @@ namespace {
 
 constexpr Color kDimming{0, 0, 0, 150};
 constexpr int kPictureTag = 10;
-constexpr float kNotchThreshold = 30;
 constexpr float kNotchShift = 80;
 
 constexpr std::pair<enumTutoPlace, const char*> kStems[] = {
@@ -122,7 +121,7 @@ void TutorialNode::explainPanel(enumTutoPlace place, const BaseDialog* panel) {
 void TutorialNode::explainCastle() {
     const CastleUIManager* ui = CastleUIManager::sharedInstance();
     if (ui->getBottomInfo()) {
-        const float left = CastleUIManager::getSafeInset() > kNotchThreshold ? kNotchShift : 0;
+        const float left = CastleUIManager::hasNotch() ? kNotchShift : 0;
         addTutorialSprite(TUTO_CASTLE_RES, {left, 0}, anchor::kBottomLeft, ui->getScaleFactor());
     }
     if (const auto* castle = dynamic_cast<MainCastle*>(ui->getMainScene())) {

@@ -25,6 +25,14 @@ Size panelSize(const Node& box) {
     return panel ? panel->getContentSize() : Size{};
 }
 
+void onYesCommentClicked() {
+    QuickSDKMgr::getInstance()->gotoAppstore();
+}
+
+void onConfirmGotoStoreYes() {
+    CastleUIManager::sharedInstance()->onGotoStore();
+}
+
 }  // namespace
 
 void CastleUIManager::showCommentRequire() {
@@ -35,7 +43,7 @@ void CastleUIManager::showCommentRequire() {
     if (countdown >= 1) return;
     kit::confirm({.text = kit::uiText("comment_require"),
                   .title = kit::uiText("comment_require_title"),
-                  .onYes = [] { QuickSDKMgr::getInstance()->gotoAppstore(); },
+                  .onYes = onYesCommentClicked,
                   .zOrder = zorder::kNotice,
                   .tag = tag::kRating,
                   .closesOnOutsideTap = false});
@@ -43,7 +51,7 @@ void CastleUIManager::showCommentRequire() {
 
 void CastleUIManager::showGotoStoreRequire() {
     kit::confirm({.text = kit::msgText("buyGemConfirm"),
-                  .onYes = [this] { onGotoStore(); },
+                  .onYes = onConfirmGotoStoreYes,
                   .zOrder = zorder::kGotoStore,
                   .tag = tag::kGotoStore,
                   .closesOnOutsideTap = false});
@@ -76,7 +84,8 @@ void CastleUIManager::setEditBoxContent(Node* box, const std::string& title, con
     field->setPlaceholder(strings->getContentByPixel(hint, width, strings->getFontName(), kFieldFontSize));
 }
 
-void CastleUIManager::showEditBox(Node* box, const std::string& title, const std::string& hint, std::function<void()> onShown) {
+void CastleUIManager::showEditBox(Node* box, const std::string& title, const std::string& hint,
+                                  std::function<void()> onShown) {
     Layer* scene = getMainScene();
     if (!scene) return showWeakMsgInfo("", "not found mainscene");
     if (!box) return;

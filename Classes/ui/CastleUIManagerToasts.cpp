@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "config/GameData.h"
-#include "config/StringManager.h"
 #include "model/ItemGameObject.h"
 #include "player/PlayerManager.h"
 #include "ui/CastleUIManager.h"
+#include "ui/LocalText.h"
 #include "ui/MsgInfoBox.h"
 #include "ui/UiKit.h"
 
@@ -22,9 +22,14 @@ constexpr float kShiftSeconds = 0.2f;
 constexpr float kToastGap = 5;
 
 std::string gainText(const ItemObject& item) {
-    if (item.getItemType() == EnumItemType::Ordinary) return formatText(kit::msgText("getQuestItem"), item.getNameStr());
+    if (item.getItemType() == EnumItemType::Ordinary)
+        return formatText(kit::msgText("getQuestItem"), item.getNameStr());
     if (item.getCount() < 2) return formatText(kit::msgText("gainSingle"), item.getNameStr(), item.getQuality());
     return formatText(kit::msgText("getSomething"), item.getNameStr(), item.getQuality(), item.getCount());
+}
+
+float pitchBetween(const Node& one, const Node& other) {
+    return (one.getContentSize().height + other.getContentSize().height) / 2 + kToastGap;
 }
 
 }  // namespace
@@ -46,7 +51,8 @@ void CastleUIManager::queueToast(MsgInfoBox* toast, Vec2 position) {
 }
 
 bool CastleUIManager::tryResetWeakMsg(const std::string& title, const std::string& text) {
-    const auto same = std::ranges::find_if(m_toasts, [&](const MsgInfoBox* toast) { return toast->isSameMsg(title, text); });
+    const auto same =
+        std::ranges::find_if(m_toasts, [&](const MsgInfoBox* toast) { return toast->isSameMsg(title, text); });
     if (same == m_toasts.end()) return false;
     (*same)->removeFromParent();
     m_toasts.erase(same);
@@ -74,14 +80,16 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     shiftToastsAbove(*entering);
 }
 
-// Each rises until it clears the one below, so toasts of different heights or launch points never overlap.
+// Each rises until it clears the one below, so toasts of different heights never overlap. One that was launched well
+// under the newcomer stays, or it would be thrown off the top of the window.
 void CastleUIManager::shiftToastsAbove(const MsgInfoBox& entering) {
     const float seconds = kShiftSeconds * static_cast<float>(PlayerManager::sharedInstance()->getTimeScale());
     const MsgInfoBox* below = &entering;
     for (MsgInfoBox* toast : std::views::reverse(m_toasts)) {
         if (!toast->getisMoveIn() || toast->getisMovingOut()) continue;
-        const float pitch = (toast->getContentSize().height + below->getContentSize().height) / 2 + kToastGap;
-        const Vec2 rise{0, std::max(below->getlanchPos().y + pitch - toast->getlanchPos().y, 0.0f)};
+        if (toast->getlanchPos().y + pitchBetween(*toast, entering) <= entering.getlanchPos().y) continue;
+        const float clear = below->getlanchPos().y + pitchBetween(*toast, *below);
+        const Vec2 rise{0, std::max(clear - toast->getlanchPos().y, 0.0f)};
         toast->runAction(act::moveBy(seconds, rise));
         toast->setlanchPos(toast->getlanchPos() + rise);
         below = toast;
@@ -107,7 +115,7 @@ void CastleUIManager::showGainItemMsgInfo(ItemGameObject* icon, Vec2 position) {
 void CastleUIManager::showResItemMsginfo(int unitId, int count, Vec2 position) {
     const baseItemInfo* row = GameData::getItemInfoFromMap(unitId);
     if (!row) return;
-    const std::string name = StringManager::sharedInstance()->getStringURI(row->local_name);
+    const std::string name = localText(row->local_name);
     queueToast(MsgInfoBox::create("", formatText(kit::msgText("getSomething"), name, IQNormal, count)), position);
 }
 
@@ -125,7 +133,7 @@ void CastleUIManager::showAllDropItemMsg(const RefVector<ItemObject>& items) {
 }
 
 void CastleUIManager::showExtendLocalMsg(const std::string& key) {
-    const std::string text = StringManager::sharedInstance()->getStringURI("LC_EXTEND_" + key);
+    const std::string text = localText("LC_EXTEND_" + key);
     if (text.empty()) return printAssertInfo("not find local info " + key);
     showWeakMsgInfo("", text);
 }

@@ -74,16 +74,22 @@ void PageExpander::hideConfirmExpandPage() {
 }
 
 void PageExpander::showConfirmFull(const std::string& messageKey) {
-    const auto answer = [](const Callback& callback) {
-        return [callback] {
-            if (callback) callback(nullptr);
-        };
-    };
+    const RefPtr<PageExpander> self = this;
     kit::confirm({.text = kit::msgText(messageKey),
                   .title = kit::msgText("notEnoughSpace"),
-                  .onYes = answer(m_onFullYes),
-                  .onNo = answer(m_onFullNo),
+                  .onYes = [self] { self->onFullYes(); },
+                  .onNo = [self] { self->onFullNo(); },
                   .tag = tag::kConfirmFull});
+}
+
+void PageExpander::onFullYes() {
+    hideConfirmFull();
+    if (m_onFullYes) m_onFullYes(nullptr);
+}
+
+void PageExpander::onFullNo() {
+    hideConfirmFull();
+    if (m_onFullNo) m_onFullNo(nullptr);
 }
 
 void PageExpander::hideConfirmFull() {

@@ -27,6 +27,8 @@ public:
     // The callbacks get a null sender; the confirmation closes by itself.
     void setOnFullYesClick(Callback callback) { m_onFullYes = std::move(callback); }
     void setOnFullNoClick(Callback callback) { m_onFullNo = std::move(callback); }
+    void onFullYes();
+    void onFullNo();
     void hideConfirmFull();
 
 private:

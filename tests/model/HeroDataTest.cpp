@@ -107,7 +107,7 @@ TEST_F(Hero, ADamagedTextLosesOnlyItsDamagedEntry) {
     HeroData* read = HeroData::create(kFighter, 1);
     read->setSkillBySerialStr("1_2:-1:x_y::3:987654_1:4_1", -1);
     read->setCharactorBySerialStr("101::x:202:101:");
-    read->setEquipmentBySerialStr("0_:junk:99_" + sword + ":-3_1:2_555:1_" + sword);
+    read->setEquipmentBySerialStr("0_:junk:x_" + sword + ":99_" + sword + ":-3_1:2_555:1_" + sword);
     read->setMapPropertyByStr("7");
 
     EXPECT_EQ(read->getSerialStrBySkill(), "1_2:4_1:");

@@ -26,7 +26,8 @@ protected:
     static std::vector<Stack> storedStacks(EContainerType container = ContainerBag) {
         std::vector<Stack> found;
         const RowList rows = BagDAO::selectItems(container);
-        for (const Row& row : dataRows(rows)) found.emplace_back(row.integer("PosID"), row.integer("ItemID"), row.integer("Count"));
+        for (const Row& row : dataRows(rows))
+            found.emplace_back(row.integer("PosID"), row.integer("ItemID"), row.integer("Count"));
         std::ranges::sort(found);
         return found;
     }
@@ -60,7 +61,8 @@ TEST_F(Items, TwoIconsNeverCountOnTheSameRoom) {
     fill(ContainerBag);
     EXPECT_TRUE(items().addItemAMAP({icon(kNails, 3), icon(kNails, 3)}));
     EXPECT_THAT(storedStacks(ContainerWareHouse), ElementsAre(Stack{1, kNails, 6}));
-    EXPECT_THAT(takeToasts(), ElementsAre(HasSubstr("x3"), HasSubstr("x3"), kit::msgText("notEnoughSpaceAndEntranceHouse")));
+    EXPECT_THAT(takeToasts(),
+                ElementsAre(HasSubstr("x3"), HasSubstr("x3"), kit::msgText("notEnoughSpaceAndEntranceHouse")));
 
     fill(ContainerWareHouse);
     EXPECT_FALSE(items().addItemAMAP({icon(kNails, 3), icon(kNails, 3)}));
@@ -79,14 +81,17 @@ TEST_F(Items, AreUsedStackByStackEvenWhenTooFew) {
 TEST_F(Items, SortMergesAndOrdersByDescendingId) {
     store({{3, kNails, 4}, {5, kSword, 1}, {9, kNails, 10}, {11, kRope, 4}, {12, kRope, 3}, {20, kNails, 8}});
     items().sort(ContainerBag);
-    EXPECT_THAT(stacks(), ElementsAre(Stack{1, kRope, 7}, Stack{2, kNails, 2}, Stack{3, kNails, 10}, Stack{4, kNails, 10}, Stack{5, kSword, 1}));
+    EXPECT_THAT(stacks(), ElementsAre(Stack{1, kRope, 7}, Stack{2, kNails, 2}, Stack{3, kNails, 10},
+                                      Stack{4, kNails, 10}, Stack{5, kSword, 1}));
     EXPECT_EQ(storedStacks(), stacks());
 }
 
 TEST_F(Items, AFailedSortChangesNeitherTheSaveNorTheBag) {
     const std::vector<Stack> before = {{2, kRope, 4}, {4, kRope, 3}, {6, kNails, 5}};
     store(before);
-    DBManager::getInstance()->excuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON ItemObject WHEN NEW.ItemID = 90001 BEGIN SELECT RAISE(ABORT, 'no'); END");
+    DBManager::getInstance()->excuteUpdate(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON ItemObject WHEN NEW.ItemID = 90001 BEGIN SELECT RAISE(ABORT, 'no'); "
+        "END");
     items().sort(ContainerBag);
 
     EXPECT_THAT(takeProblems(), testing::Contains(HasSubstr("updateContainer error")));
@@ -104,10 +109,21 @@ TEST_F(Items, RowsThatTheTablesLackAreDroppedAtLoading) {
     EXPECT_THAT(storedStacks(), ElementsAre(Stack{1, kNails, 2}));
 }
 
+TEST_F(Items, APieceThatArrivesWhileOnlyFoodIsLoadedHidesNothing) {
+    store({{1, kNails, 2}, {2, kRope, 1}});
+    items().loadContainer(ContainerBag, true);
+    items().buyNewItemGO(icon(kSword));
+    items().loadContainer(ContainerBag, false);
+
+    EXPECT_THAT(stacks(), ElementsAre(Stack{1, kNails, 2}, Stack{2, kRope, 1}, Stack{3, kSword, 1}));
+    EXPECT_EQ(storedStacks(), stacks());
+}
+
 TEST_F(Items, AWornPieceSwapsPlacesAndStaysOnWhenTheBagIsFull) {
     HeroData* hero = recruit();
     store({{4, kSword, 1}, {7, kGodlikeSword, 1}});
-    for (const int position : {4, 7}) items().exchangeContainer(items().loadBagModel()->getItemGO(position), ContainerHero, 1, hero);
+    for (const int position : {4, 7})
+        items().exchangeContainer(items().loadBagModel()->getItemGO(position), ContainerHero, 1, hero);
     EXPECT_THAT(storedStacks(), ElementsAre(Stack{7, kSword, 1}));
 
     fill(ContainerBag);
@@ -130,7 +146,7 @@ TEST_F(Items, ALostRunTakesUnitsButNeverQuestItems) {
     EXPECT_THAT(storedStacks(), ElementsAre(Stack{1, kLetter, 1}, Stack{2, kNails, 1}));
 }
 
-TEST_F(Items, ALongRandomSessionNeitherMakesNorLosesAUnit) {
+TEST_F(Items, ALongRandomSequenceNeitherMakesNorLosesAUnit) {
     std::mt19937 die(7);
     const auto below = [&](std::size_t limit) { return static_cast<int>(die() % limit); };
     const std::array kUnits = {kNails, kNails, kRope, kLetter, kSword, kGodlikeSword, kFirstSuitPiece + 2};
@@ -151,7 +167,8 @@ TEST_F(Items, ALongRandomSessionNeitherMakesNorLosesAUnit) {
         } else if (action < 10) {
             items().exchangeContainer(chosen, here == ContainerBag ? ContainerWareHouse : ContainerBag, -1, nullptr);
         } else if (action < 12 && chosen && chosen->getEquipment()) {
-            items().exchangeContainer(chosen, ContainerHero, static_cast<int>(chosen->getEquipment()->getLocationType()), hero);
+            items().exchangeContainer(chosen, ContainerHero,
+                                      static_cast<int>(chosen->getEquipment()->getLocationType()), hero);
         } else if (action == 12) {
             items().exchangeContainer(hero->getEquipment(kEquipmentSlots[2 * below(2)]), here, below(32) - 1, hero);
         } else if (action == 13) {

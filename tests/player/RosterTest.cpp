@@ -1,6 +1,7 @@
 #include "config/ids/Traits.h"
 #include "storage/BagDAO.h"
 #include "storage/KeyValueDAO.h"
+#include "tasks/TaskManager.h"
 #include "tests/model/ModelFixture.h"
 
 namespace {
@@ -76,7 +77,8 @@ TEST_F(Roster, TheShowcaseTakesTheBestOfEachCareer) {
 }
 
 TEST_F(Roster, TavernLevelsAreBoundedByDiscovery) {
-    for (const auto& [discovery, roll, level] : {std::tuple{4, 0.005, 1}, {10, 0.005, 7}, {40, 0.005, 8}, {40, 0.06, 4}, {40, 0.25, 1}}) {
+    for (const auto& [discovery, roll, level] :
+         {std::tuple{4, 0.005, 1}, {10, 0.005, 7}, {40, 0.005, 8}, {40, 0.06, 4}, {40, 0.25, 1}}) {
         player().setAllLvComplete(discovery);
         scriptRandom({roll});
         player().GenerateBatchHeroInBar();
@@ -149,6 +151,38 @@ TEST_F(Roster, TheDayCheckRenewsEachCycleOnItsOwnDay) {
         EXPECT_EQ(player().getHeroRefreshDay(), day - day % 3);
         EXPECT_EQ(player().getShopRefreshDay(), day - day % 7);
         EXPECT_EQ(player().getReachUnlimitedFloorDB(false), day < 30 ? 9 : 0);
+    }
+}
+
+using Calendar = ModelFixture;
+
+TEST_F(Calendar, EachMonthPostsALesserAndAGreaterBounty) {
+    struct Case {
+        int discovery;
+        double first;
+        double second;
+        std::vector<WantedLevel> tiers;
+    };
+    const Case cases[] = {{26, 0.1, 0.1, {}},       {27, 0.32, 0.32, {0, 2}}, {27, 0.32, 0.34, {0, 3}},
+                          {27, 0.32, 0.68, {0, 4}}, {27, 0.34, 0.49, {1, 3}}, {27, 0.66, 0.51, {1, 4}},
+                          {27, 0.68, 0.1, {2, 4}},  {56, 0.1, 0.98, {0, 4}},  {57, 0.1, 0.98, {0, 5}},
+                          {57, 0.5, 0.98, {1, 5}},  {100, 0.9, 0.96, {2, 4}}, {101, 0.9, 0.96, {2, 5}},
+                          {101, 0.5, 0.96, {1, 4}}};
+    TaskManager& tasks = *TaskManager::getInstance();
+    for (const Case& c : cases) {
+        player().setAllLvComplete(c.discovery);
+        player().addDay(kDaysPerMonth);
+        scriptRandom({c.first, c.second, 0.5});
+        player().generateWantedTask();
+        tasks.loadTaskData();
+
+        std::vector<WantedLevel> tiers;
+        for (const TaskObject* task : tasks.loadTaskModel()->getTasks()) {
+            if (!task_id::isLiveWanted(task->getTaskId())) continue;
+            tiers.push_back(text::toInt(task->getRecord()->level));
+            EXPECT_EQ(task->getExpiredDay(), player().getDay() + kDaysPerMonth);
+        }
+        EXPECT_THAT(tiers, testing::UnorderedElementsAreArray(c.tiers)) << &c - cases;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "config/ids/Careers.h"
 #include "net/NetworkManager.h"
 #include "platform/QuickSDKMgr.h"
 #include "storage/DBManager.h"
@@ -22,7 +23,8 @@ protected:
 };
 
 TEST_F(Stocks, SkipDamagedAndUnknownEntries) {
-    EXPECT_EQ(reread(Town, "ShopItemInfoStr", "90001,3:99999,1::junk:29990,4:90002,0:29901,12:90001,2:29901,13:"), "90001,5:29901,12:");
+    EXPECT_EQ(reread(Town, "ShopItemInfoStr", "90001,3:99999,1::junk:29990,4:90002,0:29901,12:90001,2:29901,13:"),
+              "90001,5:29901,12:");
     EXPECT_EQ(reread(Treasure, "treasureShopEquipStr", "29990,4,1_2.00:"), "");
 }
 
@@ -73,7 +75,8 @@ TEST_F(EngineFixture, RestockingEndsWhenTheTablesHaveNothingToGive) {
     player->refreshBlackItem(30);
     player->generateTreasureEquip();
 
-    for (const enumShopType shop : {Town, BlackMarket, Gamble, Treasure}) EXPECT_TRUE(player->getShopItems(shop).empty());
+    for (const enumShopType shop : {Town, BlackMarket, Gamble, Treasure})
+        EXPECT_TRUE(player->getShopItems(shop).empty());
     takeProblems();
 }
 
@@ -96,6 +99,39 @@ TEST_F(Goods, TheGiftHeroComesWithTheFirstPurchaseOnly) {
     ASSERT_EQ(player().getRoster().size(), 1u);
     EXPECT_EQ(player().getRoster()[0]->getUnitId(), 10703);
     EXPECT_EQ(NetworkManager::sharedInstance()->getRedeemList().size(), 4u);
+}
+
+TEST_F(Goods, PacksAreOfferedLessOftenTheMoreRenownedHeroesThereAre) {
+    constexpr int kRenowned = 3;
+    const auto offersAt = [](double roll) {
+        scriptRandom({roll});
+        player().checkShowProphet();
+        player().checkShowNewbiePackage();
+        return std::string(player().getIsShowPackage(pack::kOfferNewbie) ? "N" : "-") +
+               (player().getIsShowPackage(pack::kOfferProphet) ? "P" : "-");
+    };
+    player().setAllLvComplete(2);
+    EXPECT_EQ(offersAt(0.05), "N-");
+    player().setAllLvComplete(3);
+    player().createHero(career::kSeer, true, "", 1, kRenowned - 1);
+    EXPECT_EQ(offersAt(0.99), "NP");
+
+    // After each further hero: the offers at rolls just under and over a tenth and a half.
+    const std::pair<int, const char*> steps[] = {{career::kKnight, "NP NP NP NP"}, {career::kSeer, "NP N- N- N-"},
+                                                 {career::kKnight, "NP N- N- N-"}, {career::kSeer, "N- N- N- --"},
+                                                 {career::kKnight, "N- N- N- --"}, {career::kKnight, "N- -- -- --"},
+                                                 {career::kKnight, "N- -- -- --"}, {career::kKnight, "-- -- -- --"}};
+    for (const auto& [joining, offers] : steps) {
+        player().createHero(joining, true, "", 1, kRenowned);
+        EXPECT_EQ(offersAt(0.09) + " " + offersAt(0.11) + " " + offersAt(0.49) + " " + offersAt(0.51), offers)
+            << player().getRoster().size();
+    }
+
+    player().killHero();
+    player().setHasBuyPack(pack::kNewbie);
+    EXPECT_EQ(offersAt(0.05), "-P");
+    player().setHasBuyPack(pack::kProphet);
+    EXPECT_EQ(offersAt(0.05), "--");
 }
 
 TEST_F(Goods, PaidEquipmentGoesToTheWarehouseWhenTheBagIsFull) {

@@ -14,7 +14,8 @@ using ItemPopup = ModelFixture;
 
 TEST(Markup, ReadsBothNotationsAndSurvivesBadOnes) {
     EXPECT_THAT(markup::parse("Kill |[10](300_-1_abc) lost|[x](1_2)|y](1_2_3)"),
-                ElementsAre(markup::Run{"Kill "}, markup::Run{"10", {44, 255, 0}}, markup::Run{"x"}, markup::Run{"", {1, 2, 3}}));
+                ElementsAre(markup::Run{"Kill "}, markup::Run{"10", {44, 255, 0}}, markup::Run{"x"},
+                            markup::Run{"", {1, 2, 3}}));
     EXPECT_THAT(markup::parseToast("[Sword (old)](4) x2@@Gold:[15](-2)"),
                 ElementsAre(markup::Run{"Sword (old)", colors::kRed}, markup::Run{"Gold"}, markup::Run{"15"}));
     EXPECT_TRUE(markup::parseToast("@@").empty());
@@ -23,8 +24,10 @@ TEST(Markup, ReadsBothNotationsAndSurvivesBadOnes) {
 TEST_F(Toasts, ARepeatGoesToTheBackOfTheQueue) {
     for (const char* text : {"a", "b", "a"}) kit::toast(text);
     kit::toast(std::string(2001, 'x'));
-    ui().showAllDropItemMsg({ItemObject::create(kRope, 3), ItemObject::create(kNails, 1), ItemObject::create(kRope, 4)});
-    EXPECT_THAT(takeToasts(), ElementsAre("b", "a", "over maxLength!!", testing::EndsWith("[Item 90001 x1]\n[Item 90002 x7]\n")));
+    ui().showAllDropItemMsg(
+        {ItemObject::create(kRope, 3), ItemObject::create(kNails, 1), ItemObject::create(kRope, 4)});
+    EXPECT_THAT(takeToasts(),
+                ElementsAre("b", "a", "over maxLength!!", testing::EndsWith("[Item 90001 x1]\n[Item 90002 x7]\n")));
 }
 
 TEST_F(Toasts, EnterInOrderNeverOverlapAndAllLeave) {
@@ -43,6 +46,13 @@ TEST_F(Toasts, EnterInOrderNeverOverlapAndAllLeave) {
     wait(3);
     EXPECT_FALSE(ui().isWeakMsgShowing());
     EXPECT_EQ(screen()->getChildByTag(tag::kToast), nullptr);
+}
+
+TEST_F(Toasts, LaunchedHigherUpLeaveTheLowerOnesWhereTheyAre) {
+    kit::toast("low", 0.4f);
+    kit::toast("high", 0.7f);
+    wait(1.6f);
+    EXPECT_NEAR(ui().getPendingToasts().at(0)->getPositionY(), ui().getPosAt(0.5f, 0.4f).y + 100, 0.01);
 }
 
 TEST_F(Toasts, DoNotFollowThePlayerToTheNextScreen) {
@@ -76,7 +86,8 @@ TEST_F(Boxes, GrowAroundTheirEntriesAndCanBeRefilled) {
 }
 
 TEST_F(Boxes, HelpTextsStayInsideTheirBoxAndTheBoxOnTheScreen) {
-    const std::vector<std::string> paragraphs(12, "Unaccountably |[overcomplicated](255_0_0)| explanations notwithstanding");
+    const std::vector<std::string> paragraphs(
+        12, "Unaccountably |[overcomplicated](255_0_0)| explanations notwithstanding");
     const UnLockLevelBox* box = kit::showHelp("Help", paragraphs, 300);
 
     EXPECT_NEAR(box->getBoundingBox().size.height, winSize().height, 0.01);

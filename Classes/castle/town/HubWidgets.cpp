@@ -44,6 +44,7 @@ Button* hub::addBottomButton(Node* screen, const std::string& title, std::functi
     button->setTitleOutline(colors::kBlack, 1);
     button->setTitleText(title);
     button->setPosition(windowAt(0.5f, kBottomButtonHeight));
+    button->setScale(CastleUIManager::sharedInstance()->getScaleFactor());  // or it covers the water on a narrow screen
     button->onClick(std::move(onClick));
     screen->addChild(button, zorder::kCornerButton);
     return button;

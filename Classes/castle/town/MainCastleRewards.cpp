@@ -17,8 +17,6 @@ using namespace services;
 
 namespace {
 
-constexpr int kGemsForDoubleSpeed = 60;
-constexpr int kGemsForAutoFight = 300;
 constexpr int kVideosForBonus = 8;
 constexpr float kHighToast = 0.7f;
 
@@ -26,7 +24,8 @@ enum Unlock { kDoubleSpeed = 1, kAutoFight = 2, kCloudSave = 3 };
 
 ItemObject* createGift(int unitId, int amount, reward_text::EquipmentExtras extras) {
     if (reward_text::isEquipmentId(unitId)) {
-        const int suited = std::min(DropsManager::getCenterEquipmentLevel(profile().getDiscoveryLv()), kMaxEquipmentLevel);
+        const int suited =
+            std::min(DropsManager::getCenterEquipmentLevel(profile().getDiscoveryLv()), kMaxEquipmentLevel);
         return EquipmentObject::create(unitId, amount == 0 ? suited : amount, IQAny, extras.luck, extras.penetration);
     }
     ItemObject* gift = ItemObject::create(unitId, 1);
@@ -53,11 +52,11 @@ void grantGems(int gems) {
     const bool hadAutoFight = profile().isUnlockAutoFight();
     profile().addResource(enumResourceType::Gem, gems);
     ui().showResItemMsginfo(item::kGems, gems, winSize().center());
-    if (gems >= kGemsForDoubleSpeed && !hadDoubleSpeed) {
+    if (gems >= PlayerManager::kGemsForDoubleSpeed && !hadDoubleSpeed) {
         kit::toast(config().getMapInfo("unlock2xSpeed"));
         profile().setUnlock2XSpeed();
     }
-    if (gems >= kGemsForAutoFight && !hadAutoFight) {
+    if (gems >= PlayerManager::kGemsForAutoFight && !hadAutoFight) {
         kit::toast(config().getMapInfo("unlockAutoFight"));
         profile().setUnlockAutoFight();
     }
@@ -125,7 +124,8 @@ void MainCastle::onReceivedRedeemSucceed() {
 }
 
 void MainCastle::grant(const redeemData& reward) {
-    if (!reward.error.empty()) return kit::toast(kit::uiText("redeem_error") + "[" + reward.error + "]", kRefusalHeight);
+    if (!reward.error.empty())
+        return kit::toast(kit::uiText("redeem_error") + "[" + reward.error + "]", kRefusalHeight);
 
     grantItems(reward.unitId);
     if (reward.diamond > 0) grantGems(reward.diamond);
@@ -143,9 +143,13 @@ void MainCastle::grant(const redeemData& reward) {
     NetworkManager::sharedInstance()->requestReedemComplete(reward.redeemCode);
 }
 
-void MainCastle::onVideoStarted() { SoundPlayer::getInstance()->pauseBgMusic(); }
+void MainCastle::onVideoStarted() {
+    SoundPlayer::getInstance()->pauseBgMusic();
+}
 
-void MainCastle::onVideoCanceled() { hidePanel(kVideoPanel); }
+void MainCastle::onVideoCanceled() {
+    hidePanel(kVideoPanel);
+}
 
 void MainCastle::onVideoFinished() {
     profile().setIsVideoCooldown(false);

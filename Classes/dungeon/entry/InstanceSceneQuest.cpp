@@ -26,15 +26,21 @@ constexpr int kRewardCells = 4;
 constexpr int kCompareZOrder = 20;
 constexpr float kBottomBarHeight = 84;
 
-bool isEndless(const baseLevelInfo& level) { return level.refresh == static_cast<int>(enumMapMode::Endless); }
+bool isEndless(const baseLevelInfo& level) {
+    return level.refresh == static_cast<int>(enumMapMode::Endless);
+}
 
-bool isTeamComplete() { return profile().getPreparedHeroes().size() == kPartySize; }
+bool isTeamComplete() {
+    return profile().getPreparedHeroes().size() == kPartySize;
+}
 
 std::string goalText(const baseLevelInfo& level) {
     // By enumLevelCompleteType.
-    constexpr const char* kGoals[] = {"level_type_clear", "level_type_killboss", "level_type_findexit", "level_type_discovery"};
+    constexpr const char* kGoals[] = {"level_type_clear", "level_type_killboss", "level_type_findexit",
+                                      "level_type_discovery"};
     if (!isEndless(level) && (level.type < 0 || level.type >= std::ssize(kGoals))) return {};
-    return text::replaceAll(config().getMapInfo(isEndless(level) ? "level_type_unlimited" : kGoals[level.type]), "|", "\n");
+    return text::replaceAll(config().getMapInfo(isEndless(level) ? "level_type_unlimited" : kGoals[level.type]), "|",
+                            "\n");
 }
 
 // An arrow and a label beside a figure, or neither for no difference.
@@ -65,7 +71,8 @@ bool takeKeys(const baseLevelInfo& level) {
     const level_rules::KeyCost keys = level_rules::getKeyIdAndCount(level, profile().getDiffcultMode());
     if (keys.unitId == 0 || supplies::take(keys.unitId, keys.count)) return true;
     const baseItemInfo* key = GameData::getItemInfoFromMap(keys.unitId);
-    kit::toast(formatText(kit::msgText("needkey"), key ? strings().getStringURI(key->local_name) : "", keys.count), kRefusalHeight);
+    kit::toast(formatText(kit::msgText("needkey"), key ? strings().getStringURI(key->local_name) : "", keys.count),
+               kRefusalHeight);
     return false;
 }
 
@@ -77,7 +84,8 @@ void InstanceScene::initQuestPanel() {
     m_questPanel->setVisible(false);
     reward_strip::prepare(require<ListView>("rewardlist"));
     require<Widget>("exp_info")->onClick([] {
-        kit::showNotice(config().getTesselUIInfo("tesselUIText", "InstanceScene", "LC_Text_challengeValue"), kit::uiText("exp_info"));
+        kit::showNotice(config().getTesselUIInfo("tesselUIText", "InstanceScene", "LC_Text_challengeValue"),
+                        kit::uiText("exp_info"));
     });
 }
 
@@ -98,11 +106,11 @@ void InstanceScene::loadQuestPanel(const baseLevelInfo& level) {
 }
 
 void InstanceScene::showQuest() {
-    constexpr float kNotchedInset = 30;
-    const float indent = CastleUIManager::getSafeInset() > kNotchedInset ? 90 : 10;
+    const float indent = CastleUIManager::hasNotch() ? 90 : 10;
     // A shrunken team panel must still clear the bottom bar.
     const float lift = kBottomBarHeight * (1 - ui().getScaleFactor());
-    ActionCreator::moveInFrom(m_questPanel, EnumOritation::Left, {indent, 0}, kSlideTime, m_questPanel->getBoundingBox().size);
+    ActionCreator::moveInFrom(m_questPanel, EnumOritation::Left, {indent, 0}, kSlideTime,
+                              m_questPanel->getBoundingBox().size);
     ActionCreator::moveInFrom(m_selectHeroPanel, EnumOritation::Below, {0, lift}, kSlideTime);
 
     // A list that is on its way out cannot be called back.

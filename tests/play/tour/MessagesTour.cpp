@@ -80,4 +80,18 @@ const play::Tour kNarrow = messagesAt("4x3", {1024, 768});
 const play::Tour kWide = messagesAt("16x9", {1366, 768});
 const play::Tour kLong = messagesAt("21x9", {1792, 768});
 
+const play::Tour kNotched(
+    "notch",
+    [](play::Driver& driver) {
+        driver.game().javaSide().setAnswer("DeviceSystem.GetSafeArea", std::string("60:1664"));
+        play::enterCastle(driver, 5);
+        driver.picture("notch-castle");
+        driver.tap("btn_beibao");
+        driver.wait(0.5f);
+        driver.picture("notch-bag");
+    },
+    [](play::DriverOptions& options) {
+        options.frameSize = {1664, 768};
+    });
+
 }  // namespace
