@@ -19,13 +19,19 @@ bool supplies::take(int unitId, int amount) {
     return true;
 }
 
+bool supplies::handOver(ItemGameObject* icon, EContainerType container) {
+    // Stacking eats into the icon's count, so the toast is worded first.
+    MsgInfoBox* toast = CastleUIManager::getGainItemMsg(icon);
+    if (inventory().tryAddItemGO(icon, container) < 0) return false;
+    ui().queueToast(toast, engine::winSize().center());
+    return true;
+}
+
 bool supplies::deliver(const ItemIcons& icons, float noticeHeight) {
-    const EContainerType container = inventory().hasEnoughSpace(ContainerBag, icons) ? ContainerBag : ContainerWareHouse;
+    const EContainerType container =
+        inventory().hasEnoughSpace(ContainerBag, icons) ? ContainerBag : ContainerWareHouse;
     if (!inventory().hasEnoughSpace(container, icons)) return false;
-    for (ItemGameObject* icon : icons) {
-        inventory().tryAddItemGO(icon, container);
-        ui().showGainItemMsgInfo(icon, engine::winSize().center());
-    }
+    for (ItemGameObject* icon : icons) handOver(icon, container);
     if (container == ContainerWareHouse) toastTitle(kit::msgText("notEnoughSpaceAndEntranceHouse"), noticeHeight);
     inventory().dispatchContentChangeEvent(ContainerBag);
     return true;

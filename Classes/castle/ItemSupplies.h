@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "model/ItemTypes.h"
 
 class ItemGameObject;
 
@@ -10,7 +11,10 @@ namespace supplies {
 int count(int unitId);
 // From the bag first. With too few, it takes nothing and returns false.
 bool take(int unitId, int amount);
-// All into the bag, else all into the warehouse with a notice at that height of the window. False when neither has room.
+// Adds the icon and announces it. False, and no word, when the container has no room for all of it.
+bool handOver(ItemGameObject* icon, EContainerType container);
+// All into the bag, else all into the warehouse with a notice at that height of the window. False when neither has
+// room.
 bool deliver(const engine::RefVector<ItemGameObject>& icons, float noticeHeight);
 
 }  // namespace supplies

@@ -2,6 +2,7 @@
 
 #include "castle/Services.h"
 #include "castle/items/Bag.h"
+#include "castle/items/ItemBox.h"
 #include "castle/town/MainCastle.h"
 #include "config/GameData.h"
 #include "config/TextUtil.h"
@@ -95,6 +96,9 @@ Label* createArtFontSample(const artFontInfo& font) {
 
 }  // namespace
 
+EQPConfigLayer::EQPConfigLayer() = default;
+EQPConfigLayer::~EQPConfigLayer() = default;
+
 EQPConfigLayer* EQPConfigLayer::create() {
     return make<EQPConfigLayer>();
 }
@@ -104,6 +108,7 @@ bool EQPConfigLayer::init() {
     listenForTouches(true);
     setVisible(false);
     setPosition(0, -winSize().height);
+    initListView();
     addProfileButtons();
     addItemButtons();
     addTaskButtons();
@@ -124,6 +129,26 @@ void EQPConfigLayer::hide() {
     m_isShow = false;
     stopAllActions();
     runAction(act::moveTo(0.5f, {0, -winSize().height}));
+}
+
+void EQPConfigLayer::initListView() {
+    ListView* list = ListView::create({384, winSize().height - 130});
+    list->setPosition(winSize().width / 2, 20);
+    list->onItem([this, list](ListEvent event) {
+        const auto row = static_cast<std::size_t>(list->getCurSelectedIndex());
+        if (event == ListEvent::ItemTapped && row < m_itemIcons.size()) showEquipmentBox(m_itemIcons[row]);
+    });
+    addChild(list);
+}
+
+void EQPConfigLayer::showEquipmentBox(ItemGameObject* icon) {
+    if (!icon) return;
+    auto* box = getChildByTag<ItemBox>(tag::kItemBox);
+    if (!box) {
+        box = ItemBox::create();
+        addChild(box, 1, tag::kItemBox);
+    }
+    box->loadItemInfo(icon, 0, nullptr);
 }
 
 void EQPConfigLayer::addProfileButtons() {

@@ -4,6 +4,7 @@
 #include "castle/Services.h"
 #include "config/GameData.h"
 #include "dungeon/entry/LevelRules.h"
+#include "dungeon/map/MapManager.h"
 #include "model/EquipmentObject.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
@@ -143,6 +144,7 @@ void settleRun(Driver& driver, enumMissionState ending, int level) {
         profile().getSelectedHeroList().emplace_back(&hero(slot));
     }
     profile().savePlayingLevel(level);
+    MapManager::getInstance()->loadMapMode();
     profile().saveGoInstance(true);
     profile().setMissionStatus(ending);
     KeyValueDAO::saveValue("checkRoomStr", "1:2:");

@@ -1,5 +1,6 @@
 #include "castle/buildings/BuildingDialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/Messages.h"
@@ -15,6 +16,7 @@ using namespace services;
 
 namespace {
 constexpr Size kRoomSize{1664, 768};
+constexpr float kLayoutWidth = 1363;
 }  // namespace
 
 bool BuildingDialog::initBuilding(const Building& building) {
@@ -28,6 +30,8 @@ void BuildingDialog::initDialog() {
     m_uiPanel = require<Widget>("ui_panel");
     m_uiPanel->setSwallowTouches(false);
     m_uiPanel->setScale(ui().getScaleFactor());
+    // The side panels move right as the window widens, and would cover one that stayed at the left edge.
+    m_uiPanel->setPositionX(m_uiPanel->getPositionX() + std::max(winSize().width - kLayoutWidth, 0.0f) / 2);
     m_tipController = TipController::create();
 }
 
@@ -73,7 +77,9 @@ void BuildingDialog::dismiss(Node* prompt) {
     prompt->setVisible(false);
 }
 
-bool BuildingDialog::isLessonOpen() { return ui().getTutorialDialog() != nullptr; }
+bool BuildingDialog::isLessonOpen() {
+    return ui().getTutorialDialog() != nullptr;
+}
 
 void BuildingDialog::dressKeeperForReview(const char* picture) const {
     if (!NetworkManager::sharedInstance()->isReviewing()) return;

@@ -42,7 +42,9 @@ void turnGrey(Node* node) {
 
 }  // namespace
 
-GraveYardDialog* GraveYardDialog::create() { return make<GraveYardDialog>(); }
+GraveYardDialog* GraveYardDialog::create() {
+    return make<GraveYardDialog>();
+}
 
 bool GraveYardDialog::init() {
     return initBuilding({"GraveYard.csb", building::kGraveyard, UIStatusGraveyard, "mudi", tutorial::kGraveyard});
@@ -87,7 +89,9 @@ void GraveYardDialog::onOpened() {
     refreshUI();
 }
 
-void GraveYardDialog::onClosed() { ui().hideBagDialog(); }
+void GraveYardDialog::onClosed() {
+    ui().hideBagDialog();
+}
 
 void GraveYardDialog::showFirstHint() {
     if (!profile().getDeadHeroes().empty()) m_tipController->showNextTip(kPickHero);
@@ -101,7 +105,8 @@ void GraveYardDialog::refreshUI() {
 
 void GraveYardDialog::fillRow(Widget* row, HeroData* hero) {
     row->setVisible(true);
-    Sprite* head = addCentred(row->require("Image_4"), CastleUIManager::getHeadIcon(hero->getUnitId(), hero->getQuality()));
+    Sprite* head =
+        addCentred(row->require("Image_4"), CastleUIManager::getHeadIcon(hero->getUnitId(), hero->getQuality()));
     head->setScale(0.8f);
     turnGrey(head);
 
@@ -122,13 +127,16 @@ void GraveYardDialog::showHeroDetail(int row) {
     moveDown();
 }
 
-Node* GraveYardDialog::equipBox(EnumEquipmentType slot) const { return m_heroPanel->require(formatText("equipslot_%d", slot)); }
+Node* GraveYardDialog::equipBox(EnumEquipmentType slot) const {
+    return m_heroPanel->require(formatText("equipslot_%d", slot));
+}
 
 void GraveYardDialog::refreshEquipBox() {
     for (const EnumEquipmentType slot : kEquipmentSlots) {
         Node* box = equipBox(slot);
         box->removeAllChildren();
-        if (const ItemGameObject* worn = m_currentHero->getEquipment(slot)) addCentred(box, worn->getNode(), 1, kItemTag);
+        if (const ItemGameObject* worn = m_currentHero->getEquipment(slot))
+            addCentred(box, worn->getNode(), 1, kItemTag);
         if (contains(m_selectedEquips, slot)) addCentred(box, kit::sprite("batch_select.png"), 1, kChoiceTag);
     }
     setText("text_heroname", m_currentHero->getName());
@@ -156,7 +164,8 @@ void GraveYardDialog::moveUp() {
         if (!profile().getDeadHeroes().empty()) m_tipController->showSpecificTip(kPickHero);
     };
     m_heroPanel->stopActionByTag(kMoveAction);
-    m_heroPanel->runAction(act::sequence(act::moveTo(0.2f, require("upPos")->getPosition()), act::call(pointAtList)), kMoveAction);
+    m_heroPanel->runAction(act::sequence(act::moveTo(0.2f, require("upPos")->getPosition()), act::call(pointAtList)),
+                           kMoveAction);
 }
 
 void GraveYardDialog::loadEquipSelect(EnumEquipmentType slot) {
@@ -175,7 +184,8 @@ int GraveYardDialog::getTotalRecoverEquipmentMoney() const {
 
 void GraveYardDialog::ask(const std::string& text, int water, std::function<void()> onYes) {
     if (ui().findOnScene(kQuestionTag)) return;
-    YesNoDialog* question = kit::confirm({.text = text, .price = kit::Price{enumResourceType::Water, water}, .tag = kQuestionTag});
+    YesNoDialog* question =
+        kit::confirm({.text = text, .price = kit::Price{enumResourceType::Water, water}, .tag = kQuestionTag});
     if (!question) return;
     question->setOnYesClick([question, water, onYes = std::move(onYes)](Object*) {
         if (profile().getResource(enumResourceType::Water) < water) return ui().showGotoStoreRequire();
@@ -188,17 +198,20 @@ void GraveYardDialog::ask(const std::string& text, int water, std::function<void
 void GraveYardDialog::buyHeroEquips() {
     if (m_isEquipPanelUp) return;
     if (m_selectedEquips.empty()) return kit::toast(config().getBagInfo("select_recover_equip"), kRefusalHeight);
-    if (inventory().getEmptyCount(ContainerBag) < std::ssize(m_selectedEquips)) return kit::toastMsg("notEnoughSpace", 0.6f);
-    ask(config().getBagInfo("warm_content_1"), getTotalRecoverEquipmentMoney(), [this] { recoverEquipment(); });
+    if (inventory().getEmptyCount(ContainerBag) < std::ssize(m_selectedEquips))
+        return kit::toastMsg("notEnoughSpace", 0.6f);
+    ask(config().getBagInfo("warm_content_1"), getTotalRecoverEquipmentMoney(),
+        [this] { onYesButtonClickedForEquip(); });
 }
 
-void GraveYardDialog::recoverEquipment() {
+void GraveYardDialog::onYesButtonClickedForEquip() {
     for (const EnumEquipmentType slot : m_selectedEquips) {
         const RefPtr<ItemGameObject> piece = m_currentHero->getEquipment(slot);
         equipBox(slot)->removeAllChildren();
         inventory().exchangeContainer(piece, ContainerBag, -1, m_currentHero);
         playSound("chuanzhuangbei");
-        ui().showWeakMsgInfo(kit::msgText("buyEquipSuccess"), piece->getItem()->getNameStr(), windowAt(0.5f, kRefusalHeight));
+        ui().showWeakMsgInfo(kit::msgText("buyEquipSuccess"), piece->getItem()->getNameStr(),
+                             windowAt(0.5f, kRefusalHeight));
     }
     m_selectedEquips.clear();
     refreshEquipBox();
@@ -206,7 +219,8 @@ void GraveYardDialog::recoverEquipment() {
 
 void GraveYardDialog::buyDeadHero() {
     if (m_isEquipPanelUp) return;
-    ask(config().getBagInfo("warm_content"), m_currentHero->getGraveyardReviveWater(), [this, hero = m_currentHero] { revive(hero); });
+    ask(config().getBagInfo("warm_content"), m_currentHero->getGraveyardReviveWater(),
+        [this, hero = m_currentHero] { revive(hero); });
     m_tipController->showNextTip(TipController::kFinished);
 }
 
@@ -225,12 +239,14 @@ void GraveYardDialog::revive(HeroData* hero) {
 // The hero to delete travels with the question, so the panel's hero is the same however the question is closed.
 void GraveYardDialog::delDeadHero(HeroData* hero) {
     if (ui().findOnScene(kQuestionTag)) return;
-    const auto bury = [this, doomed = RefPtr<HeroData>(hero)] {
-        profile().deleteHero(doomed->getGlobalId());
-        eraseFirst(profile().getDeadHeroes(), doomed.get());
-        forgetCurrentHero();
-    };
+    const auto bury = [this, doomed = RefPtr<HeroData>(hero)] { onYesDelClicked(doomed); };
     kit::confirm({.text = kit::uiText("del_hero_warning"), .onYes = bury, .tag = kQuestionTag});
+}
+
+void GraveYardDialog::onYesDelClicked(HeroData* hero) {
+    profile().deleteHero(hero->getGlobalId());
+    eraseFirst(profile().getDeadHeroes(), hero);
+    forgetCurrentHero();
 }
 
 void GraveYardDialog::forgetCurrentHero() {

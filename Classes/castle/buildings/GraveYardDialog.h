@@ -40,10 +40,11 @@ private:
     // The question stays open while the water is short.
     void ask(const std::string& text, int water, std::function<void()> onYes);
     void buyHeroEquips();
-    void recoverEquipment();
+    void onYesButtonClickedForEquip();
     void buyDeadHero();
     void revive(HeroData* hero);
     void delDeadHero(HeroData* hero);
+    void onYesDelClicked(HeroData* hero);
     void forgetCurrentHero();
 
     engine::ListView* m_list = nullptr;

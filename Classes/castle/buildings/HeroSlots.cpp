@@ -1,6 +1,7 @@
 #include "castle/buildings/HeroSlots.h"
 
 #include "castle/Services.h"
+#include "castle/heroes/WorkEmblem.h"
 #include "model/HeroData.h"
 
 using namespace engine;
@@ -11,20 +12,6 @@ namespace {
 constexpr Size kButtonSize{56, 56};
 constexpr int kHeadTag = 100;
 constexpr int kEmblemZOrder = 10;
-
-const char* emblemOf(AppointStatus status) {
-    switch (status) {
-        case AppointHealing: return "cover_hospital.png";
-        case AppointInnWine: return "inn_wine.png";
-        case AppointInnCasino: return "inn_casino.png";
-        case AppointInnBed: return "inn_bed.png";
-        case AppointHunting1:
-        case AppointHunting2:
-        case AppointHunting3: return "in_shoulie.png";
-        case AppointOutdoor: return "in_xiuxing.png";
-        default: return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -79,14 +66,14 @@ void HeroSlots::drawHead(int slot) const {
     Sprite* icon = CastleUIManager::getHeadIcon(shown.getUnitId(), shown.getQuality());
     icon->setScale(m_headScale);
     node(slot)->addChild(icon, 0, kHeadTag);
-    if (const char* emblem = emblemOf(shown.getAppointStatus())) addCentred(icon, kit::sprite(emblem), kEmblemZOrder);
+    if (const char* emblem = workEmblem(shown.getAppointStatus())) addCentred(icon, kit::sprite(emblem), kEmblemZOrder);
 }
 
 Node* HeroSlots::head(int slot) const {
     return node(slot)->getChildByTag(kHeadTag);
 }
 
-void HeroSlots::addDaysLeft(int slot, int days, float y) const {
+void HeroSlots::createLeftDay(int slot, int days, float y) const {
     Label* label = kit::outlinedLabel(formatText(kit::uiText("leftTime"), days), 24, kit::kTitleColor);
     label->setPosition(0, y);
     node(slot)->addChild(label, 1);

@@ -34,7 +34,7 @@ public:
     // The hero's head, under the emblem of the work it is at.
     void drawHead(int slot) const;
     engine::Node* head(int slot) const;
-    void addDaysLeft(int slot, int days, float y) const;
+    void createLeftDay(int slot, int days, float y) const;
     engine::Button* addButton(int slot, const std::string& picture, float y, std::function<void()> onClick) const;
 
 private:

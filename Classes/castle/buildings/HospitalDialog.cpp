@@ -23,7 +23,9 @@ constexpr float kPanelShift = -0.5136f;  // of half the window's width
 enum Hint { kPickHero = 1, kPickTrait, kPay };
 
 // The trait under cure is stored under the patient's global id.
-std::string cureKey(const HeroData& patient) { return std::to_string(patient.getGlobalId()); }
+std::string cureKey(const HeroData& patient) {
+    return std::to_string(patient.getGlobalId());
+}
 
 int daysLeft(const HeroData& patient) {
     const charactorInfo* trait = GameData::getCharactorInfoFromMap(KeyValueDAO::loadIntValue(cureKey(patient)));
@@ -32,13 +34,17 @@ int daysLeft(const HeroData& patient) {
 
 }  // namespace
 
-HospitalDialog* HospitalDialog::create() { return make<HospitalDialog>(); }
+HospitalDialog* HospitalDialog::create() {
+    return make<HospitalDialog>();
+}
 
 bool HospitalDialog::init() {
     return initBuilding({"hospital_dialog.csb", building::kHospital, UIStatusHospital, "yiyuan", tutorial::kHospital});
 }
 
-float HospitalDialog::curePrice(int heroLevel) { return levelPriceTable(heroLevel) * kPriceShare; }
+float HospitalDialog::curePrice(int heroLevel) {
+    return levelPriceTable(heroLevel) * kPriceShare;
+}
 
 void HospitalDialog::initDialog() {
     HeroServiceDialog::initDialog();
@@ -97,7 +103,7 @@ void HospitalDialog::loadHeroInfo2Slot(int slot) {
     blanket->setAnchorPoint(anchor::kBottom);
     blanket->setPosition(0, -45);
     m_slots.node(slot)->addChild(blanket);
-    m_slots.addDaysLeft(slot, daysLeft(hero), 100);
+    m_slots.createLeftDay(slot, daysLeft(hero), 100);
     m_slots.addButton(slot, "yiyuan_4.png", -100, [this, slot] { discharge(slot); });
 }
 
@@ -123,13 +129,18 @@ void HospitalDialog::loadCharaPanel(const HeroData& hero) {
         hideCharaPanel();
     } else {
         blink(caption);
-        ActionCreator::moveInFrom(m_charaPanel, EnumOritation::Above, {kPanelShift * winSize().width / 2, -kPanelDrop}, 0.3f);
+        ActionCreator::moveInFrom(m_charaPanel, EnumOritation::Above, {kPanelShift * winSize().width / 2, -kPanelDrop},
+                                  0.3f);
     }
 }
 
-void HospitalDialog::hideCharaPanel() { ActionCreator::moveOutTo(m_charaPanel, EnumOritation::Above, 0.2f); }
+void HospitalDialog::hideCharaPanel() {
+    ActionCreator::moveOutTo(m_charaPanel, EnumOritation::Above, 0.2f);
+}
 
-Vec2 HospitalDialog::charaPanelTravel() const { return {0, m_charaPanel->getContentSize().height + kPanelDrop}; }
+Vec2 HospitalDialog::charaPanelTravel() const {
+    return {0, m_charaPanel->getContentSize().height + kPanelDrop};
+}
 
 void HospitalDialog::onHeroTapped(HeroData& hero) {
     if (hero.getAppointStatus() != AppointStandby) {

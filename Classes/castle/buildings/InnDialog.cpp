@@ -107,7 +107,7 @@ void InnDialog::loadHeroInfo2Slot(int slot) {
     const HeroData& hero = *m_slots.hero(slot);
     const AppointStatus kind = isGuest(&hero) ? hero.getAppointStatus() : hero.getPreparedStatus();
     m_slots.drawHead(slot);
-    m_slots.addDaysLeft(slot, restDays(kind, hero.getCurrentHp(), maxHpOf(hero)), kDaysY);
+    m_slots.createLeftDay(slot, restDays(kind, hero.getCurrentHp(), maxHpOf(hero)), kDaysY);
     if (isGuest(&hero)) {
         m_slots.addButton(slot, "chacha.png", kButtonY, [this, slot] { cancelStay(slot); });
         return;

@@ -6,6 +6,7 @@
 #include "battle/view/ActionCreator.h"
 #include "castle/ItemSupplies.h"
 #include "castle/Services.h"
+#include "castle/heroes/SkillBox.h"
 #include "castle/heroes/SkillText.h"
 #include "config/GameData.h"
 #include "config/ids/Careers.h"
@@ -37,6 +38,8 @@ constexpr float kTopPriceFactor = 3;
 
 constexpr int kIconTag = 1;
 constexpr int kLevelTag = 2;
+constexpr int kRanksTag = 105;
+constexpr int kRanksZOrder = 100;
 constexpr float kPanelDrop = 200;
 constexpr float kPanelShift = -0.6456f;  // of half the window's width
 constexpr float kColumnMargin = 20;
@@ -46,6 +49,12 @@ enum Hint { kPickHero = 1, kPickSkill, kUpgrade };
 
 std::string nameOf(const SkillData& skill) {
     return strings().getStringURI(skill.getConfig()->local_name);
+}
+
+void showCosts(const Node* panel, bool needs, bool atMaximum) {
+    for (const auto& [name, shown] : {std::pair{"LC_txt_need", needs}, {"needs", needs}, {"LC_txt_max", atMaximum}}) {
+        if (Node* part = panel->find(name)) part->setVisible(shown);
+    }
 }
 
 Text* createLine(const std::string& words, Color color) {
@@ -189,25 +198,39 @@ void SkillTrian::refreshFrame() {
     ActionCreator::runBlinkAction(addCentred(icon, kit::sprite("tx_jineng.png")), 0.8f, 255, 0);
 }
 
-void SkillTrian::showUpgradePanel(const SkillData& skill) {
+void SkillTrian::writeCosts(Node* panel, const SkillData& skill) const {
     const Cost cost = costOfNextLevel(skill);
-    const bool canRise = !skill.isReachMax();
-    const auto need = [&](const char* name, const std::string& figure, bool met) {
-        writeText(m_upgradePanel, name, figure, met ? colors::kGreen : colors::kRed);
+    const auto need = [panel](const char* name, const std::string& figure, bool met) {
+        if (panel->find(name)) writeText(panel, name, figure, met ? colors::kGreen : colors::kRed);
     };
     const int books = supplies::count(cost.bookId);
     need("priceNum", std::to_string(cost.gold), profile().getGold() >= cost.gold);
     need("txt_book_need", formatText("%d/%d", books, cost.books), books >= cost.books);
     need("txt_need_herolv", std::to_string(cost.heroLevel), m_selectedHero->getLevel() >= cost.heroLevel);
-    setShown("LC_txt_need", canRise);
-    setShown("needs", canRise);
-    setShown("LC_txt_max", !canRise);
 
     const baseItemInfo* book = GameData::getItemInfoFromMap(cost.bookId);
-    setText("lc_txt_book_name", book ? strings().getStringURI(book->local_name) : "");
+    kit::setText(panel->find("lc_txt_book_name"), book ? strings().getStringURI(book->local_name) : "");
+    showCosts(panel, !skill.isReachMax(), skill.isReachMax());
     writeText(m_uiPanel, "LC_skill_name", nameOf(skill))->setVisible(true);
+}
+
+void SkillTrian::showUpgradePanel(const SkillData& skill) {
+    writeCosts(m_upgradePanel, skill);
     ActionCreator::moveInFrom(m_upgradePanel, EnumOritation::Above, {kPanelShift * winSize().width / 2, -kPanelDrop},
                               0.2f);
+}
+
+void SkillTrian::loadBtn(bool shown) {
+    m_uiPanel->removeChildByTag(kRanksTag);
+    const SkillData* skill = shown ? skillIn(m_selectedSlot) : nullptr;
+    if (!skill) {
+        showCosts(m_uiPanel, false, false);
+        return setShown("LC_skill_name", false);
+    }
+    writeCosts(m_uiPanel, *skill);
+    Node* ranks = SkillBox::getLanchSlotUI(skill);
+    ranks->setPosition(m_uiPanel->require("node_standslot")->getPosition());
+    m_uiPanel->addChild(ranks, kRanksZOrder, kRanksTag);
 }
 
 // The column lines up with the skills above it: lines start under the first, increases under the last.

@@ -18,6 +18,9 @@ public:
     static int booksNeeded(int skillLevel, bool longCooldown);
 
     void onCloseClicked(engine::Object* sender) override;
+    // Shows or hides the selected skill's name and ranks in the room itself, with its costs where the layout has
+    // figures for them outside the upgrade panel.
+    void loadBtn(bool shown);
 
 protected:
     void initDialog() override;
@@ -40,6 +43,7 @@ private:
     void loadSkillList();
     void loadSkillData(int slot);
     void refreshFrame();
+    void writeCosts(engine::Node* panel, const SkillData& skill) const;
     void showUpgradePanel(const SkillData& skill);
     void showSkillMsg(SkillData& skill);
     void payForLevelUp();

@@ -4,6 +4,7 @@
 #include "battle/view/ActionCreator.h"
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/heroes/SheetParts.h"
+#include "castle/heroes/WorkEmblem.h"
 #include "config/GameData.h"
 #include "config/StringManager.h"
 #include "model/HeroData.h"
@@ -25,20 +26,6 @@ constexpr float kEdgeMargin = 20;
 constexpr float kBottomBarHeight = 60;
 constexpr float kSlideSeconds = 0.2f;
 constexpr char kFocusFrame[] = "frame_touxiang.png";
-
-const char* workIcon(AppointStatus status) {
-    switch (status) {
-        case AppointHealing: return "cover_hospital.png";
-        case AppointInnWine: return "inn_wine.png";
-        case AppointInnCasino: return "inn_casino.png";
-        case AppointInnBed: return "inn_bed.png";
-        case AppointHunting1:
-        case AppointHunting2:
-        case AppointHunting3: return "in_shoulie.png";
-        case AppointOutdoor: return "in_xiuxing.png";
-        default: return nullptr;
-    }
-}
 
 ImageView* headOf(const Widget& item) {
     return item.require<ImageView>("Image_head");
@@ -112,7 +99,7 @@ void HeadListLayer::refresh() {
     while (m_heroList->getItemCount() > std::ssize(heroes)) m_heroList->removeItem(m_heroList->getItemCount() - 1);
     while (m_heroList->getItemCount() < std::ssize(heroes)) m_heroList->pushBackDefaultItem()->setVisible(true);
     clearFocusFrame();
-    for (int index = 0; HeroData* hero : heroes) {
+    for (int index = 0; HeroData * hero : heroes) {
         Widget& item = *m_heroList->getItem(index);
         item.setName(formatText("head_%d", index++));
         fillHead(item, *hero);
@@ -149,7 +136,7 @@ void HeadListLayer::markHead(Node& head, const HeroData& hero) {
         const bool isPickingParty = CastleUIManager::sharedInstance()->getUIStatus() == UIStatusDungeonSelect;
         addMark(head, isPickingParty ? "prepared_bg.png" : kFocusFrame, 10, kFrameTag);
     }
-    if (const char* icon = workIcon(hero.getAppointStatus())) addMark(head, icon, 5, kWorkIconTag);
+    if (const char* icon = workEmblem(hero.getAppointStatus())) addMark(head, icon, 5, kWorkIconTag);
     if (hero.getTeamNumber() != 0) addTeamBadge(head, hero.getTeamNumber());
 }
 

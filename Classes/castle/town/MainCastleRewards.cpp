@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "castle/ItemSupplies.h"
 #include "castle/Services.h"
 #include "castle/town/MainCastle.h"
 #include "castle/town/RewardText.h"
@@ -11,6 +12,7 @@
 #include "model/EquipmentObject.h"
 #include "model/ItemGameObject.h"
 #include "net/NetworkManager.h"
+#include "storage/SaveBatch.h"
 
 using namespace engine;
 using namespace services;
@@ -104,11 +106,7 @@ void grantVideoBonus() {
     ItemGameObject* bonus = ItemGameObject::create(ItemObject::create(profile().getWatchedAdReward(), 1));
     if (!bonus) return;
     for (const EContainerType container : {ContainerBag, ContainerWareHouse}) {
-        if (!inventory().hasEnoughSpace(container, bonus)) continue;
-        inventory().tryAddItemGO(bonus, container);
-        ui().showGainItemMsgInfo(bonus, winSize().center());
-        inventory().dispatchContentChangeEvent(container);
-        return;
+        if (supplies::handOver(bonus, container)) return inventory().dispatchContentChangeEvent(container);
     }
     kit::toastMsg("notEnoughSpaceWareHouse", kHighToast);
 }
@@ -117,6 +115,7 @@ void grantVideoBonus() {
 
 void MainCastle::onReceivedRedeemSucceed() {
     NetworkManager& server = *NetworkManager::sharedInstance();
+    const SaveBatch batch;
     // Taken out first: a grant may queue another reward, and so come back here.
     for (const redeemData& reward : std::exchange(server.getRedeemList(), {})) grant(reward);
     server.saveRedeemInfoToDisk();

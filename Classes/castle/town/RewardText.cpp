@@ -23,6 +23,16 @@ SuitesIndex getSuitesIndex(std::string_view color) {
     return SuitesIndex::None;
 }
 
+// Both are the whole entry when it has no "_".
+std::string getHeroStrOfRedeem(const std::string& entry) {
+    return entry.substr(0, entry.rfind('_'));
+}
+
+std::string getColorStrOfRedeem(const std::string& entry) {
+    const std::size_t cut = entry.rfind('_');
+    return cut == std::string::npos ? entry : entry.substr(cut + 1);
+}
+
 void splitPairStr(RewardMap& rewards, const std::string& entry) {
     const std::vector<std::string> pieces = text::split(entry, "_");
     if (pieces.empty() || pieces.size() > kMaxPieces) return;
@@ -49,9 +59,8 @@ EquipmentExtras equipmentExtras(const std::string& items) {
 std::vector<HeroGift> heroGifts(const std::string& heroes) {
     std::vector<HeroGift> gifts;
     for (const std::string& entry : text::split(heroes, ":")) {
-        const std::size_t cut = entry.rfind('_');
-        const std::string hero = entry.substr(0, cut);
-        const SuitesIndex suite = getSuitesIndex(cut == std::string::npos ? entry : entry.substr(cut + 1));
+        const std::string hero = getHeroStrOfRedeem(entry);
+        const SuitesIndex suite = getSuitesIndex(getColorStrOfRedeem(entry));
         // With a single "_" the tail is the level, and a colour there reads as level 0.
         for (const auto& [unitId, level] : loadRewardMap(text::contains(hero, "_") ? hero : entry)) {
             gifts.push_back({unitId, level, suite});

@@ -164,7 +164,7 @@ void InstanceScene::onTouchEnded(const Touch& touch) {
         return replacePrepareHero(slot != kNoSlot ? slot : slotAt(head));
     }
     const auto isOn = [&](const Node* panel) { return panel->containsWorldPoint(touch.location); };
-    if (m_selectedLevel && (isOn(m_selectHeroPanel) || isOn(m_questPanel))) return;
+    if (m_selectedLevelInfo && (isOn(m_selectHeroPanel) || isOn(m_questPanel))) return;
 
     const bool opened = isSelectBuilding(touch.location);
     hideQuest(true);

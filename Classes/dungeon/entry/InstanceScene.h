@@ -132,7 +132,7 @@ private:
 
     engine::Widget* m_questPanel = nullptr;
     // Null while the quest panel is away.
-    const baseLevelInfo* m_selectedLevel = nullptr;
+    const baseLevelInfo* m_selectedLevelInfo = nullptr;
 
     engine::Widget* m_selectHeroPanel = nullptr;
     std::array<engine::Node*, kPartySize> m_teamSlots{};

@@ -23,8 +23,11 @@ constexpr float kBobTime = 0.3f;
 constexpr int kMarkZOrder = 3;
 constexpr Vec2 kMarkOffset{-150, 0};
 constexpr float kNameWidth = 240;
+constexpr float kRowBadgeScale = 0.65f;  // any larger, and the list cuts off the first row's
 
-Sprite* pictureOf(const Node& building) { return building.getChildByName<Sprite>(building.getName()); }
+Sprite* pictureOf(const Node& building) {
+    return building.getChildByName<Sprite>(building.getName());
+}
 
 Access accessTo(const baseLevelInfo& level) {
     return level_rules::accessTo(level, {.discoveryLevel = profile().getDiscoveryLv(),
@@ -69,7 +72,7 @@ void addMark(Widget* row, Node* mark, Vec2 position, const char* name) {
 }
 
 // Leaves the row before it in sight too.
-void scrollToRow(ListView* list, int row) {
+void scrollToItemByHeroData(ListView* list, int row) {
     const int hiddenRows = list->getItemCount() - kRowsInView;
     const float percent = hiddenRows > 0 ? static_cast<float>((row - 1) * (100 / hiddenRows)) : 0;
     list->scrollToPercentVertical(std::clamp(percent, 0.0f, 100.0f));
@@ -167,7 +170,8 @@ void InstanceScene::listMoveOut() {
 
 void InstanceScene::slideLevelList(float aboveWindow) {
     m_levelListPanel->stopActionByTag(tag::kSlideAction);
-    m_levelListPanel->runAction(act::moveTo(kSlideTime, winSize().at(anchor::kTop) + Vec2{0, aboveWindow}), tag::kSlideAction);
+    m_levelListPanel->runAction(act::moveTo(kSlideTime, winSize().at(anchor::kTop) + Vec2{0, aboveWindow}),
+                                tag::kSlideAction);
 }
 
 void InstanceScene::loadDungeonToList(const std::string& building) {
@@ -183,8 +187,10 @@ void InstanceScene::loadDungeonToList(const std::string& building) {
     for (const baseLevelInfo* level : m_listedLevels) addLevelRow(*level);
     m_levelList->forceLayout();
 
-    const auto firstNew = std::ranges::find(m_listedLevels, Access::New, [](const baseLevelInfo* level) { return accessTo(*level); });
-    scrollToRow(m_levelList, firstNew == m_listedLevels.end() ? 0 : static_cast<int>(firstNew - m_listedLevels.begin()));
+    const auto firstNew =
+        std::ranges::find(m_listedLevels, Access::New, [](const baseLevelInfo* level) { return accessTo(*level); });
+    scrollToItemByHeroData(m_levelList,
+                           firstNew == m_listedLevels.end() ? 0 : static_cast<int>(firstNew - m_listedLevels.begin()));
     updateListArrows();
     writeText(m_levelListPanel, "lc_dungeonName", config().getDungeonName(building), kit::kTitleColor);
 }
@@ -197,7 +203,8 @@ void InstanceScene::addLevelRow(const baseLevelInfo& level) {
     writeText(row, "Text_level", std::to_string(level.difficult_lv), colors::kGray);
 
     const Vec2 middle = row->require("bg_normal")->getPosition();
-    Text* name = Text::create(text::isNone(level.local_name) ? "" : strings().getStringURI(level.local_name), strings().getFontName(), 22);
+    Text* name = Text::create(text::isNone(level.local_name) ? "" : strings().getStringURI(level.local_name),
+                              strings().getFontName(), 22);
     name->getLabel()->setMaxWidth(kNameWidth);
     name->setTextColor(kit::kTitleColor);
     name->setPosition(middle);
@@ -207,10 +214,12 @@ void InstanceScene::addLevelRow(const baseLevelInfo& level) {
     if (const char* lock = lockName(access)) return addMark(row, kit::sprite("lock.png"), middle + kMarkOffset, lock);
     if (access == Access::New) {
         Sprite* badge = kit::sprite("new_char.png");
-        badge->setAnchorPoint(anchor::kBottom);
+        badge->setScale(kRowBadgeScale);
+        badge->setAnchorPoint(anchor::kRight);
         addMark(row, badge, {name->getBoundingBox().minX(), name->getBoundingBox().maxY()}, "newImg");
     }
-    addMark(row, createKeyTag(level_rules::getKeyIdAndCount(level, profile().getDiffcultMode())), middle + kMarkOffset, "keyImg");
+    addMark(row, createKeyTag(level_rules::getKeyIdAndCount(level, profile().getDiffcultMode())), middle + kMarkOffset,
+            "keyImg");
 }
 
 void InstanceScene::resetRows() {
@@ -264,7 +273,7 @@ void InstanceScene::showPromptMessage(const baseLevelInfo& level) {
 
 void InstanceScene::onInstanceClicked(const baseLevelInfo& level) {
     playSound("deep_click");
-    if (&level == m_selectedLevel) return;
+    if (&level == m_selectedLevelInfo) return;
     hideQuest(false);
     const auto* testPanel = getChildByTag<levelTestPanel>(kTestPanelTag);
     if (testPanel && testPanel->getIsShow()) TestManager::sharedInstance()->setTestLevel(level.groupid);

@@ -15,6 +15,7 @@
 #include "dungeon/map/MapManager.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
+#include "storage/SaveBatch.h"
 #include "tasks/TipController.h"
 
 using namespace engine;
@@ -90,7 +91,7 @@ void InstanceScene::initQuestPanel() {
 }
 
 void InstanceScene::loadQuestPanel(const baseLevelInfo& level) {
-    m_selectedLevel = &level;
+    m_selectedLevelInfo = &level;
     DropsManager::getInstance()->setDifficult(level.difficult_lv, true);
 
     RefVector<ItemObject> rewards;
@@ -118,7 +119,7 @@ void InstanceScene::showQuest() {
     ui().getHeadListLayer()->setAgent(this);
     ui().showHeadlist();
     hintSoon([this](TipController& hints) {
-        if (!m_selectedLevel) return;
+        if (!m_selectedLevelInfo) return;
         hints.reloadHeadlistTipNode();
         hints.showNextTip(kPickHeroes);
     });
@@ -126,8 +127,8 @@ void InstanceScene::showQuest() {
 }
 
 void InstanceScene::hideQuest(bool animated) {
-    if (!m_selectedLevel) return;
-    m_selectedLevel = nullptr;
+    if (!m_selectedLevelInfo) return;
+    m_selectedLevelInfo = nullptr;
     const float seconds = animated ? kSlideTime : 0;
     ActionCreator::moveOutTo(m_selectHeroPanel, EnumOritation::Below, seconds);
     ActionCreator::moveOutTo(m_questPanel, EnumOritation::Left, seconds);
@@ -142,9 +143,9 @@ void InstanceScene::hideQuest(bool animated) {
 
 void InstanceScene::refreshExpPlus() {
     const DropsManager& drops = *DropsManager::getInstance();
-    const auto base = static_cast<float>(DropsManager::getOriginExp(m_selectedLevel->difficult_lv));
+    const auto base = static_cast<float>(DropsManager::getOriginExp(m_selectedLevelInfo->difficult_lv));
     float shown = isTeamComplete() ? base * drops.getPlusFactor() : base;
-    if (isEndless(*m_selectedLevel)) shown = std::max(shown, base);
+    if (isEndless(*m_selectedLevelInfo)) shown = std::max(shown, base);
 
     const Text* experience = writeText(m_questPanel, "Text_exp", formatText("%.0f", shown));
     setCompareData(*experience, shown - base, formatText("%.0f%%", base > 0 ? std::abs(shown - base) / base * 100 : 0));
@@ -163,9 +164,10 @@ void InstanceScene::updateStartBtn() {
 void InstanceScene::startRun() {
     if (m_isStarting) return;
     if (!m_isLevelListShown) return kit::toastMsg("needSelectDungeon", kRefusalHeight);
-    if (!m_selectedLevel) return kit::toastMsg("needSelectDungeonLevel", kRefusalHeight);
+    if (!m_selectedLevelInfo) return kit::toastMsg("needSelectDungeonLevel", kRefusalHeight);
     if (!isTeamComplete()) return kit::toastMsg("needFourHero", kRefusalHeight);
-    if (!takeKeys(*m_selectedLevel)) return;
+    const SaveBatch batch;
+    if (!takeKeys(*m_selectedLevelInfo)) return;
     m_isStarting = true;
 
     sequentialPrepaList();
@@ -176,8 +178,8 @@ void InstanceScene::startRun() {
         hero->setIsPrepared(false);
     }
     DropsManager::getInstance()->caculateLuckRate();
-    profile().savePlayingLevel(m_selectedLevel->groupid);
-    if (profile().isCompleteLevel(m_selectedLevel->groupid)) profile().saveIsLisghtShow(true);
+    profile().savePlayingLevel(m_selectedLevelInfo->groupid);
+    if (profile().isCompleteLevel(m_selectedLevelInfo->groupid)) profile().saveIsLisghtShow(true);
     profile().saveDifficultMode();
 
     playSound("button_transfer_scene");

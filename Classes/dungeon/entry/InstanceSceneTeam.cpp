@@ -27,14 +27,20 @@ constexpr int kTooManyBadTraits = 5;
 // The message that keeps a hero at home, or null.
 const char* objectionTo(const HeroData& hero) {
     if (hero.getAppointStatus() != AppointStandby) return "currentHeroIsBusy";
-    if (hero.getCurrentHp() < kFitHpShare * hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final)) return "heroHpNotEough";
-    const auto badTraits = std::ranges::count_if(hero.getCharactors(), [](const CharactorData* trait) { return !trait->isGoodChara(); });
+    if (hero.getCurrentHp() < kFitHpShare * hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final))
+        return "heroHpNotEough";
+    const auto badTraits =
+        std::ranges::count_if(hero.getCharactors(), [](const CharactorData* trait) { return !trait->isGoodChara(); });
     return badTraits >= kTooManyBadTraits ? "heroTooManyBadChara" : nullptr;
 }
 
-std::string presetButton(int preset) { return formatText("LC_Button_%d", preset); }
+std::string presetButton(int preset) {
+    return formatText("LC_Button_%d", preset);
+}
 
-void refreshHeadMarks() { ui().getHeadListLayer()->refreshHeroStatus(); }
+void refreshHeadMarks() {
+    ui().getHeadListLayer()->refreshHeroStatus();
+}
 
 }  // namespace
 
@@ -50,9 +56,13 @@ void InstanceScene::initTeamPanel() {
     selectTeamBtn(0);
 }
 
-Sprite* InstanceScene::headIn(int slot) const { return m_teamSlots[slot]->getChildByTag<Sprite>(kHeadTag); }
+Sprite* InstanceScene::headIn(int slot) const {
+    return m_teamSlots[slot]->getChildByTag<Sprite>(kHeadTag);
+}
 
-HeroData* InstanceScene::heroIn(int slot) const { return headIn(slot) ? headIn(slot)->getUserObject<HeroData>() : nullptr; }
+HeroData* InstanceScene::heroIn(int slot) const {
+    return headIn(slot) ? headIn(slot)->getUserObject<HeroData>() : nullptr;
+}
 
 int InstanceScene::slotAt(Vec2 point) const {
     for (int slot = 0; slot < kPartySize; ++slot) {
@@ -64,7 +74,7 @@ int InstanceScene::slotAt(Vec2 point) const {
 void InstanceScene::onClickedItem(Object* item) {
     auto* hero = dynamic_cast<HeroData*>(item);
     // The head list still takes taps while it slides away.
-    if (!hero || !m_selectedLevel) return;
+    if (!hero || !m_selectedLevelInfo) return;
     if (const char* objection = hero->getIsPrepared() ? nullptr : objectionTo(*hero)) {
         kit::toast(formatText(kit::msgText(objection), hero->getName()), kRefusalHeight);
         return cancelItem();
@@ -81,7 +91,8 @@ void InstanceScene::updatePreparedHero(HeroData* hero) {
     }
     for (int slot = 0; slot < kPartySize && hero->getIsPrepared(); ++slot) {
         if (headIn(slot)) continue;
-        Sprite* head = addCentred(m_teamSlots[slot], CastleUIManager::getHeadIcon(hero->getUnitId(), hero->getQuality()), 0, kHeadTag);
+        Sprite* head = addCentred(m_teamSlots[slot],
+                                  CastleUIManager::getHeadIcon(hero->getUnitId(), hero->getQuality()), 0, kHeadTag);
         head->setUserObject(hero);
         ActionCreator::runShrinkAction(head, 0.2f, 2, 1);
         break;
@@ -91,7 +102,7 @@ void InstanceScene::updatePreparedHero(HeroData* hero) {
 
 void InstanceScene::onTeamChanged() {
     if (profile().getPreparedHeroes().size() == kPartySize) {
-        DropsManager::getInstance()->setDifficult(m_selectedLevel->difficult_lv, true);
+        DropsManager::getInstance()->setDifficult(m_selectedLevelInfo->difficult_lv, true);
     }
     DropsManager::getInstance()->caculateLuckRate();
     updateStartBtn();
@@ -110,7 +121,8 @@ void InstanceScene::selectPrepareHero(Vec2 point) {
     addChild(m_dragCopy, kDragZOrder);
     for (int slot = 0; slot < kPartySize; ++slot) {
         if (slot == m_draggedSlot) continue;
-        ActionCreator::runBlinkAction(addCentred(m_teamSlots[slot], kit::sprite("icon_exchange.png"), 1, kExchangeTag), 1, 160, 50);
+        ActionCreator::runBlinkAction(addCentred(m_teamSlots[slot], kit::sprite("icon_exchange.png"), 1, kExchangeTag),
+                                      1, 160, 50);
     }
 }
 
@@ -156,7 +168,7 @@ void InstanceScene::selectTeamBtn(int preset) {
 }
 
 void InstanceScene::loadPreset(int preset) {
-    if (!m_selectedLevel) return;
+    if (!m_selectedLevelInfo) return;
     std::vector<int> members;
     if (preset != m_selectedTeamNumber) profile().loadTeam(preset, members);
     if (!members.empty()) {

@@ -11,6 +11,7 @@
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/map/MapManager.h"
 #include "storage/KeyValueDAO.h"
+#include "storage/SaveBatch.h"
 
 using namespace engine;
 using namespace services;
@@ -88,12 +89,7 @@ void SettlementScene::onEnter() {
     m_level = GameData::getDungeonEntranceFloor(profile().getPlayinglevel());
     if (m_level) DropsManager::getInstance()->setDifficult(m_level->difficult_lv, false);
 
-    beginOrResume();
-    MapManager::getInstance()->loadCheckedRoom();
-    initSettleType();
-    settleTraits();
-    settleRewards();
-
+    settle();
     loadHeroList();
     loadRewards();
     loadItems();
@@ -103,10 +99,19 @@ void SettlementScene::onEnter() {
     playSound(kOutcomes[m_settleType].sound);
 }
 
+void SettlementScene::settle() {
+    const SaveBatch batch;
+    beginOrResume();
+    MapManager::getInstance()->loadCheckedRoom();
+    initSettleType();
+    settleTraits();
+    settleRewards();
+}
+
 void SettlementScene::beginOrResume() {
     m_isNewSettle = profile().getQuitStatus() != enumQuitStatus::Settling;
     if (!m_isNewSettle) return;
-    // First, or a crash right after the mark would resume with the results of an earlier run.
+    // An earlier run's results must never be taken for this one's.
     clearStoredResults();
     profile().saveQuitStatus(enumQuitStatus::Settling);
     inventory().clearJustInDungeonItem();
@@ -126,6 +131,7 @@ void SettlementScene::initSettleType() {
     setText("LC_title_text", kit::msgText(survivedTower ? "survive" : outcome.titleKey));
     const std::string remark = formatText(kit::uiText(outcome.remarkKey), settlement::kGiveUpHpLossPercent);
     writeText(this, "LC_give_up_punish", remark, outcome.remarkColor)->setVisible(!survivedTower);
+    setShown("remark_bg", !survivedTower);
 
     if (survivedTower && reachedFloor() == MapManager::maxUnlimitedFloor(profile().getDiffcultMode())) {
         profile().setIsCompleteUnlmited(true);
@@ -148,11 +154,14 @@ void SettlementScene::onTouchEnded(const Touch& touch) {
 
 void SettlementScene::gotoCastle() {
     if (std::exchange(m_isLeaving, true)) return;
-    if (isEndless()) profile().setReachUnlimitedFloorDB(reachedFloor(), true);
-    profile().addDay(m_costDays);
-    saveHeroState();
-    profile().saveQuitStatus(enumQuitStatus::None);
-    clearStoredResults();
+    {
+        const SaveBatch batch;
+        if (isEndless()) profile().setReachUnlimitedFloorDB(reachedFloor(), true);
+        profile().addDay(m_costDays);
+        saveHeroState();
+        profile().saveQuitStatus(enumQuitStatus::None);
+        clearStoredResults();
+    }
     Loading::gotoLoadingScene(JUMP_CASTLE_FROM_SETTLEMENT);
 }
 

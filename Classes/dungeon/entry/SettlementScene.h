@@ -39,6 +39,7 @@ private:
     using TraitMap = std::map<int, engine::RefPtr<CharactorData>>;
 
     // --- Outcome and return (SettlementScene.cpp) ---
+    void settle();
     void beginOrResume();
     void initSettleType();
     void addBagButton();
@@ -58,6 +59,8 @@ private:
     void loadGainCharactor(HeroData& hero);
     void getGainCharactor(HeroData& hero, bool revived);
     void loadLoseCharactor(HeroData& hero);
+    void saveGainCharactor() const;
+    void saveLoseCharactor() const;
     void restoreGainCharator(HeroData& hero);
     void resotoreLoseCharactor(HeroData& hero);
 
@@ -70,6 +73,7 @@ private:
     void refreshMainButton();
     void createPageExpander();
     void onMainButtonClicked();
+    void onFullNoClicked();
     void unpackRewards();
     void getRewardAsMoreAsPossible();
     void grantResources();

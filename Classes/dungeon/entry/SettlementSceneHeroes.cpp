@@ -21,7 +21,8 @@ constexpr char kLostLine[] = "lc_lose_charactor_txt";
 
 // Only the best that a hero holds counts.
 double experienceFactor(const HeroData& hero) {
-    constexpr std::pair<int, double> kFactors[] = {{trait::kAncientLore3, 3.4}, {trait::kAncientLore2, 2.6}, {trait::kAncientLore1, 1.8}};
+    constexpr std::pair<int, double> kFactors[] = {
+        {trait::kAncientLore3, 3.4}, {trait::kAncientLore2, 2.6}, {trait::kAncientLore1, 1.8}};
     for (const auto& [traitId, factor] : kFactors) {
         if (hero.getCharactorById(traitId)) return factor;
     }
@@ -49,7 +50,8 @@ Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorDa
 
 int SettlementScene::baseExperience() const {
     if (!m_level) return 0;
-    return settlement::baseExperience(DropsManager::getOriginExp(m_level->difficult_lv), DropsManager::getInstance()->getPlusFactor(),
+    return settlement::baseExperience(DropsManager::getOriginExp(m_level->difficult_lv),
+                                      DropsManager::getInstance()->getPlusFactor(),
                                       m_level->refresh == static_cast<int>(enumMapMode::Endless));
 }
 
@@ -86,7 +88,8 @@ void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
     };
 
     if (const auto gained = m_gainCharactorMap.find(hero.getGlobalId()); gained != m_gainCharactorMap.end()) {
-        show(writeTrait(row, kGainedLine, "getChartor", gained->second, gained->second->isGoodChara() ? kit::kGreen : colors::kRed));
+        show(writeTrait(row, kGainedLine, "getChartor", gained->second,
+                        gained->second->isGoodChara() ? kit::kGreen : colors::kRed));
     }
     if (const auto lost = m_loseCharactorMap.find(hero.getGlobalId()); lost != m_loseCharactorMap.end()) {
         show(writeTrait(row, kLostLine, "loseChartor", lost->second, colors::kRed));
@@ -106,11 +109,13 @@ void SettlementScene::onClickedHeroItem(ListEvent event) {
     if (event != ListEvent::ItemPressed) return CastleUIManager::hideMsgBubbleOn(this);
     auto* list = require<ListView>("hero_list");
     const Widget* row = list->getItem(list->getCurSelectedIndex());
+    if (!row) return;
     for (const char* name : {kGainedLine, kLostLine}) {
         Node* line = row->require(name);
         const auto* trait = line->getUserObject<CharactorData>();
         if (!trait || !line->containsWorldPoint(row->getTouchBeganPosition())) continue;
-        CastleUIManager::showMsgBubbleOn(this, trait->getNameStr(), trait->getDesc(), winSize().center(), EnumOritation::Above, line, {300, 0});
+        CastleUIManager::showMsgBubbleOn(this, trait->getNameStr(), trait->getDesc(), winSize().center(),
+                                         EnumOritation::Above, line, {300, 0});
         return;
     }
 }
@@ -126,7 +131,8 @@ void SettlementScene::saveHeroState() {
             continue;
         }
         if (m_settleType == SETTLE_WIN) {
-            hero->gainExp(settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(), experienceFactor(*hero)));
+            hero->gainExp(
+                settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(), experienceFactor(*hero)));
         } else if (m_settleType == SETTLE_GIVE_UP) {
             const float maxHp = hero->getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Current);
             hero->setCurrentHp(settlement::hpAfterGivingUp(hero->getCurrentHp(true), maxHp));

@@ -12,6 +12,7 @@
 #include "model/EquipmentObject.h"
 #include "model/ItemGameObject.h"
 #include "storage/KeyValueDAO.h"
+#include "storage/SaveBatch.h"
 #include "ui/PageExpander.h"
 
 using namespace engine;
@@ -80,7 +81,8 @@ void SettlementScene::loadRewards() {
     auto* strip = require<ListView>("rewardlist");
     for (ItemGameObject* lost : m_lostItemIcons) reward_strip::append(strip, lost);
     for (ItemObject* reward : m_rewardItems) reward_strip::append(strip, ItemGameObject::create(reward));
-    setText("LC_reward_title", config().getMapInfo(m_settleType == SETTLE_ALL_DEAD ? "failLoseItem" : "passRewardItem"));
+    setText("LC_reward_title",
+            config().getMapInfo(m_settleType == SETTLE_ALL_DEAD ? "failLoseItem" : "passRewardItem"));
 
     const bool forfeited = m_settleType != SETTLE_WIN && !m_rewardItems.empty();
     setShown("LC_give_up_no_reward", forfeited);
@@ -89,7 +91,8 @@ void SettlementScene::loadRewards() {
 
 void SettlementScene::loadItems() {
     writeChange(this, "gold_icon_text", profile().getGold() - profile().getOldGold(), "msg_5", "msg_6");
-    writeChange(this, "water_icon_text", profile().getResource(enumResourceType::Water) - profile().getOldWater(), "msg_7", "msg_8");
+    writeChange(this, "water_icon_text", profile().getResource(enumResourceType::Water) - profile().getOldWater(),
+                "msg_7", "msg_8");
     writeText(this, "text_costday_value", std::to_string(m_costDays), kit::kTitleColor);
 }
 
@@ -107,18 +110,22 @@ void SettlementScene::refreshMainButton() {
 void SettlementScene::createPageExpander() {
     m_pageExpander = PageExpander::create(ContainerBag);
     m_pageExpander->setOnFullYesClick([](Object*) { ui().showBagInSettle(ContainerBag); });
-    m_pageExpander->setOnFullNoClick([this](Object*) {
-        if (m_hasGotReward) return;
-        markRewardTaken();
-        getRewardAsMoreAsPossible();
-        m_mainButton->setVisible(false);
-        runAction(act::callAfter(kFarewellDelay, [this] { gotoCastle(); }));
-    });
+    m_pageExpander->setOnFullNoClick([this](Object*) { onFullNoClicked(); });
+}
+
+void SettlementScene::onFullNoClicked() {
+    if (m_hasGotReward) return;
+    const SaveBatch batch;
+    markRewardTaken();
+    getRewardAsMoreAsPossible();
+    m_mainButton->setVisible(false);
+    runAction(act::callAfter(kFarewellDelay, [this] { gotoCastle(); }));
 }
 
 void SettlementScene::onMainButtonClicked() {
     if (m_hasGotReward) return gotoCastle();
     unpackRewards();
+    const SaveBatch batch;
     if (!supplies::deliver(m_pendingItemIcons, 0.7f)) return m_pageExpander->showConfirmFull("sortExpandOrGiveup");
     markRewardTaken();
     grantResources();
@@ -130,7 +137,8 @@ void SettlementScene::unpackRewards() {
     DropsManager::Loot rolled;
     std::erase_if(m_rewardItems, [&](const ItemObject* reward) {
         if (reward->getItemType() != EnumItemType::RandomEquipment) return false;
-        DropsManager::getRandomEquipmentByDiscovery(rolled, m_level->unlock_lv, reward->getQuality(), enumDropFrom::DFSettlement, 0);
+        DropsManager::getRandomEquipmentByDiscovery(rolled, m_level->unlock_lv, reward->getQuality(),
+                                                    enumDropFrom::DFSettlement, 0);
         return true;
     });
     m_rewardItems.insert(m_rewardItems.end(), rolled.begin(), rolled.end());
@@ -150,11 +158,11 @@ void SettlementScene::unpackRewards() {
 
 void SettlementScene::getRewardAsMoreAsPossible() {
     for (const EContainerType container : {ContainerBag, ContainerWareHouse}) {
-        while (!m_pendingItemIcons.empty() && inventory().tryAddItemGO(m_pendingItemIcons.back(), container) != -1) {
-            ui().showGainItemMsgInfo(m_pendingItemIcons.back(), winSize().center());
+        while (!m_pendingItemIcons.empty() && supplies::handOver(m_pendingItemIcons.back(), container)) {
             m_pendingItemIcons.pop_back();
         }
     }
+    inventory().dispatchContentChangeEvent(ContainerBag);
     grantResources();
 }
 

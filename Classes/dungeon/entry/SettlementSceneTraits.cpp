@@ -58,7 +58,7 @@ void SettlementScene::loadGainCharactor(HeroData& hero) {
         hero.setCurrentHp(1);
     }
     profile().saveHero(&hero, std::to_string(hero.getStartWatingDay()));
-    storeTraits(kGainedTraitsKey, m_gainCharactorMap);
+    saveGainCharactor();
 }
 
 void SettlementScene::getGainCharactor(HeroData& hero, bool revived) {
@@ -86,6 +86,14 @@ void SettlementScene::loadLoseCharactor(HeroData& hero) {
     if (!lost) return;
     m_loseCharactorMap[hero.getGlobalId()] = lost;
     hero.delCharactorById(lost->getCharId());
+    saveLoseCharactor();
+}
+
+void SettlementScene::saveGainCharactor() const {
+    storeTraits(kGainedTraitsKey, m_gainCharactorMap);
+}
+
+void SettlementScene::saveLoseCharactor() const {
     storeTraits(kLostTraitsKey, m_loseCharactorMap);
 }
 

@@ -189,6 +189,11 @@ TEST(TrainingGround, NamesWhatIsMissingThenTakesBooksFromBagAndWarehouse) {
         EXPECT_EQ(gold(), 100000 - SkillTrian::getUpdateSkillGold(7));
         EXPECT_EQ(inBag(book), 0);
         EXPECT_EQ(inWarehouse(book), 46);
+
+        for (const bool shown : {true, false}) {
+            Driver::find<SkillTrian>("SkillTrian")->loadBtn(shown);
+            EXPECT_EQ(Driver::sees("LC_skill_name"), shown);
+        }
     });
 }
 

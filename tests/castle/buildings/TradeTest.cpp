@@ -1,3 +1,6 @@
+#include "castle/ItemSupplies.h"
+#include "config/ids/Items.h"
+#include "model/ItemGameObject.h"
 #include "model/ItemObject.h"
 #include "tests/castle/TownPlay.h"
 
@@ -106,6 +109,18 @@ TEST(Gambler, RestocksForGemsTenTimes) {
         driver.tap("Button_refresh");
         EXPECT_TRUE(isTold("timeTolimit"));
         EXPECT_EQ(gems(), 80);
+    });
+}
+
+TEST(Supplies, AFindThatTopsUpAStackIsAnnouncedWhole) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        inventory().clearAllItemGOs(ContainerBag, true);
+        ItemObject* find = ItemObject::create(item::kHide, 1);
+        giveItem(item::kHide, find->getMaxCount() - 2);
+        find->setCount(5);
+        ASSERT_TRUE(supplies::deliver({ItemGameObject::create(find)}, 0.5f));
+        EXPECT_TRUE(isTold("getSomething", find->getNameStr(), find->getQuality(), 5));
     });
 }
 

@@ -1,3 +1,4 @@
+#include "app/Messages.h"
 #include "castle/town/MainCastle.h"
 #include "config/ids/Items.h"
 #include "net/NetworkManager.h"
@@ -96,6 +97,66 @@ TEST(MainCastle, TheLeaderboardAsksForANameFirst) {
         driver.tap("LC_btn_confirm");
         EXPECT_EQ(profile().getUserName(), "Maren");
         EXPECT_TRUE(Driver::sees("RankDialog"));
+    });
+}
+
+TEST(MainCastle, TellsHowAShareWent) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        for (const auto& [result, messageKey] :
+             {std::pair<const char*, const char*>{msg::kShareSuccess, "share_success"},
+              {msg::kShareFailed, "share_failed"},
+              {msg::kShareWechatFailed, "wechat_error"}}) {
+            notifications().post(result);
+            EXPECT_TRUE(isTold(messageKey)) << result;
+            driver.wait(1);
+            driver.picture(messageKey);
+        }
+    });
+}
+
+TEST(MainCastle, TheSequelsBannerPaysOnceAndGoes) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown + 1);
+        const int purse = gems();
+        driver.tap("sequel_pannel");
+        driver.wait(1);  // the host reports the return from the store by itself
+        driver.game().enterBackground();
+        driver.game().enterForeground();
+        EXPECT_EQ(gems(), purse + 20);
+        EXPECT_FALSE(Driver::sees("sequel_pannel"));
+    });
+}
+
+TEST(MainCastle, ItsOwnBackKeyClosesABuildingBeforeItOffersToQuit) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        auto* castle = Driver::find<MainCastle>("MainCastle");
+        for (const auto& [key, dialog] : {std::pair<const char*, const char*>{building::kInn, "InnDialog"},
+                                          {building::kShop, "ShopDialog"},
+                                          {building::kWarehouse, "WareHouse"}}) {
+            openBuilding(driver, key, dialog);
+            castle->onKeyReleased(Key::Back);
+            driver.waitGone(dialog);
+            driver.wait(0.5f);
+        }
+        castle->onKeyReleased(Key::Back);
+        castle->onKeyReleased(Key::Backspace);
+        EXPECT_EQ(screen::findAll("YesNoDialog").size(), 1u);
+    });
+}
+
+TEST(MainCastle, AStoresReviewerMeetsOtherKeepers) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        NetworkManager::sharedInstance()->setIsTestReview(true);
+        for (const auto& [key, dialog, keeper] :
+             {std::array<const char*, 3>{building::kInn, "InnDialog", "npc_waiter_2.png"},
+              {building::kHunting, "HunterDialog", "shouliec_npc_2.png"}}) {
+            openBuilding(driver, key, dialog);
+            EXPECT_EQ(Driver::find<Sprite>("spbg")->getSpriteFrame(), frames().find(keeper)) << keeper;
+            leaveBuilding(driver, dialog);
+        }
     });
 }
 

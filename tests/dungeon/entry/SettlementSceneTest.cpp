@@ -1,6 +1,9 @@
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "app/Messages.h"
+#include "config/ids/Levels.h"
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/map/MapManager.h"
 #include "model/CharactorData.h"
@@ -28,6 +31,12 @@ std::string ledger() {
     return lines + formatText("\nlisted %d", Driver::find<ListView>("rewardlist")->getItemCount());
 }
 
+std::string storedLedger(const TempFolder& save) {
+    std::stringstream stored;
+    stored << std::ifstream(save / "ledger").rdbuf();
+    return stored.str();
+}
+
 // Plays up to a moment of the settlement, dies there, and expects the next start to show the same.
 void expectSameAfterRestart(const std::function<void(Driver&)>& firstLife) {
     const TempFolder save;
@@ -38,9 +47,7 @@ void expectSameAfterRestart(const std::function<void(Driver&)>& firstLife) {
     });
     playGame(save, [&](Driver& driver) {
         resumeGame(driver, "SettlementScene");
-        std::stringstream before;
-        before << std::ifstream(save / "ledger").rdbuf();
-        EXPECT_EQ(ledger(), before.str());
+        EXPECT_EQ(ledger(), storedLedger(save));
         goHome(driver);
     });
 }
@@ -148,6 +155,43 @@ TEST(Settlement, WhatTheBagRefusesIsOfferedToTheWarehouse) {
         driver.tap("LC_no_btn");
         EXPECT_EQ(inventory().getEmptyCount(ContainerWareHouse), 0);
         driver.waitFor("MainCastle");
+    });
+}
+
+TEST(Settlement, AGameThatDiesWhileHandingOutHasHandedOutNothing) {
+    const TempFolder save;
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        settleRun(driver, enumMissionState::Won);
+        save.write("ledger", ledger());
+        notifications().observe(Driver::find("SettlementScene"), msg::kResourceChanged, [] { std::_Exit(0); });
+        driver.tap("Button_start");
+        ADD_FAILURE() << "no gold was paid";
+    });
+    playGame(save, [&](Driver& driver) {
+        resumeGame(driver, "SettlementScene");
+        EXPECT_EQ(ledger(), storedLedger(save));
+        EXPECT_TRUE(Driver::sees("=" + kit::msgText("getItems")));
+    });
+}
+
+TEST(Settlement, AClimbCostsItsNewFloorsAndTheTopCompletesTheTower) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kMaxDiscoveryLevel);
+        profile().setReachUnlimitedFloorDB(20, true);
+        profile().setReachUnlimitedFloorDB(MapManager::maxUnlimitedFloor(enumDifficultMode::Normal), false);
+        const int day = profile().getDay();
+        loadDie(0.01);
+        settleRun(driver, enumMissionState::Won, level::kEndless.front());
+
+        EXPECT_EQ(driver.textOf("LC_title_text"), kit::msgText("survive"));
+        EXPECT_FALSE(Driver::sees("LC_give_up_punish") || Driver::sees("remark_bg"));
+        EXPECT_FALSE(Driver::sees("lc_charactor_txt"));
+        EXPECT_TRUE(profile().getIsCompleteUnlimited());
+        if (Driver::sees("=" + kit::msgText("getItems"))) driver.tap("Button_start");
+        goHome(driver);
+        EXPECT_EQ(profile().getDay(), day + 3);
+        EXPECT_EQ(profile().getReachUnlimitedFloorDB(true), profile().getReachUnlimitedFloorDB(false));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "castle/Services.h"
+#include "config/ids/Levels.h"
 #include "model/HeroData.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/play/Tour.h"
@@ -181,6 +182,11 @@ const Tour kSettlement("settlement", [](Driver& driver) {
     goHome(driver);
     settleRun(driver, enumMissionState::Retreated);
     driver.picture("settlement-retreated");
+    goHome(driver);
+    profile().setReachUnlimitedFloorDB(7, false);
+    settleRun(driver, enumMissionState::Won, level::kEndless.front());
+    driver.picture("settlement-tower");
+    if (Driver::sees("=" + kit::msgText("getItems"))) driver.tap("Button_start");
     goHome(driver);
     fillUp(ContainerBag);
     for (int index = 0; index < kPartySize; ++index) hero(index).setIsDead(true);
