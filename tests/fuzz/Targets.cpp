@@ -126,6 +126,9 @@ Inputs prepareCloudText(Driver&) {
 void feedCloudText(Driver&, const std::string& input) {
     const auto records = table_text::decode(rest(input));
     if (const auto again = table_text::encode(records); again && table_text::decode(*again) != records) std::abort();
+    // Keying a database is slow on purpose, so only a share of the texts get that far.
+    constexpr std::size_t kShare = 32;
+    if (!table_text::isWhole(rest(input)) || std::hash<std::string>()(input) % kShare != 0) return;
     save().createDBByTable({{picked(kTables, input), rest(input)}});
 }
 
@@ -134,7 +137,7 @@ void feedCloudText(Driver&, const std::string& input) {
 std::vector<std::string> g_updates;  // one statement for each stored value
 
 Inputs prepareStoredTexts(Driver& driver) {
-    play::giveItem(21003, 1);
+    play::fillUp(ContainerBag, inventory().getEmptyCount(ContainerBag) - 1);
     emptyTheStage(driver);
     Inputs inputs;
     const auto add = [&inputs](const std::string& update, const std::string& value) {
