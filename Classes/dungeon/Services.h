@@ -5,9 +5,7 @@
 #include <string>
 
 #include "app/SoundPlayer.h"
-#include "battle/flow/GameControlManager.h"
-#include "battle/flow/MonsterManager.h"
-#include "battle/view/BattleUIManager.h"
+#include "battle/BattleServices.h"
 #include "config/ConfigManager.h"
 #include "config/GameData.h"
 #include "config/StringManager.h"
@@ -21,6 +19,12 @@
 namespace dungeon {
 
 using NodeType = enumMapNodeType;
+
+using battle::control;
+using battle::formation;
+using battle::localized;
+using battle::playSound;
+using battle::presentation;
 
 inline constexpr char kNumberFont[] = "res/fonts/King_Arthur_Legend.ttf";
 inline constexpr char kGreyProgram[] = "ETC_Gray";
@@ -40,19 +44,12 @@ inline ItemGOManager& inventory() {
 inline CastleUIManager& uiService() {
     return *CastleUIManager::sharedInstance();
 }
-inline GameControlManager& control() {
-    return *GameControlManager::sharedInstance();
-}
-inline MonsterManager& formation() {
-    return *MonsterManager::sharedInstance();
-}
-inline BattleUIManager& presentation() {
-    return *BattleUIManager::sharedInstance();
+
+// The party walks or stands, and takes orders.
+inline bool isExploring() {
+    return isAnyOf(control().getPlayerAction(), PlayerAction::Walking, PlayerAction::Idle);
 }
 
-inline void playSound(const std::string& name) {
-    SoundPlayer::getInstance()->playAudio(name);
-}
 inline int countInBag(int unitId) {
     return inventory().checkItemCountByUnitId(unitId, ContainerBag);
 }
@@ -60,10 +57,11 @@ inline int countInBag(int unitId) {
 inline std::string mapText(const std::string& key) {
     return ConfigManager::sharedInstance()->getMapInfo(key);
 }
-// The text of a table's text key, or `fallback` when the key is empty.
-inline std::string localized(const std::string& key, const std::string& fallback = {}) {
-    const std::string text = StringManager::sharedInstance()->getStringURI(key);
-    return text.empty() ? fallback : text;
+
+inline void toastMissingItem(int unitId) {
+    if (const baseItemInfo* row = GameData::getItemInfoFromMap(unitId)) {
+        kit::toast(engine::formatText(mapText("material_not_enough"), localized(row->local_name)));
+    }
 }
 
 }  // namespace dungeon

@@ -118,6 +118,26 @@ TEST_F(Generator, EndlessFloorsChainUpToAnExitAtTheTop) {
     }
 }
 
+TEST_F(Generator, SpreadingAMapAgainKeepsItsMonstersOnTheGround) {
+    MapManager& map = generate(level::kEndless.front());
+    const ScrollMapNode* monster = play::first(NodeType::group);
+    const float ground = map.getNodeMapPosByCellid(NodeType::group, monster->getCellId()).y;
+    for (int visit = 0; visit < 50; ++visit) {
+        map.correctLocation();
+        ASSERT_NEAR(monster->getPositionY(), ground, 12);
+    }
+}
+
+TEST_F(Generator, ATowerWithNoRoomForItsExitStillComesToAnEnd) {
+    baseLevelInfo closet = *GameData::getDungeonEntranceFloor(level::kJails.front());
+    closet.groupid = 8999;
+    closet.width = closet.height = 1;
+    GameData::addLevelInfo2Map(closet);
+    generate(closet.groupid);
+    EXPECT_TRUE(nodesOfType(NodeType::exit_door).empty());
+    EXPECT_FALSE(takeProblems().empty());
+}
+
 TEST_F(Generator, OneSeedGivesOneMap) {
     profile().setDiffcultMode(enumDifficultMode::Hell);
     const int level = levelsOfMode(enumMapMode::Random).back();

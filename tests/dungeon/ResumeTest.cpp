@@ -1,5 +1,7 @@
 // Runs that are interrupted, and run files that are damaged.
 
+#include <filesystem>
+
 #include "android/scrollmap.pb.h"
 #include "battle/actor/RoundActor.h"
 #include "config/ids/Items.h"
@@ -8,6 +10,7 @@
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/EquipmentObject.h"
 #include "model/ItemGameObject.h"
+#include "tests/play/BattleErrands.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
@@ -27,10 +30,6 @@ int addLevel() {
     return addTestLevel({{"<|main_door|chest(202)", "controller(1)|up_door|", "|group(20000:20100:20200)|>"},
                          {"<|control_door(1)|", "|down_door|>"}},
                         enumLevelCompleteType::ClearAll, kEventsOpen);
-}
-
-ScrollMapNode* first(NodeType type) {
-    return nodesOfType(type).at(0);
 }
 
 // All that a player could tell apart after a restart.
@@ -178,6 +177,31 @@ TEST(Resume, OnAnEndlessFloor) {
         level::kEndless.front());
 }
 
+TEST(Resume, AGoalMetBeforeTheBattleStaysMetAfterAnEscape) {
+    const TempFolder save;
+    const auto addOpenLevel = [] {
+        return addTestLevel({{"<|main_door|", "||group(20000:20100)", "||>"}}, enumLevelCompleteType::KillBoss);
+    };
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        Explorer party(driver);
+        party.setOut(addOpenLevel());
+        driver.tap("btn_continue");
+        party.walkTowards(first(NodeType::group)->getPositionX());
+        waitForOrders(driver);
+    });
+    playGame(save, [&](Driver& driver) {
+        addOpenLevel();
+        Explorer party(driver);
+        party.resume();
+        waitForOrders(driver);
+        Explorer::scene().onBattleStop(EBattleResult::Escaped);
+        party.settle();
+        EXPECT_TRUE(driver.sees("complete"));
+        EXPECT_FALSE(driver.sees("huicheng"));
+    });
+}
+
 // ---- Damage
 
 TEST(RunFile, ACutOrGarbledOneLeadsToTheSettlement) {
@@ -230,6 +254,48 @@ TEST(RunFile, WhateverPassesTheCheckCanBeShown) {
         }
         EXPECT_GT(shown, 20);
         driver.takeProblems();  // unknown units and unpaired doors are reported, as they should be
+    });
+}
+
+TEST(RunFile, ItsRecordsCountWhateverItsCountsClaim) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        Explorer(driver).setOut(addLevel());
+        presentation().dropItems({1200, 0}, {ItemObject::create(item::kGold, 345)});
+        driver.wait(2);
+        const std::string path = mapModel().getSavePath();
+        const std::size_t objects = mapModel().getNodes(0).size();
+        director().replaceScene(Scene::create());
+        driver.step(2);
+
+        const std::string bytes = *files::read(path);
+        rogue::DungeonInfo run;
+        ASSERT_TRUE(run.ParseFromString(bytes.substr(0, bytes.size() - 1)));
+        run.set_hiding_room_count(50);
+        run.mutable_floors(0)->set_node_count(500);
+        // As in a file from before items kept their counts.
+        for (rogue::MapNode& node : *run.mutable_floors(0)->mutable_nodes()) node.clear_count();
+        files::write(path, run.SerializeAsString() + '\n');
+
+        MapManager::destroy();
+        mapModel().loadDungeonInfo();
+        EXPECT_EQ(mapModel().getNodes(0).size(), objects);
+        EXPECT_EQ(first(NodeType::item)->getItemCount(), 1);
+    });
+}
+
+TEST(RunFile, ASaveThatFailsLeavesTheLastOneWhole) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        Explorer(driver).setOut(addLevel());
+        const std::string path = mapModel().getSavePath();
+        const std::string before = *files::read(path);
+
+        // Nothing can be written where the draft goes.
+        std::filesystem::create_directories(path + ".new/taken");
+        first(NodeType::chest)->setIsUsed(true);
+        mapModel().saveScrollMap();
+        EXPECT_EQ(files::read(path), before);
     });
 }
 

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "app/Loading.h"
 #include "app/Messages.h"
 #include "battle/actor/RoundActor.h"
 #include "config/ids/Items.h"
 #include "config/ids/Levels.h"
+#include "config/ids/Traits.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollMapScene.h"
+#include "model/CharactorData.h"
 #include "model/EquipmentObject.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
+#include "tests/play/BattleErrands.h"
+#include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
@@ -36,12 +41,22 @@ void playLevel(const Floors& floors, Goal goal, const std::function<void(Driver&
     });
 }
 
-ScrollMapNode* first(NodeType type) {
-    return nodesOfType(type).at(0);
+// From now on the front hero has the trait, and it always fires.
+void giveSureTrait(int traitId) {
+    RoundActor* hero = Explorer::scene().getFirstOne(false);
+    hero->addCharactor(traitId);
+    for (CharactorData* held : hero->getCharactors()) {
+        if (held->getCharId() == traitId) held->setRate(1);
+    }
 }
 
-void give(int unitId, int count) {
-    inventory().tryAddItemGO(ItemGameObject::create(ItemObject::create(unitId, count)), ContainerBag);
+void dropAtPartysFeet(Driver& driver, ItemObject* object) {
+    presentation().dropItems(Explorer::scene().getFirstOne(false)->getWorldPosition(), {object});
+    driver.wait(2);
+}
+
+EquipmentObject* anyPiece() {
+    return DropsManager::getFixLevelEquipment(3, IQCommon, enumDropFrom::DFEvent, 0);
 }
 
 void startFight(Driver& driver, Explorer& party) {
@@ -134,6 +149,80 @@ TEST(Run, AnItemPickedUpAtAWallIsGainedOnce) {
     });
 }
 
+TEST(Run, AFullBagOffersToMakeRoomOnlyOnceAndStillTakesGold) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        while (inventory().getEmptyCount(ContainerBag) > 0) give(anyPiece()->getUnitID());
+        dropAtPartysFeet(driver, anyPiece());
+        ScrollMapNode* piece = first(NodeType::item);
+
+        party.touch(piece);
+        driver.tap("LC_yes_btn");
+        driver.waitFor("Bag");
+        driver.tap("HeroDetailDialog/btnClose");
+        driver.waitGone("Bag");
+        driver.wait(1);
+
+        party.touch(piece);
+        EXPECT_FALSE(driver.sees("LC_yes_btn"));
+        EXPECT_TRUE(uiService().isWeakMsgShowing());
+
+        const int gold = profile().getGold();
+        dropAtPartysFeet(driver, ItemObject::create(item::kGold, 70));
+        party.walkTowards(200);
+        party.walkTowards(1200);
+        EXPECT_EQ(profile().getGold(), gold + 70);
+        EXPECT_EQ(nodesOfType(NodeType::item), std::vector{piece});
+    });
+}
+
+TEST(Run, AThiefPocketsEquipmentButNothingElse) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        giveSureTrait(trait::kThief);
+        const RefPtr<EquipmentObject> piece = anyPiece();
+        dropAtPartysFeet(driver, piece);
+        party.touch(first(NodeType::item));
+        driver.waitFor("=pockets the " + piece->getNameStr());
+        dropAtPartysFeet(driver, ItemObject::create(item::kOre, 2));
+        party.touch(first(NodeType::item));
+
+        EXPECT_TRUE(nodesOfType(NodeType::item).empty());
+        EXPECT_EQ(countInBag(piece->getUnitID()), 0);
+        EXPECT_EQ(countInBag(item::kOre), 2);
+    });
+}
+
+TEST(Run, OnlyAKeenEyeFindsTheBlackMarket) {
+    playLevel({{"<|main_door|", "||", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const auto addMarket = [](int cell) {
+            MapManager& map = mapModel();
+            ScrollMapNode* market = map.createMapNode(map.getDungeonType(), NodeType::black_market, cell, 0, 0, 0);
+            market->bindTexture();
+            Explorer::scene().getCurrentFloorLayer()->addMapNode(market);
+            return market;
+        };
+        const ScrollMapNode* missed = addMarket(MapManager::getCellIndex(0, 1, 0));
+        ScrollMapNode* found = addMarket(MapManager::getCellIndex(0, 2, 1));
+        for (RoundActor* hero : Explorer::scene().heroList) {
+            for (CharactorData* held : hero->getCharactors()) held->setRate(0);
+        }
+        party.walkTowards(2500);
+        giveSureTrait(trait::kKeenEye);
+        ASSERT_TRUE(party.use(found));
+        EXPECT_FALSE(missed->isVisible());
+        EXPECT_TRUE(found->isVisible());
+
+        driver.waitFor("ShopDialog/goods_1");
+        const float x = Explorer::partyX();
+        driver.hold("Button_left", 0.5f);
+        EXPECT_EQ(Explorer::partyX(), x) << "the stall covers the move buttons";
+        driver.tap("ShopDialog/btnClose");
+        driver.waitGone("Bag");
+        EXPECT_EQ(uiService().getUIStatus(false), UIStatusDungeonMap);
+        party.touch(found);
+        EXPECT_TRUE(driver.sees("ShopDialog")) << "a market is never used up";
+    });
+}
+
 TEST(Run, HeroesSwapPlacesFromTheHeadMenu) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         const HeroData* front = profile().getSelectedHeroList().front();
@@ -150,9 +239,12 @@ TEST(Run, OneFallenHeroIsRevivedFromItsHead) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
         RoundActor* front = Explorer::scene().getFirstOne(false);
         front->setDeathRes(0);
+        driver.tap("select_hero_panel/slot_3");
         for (int blows = 0; blows < 5 && !front->getIsDead(); ++blows) formation().handleDamage(front, {100000});
         driver.wait(3);
         ASSERT_EQ(Explorer::scene().livingOf(EnumCampMask::HeroMask).size(), 3u);
+        // The death has emptied the selected place, so the menu that is still open has nobody to swap.
+        driver.tap("=Swap");
 
         driver.tap("select_hero_panel/slot_3");
         driver.tap("LC_yes_btn");
@@ -275,6 +367,54 @@ TEST(Run, SmokeLeavesTheMonstersWhereTheyStood) {
     });
 }
 
+TEST(Run, TheOrderBeforeABattleIsRestoredByItsButton) {
+    playLevel(kOneFight, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const std::string order = mapModel().getTeamStandStr();
+        const HeroData* front = profile().getSelectedHeroList().front();
+        startFight(driver, party);
+        waitForOrders(driver);
+        Explorer::scene().heroList[0]->setStandingSlot(1);
+        Explorer::scene().heroList[1]->setStandingSlot(0);
+        Explorer::scene().sortRoleByStandSlot(EnumCampMask::HeroMask);
+        Explorer::scene().onBattleStop(EBattleResult::Escaped);
+        party.settle();
+        ASSERT_NE(mapModel().getTeamStandStr(), order);
+
+        driver.tap("fuwei");
+        party.settle();
+        EXPECT_EQ(mapModel().getTeamStandStr(), order);
+        EXPECT_EQ(front->getStandSlot(), 0);
+        EXPECT_FALSE(driver.sees("fuwei"));
+    });
+}
+
+TEST(Run, AChampionLeavesAPrizeAndABosssExperience) {
+    playLevel({{"<|main_door|", "|group(20000)|>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        first(NodeType::group)->getActor()->addCharactor(trait::kChampion);
+        startFight(driver, party);
+        party.winBattle();
+        EXPECT_EQ(control().getBattleExp(), drops().getBossExp());
+        driver.wait(2);
+        EXPECT_TRUE(std::ranges::any_of(nodesOfType(NodeType::item), [](const ScrollMapNode* loot) {
+            return loot->getItemQuality() >= IQUncommon;
+        }));
+    });
+}
+
+TEST(Run, AMartyrsGiftOutlastsAnEscape) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        RoundActor* martyr = first(NodeType::group)->getActor();
+        martyr->addCharactor(trait::kDyingGift);
+        startFight(driver, party);
+        waitForOrders(driver);
+        formation().handleDamage(martyr, {100000});
+        driver.wait(3);
+        Explorer::scene().onBattleStop(EBattleResult::Escaped);
+        ASSERT_EQ(mapModel().getMonsterCount(false), 1);
+        EXPECT_EQ(first(NodeType::group)->getOptionStr(), std::to_string(trait::kDoubleDamage));
+    });
+}
+
 TEST(Run, RunningAwayIsADrawFromTheThirdRoundOn) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         startFight(driver, party);
@@ -318,6 +458,16 @@ TEST(Run, EndsWhenTheFallenAreLeft) {
         party.loseBattle();
         driver.tap("LC_btn_dead");
         expectSettlement(driver, enumMissionState::Lost);
+    });
+}
+
+TEST(Run, EndsAtOnceWhenTheLevelHasNoDoor) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        chooseParty(addTestLevel({{"<||>"}}, Goal::FindExit));
+        Loading::gotoLoadingScene(JUMP_NEW_RUN);
+        EXPECT_TRUE(driver.waitFor("SettlementScene"));
+        EXPECT_FALSE(driver.takeProblems().empty());
     });
 }
 

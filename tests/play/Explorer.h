@@ -18,6 +18,11 @@ std::optional<std::vector<ScrollMapNode*>> findRoute(int floorKey, float x, cons
 // Every object of that type in the run, floor by floor.
 std::vector<ScrollMapNode*> nodesOfType(enumMapNodeType type);
 
+// The first of them; there must be one.
+inline ScrollMapNode* first(enumMapNodeType type) {
+    return nodesOfType(type).at(0);
+}
+
 // Adds a hand-laid level to the level table: a list of room layouts for each floor. Returns its id.
 int addTestLevel(const std::vector<std::vector<std::string>>& floors, enumLevelCompleteType goal, int unlockLevel = 1);
 

@@ -274,7 +274,8 @@ void MapManager::selectPartOfFloor(CellBatch& batch, int count) {
 MapManager::Cells MapManager::getBatchRandomCell(int count, Cells& excluded, bool middleOnly) {
     CellBatch batch{{}, excluded, middleOnly};
     for (int floor = 0; floor < m_FloorCount; ++floor) {
-        for (int i = 0; i < count / m_FloorCount && pickForBatch(batch, floor); ++i) {
+        for (int i = 0; i < count / m_FloorCount; ++i) {
+            if (!pickForBatch(batch, floor)) break;  // a low tower runs out of rooms
         }
     }
     selectPartOfFloor(batch, count % m_FloorCount);

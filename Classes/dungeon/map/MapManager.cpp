@@ -321,7 +321,8 @@ void MapManager::spreadSharedCells() {
     }
     for (const auto& [place, crowd] : crowds) {
         if (crowd.size() < 2) continue;
-        const Vec2 origin = crowd.front()->getPosition();
+        // From the ground line: an endless run spreads its floors again at every visit, and they must not creep.
+        const Vec2 origin{crowd.front()->getPositionX(), groundLineOf(crowd.front()->getType(), isEndless())};
         for (int i = 0; i < std::ssize(crowd); ++i) {
             // Monsters queue up to the right; anything else goes to either side in turn.
             const int k = i % static_cast<int>(monsterLift.size());

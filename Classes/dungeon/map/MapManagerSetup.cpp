@@ -100,7 +100,10 @@ void MapManager::sizeRun() {
             m_FloorCount = maxUnlimitedFloor(profile().getDiffcultMode()) + 1;
             m_RoomCount = kEndlessRooms;
             break;
-        default: m_FloorCount = static_cast<int>(m_levelFloors.size()); m_RoomCount = caculateRoomCount(false);
+        default:
+            m_FloorCount = static_cast<int>(m_levelFloors.size());
+            m_RoomCount = caculateRoomCount(false);
+            break;
     }
     drops().setDifficult(m_entranceFloor->difficult_lv, false);
 }

@@ -4,8 +4,8 @@
 
 #include "app/HueHelper.h"
 #include "app/Messages.h"
-#include "battle/actor/RoundActor.h"
 #include "battle/view/ActionCreator.h"
+#include "castle/items/ItemBox.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "model/EquipmentObject.h"
@@ -19,6 +19,7 @@ namespace {
 constexpr int kPropertyRows = 6;
 constexpr int kPictureTag = 102;
 constexpr Size kMaterialCell{72, 100};
+constexpr Vec2 kLevelCorner{38, -40};
 
 // The properties that grow with a level, in the order of their rows, with the keys of their names.
 constexpr std::pair<EnumBaseProperty, const char*> kProperties[] = {
@@ -69,7 +70,10 @@ ForgingSysDialog::~ForgingSysDialog() {
 }
 
 void ForgingSysDialog::initDialog() {
-    require("ui_panel")->setScale(uiService().getScaleFactor());
+    Node* panel = require("ui_panel");
+    panel->setAnchorPoint(anchor::kLeft);
+    panel->setPosition(panel->getContentSize().at(anchor::kLeft));
+    panel->setScale(uiService().getScaleFactor());
     for (const char* name : {"priceNum", "coin", "curLv_text", "upgradeLv_text"}) setShown(name, false);
     hideProperties();
 }
@@ -115,7 +119,7 @@ void ForgingSysDialog::showForgingEquip(ItemGameObject* icon) {
         setShown(name, true);
     }
     setText("LC_txt_equip_name", piece.getNameStr());
-    require<Text>("LC_txt_equip_name")->setTextColor(RoundActor::getColorByQuality(piece.getQuality()));
+    require<Text>("LC_txt_equip_name")->setTextColor(ItemBox::getColorByLevel(piece.getQuality()));
 
     showPicture(piece);
     showProperties(piece, *EquipmentObject::create(piece.getUnitID(), nextLevel, piece.getQuality()));
@@ -135,6 +139,11 @@ void ForgingSysDialog::showPicture(const EquipmentObject& piece) {
     Sprite* picture = kit::sprite(piece.getTextureFile());
     group->addChild(picture);
     if (piece.getHueValue() != 0) HueHelper::getInstance()->setHue(getObjectId(), picture, piece.getHueValue());
+
+    Label* level = kit::outlinedLabel(formatText("Lv.%d", piece.getLevel()), 20);
+    level->setAnchorPoint(anchor::kBottomRight);
+    level->setPosition(kLevelCorner);
+    group->addChild(level, 2);
 }
 
 void ForgingSysDialog::hideProperties() {
@@ -203,9 +212,7 @@ bool ForgingSysDialog::hasMaterials() const {
     const auto lacking =
         std::ranges::find_if(m_conditions, [](const SItemPair& need) { return countInBag(need.unitId) < need.count; });
     if (lacking == m_conditions.end()) return true;
-    if (const baseItemInfo* row = GameData::getItemInfoFromMap(lacking->unitId)) {
-        kit::toast(formatText(mapText("material_not_enough"), localized(row->local_name)));
-    }
+    toastMissingItem(lacking->unitId);
     return false;
 }
 

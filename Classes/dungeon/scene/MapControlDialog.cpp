@@ -79,7 +79,7 @@ Button* MapControlDialog::heldButton() const {
 
 void MapControlDialog::touchControlBtn(Button* button, TouchPhase phase) {
     m_HeroSelect->hideHeadMenu();
-    if (!isAnyOf(control().getPlayerAction(), PlayerAction::Idle, PlayerAction::Walking)) return;
+    if (!isExploring()) return;
 
     if (phase == TouchPhase::Began) {
         if (!isWalking()) holdMoveButton(button);

@@ -14,9 +14,14 @@ constexpr float kFrameMargin = 55;
 constexpr float kStripLift = 10;
 constexpr float kTileY = 55;
 constexpr float kIconY = 65;
-constexpr int kTileZOrder = 9990;
-constexpr int kTorchZOrder = 100;
 constexpr int kTorchTag = 102;
+
+constexpr int kWallZOrder = 0;
+constexpr int kFixtureZOrder = 5;
+constexpr int kChestZOrder = 8;
+constexpr int kMonsterZOrder = 10;
+constexpr int kTorchZOrder = 100;
+constexpr int kTileZOrder = 9990;
 
 float toStrip(float floorX) {
     return floorX / mapModel().getMapScale();
@@ -29,27 +34,25 @@ bool isKnown(int floorKey, int room) {
 }  // namespace
 
 MapControlDialog::MapIcon MapControlDialog::getMapIconFile(const ScrollMapNode& node) {
-    const auto icon = [](const char* name, int zOrder = 5) {
-        return MapIcon{formatText("xiaoditu_tb_%s.png", name), zOrder};
-    };
     switch (node.getType()) {
         case NodeType::group:
-            if (node.getMonsterQuality() == EnumMonsterType::Boss) return icon("boss", 10);
-            return icon(node.getMonsterQuality() == EnumMonsterType::Normal ? "guaiw" : "guaiw2", 10);
-        case NodeType::chest: return icon("baox", 8);
-        case NodeType::statue: return icon("diaox");
-        case NodeType::up_door: return icon("shang");
-        case NodeType::down_door: return icon("xia");
+            if (node.getMonsterQuality() == EnumMonsterType::Boss) return {"xiaoditu_tb_boss.png", kMonsterZOrder};
+            if (node.getMonsterQuality() != EnumMonsterType::Normal) return {"xiaoditu_tb_guaiw2.png", kMonsterZOrder};
+            return {"xiaoditu_tb_guaiw.png", kMonsterZOrder};
+        case NodeType::chest: return {"xiaoditu_tb_baox.png", kChestZOrder};
+        case NodeType::statue: return {"xiaoditu_tb_diaox.png", kFixtureZOrder};
+        case NodeType::up_door: return {"xiaoditu_tb_shang.png", kFixtureZOrder};
+        case NodeType::down_door: return {"xiaoditu_tb_xia.png", kFixtureZOrder};
         case NodeType::main_door:
-        case NodeType::exit_door: return icon("rukou");
-        case NodeType::controller: return icon("jiguan");
-        case NodeType::trap: return icon("xianj");
-        case NodeType::dump: return icon("lajidui");
-        case NodeType::portal: return icon("chuansm");
-        case NodeType::left_wall: return icon("7", 0);
-        case NodeType::right_wall: return icon("8", 0);
+        case NodeType::exit_door: return {"xiaoditu_tb_rukou.png", kFixtureZOrder};
+        case NodeType::controller: return {"xiaoditu_tb_jiguan.png", kFixtureZOrder};
+        case NodeType::trap: return {"xiaoditu_tb_xianj.png", kFixtureZOrder};
+        case NodeType::dump: return {"xiaoditu_tb_lajidui.png", kFixtureZOrder};
+        case NodeType::portal: return {"xiaoditu_tb_chuansm.png", kFixtureZOrder};
+        case NodeType::left_wall: return {"xiaoditu_tb_7.png", kWallZOrder};
+        case NodeType::right_wall: return {"xiaoditu_tb_8.png", kWallZOrder};
         case NodeType::barrier:
-        case NodeType::control_door: return icon("9", 0);
+        case NodeType::control_door: return {"xiaoditu_tb_9.png", kWallZOrder};
         default: return {};
     }
 }

@@ -202,8 +202,7 @@ bool MapHeroSelect::onTouchBegan(const Vec2& point) {
     if (!m_panel->isVisibleInTree()) return false;
     hideHeadMenu();
     hideFrame();
-    if (!iconAt(point) || !isAnyOf(control().getPlayerAction(), PlayerAction::Idle, PlayerAction::Walking))
-        return false;
+    if (!iconAt(point) || !isExploring()) return false;
     if (!mapModel().getIsEnableTouchHead()) kit::toastMsg("tempinvalid");
     return mapModel().getIsEnableTouchHead();
 }

@@ -195,9 +195,7 @@ bool QuestionDialog::prepareItem(const CostEntry& entry) {
         inventory().getPreparedMaterials().push_back({"", entry.unitId, entry.count});
         return true;
     }
-    if (const baseItemInfo* row = GameData::getItemInfoFromMap(entry.unitId)) {
-        kit::toast(formatText(mapText("material_not_enough"), localized(row->local_name)));
-    }
+    toastMissingItem(entry.unitId);
     return false;
 }
 

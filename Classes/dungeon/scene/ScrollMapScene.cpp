@@ -67,9 +67,11 @@ bool ScrollMapScene::init() {
 
 void ScrollMapScene::createPageExpander() {
     m_pageExpander = PageExpander::create(ContainerBag);
-    m_pageExpander->setOnFullYesClick([this](Object*) {
-        if (hud()) hud()->getHeroSelect()->showBagInfo();
-    });
+    m_pageExpander->setOnFullYesClick([this](Object*) { onFullYesClicked(); });
+}
+
+void ScrollMapScene::onFullYesClicked() {
+    if (MapControlDialog* dialog = hud()) dialog->getHeroSelect()->showBagInfo();
 }
 
 void ScrollMapScene::addMapBackground() {
@@ -114,11 +116,14 @@ void ScrollMapScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     updateLineMap();
     uiService().setSceneEnterFinished();
-    scheduleOnce("orders", kOrderCheckDelay, [] {
-        NetworkManager::sharedInstance()->requestOrder();
-        NetworkManager::sharedInstance()->requestQuickOrder();
-    });
+    scheduleOnce("orders", kOrderCheckDelay, tryToMakeup);
     DBManager::getInstance()->clearRestartTime();
+}
+
+// Asks after purchases that were paid for but never delivered.
+void ScrollMapScene::tryToMakeup() {
+    NetworkManager::sharedInstance()->requestOrder();
+    NetworkManager::sharedInstance()->requestQuickOrder();
 }
 
 void ScrollMapScene::onExit() {
@@ -151,7 +156,7 @@ void ScrollMapScene::enterRun() {
         TutorialManager::getInstance()->lessonStartCountMap.clear();
         return startLesson(TutorialManager::getInstance()->getRunningLessonId());
     }
-    if (mapModel().getDungeonContainer().empty()) {
+    if (!hasPlayableMap()) {
         kit::report("the run has no map");
         profile().setMissionStatus(enumMissionState::GaveUp);
         return scheduleOnce("leave", 0, [this] { leaveDungeon(); });
@@ -163,6 +168,13 @@ void ScrollMapScene::enterRun() {
         case enumQuitStatus::Exploring: return resumeOnMap();
         default: return startNewRun();
     }
+}
+
+// A new run needs a door to come out of. A resumed one may not have kept it.
+bool ScrollMapScene::hasPlayableMap() {
+    if (mapModel().getDungeonContainer().empty()) return false;
+    return isAnyOf(profile().getQuitStatus(), enumQuitStatus::Exploring, enumQuitStatus::InBattle) ||
+           mapModel().getMainDoor();
 }
 
 void ScrollMapScene::startNewRun() {

@@ -102,8 +102,11 @@ private:
 
     // Set-up and resume
     void createPageExpander();
+    void onFullYesClicked();
+    static void tryToMakeup();
     void addMapBackground();
     void enterRun();
+    static bool hasPlayableMap();
     void startNewRun();
     void resumeOnMap();
     void resumeInBattle();
@@ -193,7 +196,6 @@ private:
     void onReceivedSelectAnswer(int answer);
 
     // Touches
-
     void showPassCondition();
     void setMapNodeTouchEnabled(ScrollMapNode* node, bool enabled);
     bool onMapNodeTouchBegan(ScrollMapNode* node, const engine::Vec2& point);
@@ -260,6 +262,7 @@ private:
     bool lessonCheckPoint(ScrollMapNode* node);
     void showLessonCondition(int lesson);
     void delayJumpLesson();
+    static void delayJumpCastle();
     void showTutorialBtn();
 
     // The run

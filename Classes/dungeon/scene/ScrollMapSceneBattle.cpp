@@ -28,6 +28,7 @@ constexpr int kBannerTag = 503;
 constexpr float kFirstTurnDelay = 0.6f;
 constexpr int kSummoned = -1;  // the origin id of a fighter without a map node
 constexpr int kRunawayLesson = 9;
+constexpr Vec2 kLootLift{0, 20};
 
 constexpr float kTooCloseToMonsters = 200;
 constexpr float kSafeDistance = 205;
@@ -244,7 +245,7 @@ void ScrollMapScene::rewardKill(RoundActor* monster) {
     drops().dropItemForMapNode(mapModel().getMapNodeByActor(monster, getcurrentFloor()), loot, monster);
     if (isChampion) raiseChampionLoot(loot);
     control().addBattleExp(experienceFor(monster->getQualityLevel()));
-    presentation().dropItems(monster->getPosition() + Vec2(0, 20), loot);
+    presentation().dropItems(monster->getPosition() + kLootLift, loot);
 }
 
 void ScrollMapScene::passOnDyingGift() {
@@ -407,6 +408,8 @@ void ScrollMapScene::leaveBattleGround(EBattleResult result) {
     RoundBattleScene::onBattleStop(result);
     setLamplight(false);
     if (isRunawayLesson()) lessonCheckPoint(nullptr);
+    // A run that was resumed in this battle may have met its goal before it was interrupted.
+    if (profile().getMissionStatus() == enumMissionState::Won) checkDungeonComplete();
 }
 
 void ScrollMapScene::onHeroLose() {

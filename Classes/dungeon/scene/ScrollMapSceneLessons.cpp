@@ -68,7 +68,7 @@ bool ScrollMapScene::lessonCheckPoint(ScrollMapNode* node) {
     uiService().showImportantInfo(kit::msgText("lessonComplete"), kLessonPause);
     // On the next step: the battle that ended the lesson is still handing its heroes back.
     scheduleOnce("graduate", 0, [] { profile().setCompleteTutorMode(); });
-    scheduleOnce(timer::kLesson, kLessonPause, [] { Loading::gotoLoadingScene(JUMP_CASTLE_FROM_DUNGEON); });
+    scheduleOnce(timer::kLesson, kLessonPause, delayJumpCastle);
     return true;
 }
 
@@ -80,6 +80,10 @@ void ScrollMapScene::resetLesson() {
 
 void ScrollMapScene::delayJumpLesson() {
     scheduleOnce(timer::kLesson, kLessonPause, [this] { startLesson(lessons().getRunningLessonId()); });
+}
+
+void ScrollMapScene::delayJumpCastle() {
+    Loading::gotoLoadingScene(JUMP_CASTLE_FROM_DUNGEON);
 }
 
 // For developers: a button for every lesson.

@@ -34,6 +34,7 @@ constexpr int kRoomsHiddenForBattle = 2;
 
 constexpr char kBagOfferMadeKey[] = "isShowExpandBag";
 
+// A control door counts: its frame stands in the foreground, and would hide a fighter.
 bool isInWayOfBattle(NodeType type) {
     using enum enumMapNodeType;
     return isAnyOf(type, group, chest, box, pack, statue, barrier, item, control_door, controller, trap, dump, portal);

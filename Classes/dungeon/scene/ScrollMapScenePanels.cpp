@@ -1,5 +1,7 @@
 // The title, the purse, the quest list and the blessings around the edge of the screen.
 
+#include <algorithm>
+
 #include "battle/view/ActionCreator.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/SceneConstants.h"
@@ -20,6 +22,7 @@ constexpr float kResourceSlide = 60;
 constexpr float kResourceSlideSeconds = 0.2f;
 
 constexpr int kFirstBlessTag = 1000;
+constexpr float kBlessInset = 136;  // clear of the settings and help buttons
 constexpr float kBlessSpacing = 80;
 constexpr int kEndlessBless = 999;
 
@@ -39,8 +42,11 @@ void slideResources(Node& panel, bool in) {
 void ScrollMapScene::createMapTitle() {
     m_mapTitle = kit::sprite("red_bg.png");
     m_mapTitle->setAnchorPoint(anchor::kLeft);
-    m_mapTitle->setPosition(m_retreatButton->getBoundingBox().center());
-    m_mapTitle->setScale(uiService().getScaleFactor());
+    // The ribbon shrinks on a narrow screen but the button over its end does not, so it moves out to keep its name
+    // clear.
+    const float scale = uiService().getScaleFactor();
+    m_mapTitle->setPosition(m_retreatButton->getBoundingBox().center() + Vec2(kTitleIndent * (1 - scale), 0));
+    m_mapTitle->setScale(scale);
     addChild(m_mapTitle, z::kButtons - 1, kMapTitleTag);
 
     const baseLevelInfo* entrance = mapModel().getEntranceFloor();
@@ -125,6 +131,7 @@ void ScrollMapScene::clearBlessIcon() {
 
 void ScrollMapScene::updateBlessIcon() {
     clearBlessIcon();
+    const Vec2 top{std::min(0.9f * winSize().width, winSize().width - kBlessInset), 0.9f * winSize().height};
     for (int id = 0; id < kBlessKindCount; ++id) {
         const auto kind = static_cast<enumBless>(id);
         if (control().getBlessCount(kind) <= 0) continue;
@@ -135,8 +142,9 @@ void ScrollMapScene::updateBlessIcon() {
         }
 
         Button* icon = kit::onClick(Button::create(blessing->texture), [this, kind] { onBlessIconClicked(kind); });
-        icon->setPosition(winSize().at({0.9f, 0.9f}) - Vec2(0, kBlessSpacing * m_blessIcons.size()));
+        icon->setPosition(top - Vec2(0, kBlessSpacing * m_blessIcons.size()));
         addChild(icon, z::kButtons, kFirstBlessTag + id);
+        CastleUIManager::doAdjustLocation(icon, false);
         m_blessIcons.push_back(icon);
 
         Label* count = Label::create(std::to_string(control().getBlessCount(kind)), kNumberFont, 20);

@@ -68,8 +68,10 @@ void approach(RoundActor& hero, Vec2 target, bool fadesOut) {
 void ScrollMapScene::loadHero2ScrollMap(int lesson) {
     if (mapModel().isTutorial()) return mapModel().loadTutorialRole(lesson);
 
+    const HeroList& party = profile().getSelectedHeroList();
+    if (party.empty() || std::ssize(party) > kPartySize) kit::report(formatText("a party of %d", party.size()));
     heroList.clear();
-    for (HeroData* hero : profile().getSelectedHeroList()) {
+    for (HeroData* hero : party) {
         RoundActor* fighter = RoundActor::create(hero);
         if (!fighter) continue;
         placeHero(fighter);

@@ -44,9 +44,7 @@ bool walksThroughWalls() {
 // True when it started a battle.
 bool ScrollMapScene::checkRoom(bool isStep) {
     const RoundActor* leader = getFirstOne(false);
-    if (m_isLeaving || !leader || !isAnyOf(control().getPlayerAction(), PlayerAction::Walking, PlayerAction::Idle)) {
-        return false;
-    }
+    if (m_isLeaving || !leader || !isExploring()) return false;
     const int room = MapManager::getRoomIdByPosX(static_cast<int>(leader->getPositionX()));
     const bool isNewRoom = enterRoom(getcurrentFloor(), room, isStep);
     if (!m_isSceneReady) return false;
@@ -178,7 +176,7 @@ void ScrollMapScene::showTutorialMarker(ScrollMapNode* marker) {
 bool ScrollMapScene::isAccidentAllowed() const {
     if (!levelHasAccidents() || profile().getDiscoveryLv() < kAccidentDiscoveryLevel) return false;
     const ScrollMapNode* door = mapModel().getMainDoor();
-    return door && door->getRoomId() != m_currentRoom && profile().getMissionStatus() != enumMissionState::Won;
+    return door && door->getRoomId() != m_currentRoom && !m_isLevelCompleted;
 }
 
 void ScrollMapScene::triggerAccident(int eventId, bool save, int presetChoice) {

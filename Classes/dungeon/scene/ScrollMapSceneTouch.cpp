@@ -16,10 +16,6 @@ namespace {
 
 constexpr float kDragThreshold = 20;
 
-bool isExploring() {
-    return isAnyOf(control().getPlayerAction(), PlayerAction::Walking, PlayerAction::Idle);
-}
-
 std::string monsterTitle(const ScrollMapNode& node) {
     const actorConfigInfo* unit = GameData::getActorInfoFromMap(node.getUnitId());
     if (!unit) return {};

@@ -12,8 +12,12 @@ using namespace dungeon;
 
 namespace {
 
-ScrollMapNode* first(NodeType type) {
-    return nodesOfType(type).at(0);
+ScrollMapNode* discover(NodeType secret) {
+    ScrollMapNode* node = first(secret);
+    node->setIsUnlocked(true);
+    node->setVisible(true);
+    Explorer::scene().addTouchEventByType(node);
+    return node;
 }
 
 const Tour kDungeon("dungeon", [](Driver& driver) {
@@ -95,10 +99,16 @@ const Tour kSecrets("dungeon-secrets", [](Driver& driver) {
     driver.tap("forging_panel/btnClose");
     driver.wait(0.5f);
 
-    ScrollMapNode* door = first(NodeType::hide_door_in);
-    door->setIsUnlocked(true);
-    door->setVisible(true);
-    Explorer::scene().addTouchEventByType(door);
+    ScrollMapNode* market = discover(NodeType::black_market);
+    party.goTo(market);
+    driver.picture("dungeon-market-stall");
+    for (int touches = 0; touches < 4 && !driver.sees("ShopDialog"); ++touches) party.touch(market);
+    driver.wait(0.5f);
+    driver.picture("dungeon-market");
+    driver.tap("ShopDialog/btnClose");
+    driver.wait(0.5f);
+
+    discover(NodeType::hide_door_in);
     party.goTo(first(NodeType::hide_door_out));
     driver.picture("dungeon-hidden-room");
 });
