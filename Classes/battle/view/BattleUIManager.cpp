@@ -66,8 +66,6 @@ RoundBattleDialog* BattleUIManager::showBattlePanel() {
     float areaScale = 1;
     const float lift = getBottomUIoffset(m_mainScene->getChildByTag(kBottomAreaTag), panel, areaScale);
     panel->showDialog(DialogAniBottom, 0, static_cast<int>(lift));
-    panel->setAnchorPoint(anchor::kBottomLeft);
-    panel->setScale(CastleUIManager::sharedInstance()->getScaleFactor());
     return panel;
 }
 
