@@ -1,4 +1,5 @@
 #include "castle/heroes/HeroDetailDialog.h"
+#include "castle/items/Bag.h"
 #include "config/ids/Items.h"
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
@@ -43,7 +44,10 @@ TEST(HeroSheet, ComparesSwapsAndKeepsEquipment) {
         driver.tap("equipslot_6");
         EXPECT_EQ(wornRing(), kGoodRing);
         tapItem(driver, kPlainRing);
-        EXPECT_GT(comparisonsShown(), 0);
+        const int compared = comparisonsShown();
+        EXPECT_GT(compared, 0);
+        Driver::find<HeroDetailDialog>("HeroDetailDialog")->refreshUI();
+        EXPECT_EQ(comparisonsShown(), compared) << "the same hero keeps the comparison";
         driver.tap("ItemBox/equip");
         EXPECT_EQ(comparisonsShown(), 0);
     });
@@ -56,6 +60,20 @@ TEST(HeroSheet, ComparesSwapsAndKeepsEquipment) {
         driver.tap("LC_Button_unload_all");
         EXPECT_EQ(wornRing(), 0);
         EXPECT_EQ(countOf(kPlainRing) + countOf(kGoodRing), 2);
+    });
+}
+
+TEST(HeroSheet, WearsAPieceInItsOwnSlotWhicheverItIsDroppedOn) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        give(kPlainRing);
+        openFromHud(driver, "btn_beibao");
+        ItemGameObject* ring = Driver::find<Bag>("Bag")->getItemGO(1);
+        dragItem(driver, ring, driver.locate("exp_text").value());
+        EXPECT_EQ(wornRing(), 0);
+        dragItem(driver, ring, driver.locate("equipslot_1").value());
+        EXPECT_EQ(wornRing(), kPlainRing);
+        EXPECT_EQ(countOf(kPlainRing), 0);
     });
 }
 

@@ -161,11 +161,15 @@ TEST(Warehouse, MovesItemsBothWaysAndNeverIntoThemselves) {
         driver.wait(1);
         tapItem(driver, item::kHide);
         driver.tap("ItemBox/save");
+        const WareHouse& warehouse = *ui().getWareHouse();
+        const Bag& bag = *ui().getBagDialog();
+        dragItem(driver, warehouse.getItemGO(2), bag.getPosBySlot({0, 0}));
+        ASSERT_EQ(countOf(item::kHide), 3);
+        dragItem(driver, bag.getItemGO(1), warehouse.getPosBySlot({0, 1}));
+        dragItem(driver, warehouse.getItemGO(2), warehouse.getPosBySlot({1, 1}));
+
         driver.tap("LC_btn_batch");
         tapItem(driver, item::kOre, ContainerWareHouse);
-
-        WareHouse* warehouse = ui().getWareHouse();
-        warehouse->putItemGOInWareHouse(warehouse->getItemGO(2), {1, 1});
     });
     playGame(save, [](Driver& driver) {
         enterCastle(driver);

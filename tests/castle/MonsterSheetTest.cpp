@@ -18,7 +18,9 @@ TEST(MonsterSheet, MarksOnlyChangedValuesAndShowsADropWhileItIsHeld) {
         party.walkTowards(nodesOfType(enumMapNodeType::group).front()->getPositionX());
         RoundActor* doctor = Explorer::scene().livingOf(EnumCampMask::EnemyMask).front();
         doctor->setSpeed(doctor->getSpeed() + 1);
+        const auto holders = doctor->getReferenceCount();
         CastleUIManager::sharedInstance()->showEnemyDetail(doctor);
+        EXPECT_GT(doctor->getReferenceCount(), holders) << "the fighter may die under its sheet";
         EXPECT_TRUE(Driver::sees("speed_count_icon"));
         EXPECT_FALSE(Driver::sees("attack_count_icon") || Driver::sees("heal_count_icon"));
 

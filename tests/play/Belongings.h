@@ -11,8 +11,9 @@ namespace play {
 // `number` is the level of a piece of equipment or of a casket, else the count.
 inline void give(int unitId, int number = 1, EContainerType container = ContainerBag) {
     const EnumItemType type = ItemObject::getItemType(unitId);
-    ItemObject* item = type == EnumItemType::Equipment ? EquipmentObject::create(unitId, number)
-                                                       : ItemObject::create(unitId, type == EnumItemType::Honour ? 1 : number);
+    ItemObject* item = type == EnumItemType::Equipment
+                           ? EquipmentObject::create(unitId, number)
+                           : ItemObject::create(unitId, type == EnumItemType::Honour ? 1 : number);
     if (type == EnumItemType::Honour) item->setLevel(number);
     ItemGOManager::getInstance()->tryAddItemGO(ItemGameObject::create(item), container);
 }
@@ -27,6 +28,14 @@ inline void tapItem(Driver& driver, int unitId, EContainerType container = Conta
         if (icon->getItem()->getUnitID() == unitId) return driver.tap(icon->getNode()->getWorldPosition());
     }
     driver.noteProblem("no item " + std::to_string(unitId) + " to tap");
+}
+
+// No screen runs an icon's long-press clock, so this runs it for them.
+inline void dragItem(Driver& driver, ItemGameObject* icon, engine::Vec2 to) {
+    driver.press(icon->getNode()->getWorldPosition());
+    icon->updateLongPress(1);
+    driver.moveTo(to);
+    driver.release();
 }
 
 // One of the HUD's buttons, which rest for a second after a press.

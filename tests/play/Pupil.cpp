@@ -108,6 +108,7 @@ void Pupil::takeOneStep() {
 }
 
 void Pupil::explore() {
+    if (onMove) onMove();
     if (countOf(kRation) > 0 && frontOf(EnumCampMask::HeroMask)->getHpRatio() < 0.5f) return eat();
     const ScrollMapNode* goal = nextGoal();
     if (!goal) return;
@@ -152,6 +153,7 @@ void Pupil::fight() {
     if (!hero || hero->getRoundState() != enumRoundState::WaitingForPlayer) return;
     const auto enemies = Explorer::scene().livingOf(EnumCampMask::EnemyMask);
     if (enemies.empty()) return;
+    if (onMove) onMove();
     if (tutorials().getRunningLessonId() == kRunningAwayLesson && enemies.size() == 1) {
         m_driver.tap("taopao");
     } else if (const int slot = chooseSkill(*hero, *frontOf(EnumCampMask::EnemyMask)); slot >= 0) {

@@ -16,6 +16,8 @@ public:
 
     // Called for each page before it is put away.
     std::function<void()> onPage;
+    // Called before each move of its own, in battle or out of it.
+    std::function<void()> onMove;
 
 private:
     void takeOneStep();

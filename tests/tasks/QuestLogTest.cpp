@@ -19,8 +19,12 @@ int gold() {
 
 // Finished, so it heads the list.
 void addQuest(int id, int type, const std::string& targets, const std::string& rewards) {
-    GameData::addTaskInfo2Map({.quest_id = id, .local_name = "Quest " + std::to_string(id), .level = "5:40:80",
-                               .rewards = rewards, .type = type, .condition = targets});
+    GameData::addTaskInfo2Map({.quest_id = id,
+                               .local_name = "Quest " + std::to_string(id),
+                               .level = "5:40:80",
+                               .rewards = rewards,
+                               .type = type,
+                               .condition = targets});
     TaskManager* tasks = TaskManager::getInstance();
     tasks->assignNewTask(id);
     tasks->loadTaskData();
@@ -41,7 +45,8 @@ TEST(QuestLog, PaysOnceAndOpensTheTaskThatARowShows) {
         driver.tap("lc_task_name#0");
         driver.tap("LC_btn_get_reward_detail");
         // The row's own button is still up for half a second.
-        auto* rowButton = Driver::find("TaskDialog")->require("main_task_list")->require<engine::Button>("LC_btn_get_reward");
+        auto* rowButton =
+            Driver::find("TaskDialog")->require("main_task_list")->require<engine::Button>("LC_btn_get_reward");
         Driver::find<TaskDialog>("TaskDialog")->onModalTouched();
         ASSERT_TRUE(rowButton->isVisibleInTree() && rowButton->isTouchEnabled());
         driver.tap(rowButton);
@@ -53,6 +58,23 @@ TEST(QuestLog, PaysOnceAndOpensTheTaskThatARowShows) {
         driver.tap("lc_task_name#0");
         EXPECT_EQ(shown, "Quest 291");
         EXPECT_EQ(driver.textOf("lc_detail_title"), shown);
+    });
+}
+
+TEST(QuestLog, HasARowForEachTaskWheneverTheListChanges) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openFromHud(driver, "btn_renwu");
+        const auto* list = Driver::find<engine::ListView>("main_task_list");
+        const int rows = list->getItemCount();
+        addQuest(kQuest, 1, "20000_1", "10000_1");
+        TaskManager::dispatchContentChangeEvent();
+        EXPECT_EQ(list->getItemCount(), rows + 1);
+
+        // One that has not finished opening has no rows yet.
+        const TaskDialog* unopened = TaskDialog::create();
+        TaskManager::dispatchContentChangeEvent();
+        EXPECT_EQ(unopened->require<engine::ListView>("main_task_list")->getItemCount(), rows + 1);
     });
 }
 

@@ -130,6 +130,7 @@ void EnemyDetailDialog::showValues() {
         if (!value) continue;
         Text* label = require<Text>(row.label);
         label->setString(row.format(*value));
+        if (row.property == EnumBaseProperty::Penetration) continue;
         if (const auto base = loaded.find(row.property); base != loaded.end()) {
             sheet::showUpOrDownArrow(*label, CompareData(base->second, *value));
         }

@@ -17,6 +17,7 @@ using namespace engine;
 namespace {
 
 constexpr int kFrameTag = 100;
+constexpr int kBackgroundTag = 101;
 constexpr int kTeamBadgeTag = 102;
 constexpr int kWorkIconTag = 103;
 constexpr int kHeadsInView = 5;
@@ -263,6 +264,10 @@ void HeadListLayer::moveOut(bool animated) {
     if (!std::exchange(m_isMoveIn, false)) return;
     releaseHeroes();
     slideTo({winSize().width, getPositionY()}, animated);
+}
+
+void HeadListLayer::hideBackground() {
+    if (Node* background = getChildByTag(kBackgroundTag)) background->setVisible(false);
 }
 
 void HeadListLayer::slideTo(Vec2 position, bool animated) {

@@ -47,6 +47,7 @@ public:
     // Slides that leave the list in the scene.
     void moveIn(bool animated);
     void moveOut(bool animated);
+    void hideBackground();
     bool getIsMoveIn() const { return m_isMoveIn; }
     void setIsMoveIn(bool movedIn) { m_isMoveIn = movedIn; }
 

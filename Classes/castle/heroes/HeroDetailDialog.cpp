@@ -153,6 +153,7 @@ void HeroDetailDialog::refreshUI() {
     setArrowUsable(*require<Widget>("Button_right"), isAnyOf(where, enumLocationType::Front, enumLocationType::Middle));
     if (hero != m_hero) {
         removeCompareData();
+        runBlinkSelectFame(EnumEquipmentType::None, false);
         m_hero = hero;
         refreshEquipUI();
     }

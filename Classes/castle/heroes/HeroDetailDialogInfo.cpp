@@ -17,6 +17,7 @@ using namespace engine;
 
 namespace {
 
+constexpr char kDifferenceSuffix[] = "_offset";
 constexpr int kNameWidth = 251;
 constexpr int kCaptionGap = 25;
 constexpr Size kFigureRoom{200, 205};
@@ -70,6 +71,10 @@ Whereabouts whereaboutsOf(const HeroData& hero) {
     return {};
 }
 
+bool isCompared(const Node& label) {
+    return label.getParent()->getChildByName(label.getName() + kDifferenceSuffix) != nullptr;
+}
+
 Color traitColor(const CharactorData& trait) {
     if (!trait.isGoodChara()) return colors::kRed;
     return trait.getType() == EnumCharactorType::Passive ? kit::kYellow : kit::kGreen;
@@ -100,7 +105,8 @@ void HeroDetailDialog::showIdentity() {
     quality->setVisible(hasQuality);
     quality->setTextColor(sheet::qualityColor(m_hero->getQuality()));
     if (hasQuality) {
-        kit::setText(quality, ConfigManager::sharedInstance()->getMonsterCharactor(formatText("h_quality_%d", unit->quality)));
+        kit::setText(quality,
+                     ConfigManager::sharedInstance()->getMonsterCharactor(formatText("h_quality_%d", unit->quality)));
     }
     Text* career = require<Text>("lc_txt_professional");
     kit::setText(career, localName(*unit));
@@ -109,7 +115,6 @@ void HeroDetailDialog::showIdentity() {
 }
 
 void HeroDetailDialog::showProperties() {
-    removeCompareData();
     tryAdjustLabel();
     for (const sheet::StatRow& row : sheet::statRows()) {
         Color color;
@@ -118,7 +123,8 @@ void HeroDetailDialog::showProperties() {
         const bool applies = !isHealing || career::isHealer(m_hero->getUnitId());
         Text* label = require<Text>(row.label);
         label->setString(applies && !(isHealing && value == 0) ? row.format(value) : "/");
-        sheet::showUpOrDownArrow(*label, applies ? color : colors::kWhite);
+        label->setTextColor(applies ? color : colors::kWhite);
+        if (!isCompared(*label)) sheet::showUpOrDownArrow(*label, label->getTextColor());
     }
     const float maxHp = maxHpOf(*m_hero);
     require<LoadingBar>("LoadingBar_blood")->setPercent(maxHp > 0 ? m_hero->getCurrentHp() / maxHp * 100 : 0);
@@ -208,7 +214,7 @@ void HeroDetailDialog::setCompareData(Text& label, float difference, const std::
     Label* amount = kit::outlinedLabel(shown, 22, difference > 0 ? colors::kGreen : colors::kRed);
     CastleUIManager::addGreyBottomTo(amount, 1.3f, 1, 255);
     label.getParent()->addChild(icon, 21, label.getName() + "_icon");
-    label.getParent()->addChild(amount, 20, label.getName() + "_offset");
+    label.getParent()->addChild(amount, 20, label.getName() + kDifferenceSuffix);
     icon->setPositionY(label.getPositionY());
     amount->setPositionY(label.getPositionY());
     kit::placeRightOf(icon, &label, 3);
@@ -222,6 +228,6 @@ void HeroDetailDialog::removeCompareData() {
 // The arrow of a blessed or cursed value gives way to a comparison, and comes back after it.
 void HeroDetailDialog::removeCompareLabel(const std::string& name) {
     Text* label = require<Text>(name);
-    label->getParent()->removeChildByName(name + "_offset");
+    label->getParent()->removeChildByName(name + kDifferenceSuffix);
     sheet::showUpOrDownArrow(*label, label->getTextColor());
 }

@@ -38,6 +38,9 @@ constexpr StatRow kStatRows[] = {
 
 constexpr float kArrowOffset = 70;
 constexpr int kFigureTag = 1012;
+constexpr int kTraitFontSize = 22;
+constexpr float kTraitHeight = 30;
+constexpr float kTraitPadding = 10;
 
 }  // namespace
 
@@ -91,9 +94,14 @@ void watchList(ListView& list, ListView::Handler onItem, ListView::Handler onMov
 }
 
 Widget* makeTraitItem(CharactorData* trait, Color color) {
-    Label* name = kit::label(trait->getNameStr(), 24, color);
-    name->setAnchorPoint(anchor::kBottomLeft);
-    Panel* item = Panel::create(name->getContentSize());
+    // Each on a plate of its own, or names of several words would run into each other.
+    Label* name = kit::label(trait->getNameStr(), kTraitFontSize, color);
+    const Size size{name->getContentSize().width + 2 * kTraitPadding, kTraitHeight};
+    NineSlice* plate = NineSlice::create("trait_plate.png", size);
+    plate->setPosition(size.center());
+    name->setPosition(size.center());
+    Panel* item = Panel::create(size);
+    item->addChild(plate);
     item->addChild(name);
     item->setUserObject(trait);
     item->setTouchEnabled(true);
@@ -122,8 +130,8 @@ Armature* showFigure(Node& root, int unitId, Size room) {
     if (!figure) return nullptr;
     figure->setPosition(root.require("node_armature_stand")->getPosition());
     if (const Size size = figure->getContentSize(); !size.isEmpty()) {
- figure->setScale(std::min(room.width / size.width, room.height / size.height));
-}
+        figure->setScale(std::min(room.width / size.width, room.height / size.height));
+    }
     root.addChild(figure, 10, kFigureTag);
     figure->play("breath", Armature::Loop::Forever);
     return figure;

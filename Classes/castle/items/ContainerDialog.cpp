@@ -192,6 +192,12 @@ void ContainerDialog::onPageClicked(int page) {
     offerPage(pageButton(page));
 }
 
+void ContainerDialog::refreshPageLabel() {
+    if (Node* label = find("pageNumber")) {
+        kit::setText(label, formatText("%d / %d", shownPage() + 1, m_pageView->getPageCount()));
+    }
+}
+
 void ContainerDialog::offerPage(Button* tab) {
     m_pageExpander->showConfirmExpandPage(tab);
 }

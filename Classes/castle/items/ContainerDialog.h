@@ -39,6 +39,9 @@ public:
     virtual void unselectItem();
     void setSortButtonVisible(bool visible) { setShown("LC_btn_sort", visible); }
 
+    // For a layout that counts its pages in "pageNumber".
+    void refreshPageLabel();
+
     void onExit() override;
 
 protected:

@@ -1,8 +1,10 @@
-#include "config/ConfigManager.h"
+#include "dungeon/map/ScrollMapNode.h"
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
 #include "storage/KeyValueDAO.h"
 #include "tasks/TipController.h"
+#include "tests/play/Explorer.h"
+#include "tests/play/Hints.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Tour.h"
 #include "tests/play/TownErrands.h"
@@ -11,23 +13,15 @@ using namespace play;
 
 namespace {
 
-constexpr float kFingerWidth = 12;
+constexpr int kMostFights = 12;
 
 void forgetHint(const std::string& screen) {
     KeyValueDAO::saveIntValue("is_" + screen + "_tip_showed", 0);
 }
 
-// Checks that the hand says that hint and points at the widget, then taps the widget.
 void follow(Driver& driver, const std::string& hint, const std::string& widget) {
     driver.wait(1);
-    driver.picture(hint);
-    const std::string words = ConfigManager::sharedInstance()->getTextInfo("tip", hint);
-    if (!Driver::sees("tip_text") || driver.textOf("tip_text") != words) return driver.noteProblem(hint + " is not shown");
-    const engine::Vec2 fingertip = Driver::find("tip_text")->getParent()->getWorldPosition();
-    const engine::Rect touched{fingertip - engine::Vec2(kFingerWidth, kFingerWidth), {2 * kFingerWidth, 2 * kFingerWidth}};
-    if (!Driver::sees(widget) || !Driver::find(widget)->getWorldBox().intersects(touched)) {
-        driver.noteProblem(hint + " does not point at " + widget);
-    }
+    expectHint(driver, hint, widget);
     driver.tap(widget);
 }
 
@@ -89,6 +83,21 @@ const Tour kRegionHints("region_hints", [](Driver& driver) {
     for (int index = 1; index < kPartySize; ++index) tapHead(driver, index);
     follow(driver, "tip_instance_04", "Button_start");
     if (KeyValueDAO::loadIntValue("is_instance_tip_showed") == 0) driver.noteProblem("the hints would be shown again");
+});
+
+const Tour kWayHomeHint("way_home_hint", [](Driver& driver) {
+    enterCastle(driver);
+    forgetHint("tutorial");
+    Explorer party(driver);
+    party.setOut(1);
+    for (int fights = 0; fights < kMostFights; ++fights) {
+        const std::vector<ScrollMapNode*> monsters = nodesOfType(enumMapNodeType::group);
+        if (monsters.empty()) break;
+        party.goTo(monsters.front());
+    }
+    party.settle();
+    driver.waitFor("tip_text");
+    expectHint(driver, "click_to_leave", "complete", "msgInfo");
 });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tasks/TaskManager.h"
 #include "tasks/TutorialManager.h"
 #include "tests/play/Explorer.h"
+#include "tests/play/Hints.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Pupil.h"
 #include "tests/play/Tour.h"
@@ -13,11 +14,33 @@ using namespace play;
 
 namespace {
 
+constexpr float kIntroductionSeconds = 60;
+
 const Tour kLessons("lessons", [](Driver& driver) {
     Pupil pupil(driver);
     int pages = 0;
     pupil.onPage = [&] { driver.picture(engine::formatText("lesson-page-%02d", ++pages)); };
+    int lessonSeen = 0;
+    bool wasToldToRun = false;
+    pupil.onMove = [&] {
+        const int lesson = TutorialManager::getInstance()->getRunningLessonId();
+        if (std::exchange(lessonSeen, lesson) != lesson) driver.picture(engine::formatText("lesson-%d", lesson));
+        if (Driver::sees("tip_text") && !std::exchange(wasToldToRun, true)) {
+            expectHint(driver, "tip_tutorial_01", "taopao");
+        }
+    };
     pupil.passLesson(tutorial::kLessonCount);
+    if (!wasToldToRun) driver.noteProblem("nothing pointed at the way out of the last battle");
+    driver.wait(1);
+    driver.picture("lessons-passed");
+
+    driver.waitFor("GameIntroduceDialog");
+    driver.waitUntil([] { return Driver::sees("tip_text"); }, "the end of the introduction", kIntroductionSeconds);
+    driver.wait(0.5f);
+    expectHint(driver, "tip_startGame_01", "GameIntroduceDialog");
+    driver.tap("GameIntroduceDialog");
+    driver.waitFor("TutorialDialog");
+    if (Driver::sees("tip_text")) driver.noteProblem("the introduction's hint outlives it");
 });
 
 const Tour kDungeonSheets("dungeon_sheets", [](Driver& driver) {

@@ -1,0 +1,46 @@
+#include "battle/view/BattleUIManager.h"
+#include "battle/view/RoundBattleDialog.h"
+#include "dungeon/map/ScrollMapNode.h"
+#include "dungeon/scene/MapControlDialog.h"
+#include "tests/play/Explorer.h"
+#include "tests/play/Journeys.h"
+#include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
+
+using namespace engine;
+using namespace play;
+
+namespace {
+
+// The overlay's first picture is the one that explains the panel.
+void expectHelpLiesOver(Driver& driver, const BaseDialog& panel) {
+    constexpr int kPictureTag = 10;
+    driver.tap("btn_help");
+    const Rect picture = Driver::find("TutorialNode")->getChildByTag(kPictureTag)->getWorldBox();
+    const Rect controls = panel.getRoot()->getWorldBox();
+    EXPECT_NEAR(picture.minX(), controls.minX(), 1);
+    EXPECT_NEAR(picture.maxX(), controls.maxX(), 1);
+    EXPECT_NEAR(picture.minY(), controls.minY(), 1);
+    driver.tap("closeHelp");
+}
+
+TEST(HelpOverlay, LinesUpWithTheDungeonsPanelsOnNarrowAndWideScreens) {
+    for (const Size window : {Size(1024, 768), Size(1792, 768)}) {
+        SCOPED_TRACE(window.width);
+        DriverOptions options;
+        options.frameSize = window;
+        playGame(
+            [](Driver& driver) {
+                enterCastle(driver);
+                Explorer party(driver);
+                party.setOut(addTestLevel({{"<|main_door|", "|group(20300)|>"}}, enumLevelCompleteType::ClearAll));
+                expectHelpLiesOver(driver, *CastleUIManager::sharedInstance()->getMapControlDialog());
+                party.walkTowards(nodesOfType(enumMapNodeType::group).front()->getPositionX());
+                driver.wait(3);
+                expectHelpLiesOver(driver, *BattleUIManager::sharedInstance()->getBattlePanel());
+            },
+            options);
+    }
+}
+
+}  // namespace
