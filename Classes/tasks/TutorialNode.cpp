@@ -19,6 +19,7 @@ namespace {
 constexpr Color kDimming{0, 0, 0, 150};
 constexpr int kPictureTag = 10;
 constexpr float kNotchShift = 80;
+constexpr float kDrawnCounterSpan = 355;
 
 constexpr std::pair<enumTutoPlace, const char*> kStems[] = {
     {TUTO_MAP_CONTROL, "TutoMapControl"},
@@ -60,7 +61,14 @@ std::string stemOf(enumTutoPlace place) {
 
 // The node's world position, moved by these fractions of its size.
 Vec2 pointOn(const Node& node, Vec2 fraction) {
-    return node.getWorldPosition() + node.getContentSize().at(fraction);
+    return node.getWorldPosition() + node.getContentSize().at(fraction) * node.getScale();
+}
+
+// The bar's counters stand further apart in a wider window, and their picture grows with them.
+float counterSpread(const Node& bar) {
+    const Node* first = bar.getChildByTag(tag::kGemIcon);
+    const Node* last = bar.getChildByTag(tag::kWaterIcon);
+    return first && last ? (last->getPositionX() - first->getPositionX()) / kDrawnCounterSpan : 1;
 }
 
 }  // namespace
@@ -120,9 +128,9 @@ void TutorialNode::explainPanel(enumTutoPlace place, const BaseDialog* panel) {
 
 void TutorialNode::explainCastle() {
     const CastleUIManager* ui = CastleUIManager::sharedInstance();
-    if (ui->getBottomInfo()) {
+    if (const Node* bar = ui->getBottomInfo()) {
         const float left = CastleUIManager::hasNotch() ? kNotchShift : 0;
-        addTutorialSprite(TUTO_CASTLE_RES, {left, 0}, anchor::kBottomLeft, ui->getScaleFactor());
+        addTutorialSprite(TUTO_CASTLE_RES, {left, 0}, anchor::kBottomLeft, counterSpread(*bar));
     }
     if (const auto* castle = dynamic_cast<MainCastle*>(ui->getMainScene())) {
         if (const Node* panels = castle->find("blue_bg")) {
