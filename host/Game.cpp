@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include <malloc.h>
+
 #include "engine/Engine.h"
+#include "engine/render/ImageFile.h"
 #include "engine/base/Background.h"
 #include "player/PlayerManager.h"
 #include "server/Ledger.h"
@@ -19,6 +22,9 @@ std::string reportedLanguage(const std::string& wanted) {
     return pack == "cn" ? "zh" : pack == "kr" ? "ko" : pack;
 }
 
+// Left to itself the allocator learns to keep the megabytes that a picture needs only while it is decoded.
+void returnLargeBlocksToTheSystem() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
+
 }  // namespace
 
 std::string findPackage() {
@@ -28,7 +34,15 @@ std::string findPackage() {
     return std::filesystem::exists(package / "res/text/textconfig.idx", error) ? package.string() : std::string();
 }
 
+void prefetchTitle() {
+    returnLargeBlocksToTheSystem();
+    for (const char* picture : {"anim/ui/login/login.png", "pack/common/common0.png", "pack/items/items0.png", "pack/dialog_treasure/dialog_treasure0.png"}) {
+        prefetchImage(findPackage() + "/res/" + picture);
+    }
+}
+
 Game::Game(const GameOptions& options) {
+    returnLargeBlocksToTheSystem();
     files::setPackageRoot(findPackage());
     files::setWritablePath(options.dataDir);
     director().setFrameSize(options.frameSize);

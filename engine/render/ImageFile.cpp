@@ -1,6 +1,8 @@
 #include "engine/render/ImageFile.h"
 
+#include <future>
 #include <memory>
+#include <mutex>
 
 #include <SDL_image.h>
 
@@ -39,11 +41,11 @@ std::optional<Image> readPngSize(std::string_view bytes) {
     return Image{number(kWidthAt), number(kHeightAt)};
 }
 
-std::optional<Image> decode(const std::string& bytes) {
+std::optional<Image> decode(const std::string& bytes, bool withPixels) {
     if (isPng(bytes)) {
         std::optional<Image> header = readPngSize(bytes);
         if (!header || !isSane(*header)) return std::nullopt;
-        if (!Renderer::current()) return header;
+        if (!withPixels) return header;
     } else if (!bytes.starts_with("\xff\xd8")) {
         return std::nullopt;
     }
@@ -65,12 +67,31 @@ std::optional<Image> decode(const std::string& bytes) {
     return image;
 }
 
-}  // namespace
-
-std::optional<Image> loadImage(const std::string& path) {
+std::optional<Image> decodeFile(const std::string& path, bool withPixels) {
     [[maybe_unused]] static const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     const auto bytes = files::read(path);
-    std::optional<Image> image = bytes ? decode(*bytes) : std::nullopt;
+    return bytes ? decode(*bytes, withPixels) : std::nullopt;
+}
+
+std::mutex g_prefetchMutex;
+std::map<std::string, std::future<std::optional<Image>>> g_prefetched;  // by full path
+
+auto takePrefetched(const std::string& path) {
+    const std::lock_guard lock(g_prefetchMutex);
+    return g_prefetched.extract(files::fullPath(path));
+}
+
+}  // namespace
+
+void prefetchImage(const std::string& path) {
+    const std::string fullPath = files::fullPath(path);
+    const std::lock_guard lock(g_prefetchMutex);
+    if (!fullPath.empty()) g_prefetched[fullPath] = std::async(std::launch::async, decodeFile, fullPath, true);
+}
+
+std::optional<Image> loadImage(const std::string& path) {
+    const auto prefetched = takePrefetched(path);
+    std::optional<Image> image = prefetched ? prefetched.mapped().get() : decodeFile(path, Renderer::current() != nullptr);
     if (!image) logLine("cannot load picture " + path);
     return image;
 }
