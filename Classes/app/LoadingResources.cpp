@@ -19,6 +19,10 @@ constexpr int kLastThemeWithHiddenRooms = static_cast<int>(enumDungeonType::Jail
 constexpr const char* kDungeonPacks[] = {"pack/map_shiyan", "pack/map_shenmiao", "pack/map_matou", "pack/map_chengbao",
                                          "pack/map_jianyu", "pack/map_shiyan",   "pack/map_jianyu"};
 
+const char* pictureSuffix(const std::string& packKind) {
+    return packKind == kPack ? ".png" : ".pvr.ccz";
+}
+
 // A group's entries, with the tutorial packs in the player's language.
 LoadQueue entriesOf(const std::string& group) {
     const ConfigManager::Sections& groups = ConfigManager::sharedInstance()->getLoadingInfo();
@@ -52,7 +56,7 @@ std::string getDungeonPackKey() {
 void removePvrPlist(const std::string& directory, const std::string& kind) {
     for (const std::string& sheet : sheetsOf(directory)) {
         frames().removeAtlas(sheet + ".plist");
-        textures().remove(sheet + (kind == kPack ? ".png" : ".pvr.ccz"));
+        textures().remove(sheet + pictureSuffix(kind));
     }
 }
 
@@ -165,15 +169,19 @@ void Loading::loadAssets() {
     const auto [path, kind] = m_queue[m_loadedCount];
     addReportToListview(path);
     const auto done = [self = RefPtr<Loading>(this)] { self->increaseAssetLoadCount(); };
-    if (!files::exists(path)) {
+    if (!files::exists(path) || frames().hasAtlas(path)) {
         done();
     } else if (kind == kTexture) {
         textures().loadAsync(path, [done](Texture*) { done(); });
     } else if (kind == kArmature) {
         armatures().loadAsync(path, done);
     } else {
-        frames().addAtlas(path);
-        done();
+        // The sheet is decoded in the background first, so that the door and the bar keep moving.
+        const std::string sheet = path.substr(0, path.rfind('.')) + pictureSuffix(kind);
+        textures().loadAsync(sheet, [list = path, done](Texture*) {
+            frames().addAtlas(list);
+            done();
+        });
     }
 }
 
