@@ -60,7 +60,7 @@ int practiceLevel(int below, float partyLevel) {
 bool run(Driver& driver, Steward& steward, int level, const Steward::Party& party, Tally& tally) {
     steward.setOut(level, party);
     if (driver.hasProblems()) return false;
-    Delver(driver, true).playRun();
+    Delver(driver).playRun();
     if (driver.hasProblems() || !driver.waitFor("SettlementScene")) return false;
     const bool won = profile().getMissionStatus() == enumMissionState::Won;
     tally.deaths += static_cast<int>(std::ranges::count_if(party, &HeroData::isDead));
@@ -103,7 +103,7 @@ void playLessons(Driver& driver) {
     driver.waitFor("MenuScene");
     driver.tap("startButton");
     driver.waitFor("ScrollMapScene");
-    Delver(driver, true).playLessons();
+    Delver(driver).playLessons();
     driver.waitFor("MainCastle");
 }
 
@@ -120,7 +120,7 @@ Steward::Party musterFor(const baseLevelInfo& level) {
     for (const int career : {career::kCrusader, career::kAssassin, career::kGunner, career::kPriest}) {
         HeroData* hero = party.emplace_back(profile().gainHero(career, heroLevel, 1));
         for (SkillData* skill : hero->getSkills())
-            skill->setLevel(std::max(1, skill->maxLevelByCurHeroLevel() * 3 / 4));
+            skill->initWith(skill->getSkillId(), std::max(1, skill->maxLevelByCurHeroLevel() * 3 / 4), nullptr);
         profile().wearSuite(hero, gear, heroLevel);
         hero->caculateFinalProperty(true);
     }

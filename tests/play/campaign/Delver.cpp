@@ -207,6 +207,7 @@ void Delver::feed(int slot, float toShare) {
     m_driver.tap(formatText("select_hero_panel/slot_%d", slot));
     m_driver.tap("DynamicExpandBox/0");
     m_driver.wait(0.4f);
+    if (!Driver::sees("Bag")) return;
     for (int bites = 0; bites < kMostBites && eater->getHpRatio() < toShare; ++bites) {
         ItemIcons food;
         if (inventory().findAllFoodInBag(food) == 0) break;
@@ -218,7 +219,7 @@ void Delver::feed(int slot, float toShare) {
 
 void Delver::wearLessonLoot() {
     const bool hasLoot = inventory().getTotalItemCount(ContainerBag) > 0;
-    if (!m_wearsLoot || !hasLoot || TutorialManager::getInstance()->getRunningLessonId() != kEquipmentLesson) return;
+    if (!hasLoot || TutorialManager::getInstance()->getRunningLessonId() != kEquipmentLesson) return;
     m_driver.tap("btn_bag");
     m_driver.wait(1);
     dismissPopups(m_driver);

@@ -10,7 +10,7 @@ namespace play {
 // badly.
 class Delver {
 public:
-    Delver(Driver& driver, bool wearsLoot) : m_driver(driver), m_walker(driver), m_wearsLoot(wearsLoot) {}
+    explicit Delver(Driver& driver) : m_driver(driver), m_walker(driver) {}
 
     // Until the dungeon is left, by a win, a retreat or the last death.
     void playRun();
@@ -36,7 +36,6 @@ private:
 
     Driver& m_driver;
     Explorer m_walker;
-    bool m_wearsLoot;
     std::map<const ScrollMapNode*, int> m_touches;
     std::vector<Errand> m_touched;  // keeps the keys above from being reused
 };

@@ -145,7 +145,9 @@ void Steward::cureTheBench(const Party& party) {
         visit(building::kHospital, "HospitalDialog", [&] {
             tapHero(hero);
             m_driver.wait(0.5f);
-            tapInList("charalist", Driver::find(formatText("trait_%d", vice)));
+            const Node* line = Driver::find(formatText("trait_%d", vice));
+            if (!line) return;  // every bed is taken
+            tapInList("charalist", line);
             m_driver.tap("LC_Button_gougou");
         });
     }
