@@ -107,7 +107,8 @@ void playLessons(Driver& driver) {
     driver.waitFor("MainCastle");
 }
 
-// What a player who kept up would have by then: three in four of the skill levels allowed, and fine or epic gear.
+// What a player who kept up would have by then: three in four of the skill levels allowed, and heroes and gear that
+// get better with each difficulty.
 Steward::Party musterFor(const baseLevelInfo& level) {
     constexpr int kRations = 20, kKeys = 20;
     constexpr std::array kFoodByTier{11001, 11011, 11021};
@@ -116,11 +117,15 @@ Steward::Party musterFor(const baseLevelInfo& level) {
                              : level.unlock_lv <= 54 ? SuitesIndex::Yellow
                                                      : SuitesIndex::Orange;
 
+    const int grade = 1 + level.unlock_lv / 37;
+
     Steward::Party party;
     for (const int career : {career::kCrusader, career::kAssassin, career::kGunner, career::kPriest}) {
-        HeroData* hero = party.emplace_back(profile().gainHero(career, heroLevel, 1));
-        for (SkillData* skill : hero->getSkills())
+        HeroData* hero = party.emplace_back(profile().gainHero(career, heroLevel, grade));
+        for (SkillData* skill : hero->getSkills()) {
             skill->initWith(skill->getSkillId(), std::max(1, skill->maxLevelByCurHeroLevel() * 3 / 4), nullptr);
+            skill->setOwnerData(hero);
+        }
         profile().wearSuite(hero, gear, heroLevel);
         hero->caculateFinalProperty(true);
     }

@@ -23,7 +23,7 @@ namespace {
 constexpr int kMostLegs = 3000;
 constexpr int kMostTouches = 5;
 constexpr float kArmsLength = 260;
-constexpr float kStairsCost = 4000;
+constexpr float kStairsCost = 20000;  // more than the longest floor, or two errands may take turns for ever
 constexpr float kFedEnough = 0.6f;
 constexpr float kFedForHome = 0.85f;
 constexpr int kFoodToSpare = 8;
