@@ -175,6 +175,15 @@ TEST_F(SkillEffects, SummonsFillTheSideAndDropNothing) {
     EXPECT_EQ(copies, 2);
 }
 
+TEST_F(SkillEffects, AMonsterThatCountsHitsRefusesTraitsThatWouldMakeItEndless) {
+    RoundActor* ghost = monster();
+    ghost->setIsUseDuration(true);
+    ghost->loadRandomCharactor(engine::formatText("%d:%d:%d", trait::kAbsorbing, trait::kChampion, trait::kThorns));
+    EXPECT_FALSE(ghost->hasCharactor(trait::kAbsorbing));
+    EXPECT_FALSE(ghost->hasCharactor(trait::kChampion));
+    EXPECT_TRUE(ghost->hasCharactor(trait::kThorns));
+}
+
 TEST_F(SkillEffects, RandomSummonsDrawFromTheDungeonsMonsters) {
     MapManager::getInstance()->setValidMonsterId(enumDungeonType::Laboratory);
     hero();

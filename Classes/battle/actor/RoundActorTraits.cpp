@@ -105,7 +105,11 @@ std::string RoundActor::getRandomChractorStr() const {
 }
 
 void RoundActor::loadRandomCharactor(std::string_view text) {
-    for (const int id : text::splitInts(text)) addCharactor(id);
+    for (const int id : text::splitInts(text)) {
+        // At one point a blow, nobody would get through either of these.
+        if (m_isUseDuration && (id == trait::kAbsorbing || id == trait::kChampion)) continue;
+        addCharactor(id);
+    }
 }
 
 void RoundActor::setRunningChara(CharactorData* running) {

@@ -21,8 +21,8 @@ using namespace services;
 namespace play {
 namespace {
 
-constexpr int kMostRunsALevel = 12;
-constexpr int kTriesAtATrial = 3;
+constexpr int kMostRunsALevel = 16;
+constexpr int kTriesAtATrial = 5;
 constexpr int kWidestGap = 5;  // between a level's difficulty and a party that still dares it
 
 struct Tally {

@@ -15,7 +15,7 @@ struct CampaignPlan {
 // purchases, and prints a line for each level. False when the player gets stuck.
 bool playCampaign(Driver& driver, const CampaignPlan& plan, std::ostream& report);
 
-// Gives a party the level, training and equipment meant for that level, and lets it try, three times at most.
+// Gives a party the level, training and equipment meant for that level, and lets it try, five times at most.
 bool playTrial(Driver& driver, int level, std::ostream& report);
 
 }  // namespace play

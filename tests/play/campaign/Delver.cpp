@@ -249,6 +249,12 @@ std::vector<Delver::Errand> Delver::openErrands() {
     std::vector<Errand> errands;
     for (const auto& [floorKey, nodes] : mapModel().getDungeonContainer()) {
         for (ScrollMapNode* node : nodes) {
+            // Whether a statue or a heap has anything to say shows only on its own floor.
+            const bool isMute = isAnyOf(node->getType(), NodeType::statue, NodeType::dump) && !isWorthAVisit(*node);
+            if (isMute && node->getParent() && !isGivenUp(node)) {
+                m_touched.emplace_back(node);
+                m_touches[node] = kMostTouches;
+            }
             if (isWorthAVisit(*node) && !isGivenUp(node)) errands.emplace_back(node);
         }
     }

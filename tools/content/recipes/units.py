@@ -20,7 +20,7 @@ def expand(row, curves):
 
 
 def _unit(row, curves, rank):
-    curve = choose(row, row["curve"], curves["curves"], "curve")
+    curve = choose(row, row["curve"], curves["curves"], "curve") | rank.get("curve", {})
     build = row.get("build", {})
     if build:
         build.allow_only(STATS)
