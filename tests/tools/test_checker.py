@@ -111,8 +111,6 @@ BROKEN_TEXTS = (
 )
 
 
-# PENDING: drop the skip once the checker fails the build.
-@unittest.skipUnless(__import__("os").environ.get("BRANNOCH_CONTENT_STRICT"), "the checker only warns")
 class CheckerTest(unittest.TestCase):
     def assert_reported(self, errors, name, line, message):
         found = [(Path(error.file).name, error.line) for error in errors if message in error.message]

@@ -46,9 +46,6 @@ def _read_file(package, words, path):
         with package.collecting_errors():
             if language:
                 words.translate(sheet, key, language, source, str(path), line)
-            elif first := words.sheets[sheet].get(key):
-                # PENDING: make a repeated key an error once every screen's words are in.
-                package.facts.setdefault("repeated_texts", []).append((str(path), line, key, first))
             else:
                 words.add(sheet, key, source, str(path), line)
 
