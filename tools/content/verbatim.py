@@ -1,6 +1,6 @@
 """Stage: sources that the game reads as they stand."""
 
-FOLDERS = ("shader",)
+FOLDERS = ("config", "shader")
 
 
 def build(package):
