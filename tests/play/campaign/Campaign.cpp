@@ -9,6 +9,7 @@
 #include "config/ids/Careers.h"
 #include "config/ids/Items.h"
 #include "dungeon/map/MapManager.h"
+#include "model/EquipmentObject.h"
 #include "model/HeroData.h"
 #include "tests/play/TownErrands.h"
 #include "tests/play/campaign/Delver.h"
@@ -21,7 +22,7 @@ using namespace services;
 namespace play {
 namespace {
 
-constexpr int kMostRunsALevel = 16;
+constexpr int kMostRunsALevel = 30;
 constexpr int kTriesAtATrial = 5;
 constexpr int kWidestGap = 5;  // between a level's difficulty and a party that still dares it
 
@@ -107,15 +108,26 @@ void playLessons(Driver& driver) {
     driver.waitFor("MainCastle");
 }
 
+void dress(HeroData* hero, int discoveryLevel, int heroLevel) {
+    constexpr int kLastBeforeHell = 72;
+    constexpr std::array kCountsSuitAndALantern{27000, 27001, 27002, 27003, 27004, 22032};
+    if (discoveryLevel <= kLastBeforeHell) {
+        const SuitesIndex gear = discoveryLevel <= 18   ? SuitesIndex::Green
+                                 : discoveryLevel <= 54 ? SuitesIndex::Yellow
+                                                        : SuitesIndex::Orange;
+        return profile().wearSuite(hero, gear, heroLevel);
+    }
+    profile().wearSuite(hero, SuitesIndex::None, heroLevel);
+    for (const int piece : kCountsSuitAndALantern)
+        profile().putEquipmentInContainer(hero, EquipmentObject::create(piece, heroLevel));
+}
+
 // What a player who kept up would have by then: three in four of the skill levels allowed, and heroes and gear that
 // get better with each difficulty.
 Steward::Party musterFor(const baseLevelInfo& level) {
     constexpr int kRations = 20, kKeys = 20;
     constexpr std::array kFoodByTier{11001, 11011, 11021};
     const int heroLevel = level.difficult_lv + (level.refresh == static_cast<int>(enumMapMode::Endless) ? 10 : 0);
-    const SuitesIndex gear = level.unlock_lv <= 18   ? SuitesIndex::Green
-                             : level.unlock_lv <= 54 ? SuitesIndex::Yellow
-                                                     : SuitesIndex::Orange;
 
     const int grade = 1 + level.unlock_lv / 37;
 
@@ -126,7 +138,7 @@ Steward::Party musterFor(const baseLevelInfo& level) {
             skill->initWith(skill->getSkillId(), std::max(1, skill->maxLevelByCurHeroLevel() * 3 / 4), nullptr);
             skill->setOwnerData(hero);
         }
-        profile().wearSuite(hero, gear, heroLevel);
+        dress(hero, level.unlock_lv, heroLevel);
         hero->caculateFinalProperty(true);
     }
     inventory().clearAllItemGOs(ContainerBag, true);

@@ -11,6 +11,7 @@
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/ItemGameObject.h"
 #include "tasks/TutorialManager.h"
+#include "tests/play/campaign/BagPages.h"
 #include "tests/play/campaign/Popups.h"
 #include "tests/play/campaign/Tactics.h"
 
@@ -211,7 +212,7 @@ void Delver::feed(int slot, float toShare) {
     for (int bites = 0; bites < kMostBites && eater->getHpRatio() < toShare; ++bites) {
         ItemIcons food;
         if (inventory().findAllFoodInBag(food) == 0) break;
-        m_driver.tap(food.front()->getNode()->getWorldPosition());
+        tapBagItem(m_driver, food.front());
     }
     m_driver.tap("btnClose");
     m_driver.wait(0.4f);

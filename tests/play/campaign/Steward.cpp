@@ -13,6 +13,7 @@
 #include "model/ItemGameObject.h"
 #include "tasks/TaskManager.h"
 #include "tests/play/TownErrands.h"
+#include "tests/play/campaign/BagPages.h"
 #include "tests/play/campaign/Company.h"
 #include "tests/play/campaign/Popups.h"
 
@@ -23,6 +24,7 @@ namespace play {
 namespace {
 
 constexpr int kMostRepeats = 40;  // of anything done "while there is more", in case a touch is refused
+constexpr int kInnSeats = 9;
 constexpr float kWantsRest = 0.7f;
 
 ItemIcons bagItems(const std::function<bool(const ItemObject&)>& wanted) {
@@ -160,6 +162,7 @@ void Steward::restTheBench(const Party& party) {
         visit(building::kInn, "InnDialog", [&] {
             int seat = 1;
             while (Driver::sees(formatText("Node_%d/slot_button", seat))) ++seat;
+            if (seat > kInnSeats) return;
             tapHero(hero);
             m_driver.tap(formatText("Node_%d/slot_button", seat));
         });
@@ -208,9 +211,11 @@ void Steward::openCaskets(const Party& party) {
     inBag([&] {
         for (int opened = 0; opened < kMostRepeats && !bagItems(opens).empty(); ++opened) {
             showHero(std::ranges::min(party, {}, &HeroData::getExp));
-            tapItem(bagItems(opens).front());
+            tapBagItem(m_driver, bagItems(opens).front());
+            if (!Driver::sees("ItemBox/open")) break;
             m_driver.tap("ItemBox/open");
         }
+        if (Driver::sees("ItemBox")) m_driver.tap(windowAt(0.05f, 0.5f));
     });
 }
 
@@ -226,7 +231,7 @@ void Steward::equipAndSell(const Party& party) {
         m_driver.tap("btn_batch_sell");
         for (const ItemGameObject* icon :
              bagItems([&](const ItemObject& item) { return !company::isWorthKeeping(item, party); })) {
-            tapItem(icon);
+            tapBagItem(m_driver, icon);
         }
         m_driver.tap("btn_batch_sell");
         m_driver.tap("LC_btn_sort");
@@ -267,16 +272,6 @@ void Steward::tapHero(const HeroData* hero) {
     for (const Widget* head : Driver::find<ListView>("HeadListLayer/HeroList")->getItems()) {
         if (head->getUserObject<HeroData>() == hero) return tapInList("HeadListLayer/HeroList", head);
     }
-}
-
-void Steward::tapItem(const ItemGameObject* icon) {
-    const ItemGOModel& bag = *inventory().getItemGOModel(ContainerBag);
-    if (!Driver::find("Bag/pageView")->containsWorldPoint(icon->getNode()->getWorldPosition())) {
-        const int page = (icon->getItem()->getPosID() - 1) / (bag.getNumOfRows() * bag.getNumOfCols()) + 1;
-        m_driver.tap(formatText("Bag/btn_page_%d", page));
-        m_driver.wait(0.6f);
-    }
-    m_driver.tap(icon->getNode()->getWorldPosition());
 }
 
 void Steward::tapInList(const std::string& list, const Node* node) {

@@ -6,7 +6,6 @@
 #include "tests/play/Driver.h"
 
 class HeroData;
-class ItemGameObject;
 class ItemObject;
 
 namespace play {
@@ -43,7 +42,6 @@ private:
     // Turns the pages of the hero sheet.
     void showHero(const HeroData* hero);
     void tapHero(const HeroData* hero);
-    void tapItem(const ItemGameObject* icon);
     void tapInList(const std::string& list, const engine::Node* node);
 
     Driver& m_driver;
