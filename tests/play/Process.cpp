@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,16 @@ void printBacktraceOnCrash() {
 #ifndef __SANITIZE_ADDRESS__
     for (const int signalNumber : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(signalNumber, reportCrash);
 #endif
+}
+
+void* mapSharedMemory(std::size_t size) {
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) std::abort();
+    return memory;
+}
+
+void unmapSharedMemory(void* memory, std::size_t size) {
+    munmap(memory, size);
 }
 
 }  // namespace play

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <new>
+#include <type_traits>
 
 namespace play {
 
@@ -8,5 +11,25 @@ namespace play {
 bool succeedsInChildProcess(const std::function<bool()>& work);
 
 void printBacktraceOnCrash();
+
+void* mapSharedMemory(std::size_t size);
+void unmapSharedMemory(void* memory, std::size_t size);
+
+// A value that child processes write and their parent reads, however they end.
+template <class T>
+    requires std::is_trivially_destructible_v<T>
+class Shared {
+public:
+    Shared() : m_value(new (mapSharedMemory(sizeof(T))) T()) {}
+    ~Shared() { unmapSharedMemory(m_value, sizeof(T)); }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+
+    T& operator*() const { return *m_value; }
+    T* operator->() const { return m_value; }
+
+private:
+    T* m_value;
+};
 
 }  // namespace play

@@ -7,6 +7,7 @@
 #include "tests/play/Script.h"
 #include "tests/play/Tour.h"
 #include "tests/play/campaign/Campaign.h"
+#include "tests/play/rough/MonkeyRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -81,15 +82,20 @@ int main(int argc, char** argv) {
     CLI::App* trial = app.add_subcommand("trial", "Play one level with a party that is fit for it");
     trial->add_option("level", level, "The level's id")->required();
 
+    std::uint64_t frames = 100'000;
+    CLI::App* monkey = app.add_subcommand("monkey", "Tap, hold, drag and type at random");
+    monkey->add_option("--frames", frames, "How many steps to play in all");
+
     if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
     if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
-    options.draw = !undrawn;
+    options.draw = !undrawn && !*monkey;
     std::filesystem::create_directories(options.dataDir);
     const auto player = [&](play::Driver& driver) {
         return *trial ? play::playTrial(driver, level, std::cout) : play::playCampaign(driver, plan, std::cout);
     };
     const bool succeeded = *run    ? runScriptFile(script, options)
                            : *tour ? runTour(legs, options)
-                                   : runPlayer(options, player);
+                                   : *monkey ? play::runMonkey(options, frames, std::cout)
+: runPlayer(options, player);
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }
