@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "platform/QuickSDKMgr.h"
 #include "player/PlayerManager.h"
+#include "storage/DBManager.h"
 #include "ui/CastleUIManager.h"
 
 using namespace engine;
@@ -57,11 +58,14 @@ void AppDelegate::prepare() {
 
 bool AppDelegate::didFinishLaunching() {
     prepare();
+    DBManager::getInstance()->setStoresByStep(true);
     director().replaceScene(MenuScene::createScene());
     return true;
 }
 
 void AppDelegate::didEnterBackground() {
+    // There may never be another step.
+    DBManager::getInstance()->setStoresByStep(false);
     director().stopAnimation();
     director().pause();
     audio().pauseAllEffects();
@@ -69,6 +73,7 @@ void AppDelegate::didEnterBackground() {
 }
 
 void AppDelegate::willEnterForeground() {
+    DBManager::getInstance()->setStoresByStep(true);
     director().resume();
     audio().resumeAllEffects();
     audio().resumeMusic();

@@ -113,7 +113,7 @@ void NetworkManager::onReceivedCheckGoods(const std::string& orderId, const std:
         rememberDelivery(order.orderId);
         PlayerManager::sharedInstance()->receiveGoods(order.productId);
     }
-    if (save->endTransaction(false) != 0) return;
+    if (save->endTransaction(false) != 0 || !save->storeStep()) return;
     requestIPAComplete(order.orderId);
     QuickSDKMgr::getInstance()->vanishOK(order.productId);
 }

@@ -1,6 +1,7 @@
 #include "storage/DBManager.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #define SQLITE_HAS_CODEC 1  // declares the key functions
@@ -97,8 +98,12 @@ bool DBManager::openDB(bool second) {
 }
 
 void DBManager::closeDB(bool second) {
+    if (!second) {
+        storeStep();
+        m_step.reset();
+        m_batchDepth = 0;
+    }
     sqlite3_close(std::exchange(handle(second), nullptr));
-    if (!second) m_batchDepth = 0;
 }
 
 void DBManager::setPassword(bool second) {
@@ -110,7 +115,11 @@ void DBManager::resetPassword() {
 }
 
 bool DBManager::checkHasPassword() {
-    return excuteUpdate("SELECT * FROM Hero") == SQLITE_NOTADB;
+    // Not by a query: after a crash that would play the journal back without the key, and garble the save.
+    constexpr std::string_view kPlainHeader = "SQLite format 3";
+    std::string header;
+    std::getline(std::ifstream(getDBFilePath(), std::ios::binary), header, '\0');
+    return !isEmptyFile(getDBFilePath()) && header != kPlainHeader;
 }
 
 bool DBManager::createTable(bool second) {
@@ -123,10 +132,14 @@ bool DBManager::createTable(bool second) {
 }
 
 bool DBManager::openSave() {
+    closeDB();
+    settleStagedFiles();
     if (!openDB()) return false;
     // Opening has created a missing file, empty; so has a first start that was cut short.
     if (isEmptyFile(getDBFilePath()) || checkHasPassword()) setPassword();
+    const bool storedByStep = std::exchange(m_storesByStep, false);
     if (!createMissingTables()) closeDB();
+    m_storesByStep = storedByStep;
     return isOpenDB();
 }
 
@@ -148,7 +161,9 @@ bool DBManager::createMissingTables() {
 
 int DBManager::excuteUpdate(const std::string& sql, bool second, const SqlValues& values) {
     RowList unused;
-    return run(handle(second), sql, values, unused);
+    if (second) return run(m_second, sql, values, unused);
+    const int refusal = joinStep();
+    return refusal != SQLITE_OK ? refusal : noteOutcome(run(m_main, sql, values, unused));
 }
 
 int DBManager::excuteUpdateTransaction(const std::string& sql, const SqlValues& values) {
@@ -170,19 +185,20 @@ RowList DBManager::excuteQueryTransaction(const std::string& sql, const SqlValue
 // ---- Batches ----
 
 int DBManager::beginTransaction() {
-    const int code = excuteUpdate(m_batchDepth == 0 ? "BEGIN EXCLUSIVE" : "SAVEPOINT batch");
+    joinStep();
+    const int code = excuteUpdate(isOutermostBatch(m_batchDepth + 1) ? "BEGIN EXCLUSIVE" : "SAVEPOINT batch");
     if (code == SQLITE_OK) ++m_batchDepth;
     return code;
 }
 
 int DBManager::commitTransaction() {
-    const int code = excuteUpdate(m_batchDepth <= 1 ? "COMMIT" : "RELEASE batch");
+    const int code = excuteUpdate(isOutermostBatch(m_batchDepth) ? "COMMIT" : "RELEASE batch");
     if (code == SQLITE_OK && m_batchDepth > 0) --m_batchDepth;
     return code;
 }
 
 int DBManager::rollbackTransaction() {
-    const int code = excuteUpdate(m_batchDepth <= 1 ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
+    const int code = excuteUpdate(isOutermostBatch(m_batchDepth) ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
     if (m_batchDepth > 0) --m_batchDepth;
     return code;
 }
@@ -210,5 +226,5 @@ void DBManager::clearRestartTime() {
     const std::string ownId = engine::preferences::getString(preference::kOriginDeviceId);
     if (ownId.empty()) return;
     KeyValueDAO::saveValue(key::kServerUid, ownId);
-    engine::preferences::setString(preference::kOriginDeviceId, "");
+    if (storeStep()) engine::preferences::setString(preference::kOriginDeviceId, "");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "storage/Row.h"
@@ -50,6 +51,15 @@ public:
     // Commits, or rolls back when `failed`. A commit that fails is rolled back and its code returned.
     int endTransaction(bool failed);
 
+    // ---- Steps (DBManagerSteps.cpp) ----
+    // While this is on, all that a step of the game writes reaches the disk together, as the next step begins.
+    void setStoresByStep(bool on);
+    // Stores the step so far now, for what must be on the disk before the game goes on. Inside a batch it does
+    // nothing. False when the disk refused, and then none of it is stored.
+    bool storeStep();
+    // Replaces a file in the writable directory if, and when, the step is stored.
+    void writeWithStep(const std::string& path, std::string bytes);
+
     // ---- Launch counter: starts since a downloaded save was put in place, 0 once one of them has gone well ----
     int getRestartTime() const;
     void tryAddRestartTime();
@@ -76,8 +86,17 @@ public:
     void createBackup();
 
 private:
+    struct Step {
+        std::map<std::string, std::string> files;
+        int fault = 0;  // once the disk has refused a write, the rest of the step is refused too
+    };
+
     DBManager() = default;
 
+    int joinStep();
+    int noteOutcome(int code);
+    void settleStagedFiles() const;
+    bool isOutermostBatch(int depth) const { return depth <= 1 && !m_step; }
     sqlite3*& handle(bool second) { return second ? m_second : m_main; }
     bool createMissingTables();
     bool rebuildSecond(const std::map<std::string, std::vector<table_text::Record>>& tables);
@@ -88,4 +107,6 @@ private:
     sqlite3* m_main = nullptr;
     sqlite3* m_second = nullptr;
     int m_batchDepth = 0;
+    bool m_storesByStep = false;
+    std::optional<Step> m_step;
 };

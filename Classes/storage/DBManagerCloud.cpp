@@ -137,13 +137,12 @@ bool DBManager::putInPlace(const char* incoming, const char* parkedAs) {
     closeDB();
     closeDB(true);
 
-    if (!hadSave || files::rename(save, savePath(parkedAs))) {
-        if (files::rename(savePath(incoming), save)) {
-            removeJournal(save);
-            return true;
-        }
-        // Were the save still parked, opening would start an empty one in its place.
-        if (hadSave && !files::rename(savePath(parkedAs), save)) return false;
+    // A copy, for a crash at a moment when no file bore the save's name would start an empty game.
+    const std::optional<std::string> bytes = files::read(save);
+    const bool parked = !hadSave || (bytes && files::write(savePath(parkedAs), *bytes));
+    if (parked && files::rename(savePath(incoming), save)) {
+        removeJournal(save);
+        return true;
     }
     if (wasOpen) openSave();
     return false;

@@ -40,7 +40,7 @@ bool DBManager::resetData() {
     const bool done = createTable() && KeyValueDAO::saveValue(key::kDbVersion, game_version::label(), true) &&
                       KeyValueDAO::saveValue(key::kUserName, PlayerManager::getTempUserNameByUnitId(""), true) &&
                       loadAfterReset();
-    return endTransaction(!done) == 0 && done;
+    return endTransaction(!done) == 0 && done && storeStep();
 }
 
 void DBManager::saveBeforeReset() {

@@ -24,7 +24,12 @@ bool ModalLayer::init(ModalLayerAgent* agent) {
     if (!initWithColor(kDim)) return false;
     m_agent = agent;
     if (agent) agent->setModalLayer(this);
-    scheduleOnce("listen", kDeafSeconds, [this] { listenForTouches(true); });
+    // Nor may a quick second tap get past the layer, and close the screen that waits for the dialog's answer.
+    const int deafListener = addTouchListener({.began = [](const Touch&) { return true; }, .swallow = true});
+    scheduleOnce("listen", kDeafSeconds, [this, deafListener] {
+        removeTouchListener(deafListener);
+        listenForTouches(true);
+    });
     return true;
 }
 

@@ -63,6 +63,7 @@ void Driver::stopServer() { m_server.reset(); }
 
 void Driver::step(int count) {
     while (count-- > 0) {
+        if (m_stepObserver) m_stepObserver();
         director().step();
         // Real answers take real time, and game time must not run away from them.
         while (m_options.network == Network::Tls && http().getPendingCount() > 0) {

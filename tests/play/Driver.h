@@ -37,6 +37,7 @@ public:
 
     // --- Time
     void step(int count = 1);
+    void beforeEachStep(std::function<void()> observer) { m_stepObserver = std::move(observer); }
     void wait(float seconds);
     bool waitUntil(const std::function<bool()>& condition, const std::string& what, float seconds = kPatience);
     // Until it is visible and no change of screen is under way.
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<host::LocalServer> m_server;
     std::unique_ptr<host::Game> m_game;
     std::vector<std::string> m_problems;
+    std::function<void()> m_stepObserver;
     engine::Vec2 m_finger;
 };
 

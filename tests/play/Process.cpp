@@ -41,13 +41,14 @@ void reportCrash(int signalNumber) {
 bool succeedsInChildProcess(const std::function<bool()>& work) {
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child == 0) {
-        const bool succeeded = work();
-        std::fflush(nullptr);
-        _exit(succeeded ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
+    if (child == 0) endChildProcess(work());
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+void endChildProcess(bool succeeded) {
+    std::fflush(nullptr);
+    _exit(succeeded ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 void printBacktraceOnCrash() {

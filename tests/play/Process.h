@@ -9,6 +9,8 @@ namespace play {
 
 // Runs `work` in a forked copy of this process. False when it returns false or crashes.
 bool succeedsInChildProcess(const std::function<bool()>& work);
+// From anywhere inside that work, as if it had returned.
+[[noreturn]] void endChildProcess(bool succeeded);
 
 void printBacktraceOnCrash();
 

@@ -7,6 +7,7 @@
 #include "tests/play/Script.h"
 #include "tests/play/Tour.h"
 #include "tests/play/campaign/Campaign.h"
+#include "tests/play/rough/CrashRun.h"
 #include "tests/play/rough/MonkeyRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -86,16 +87,24 @@ int main(int argc, char** argv) {
     CLI::App* monkey = app.add_subcommand("monkey", "Tap, hold, drag and type at random");
     monkey->add_option("--frames", frames, "How many steps to play in all");
 
+    int rounds = 100;
+    play::Mishap mishap = play::Mishap::Kill;
+    CLI::App* crash = app.add_subcommand("crash", "Kill the game in the middle of saving, and start it again");
+    crash->add_option("--rounds", rounds, "How many times")->check(CLI::PositiveNumber);
+    crash->add_flag_callback("--full-disk", [&mishap] { mishap = play::Mishap::FullDisk; }, "Fill the disk instead");
+    crash->add_flag_callback("--read-only", [&mishap] { mishap = play::Mishap::ReadOnlyDisk; }, "Make the data folder read-only instead");
+
     if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
     if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
-    options.draw = !undrawn && !*monkey;
+    options.draw = !undrawn && !*monkey && !*crash;
     std::filesystem::create_directories(options.dataDir);
     const auto player = [&](play::Driver& driver) {
         return *trial ? play::playTrial(driver, level, std::cout) : play::playCampaign(driver, plan, std::cout);
     };
     const bool succeeded = *run    ? runScriptFile(script, options)
                            : *tour ? runTour(legs, options)
-                                   : *monkey ? play::runMonkey(options, frames, std::cout)
+                                   : *crash ? play::runMishaps(options, mishap, rounds, std::cout)
+: *monkey ? play::runMonkey(options, frames, std::cout)
 : runPlayer(options, player);
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

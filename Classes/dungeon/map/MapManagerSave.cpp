@@ -7,6 +7,7 @@
 #include "dungeon/map/MapManager.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/ItemGameObject.h"
+#include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
 #include "tasks/TaskManager.h"
@@ -17,6 +18,10 @@ using namespace dungeon;
 namespace {
 
 constexpr char kEndlessRunFile[] = "unlimited_map_info";
+
+// The marks of a restore under way.
+constexpr int kLastRestore = 1;
+constexpr int kFirstRestore = 2;
 
 // Far beyond any real map, and small enough that no arithmetic on a stored number overflows.
 constexpr int kMaxCell = MapManager::getCellIndex(MapManager::kFloorsPerKey, 9, 9);
@@ -105,10 +110,11 @@ bool MapManager::isSavePathFileExist() const {
 }
 
 void MapManager::saveProtobufInfo(const rogue::DungeonInfo& info, const std::string& path) {
-    files::write(path, info.SerializeAsString() + '\n');
+    DBManager::getInstance()->writeWithStep(path, info.SerializeAsString() + '\n');
 }
 
 bool MapManager::loadProtobufInfo(rogue::DungeonInfo& info, const std::string& path) {
+    DBManager::getInstance()->storeStep();
     std::string bytes = files::read(path).value_or("");
     if (bytes.ends_with('\n')) bytes.pop_back();
     return info.ParsePartialFromString(bytes) && info.IsInitialized() && isPlayable(info);
@@ -143,8 +149,10 @@ void MapManager::saveScrollMap() {
 }
 
 void MapManager::restoreScrollMap() {
-    // If the game dies in here, the next start sees the mark and gives the run up.
-    KeyValueDAO::saveIntValue(key::kRestoreBegin, 1);
+    // Dying in here once may be the phone's doing. After a second time the next start gives the run up.
+    const bool diedBefore = KeyValueDAO::loadIntValue(key::kRestoreBegin) != 0;
+    KeyValueDAO::saveIntValue(key::kRestoreBegin, diedBefore ? kLastRestore : kFirstRestore);
+    DBManager::getInstance()->storeStep();
 
     clearNodes();
     m_hidingRooms.clear();

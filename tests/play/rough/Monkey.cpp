@@ -87,6 +87,7 @@ void Monkey::act() {
     if (chance(50) && !Driver::sees("ModalLayer") && (actInDungeon() || actOnRegionMap())) return;
 
     const int roll = below(100);
+    logLine(formatText("monkey, roll %d", roll));
     if (roll < 68) return tapSomething();
     if (roll < 76) return tapTwice();
     if (roll < 81) return holdSomething();
@@ -220,6 +221,7 @@ Monkey::Target Monkey::pickTarget() {
     }
     const Target target = std::ranges::min(few, {}, [this](const Target& one) { return m_tries[one.name]; });
     ++m_tries[target.name];
+    logLine(formatText("monkey, step %d: %s", director().getStepCount(), target.name));
     return target;
 }
 

@@ -39,7 +39,7 @@ std::vector<int> itemsThatCanBeOwned() {
     std::vector<int> ids;
     for (int id = item::kIronKey; id < item::kFirstEquipment; ++id) {
         using enum EnumItemType;
-        if (GameData::getItemInfoFromMap(id) && isAnyOf(ItemObject::getItemType(id), Ordinary, Food, Book, Supply, Honour))
+        if (GameData::getItemInfoFromMap(id) && isAnyOf(ItemObject::getItemType(id), Food, Book, Supply, Honour))
             ids.push_back(id);
     }
     return ids;

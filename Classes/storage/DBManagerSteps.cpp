@@ -1,0 +1,77 @@
+// A phone may kill the game between any two writes, and a purchase, a pickup or a settlement is many of them. So all
+// that one step writes is one transaction, and the files that belong with it follow that transaction's fate.
+
+#include <filesystem>
+
+#include <sqlite3.h>
+
+#include "engine/Engine.h"
+#include "storage/DBManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr char kStagedSuffix[] = ".staged";
+
+bool isDiskFault(int code) {
+    return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY;
+}
+
+}  // namespace
+
+void DBManager::setStoresByStep(bool on) {
+    storeStep();
+    m_storesByStep = on;
+}
+
+int DBManager::joinStep() {
+    if (m_step) return m_step->fault;
+    if (!m_storesByStep || !m_main || m_batchDepth > 0) return SQLITE_OK;
+    const int code = sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return code;
+    m_step.emplace();
+    scheduler().post([this] { storeStep(); });
+    return SQLITE_OK;
+}
+
+int DBManager::noteOutcome(int code) {
+    if (m_step && isDiskFault(code)) m_step->fault = code;
+    return code;
+}
+
+void DBManager::writeWithStep(const std::string& path, std::string bytes) {
+    joinStep();
+    if (m_step) {
+        m_step->files[path] = std::move(bytes);
+    } else {
+        files::write(path, bytes);
+    }
+}
+
+bool DBManager::storeStep() {
+    if (!m_step || m_batchDepth > 0) return true;
+    const Step step = *std::exchange(m_step, std::nullopt);
+
+    bool stored = step.fault == SQLITE_OK;
+    for (const auto& [path, bytes] : step.files) stored = stored && files::write(path + kStagedSuffix, bytes);
+    stored = stored && sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [path, bytes] : step.files) {
+        stored ? files::rename(path + kStagedSuffix, path) : files::remove(path + kStagedSuffix);
+    }
+    if (stored) return true;
+    sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
+    logLine("the save could not be written and stays as it was");
+    return false;
+}
+
+// Files are staged while their transaction's journal exists, and the journal's removal is the commit.
+void DBManager::settleStagedFiles() const {
+    const bool committed = !files::exists(getDBFilePath() + "-journal");
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(files::writablePath(), error)) {
+        std::filesystem::path path = entry.path();
+        if (path.extension() != kStagedSuffix) continue;
+        committed ? files::rename(entry.path(), path.replace_extension()) : files::remove(path);
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "tests/play/Driver.h"
+#include "tests/play/rough/Mishap.h"
+
+namespace play {
+
+// Plays the episodes in turn, one for each seed from the options' on. An episode is rehearsed undisturbed, to learn
+// what the player owns at each step, and then played again in a few rounds with the mishap at a random write. After
+// each round the game must start on a sound save, hold what it held within a step of the mishap, and be playable.
+bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report);
+
+}  // namespace play

@@ -1,0 +1,77 @@
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "storage/DBManager.h"
+#include "storage/KeyValueDAO.h"
+#include "tests/play/Process.h"
+#include "tests/play/rough/Mishap.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using play::Mishap;
+
+namespace {
+
+DBManager& save() {
+    return *DBManager::getInstance();
+}
+
+void openSaveIn(const TempFolder& folder) {
+    files::setWritablePath(folder.path());
+    ASSERT_TRUE(save().openSave());
+}
+
+void store(const std::string& state) {
+    KeyValueDAO::saveValue("purse", state);
+    KeyValueDAO::saveValue("bag", state + std::string(2000, ' '));  // enough to grow the file
+}
+
+std::string stored() {
+    return KeyValueDAO::loadValue("purse") + ' ' + KeyValueDAO::loadValue("bag").substr(0, 3);
+}
+
+// What `look` finds after the mishap has struck `work` at its first write, its second, and so on to its last.
+std::set<std::string> outcomes(Mishap mishap, const std::function<void()>& work, const std::function<std::string()>& look) {
+    std::set<std::string> found;
+    bool struck = true;
+    for (int moment = 1; struck; ++moment) {
+        const TempFolder folder;
+        struck = !play::succeedsInChildProcess([&] {
+            openSaveIn(folder);
+            KeyValueDAO::saveValue("purse", "old");
+            KeyValueDAO::saveValue("bag", "old");
+            files::write(folder / "map", "old");
+            play::watchDisk(folder.path(), mishap, moment);
+            work();
+            return play::diskChanges() < moment;
+        });
+        play::makeWritable(folder.path());
+        openSaveIn(folder);
+        found.insert(look());
+        save().closeDB();
+    }
+    return found;
+}
+
+TEST(InterruptedSave, AStepIsStoredWholeWithItsMapOrNotAtAll) {
+    const auto step = [] {
+        save().setStoresByStep(true);
+        save().writeWithStep(files::writablePath() + "map", "new");
+        store("new");
+        director().step();
+    };
+    const auto look = [] { return stored() + ' ' + files::read(files::writablePath() + "map").value_or(""); };
+    for (const Mishap mishap : {Mishap::Kill, Mishap::FullDisk, Mishap::ReadOnlyDisk})
+        EXPECT_THAT(outcomes(mishap, step, look), testing::ElementsAre("new new new", "old old old"));
+}
+
+TEST(InterruptedSave, ACloudSwapLeavesOneSaveOrTheOther) {
+    const auto swap = [] {
+        save().createDBByTable({{"KeyValueInfo", "<<purse|-new|->><<bag|-new|->>"}});
+        save().exchangeDBToCloud();
+    };
+    EXPECT_THAT(outcomes(Mishap::Kill, swap, stored), testing::ElementsAre("new new", "old old"));
+}
+
+}  // namespace
