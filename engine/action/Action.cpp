@@ -347,10 +347,6 @@ Action* easeIn(Action* action, float rate) {
     return ease(action, [rate](float t) { return std::pow(t, rate); });
 }
 
-Action* easeOut(Action* action, float rate) {
-    return easeIn(action, 1 / rate);
-}
-
 Action* easeExponentialOut(Action* action) {
     return ease(action, [](float t) { return 1 - std::exp2(-10 * t); });
 }

@@ -88,7 +88,6 @@ inline Action* callAfter(float seconds, std::function<void()> callback) {
 }
 
 Action* easeIn(Action* action, float rate);   // t to the power of rate
-Action* easeOut(Action* action, float rate);  // t to the power of 1 / rate
 Action* easeExponentialOut(Action* action);
 Action* easeElasticOut(Action* action, float period = 0.3f);
 

@@ -70,10 +70,6 @@ void Armature::createBones() {
     for (const auto& [zOrder, bone] : backToFront) addChild(bone, kBoneZOrder);
 }
 
-const std::string& Armature::getDataName() const {
-    return m_data->name;
-}
-
 bool Armature::hasMovement(std::string_view movement) const {
     return m_data->movements.contains(movement);
 }

@@ -60,7 +60,6 @@ public:
     // Called when a movement played once ends; it may remove the armature. Setting replaces.
     void onComplete(std::function<void(const std::string& movement)> handler) { m_onComplete = std::move(handler); }
 
-    const std::string& getDataName() const;
     const std::vector<Bone*>& getBones() const { return m_bones; }
     Bone* getBone(std::string_view name) const;
 

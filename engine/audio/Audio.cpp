@@ -116,10 +116,6 @@ void Audio::stopEffect(unsigned id) {
     }
 }
 
-void Audio::stopAllEffects() {
-    if (m_device) Mix_HaltChannel(kAllChannels);
-}
-
 void Audio::pauseAllEffects() {
     if (m_device) Mix_Pause(kAllChannels);
 }

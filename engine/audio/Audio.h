@@ -27,7 +27,6 @@ public:
     // Gives a non-zero id. Stopping 0 or an effect that has ended is harmless.
     unsigned playEffect(const std::string& path, bool loop = false, float gain = 1);
     void stopEffect(unsigned id);
-    void stopAllEffects();
     void pauseAllEffects();
     void resumeAllEffects();
     float getEffectsVolume() const { return m_effectsVolume; }

@@ -19,7 +19,6 @@ struct Value {
 
     int asInt() const;
     float asFloat(float fallback = 0) const;
-    bool asBool() const { return !text.empty() && text != "0" && text != "false"; }
     std::vector<float> asNumbers() const;  // of a text such as "4 8 32 32"
 };
 

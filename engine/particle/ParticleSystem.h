@@ -20,8 +20,6 @@ public:
     void setAutoRemoveOnFinish(bool remove) { m_autoRemove = remove; }
     void setStartColor(Color color) { m_startColor = color; }
     void setEndColor(Color color) { m_endColor = color; }
-    void stopEmitting() { m_emitting = false; }
-    int getParticleCount() const { return static_cast<int>(m_particles.size()); }
 
     void onEnter() override;
     void update(float dt) override;

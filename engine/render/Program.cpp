@@ -111,8 +111,4 @@ ProgramState* ProgramState::shared(std::string_view program) {
     return found->second.sharedState;
 }
 
-const std::string& ProgramState::getProgramName() const {
-    return m_program.name;
-}
-
 }  // namespace engine

@@ -36,7 +36,6 @@ public:
     static ProgramState* create(std::string_view program);
     explicit ProgramState(Program& program) : m_program(program) {}
 
-    const std::string& getProgramName() const;
     void setUniform(const std::string& name, const Uniform& value) { m_uniforms.insert_or_assign(name, value); }
     const std::map<std::string, Uniform>& getUniforms() const { return m_uniforms; }
     Program& getProgram() const { return m_program; }

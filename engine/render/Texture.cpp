@@ -57,10 +57,6 @@ void TextureCache::remove(const std::string& path) {
     m_textures.erase(files::fullPath(path));
 }
 
-void TextureCache::removeUnused() {
-    std::erase_if(m_textures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
-}
-
 TextureCache& textures() {
     static auto* instance = new TextureCache();
     return *instance;

@@ -40,7 +40,6 @@ public:
     void loadAsync(const std::string& path, std::function<void(Texture*)> done);
     Texture* find(const std::string& path) const;
     void remove(const std::string& path);
-    void removeUnused();
 
 private:
     std::map<std::string, RefPtr<Texture>> m_textures;  // by full path

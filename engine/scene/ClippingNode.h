@@ -9,7 +9,6 @@ class ClippingNode : public Node {
 public:
     static ClippingNode* create(Node* stencil = nullptr);
 
-    Node* getStencil() const { return m_stencil; }
     void setStencil(Node* stencil) { m_stencil = stencil; }
     void setInverted(bool inverted) { m_inverted = inverted; }
 

@@ -179,10 +179,6 @@ void Node::removeAllChildren(bool cleanup) {
     for (Node* child : RefVector<Node>(m_children)) Node::removeChild(child, cleanup);
 }
 
-void Node::removeAllParts() {
-    for (Node* part : RefVector<Node>(m_parts)) detach(*part, true);
-}
-
 void Node::removeFromParent(bool cleanup) {
     if (m_parent) m_parent->removeChild(this, cleanup);
 }
@@ -358,11 +354,6 @@ void Node::removeTouchListener(int id) {
     if (found == m_listeners.end()) return;
     (*found)->active = false;
     m_listeners.erase(found);
-}
-
-void Node::removeAllListeners() {
-    for (const auto& listener : std::exchange(m_listeners, {})) listener->active = false;
-    m_keyListener = nullptr;
 }
 
 // --- Drawing

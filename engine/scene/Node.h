@@ -163,7 +163,6 @@ public:
     // Listens with the four handlers below.
     int listenForTouches(bool swallow, int priority = 0);
     void removeTouchListener(int id);
-    void removeAllListeners();  // the key listener too
     // Holds for this node and everything that is or comes below it, on stage or off.
     void setListenersPaused(bool paused) { m_listenersPaused = paused; }
     virtual bool onTouchBegan(const Touch&) { return false; }
@@ -181,7 +180,6 @@ protected:
     // A part is a node's own furniture, such as a button's pictures and title. It is drawn with the node and always
     // follows its colour and opacity, but it is no child: lookups and removeAllChildren() pass it by.
     void addPart(Node* part);
-    void removeAllParts();
     void visitContents(Renderer& renderer, const Transform& toWorld);
 
     Vec2 m_contentOrigin;  // where the content's lower left corner lies in the node's own space

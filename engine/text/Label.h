@@ -30,7 +30,6 @@ public:
     void setKerning(float kerning);
 
     // Wraps at the width unless that is 0. A height of 0 is as tall as needed; text too tall for any other is shrunk.
-    Size getDimensions() const { return m_dimensions; }
     void setDimensions(Size box);
     // Unwrapped text that is wider than this is shrunk to fit; 0 for no limit.
     void setMaxWidth(float width);

@@ -49,10 +49,6 @@ const TextLayout& RichText::layout() const {
     return *m_layout;
 }
 
-Size RichText::getTextSize() const {
-    return layout().size;
-}
-
 Size RichText::getContentSize() const {
     const Size box = Node::getContentSize();
     return {box.width > 0 ? box.width : layout().size.width, box.height > 0 ? box.height : layout().size.height};

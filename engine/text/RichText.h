@@ -23,7 +23,6 @@ public:
     // With a width the runs wrap at it, from the top; a height of 0 is as tall as needed. Without, the size is natural.
     void setContentSize(Size box) override;
     Size getContentSize() const override;
-    Size getTextSize() const;  // what the runs really cover
     void setAlignment(Align align);
 
     void draw(Renderer& renderer, const Transform& toWorld) override;

@@ -38,10 +38,6 @@ void Button::loadTexturePressed(std::string_view picture) {
     loadFace(kPressed, picture);
 }
 
-void Button::loadTextureDisabled(std::string_view picture) {
-    loadFace(kDisabled, picture);
-}
-
 void Button::loadFace(Face face, std::string_view picture) {
     m_picture->setPicture(picture);
     m_faces[face] = m_picture->getSpriteFrame();

@@ -18,14 +18,12 @@ public:
     void loadTextures(std::string_view normal, std::string_view pressed = {}, std::string_view disabled = {});
     void loadTextureNormal(std::string_view picture);
     void loadTexturePressed(std::string_view picture);
-    void loadTextureDisabled(std::string_view picture);
     void setSliced(bool sliced);
     NineSlice* getRenderer() const { return m_picture; }
 
     // A title too wide for the picture is shrunk to fit.
     const std::string& getTitleText() const { return m_title->getString(); }
     void setTitleText(std::string text) { m_title->setString(std::move(text)); }
-    const std::string& getTitleFontName() const { return m_title->getFontName(); }
     void setTitleFontName(std::string font) { m_title->setFontName(std::move(font)); }
     void setTitleFontSize(float size) { m_title->setFontSize(size); }
     void setTitleColor(Color color) { m_title->setTextColor(color); }
@@ -36,7 +34,6 @@ public:
     // While pressed, picture and title grow by the zoom; children do not. A button without a pressed picture always
     // does.
     void setPressedZoomEnabled(bool enabled) { m_zoomEnabled = enabled; }
-    float getZoomScale() const { return m_zoom; }
     void setZoomScale(float zoom) { m_zoom = zoom; }
 
     // Disables the button and enables it again after `seconds`; starting anew replaces the running wait.

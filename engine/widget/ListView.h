@@ -30,7 +30,6 @@ public:
     const RefVector<Widget>& getItems();
     Widget* getItem(int index);  // null when out of range
     int getItemCount() const { return static_cast<int>(m_items.size()); }
-    int getIndex(const Widget* item) const { return indexOf(m_items, item); }
     int getCurSelectedIndex() const { return m_selected; }  // of the item last pressed; -1 at first
 
     void setItemsMargin(float margin);

@@ -66,11 +66,6 @@ void ScrollView::setInnerContainerSize(Size size) {
         m_glide = {m_inner->getPosition(), clampToRange(m_glide->to + shift), m_glide->seconds, m_glide->attenuated};
 }
 
-void ScrollView::setInnerContainerPosition(Vec2 position) {
-    m_glide.reset();
-    getInnerContainer()->setPosition(position);
-}
-
 Vec2 ScrollView::clampToRange(Vec2 position) const {
     const Size view = getContentSize();
     const Size inner = m_inner->getContentSize();

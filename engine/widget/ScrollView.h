@@ -25,7 +25,6 @@ public:
     static ScrollView* create(Size size = {});
     ScrollView();
 
-    ScrollDirection getDirection() const { return m_direction; }
     virtual void setDirection(ScrollDirection direction) { m_direction = direction; }
     void setBounceEnabled(bool enabled) { m_bounce = enabled; }
     void setInertiaEnabled(bool enabled) { m_inertia = enabled; }
@@ -36,7 +35,6 @@ public:
     void setInnerContainerSize(Size size);  // never smaller than the view; its top edge stays where it is
     // Of the container's lower left corner: (0, 0) shows its left and bottom edges.
     Vec2 getInnerContainerPosition() { return getInnerContainer()->getPosition(); }
-    void setInnerContainerPosition(Vec2 position);
 
     // 0 is the left or the top. With no time it jumps; `attenuated` slows down towards the end.
     void scrollToPercentHorizontal(float percent, float seconds = 0, bool attenuated = false);

@@ -83,8 +83,7 @@ void Widget::onClick(std::function<void()> handler) {
 }
 
 bool Widget::hitTest(Vec2 worldPoint) const {
-    const Size size = getContentSize() * m_touchScale;
-    return Rect{getLocalBox().center() - size.center(), size}.contains(convertToNodeSpace(worldPoint));
+    return containsWorldPoint(worldPoint);
 }
 
 bool Widget::acceptsTouchAt(Vec2 worldPoint) const {
@@ -173,7 +172,6 @@ Widget* Widget::cloneWidget() const {
     copy->setTouchEnabled(isTouchEnabled());
     copy->setEnabled(m_enabled);
     copy->setBright(m_bright);
-    copy->m_touchScale = m_touchScale;
     copy->m_clickHandler = m_clickHandler;
     copy->m_touchHandler = m_touchHandler;
     copyChildrenTo(*copy);

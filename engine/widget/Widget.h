@@ -34,7 +34,6 @@ public:
     Vec2 getTouchEndPosition() const { return m_touchEnded; }
     bool hitTest(Vec2 worldPoint) const;
     bool acceptsTouchAt(Vec2 worldPoint) const;
-    void setTouchScale(float scale) { m_touchScale = scale; }  // grows the hit box about its centre
 
     // A deep copy with names, looks and handlers. Of the children, widgets, sprites, labels and plain nodes are copied.
     template <class T = Widget>
@@ -74,7 +73,6 @@ private:
     Vec2 m_touchBegan;
     Vec2 m_touchMoved;
     Vec2 m_touchEnded;
-    float m_touchScale = 1;
     int m_touchListener = 0;
     bool m_swallow = true;
     bool m_enabled = true;
