@@ -43,7 +43,7 @@ void getAmbushed(Driver& driver) {
 
 void delve(Driver& driver) {
     resumeGame(driver, "ScrollMapScene");
-    Delver(driver, true).playRun();
+    Delver(driver).playRun();
 }
 
 void giveUpAndSettle(Driver& driver) {
