@@ -30,7 +30,7 @@ int DBManager::joinStep() {
     if (!m_storesByStep || !m_main || m_batchDepth > 0) return SQLITE_OK;
     const int code = sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
-    m_step.emplace();
+    m_step = Step{};
     scheduler().post([this] { storeStep(); });
     return SQLITE_OK;
 }
