@@ -15,9 +15,13 @@ double millisOf(clockid_t clock) {
 
 }  // namespace
 
-double wallMillis() { return millisOf(CLOCK_MONOTONIC); }
+double wallMillis() {
+    return millisOf(CLOCK_MONOTONIC);
+}
 
-double threadMillis() { return millisOf(CLOCK_THREAD_CPUTIME_ID); }
+double threadMillis() {
+    return millisOf(CLOCK_THREAD_CPUTIME_ID);
+}
 
 double memoryMegabytes(const std::string& field) {
     std::ifstream status("/proc/self/status");

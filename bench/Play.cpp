@@ -65,7 +65,8 @@ double changeScreen(EnumJumpType jump, const std::string& screen) {
     const double start = threadMillis();
     Loading::gotoLoadingScene(jump);
     game().step(2);
-    while (director().isInTransition() || std::ranges::none_of(director().getRunningScene()->getChildren(), isOnStage)) {
+    while (director().isInTransition() ||
+           std::ranges::none_of(director().getRunningScene()->getChildren(), isOnStage)) {
         game().step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

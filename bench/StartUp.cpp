@@ -16,7 +16,9 @@ namespace bench {
 namespace {
 
 void timeFirstFrame(benchmark::State& state, const std::string& dataDir) {
-    const std::string command = "SDL_AUDIODRIVER=dummy exec " + std::filesystem::read_symlink("/proc/self/exe").string() + ' ' + kFirstFrameOption + " '" + dataDir + "'";
+    const std::string command = "SDL_AUDIODRIVER=dummy exec " +
+                                std::filesystem::read_symlink("/proc/self/exe").string() + ' ' + kFirstFrameOption +
+                                " '" + dataDir + "'";
     const auto startOnce = [&] {
         const double start = wallMillis();
         FILE* child = popen(command.c_str(), "r");
@@ -31,9 +33,13 @@ void timeFirstFrame(benchmark::State& state, const std::string& dataDir) {
     while (state.KeepRunning()) state.SetIterationTime(startOnce());
 }
 
-void EmptyWindow(benchmark::State& state) { timeFirstFrame(state, {}); }
+void EmptyWindow(benchmark::State& state) {
+    timeFirstFrame(state, {});
+}
 
-void TitleOnScreen(benchmark::State& state) { timeFirstFrame(state, TempFolder().path()); }
+void TitleOnScreen(benchmark::State& state) {
+    timeFirstFrame(state, TempFolder().path());
+}
 
 BENCHMARK(EmptyWindow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleOnScreen)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -44,7 +50,9 @@ int showFirstFrame(const std::string& dataDir) {
     const host::GameOptions options{.dataDir = dataDir};
     if (!dataDir.empty()) host::prefetchTitle();
     std::string error;
-    const auto window = host::Window::open(options.frameSize, std::getenv("DISPLAY") ? host::Window::Mode::Windowed : host::Window::Mode::Offscreen, error);
+    const auto window = host::Window::open(
+        options.frameSize, std::getenv("DISPLAY") ? host::Window::Mode::Windowed : host::Window::Mode::Offscreen,
+        error);
     if (!window) return EXIT_FAILURE;
 
     std::unique_ptr<host::LocalServer> server;

@@ -5,8 +5,8 @@
 #include <malloc.h>
 
 #include "engine/Engine.h"
-#include "engine/render/ImageFile.h"
 #include "engine/base/Background.h"
+#include "engine/render/ImageFile.h"
 #include "player/PlayerManager.h"
 #include "server/Ledger.h"
 
@@ -23,7 +23,9 @@ std::string reportedLanguage(const std::string& wanted) {
 }
 
 // Left to itself the allocator learns to keep the megabytes that a picture needs only while it is decoded.
-void returnLargeBlocksToTheSystem() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
+void returnLargeBlocksToTheSystem() {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ std::string findPackage() {
 
 void prefetchTitle() {
     returnLargeBlocksToTheSystem();
-    for (const char* picture : {"anim/ui/login/login.png", "pack/common/common0.png", "pack/items/items0.png", "pack/dialog_treasure/dialog_treasure0.png"}) {
+    for (const char* picture : {"anim/ui/login/login.png", "pack/common/common0.png", "pack/items/items0.png",
+                                "pack/dialog_treasure/dialog_treasure0.png"}) {
         prefetchImage(findPackage() + "/res/" + picture);
     }
 }

@@ -13,14 +13,28 @@
 // Short names for the services that the screens between two runs call on nearly every line. For source files only.
 namespace services {
 
-inline CastleUIManager& ui() { return *CastleUIManager::sharedInstance(); }
-inline PlayerManager& profile() { return *PlayerManager::sharedInstance(); }
-inline ItemGOManager& inventory() { return *ItemGOManager::getInstance(); }
-inline ConfigManager& config() { return *ConfigManager::sharedInstance(); }
-inline StringManager& strings() { return *StringManager::sharedInstance(); }
+inline CastleUIManager& ui() {
+    return *CastleUIManager::sharedInstance();
+}
+inline PlayerManager& profile() {
+    return *PlayerManager::sharedInstance();
+}
+inline ItemGOManager& inventory() {
+    return *ItemGOManager::getInstance();
+}
+inline ConfigManager& config() {
+    return *ConfigManager::sharedInstance();
+}
+inline StringManager& strings() {
+    return *StringManager::sharedInstance();
+}
 
-inline void playSound(const std::string& name) { SoundPlayer::getInstance()->playAudio(name); }
-inline engine::Vec2 windowAt(float fx, float fy) { return CastleUIManager::getPosAt(fx, fy); }
+inline void playSound(const std::string& name) {
+    SoundPlayer::getInstance()->playAudio(name);
+}
+inline engine::Vec2 windowAt(float fx, float fy) {
+    return CastleUIManager::getPosAt(fx, fy);
+}
 
 // Refusals stand a little below the middle of the window, clear of what they are about.
 inline constexpr float kRefusalHeight = 0.4f;

@@ -23,8 +23,10 @@ constexpr double kRowStep = 0.05;
 constexpr int kHeroLevels[] = {1, 5, 10, 15, 20, 25, 30, 35, 40, 45};
 
 constexpr std::pair<const char*, SuitesIndex> kSuites[] = {
-    {"Wear suites_one for heroes", SuitesIndex::White},    {"Wear suites_two for heroes", SuitesIndex::Green},
-    {"Wear suites_three for heroes", SuitesIndex::Yellow}, {"Wear suites_four for heroes", SuitesIndex::Orange},
+    {"Wear suites_one for heroes", SuitesIndex::White},
+    {"Wear suites_two for heroes", SuitesIndex::Green},
+    {"Wear suites_three for heroes", SuitesIndex::Yellow},
+    {"Wear suites_four for heroes", SuitesIndex::Orange},
     {"Wear luck suites", SuitesIndex::Newbie},
 };
 

@@ -93,10 +93,9 @@ struct TraitRule {
     Bonus bonus;
 };
 constexpr TraitRule kStaticTraitRules[] = {
-    {trait::kLucky, plus(Luck, 10)},      {trait::kNimble, plus(Trap, 0.1)},
-    {trait::kNimble, plus(Runaway, 0.1)}, {trait::kTenacious, plus(DeathRes, 0.1)},
-    {trait::kClumsy, plus(Trap, -0.1)},   {trait::kClumsy, plus(Runaway, -0.1)},
-    {trait::kMaimed, times(Attack, 0.5)}, {trait::kFrail, times(MaxHp, 0.5)},
+    {trait::kLucky, plus(Luck, 10)},          {trait::kNimble, plus(Trap, 0.1)},  {trait::kNimble, plus(Runaway, 0.1)},
+    {trait::kTenacious, plus(DeathRes, 0.1)}, {trait::kClumsy, plus(Trap, -0.1)}, {trait::kClumsy, plus(Runaway, -0.1)},
+    {trait::kMaimed, times(Attack, 0.5)},     {trait::kFrail, times(MaxHp, 0.5)},
 };
 
 struct Curse {

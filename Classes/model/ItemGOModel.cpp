@@ -55,7 +55,8 @@ ItemIcons ItemGOModel::getItemGOs() const {
 bool ItemGOModel::setItemGO(const std::string& key, ItemGameObject* icon) {
     if (const ItemGameObject* held = getItemGO(key)) {
         if (icon) {
-            CastleUIManager::printAssertInfo(fmt::format("existItem [{}] posid:{}", held->getItem()->getNameStr(), key));
+            CastleUIManager::printAssertInfo(
+                fmt::format("existItem [{}] posid:{}", held->getItem()->getNameStr(), key));
         }
         removeItemGO(key);
     }

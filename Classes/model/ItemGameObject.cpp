@@ -73,7 +73,8 @@ void ItemGameObject::initSprite(const std::string& file) {
 }
 
 void ItemGameObject::applyHue(Sprite* sprite) const {
-    if (m_item->getHueValue() != 0) HueHelper::getInstance()->setHue(m_item->getUnitID(), sprite, m_item->getHueValue(), true);
+    if (m_item->getHueValue() != 0)
+        HueHelper::getInstance()->setHue(m_item->getUnitID(), sprite, m_item->getHueValue(), true);
 }
 
 void ItemGameObject::showLabel(const std::string& text, int fontSize) {

@@ -88,7 +88,8 @@ void PlayerManager::clearResource() {
 }
 
 int PlayerManager::getMapReviveGem(int basePrice, int reviveNumber) {
-    const auto price = static_cast<float>(basePrice * std::pow(kReviveGrowth, std::min(reviveNumber, kDearestRevive) - 1));
+    const auto price =
+        static_cast<float>(basePrice * std::pow(kReviveGrowth, std::min(reviveNumber, kDearestRevive) - 1));
     return rules::truncate(price + 0.5);
 }
 

@@ -147,7 +147,8 @@ bool PlayerManager::buyOutShopItem(ItemObject* item) {
 
 void PlayerManager::buyGambleEquipment(ItemGameObject* icon) {
     enumResourceType currency = enumResourceType::Gold;
-    m_gambleRecord.goldSpent = rules::truncate(static_cast<double>(m_gambleRecord.goldSpent) + getGamblePrice(currency));
+    m_gambleRecord.goldSpent =
+        rules::truncate(static_cast<double>(m_gambleRecord.goldSpent) + getGamblePrice(currency));
     ++m_gambleRecord.purchases;
     m_gambleRecord.unitIds.push_back(icon->getItem()->getUnitID());
     saveGambleInfo();
@@ -171,19 +172,22 @@ int PlayerManager::getGamblePrice(enumResourceType& currency) {
 }
 
 int PlayerManager::getBlackMarketDiamond(int unitId) const {
-    if (!GameData::getWeaponryInfoFromMapByID(unitId, IQAny)) kit::report("getBlackMarketDiamond info->quality != IQGodlike");
+    if (!GameData::getWeaponryInfoFromMapByID(unitId, IQAny))
+        kit::report("getBlackMarketDiamond info->quality != IQGodlike");
     const auto found = m_blackMarketGems.find(unitId);
     return found == m_blackMarketGems.end() ? 0 : found->second;
 }
 
 void PlayerManager::saveGambleInfo() {
     const auto& [purchases, goldSpent, unitIds] = m_gambleRecord;
-    KeyValueDAO::saveValue(kGambleRecordKey, fmt::format("{}|{}|{}", purchases, goldSpent, getStringFromIntVector(unitIds)));
+    KeyValueDAO::saveValue(kGambleRecordKey,
+                           fmt::format("{}|{}|{}", purchases, goldSpent, getStringFromIntVector(unitIds)));
 }
 
 void PlayerManager::loadGambleInfo() {
     const std::vector<std::string> fields = text::split(KeyValueDAO::loadValue(kGambleRecordKey), "|");
-    if (fields.size() >= 3) m_gambleRecord = {text::toInt(fields[0]), text::toInt(fields[1]), text::splitInts(fields[2])};
+    if (fields.size() >= 3)
+        m_gambleRecord = {text::toInt(fields[0]), text::toInt(fields[1]), text::splitInts(fields[2])};
 }
 
 int PlayerManager::getRefreshBlackShopTime(enumShopType shop) const {

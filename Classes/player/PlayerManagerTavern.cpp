@@ -41,7 +41,8 @@ void PlayerManager::loadFirstHero() {
 void PlayerManager::GenerateFirstHeroInBar() {
     const SavingHeroes saving;
     m_tavernHeroes.clear();
-    std::array careers = {career::kAssassin, career::kGunner, career::kAlchemist, career::kWitchHunter, career::kKnight};
+    std::array careers = {career::kAssassin, career::kGunner, career::kAlchemist, career::kWitchHunter,
+                          career::kKnight};
     engine::random::shuffle(careers);
     for (const int career : careers) createHero(career, false, "", 1, kRolled);
     KeyValueDAO::saveIntValue(key::kHeroRefreshDay, getDay());

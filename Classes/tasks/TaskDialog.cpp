@@ -180,7 +180,7 @@ void TaskDialog::refresh() {
     std::erase_if(tasks, [this](const TaskObject* task) { return task->isWanted() != m_isBranchLine; });
     ListView& list = *shownList();
     matchRowCount(list, static_cast<int>(tasks.size()));
-    for (int index = 0; TaskObject* task : tasks) {
+    for (int index = 0; TaskObject * task : tasks) {
         Widget& row = *list.getItem(index++);
         row.setUserObject(task);
         initBgView(row, *task);
@@ -206,9 +206,9 @@ void TaskDialog::initBgView(Widget& row, const TaskObject& task) {
 
 void TaskDialog::initTexts(Widget& row, const TaskObject& task) {
     StringManager* strings = StringManager::sharedInstance();
-    const Text* name = writeIn(row, "lc_task_name",
-                               strings->getContentByPixel(task.getName(), kNameWidth, strings->getFontName(), 28),
-                               kit::kTitleColor);
+    const Text* name =
+        writeIn(row, "lc_task_name", strings->getContentByPixel(task.getName(), kNameWidth, strings->getFontName(), 28),
+                kit::kTitleColor);
     const Status status = statusOf(task);
     kit::placeRightOf(writeIn(row, "lc_task_status", kit::uiText(status.key), status.color), name, 20);
     writeIn(row, "recommend", std::to_string(task.getRecommendLv()), kDetailGrey);
@@ -290,9 +290,11 @@ void TaskDialog::addEvents() {
     BaseDialog::addEvents();
     // Rows and buttons keep their touches to themselves, so these are watched from in front of them.
     const auto note = [this](const Touch& touch) { m_lastTouch = touch.location; };
-    addTouchListener({.began = [note](const Touch& touch) {
- note(touch);
- return true; },
+    addTouchListener({.began =
+                          [note](const Touch& touch) {
+                              note(touch);
+                              return true;
+                          },
                       .moved = note,
                       .ended = [this](const Touch& touch) { noteDrag(touch); },
                       .priority = -1});

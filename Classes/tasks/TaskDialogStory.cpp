@@ -75,8 +75,8 @@ void TaskDialog::showTargetBubble(const Widget& button, const TaskObject& task) 
     const std::string places = kit::uiText("targetZone") + "\n" + getTargetZoneStr(&task, "\n");
     const Vec2 top = convertToNodeSpace(button.getWorldPosition()) + Vec2(0, button.getBoundingBox().size.height / 2);
     CastleUIManager::hideMsgBubbleOn(this);
-    CastleUIManager::showMsgBubbleOn(this, targetName(task, button.getTag()), places, top, EnumOritation::Above, nullptr,
-                                     {});
+    CastleUIManager::showMsgBubbleOn(this, targetName(task, button.getTag()), places, top, EnumOritation::Above,
+                                     nullptr, {});
 }
 
 void TaskDialog::onShowDetail(TaskObject* task, int itemId) {

@@ -208,9 +208,8 @@ float TaskManager::getDropRate(DropType type, int itemId) {
 }
 
 bool TaskManager::hasCompletedTask() const {
-    return std::ranges::any_of(m_model.getTasks(), [](const TaskObject* task) {
-        return task->getTaskState() == TaskObject::STATE_COMPLETED;
-    });
+    return std::ranges::any_of(
+        m_model.getTasks(), [](const TaskObject* task) { return task->getTaskState() == TaskObject::STATE_COMPLETED; });
 }
 
 void TaskManager::setHasNewTask(bool hasNew) {

@@ -32,7 +32,8 @@ TutorialDialog* TutorialDialog::create(TutorialData* step) {
 
 bool TutorialDialog::initWithStep(TutorialData* step) {
     if (!step || (step->type != TutorialData::kAdvice && step->type != TutorialData::kLessonPage)) return false;
-    if (!BaseDialog::init(step->type == TutorialData::kAdvice ? "TutorialDialog.csb" : "LessonDialog.csb")) return false;
+    if (!BaseDialog::init(step->type == TutorialData::kAdvice ? "TutorialDialog.csb" : "LessonDialog.csb"))
+        return false;
     loadTutorial(step);
     return true;
 }

@@ -27,7 +27,15 @@ struct LessonOpening {
     float delay;
 };
 constexpr std::array<LessonOpening, tutorial::kLessonCount> kLessonOpenings{{
-    {101, 0.2f}, {102, 0.2f}, {109, 0.2f}, {120, 0.2f}, {107, 1.1f}, {113, 0.2f}, {115, 0.2f}, {116, 0.2f}, {117, 0.2f},
+    {101, 0.2f},
+    {102, 0.2f},
+    {109, 0.2f},
+    {120, 0.2f},
+    {107, 1.1f},
+    {113, 0.2f},
+    {115, 0.2f},
+    {116, 0.2f},
+    {117, 0.2f},
 }};
 
 struct LessonHero {

@@ -51,7 +51,8 @@ bool BaseDialog::createUI(const std::string& layout) {
 void BaseDialog::addEvents() {
     listenForTouches(true);
     if (Node* panel = m_root->getChildByName(kBackgroundName)) panel->setLocalZOrder(-1);
-    if (Button* close = m_root->find<Button>(kCloseButtonName)) close->onClick([this](Widget* sender) { onCloseClicked(sender); });
+    if (Button* close = m_root->find<Button>(kCloseButtonName))
+        close->onClick([this](Widget* sender) { onCloseClicked(sender); });
 }
 
 void BaseDialog::onEnterTransitionDidFinish() {
@@ -81,7 +82,8 @@ void BaseDialog::showDialog(enumDialogAniType type, int dx, int dy) {
             m_root->setAnchorIgnored(false);
             m_root->setAnchorPoint(anchor::kBottom);
             setVisible(true);
-            return slideIn({window.width / 2, -getContentSize().height}, {window.width / 2 + static_cast<float>(dx), dy});
+            return slideIn({window.width / 2, -getContentSize().height},
+                           {window.width / 2 + static_cast<float>(dx), dy});
         case DialogAniScale: return popIn();
         case DialogAniNone: return onDialogShowed();
     }
@@ -110,19 +112,23 @@ void BaseDialog::slideIn(Vec2 from, Vec2 to) {
     m_isHiding = false;  // a slide out ends here
     stopActionByTag(tag::kSlideAction);
     setPosition(from);
-    runAction(act::sequence(act::moveTo(kSlideSeconds, to), act::call([this] { onDialogShowed(); })), tag::kSlideAction);
+    runAction(act::sequence(act::moveTo(kSlideSeconds, to), act::call([this] { onDialogShowed(); })),
+              tag::kSlideAction);
 }
 
 void BaseDialog::slideOut(Vec2 to, bool remove) {
     stopActionByTag(tag::kSlideAction);
-    runAction(act::sequence(act::moveTo(kSlideSeconds, to), act::call([this, remove] { finishHiding(remove); })), tag::kSlideAction);
+    runAction(act::sequence(act::moveTo(kSlideSeconds, to), act::call([this, remove] { finishHiding(remove); })),
+              tag::kSlideAction);
 }
 
 void BaseDialog::popIn() {
     m_isShowing = true;
     stopActionByTag(tag::kPopAction);
     setScale(m_prefabScale * kPopStartScale);
-    runAction(act::sequence(act::show(), act::scaleTo(kPopSeconds, m_prefabScale), act::call([this] { onDialogShowed(); })), tag::kPopAction);
+    runAction(
+        act::sequence(act::show(), act::scaleTo(kPopSeconds, m_prefabScale), act::call([this] { onDialogShowed(); })),
+        tag::kPopAction);
 }
 
 void BaseDialog::onDialogShowed() {

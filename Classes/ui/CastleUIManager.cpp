@@ -83,7 +83,8 @@ void CastleUIManager::delayCallNetwork(float seconds) {
 
 // Leaving a scene cancels the timers; the network delay keeps what is left of it.
 void CastleUIManager::tryRestartSchdule() {
-    if (m_networkDelay > 0) schedule(kNetworkTimer, kNetworkStepSeconds, [this](float elapsed) { delaySchdule(elapsed); });
+    if (m_networkDelay > 0)
+        schedule(kNetworkTimer, kNetworkStepSeconds, [this](float elapsed) { delaySchdule(elapsed); });
     schedule(kToastTimer, kToastStepSeconds, [this](float elapsed) { checkAndShowMsgInfo(elapsed); });
 }
 

@@ -33,7 +33,8 @@ void CastleUIManager::computeFitFactors() {
     if (ratio < kNarrowBelowRatio) {
         m_scaleFactor = m_specialFactor = ratio / kDesignRatio;
     } else if (ratio >= kDesignRatio) {
-        m_specialFactor = kDesignRatio / ratio * (width - static_cast<float>(java::getNavigationBarIHeightJNI())) / width;
+        m_specialFactor =
+            kDesignRatio / ratio * (width - static_cast<float>(java::getNavigationBarIHeightJNI())) / width;
     }
 }
 
@@ -66,7 +67,8 @@ void CastleUIManager::doAdjustLocation(Node* node, bool left, Vec2 offset) {
     const float width = node->getBoundingBox().size.width;
     const float anchorX = node->getAnchorPoint().x;
     if (left && x < kNotchMargin) node->setPositionX(kNotchMargin + width * anchorX + offset.x);
-    if (!left && x + width > window - kNotchMargin) node->setPositionX(window - kNotchMargin - width * (1 - anchorX) + offset.x);
+    if (!left && x + width > window - kNotchMargin)
+        node->setPositionX(window - kNotchMargin - width * (1 - anchorX) + offset.x);
 }
 
 void CastleUIManager::correctSafeArena(Node* layout) {

@@ -38,7 +38,10 @@ void addQualityFrame(Node& head, int quality) {
 HeroData* heroAt(const HeroList& heroes, int index, enumLocationType& where) {
     const int last = static_cast<int>(heroes.size()) - 1;
     if (index < 0 || index > last) return nullptr;
-    if (last > 0) where = index == 0 ? enumLocationType::Front : index == last ? enumLocationType::Back : enumLocationType::Middle;
+    if (last > 0)
+        where = index == 0      ? enumLocationType::Front
+                : index == last ? enumLocationType::Back
+                                : enumLocationType::Middle;
     return heroes[index];
 }
 
@@ -196,7 +199,8 @@ HeroData* CastleUIManager::getSeletedHero(enumLocationType& where) {
         case HeroDetailType::HeadList: {
             HeadListLayer* list = player->getRoster().empty() ? nullptr : getHeadListLayer();
             if (!list) return nullptr;
-            if (list->getSelectedIndex() < 0 || list->getSelectedIndex() >= std::ssize(player->getRoster())) list->setSelectedIndex(0);
+            if (list->getSelectedIndex() < 0 || list->getSelectedIndex() >= std::ssize(player->getRoster()))
+                list->setSelectedIndex(0);
             return heroAt(player->getRoster(), list->getSelectedIndex(), where);
         }
         case HeroDetailType::HeroBar: {

@@ -96,7 +96,9 @@ Node* CastleUIManager::showBottomInfo(bool withFunctionButtons) {
     const BarRows rows = barRows();
     addCounters(*bar, rows.counters);
     if (withFunctionButtons) {
-        const auto slot = [&](float index) { return Vec2{rows.buttons - index * rows.buttonPitch, 0.6f * bar->getContentSize().height}; };
+        const auto slot = [&](float index) {
+            return Vec2{rows.buttons - index * rows.buttonPitch, 0.6f * bar->getContentSize().height};
+        };
         showBagIcon(slot(0));
         showHeroIcon(slot(1));
         showTaskIcon(slot(2));
@@ -176,7 +178,8 @@ void CastleUIManager::checkTaskStatus() {
 void CastleUIManager::updateResource() {
     const Node* bar = getBottomInfo();
     if (!bar) return;
-    for (const Counter& counter : kCounters) kit::setText(bar->getChildByTag(counter.labelTag), std::to_string(amountOf(counter.resource)));
+    for (const Counter& counter : kCounters)
+        kit::setText(bar->getChildByTag(counter.labelTag), std::to_string(amountOf(counter.resource)));
 }
 
 void CastleUIManager::updateGoldNumber() {
@@ -216,7 +219,8 @@ void CastleUIManager::setFocusFButtion(Button* button) {
     const bool inDungeon = getUIStatus(false) == UIStatusDungeonMap;
     switch (button->getTag()) {
         case tag::kBagButton:
-            showHeroDetail(inDungeon ? HeroDetailType::MapControl : HeroDetailType::HeadList, HeroDetailStyle::BesideBag);
+            showHeroDetail(inDungeon ? HeroDetailType::MapControl : HeroDetailType::HeadList,
+                           HeroDetailStyle::BesideBag);
             break;
         case tag::kHeroButton:
             if (!inDungeon) showHeroDetail(HeroDetailType::HeadList, HeroDetailStyle::BesideHeadList);
@@ -256,7 +260,8 @@ void CastleUIManager::setFButtonEnable(bool enabled) {
     if (!getMainScene()) return;
     clearFocusFButton(false);
     for (Button* button : m_functionButtons) kit::setActive(button, enabled);
-    if (const auto* castle = dynamic_cast<MainCastle*>(getMainScene())) kit::setActive(castle->getStartButton(), enabled);
+    if (const auto* castle = dynamic_cast<MainCastle*>(getMainScene()))
+        kit::setActive(castle->getStartButton(), enabled);
 
     for (const int cornerTag : {tag::kHelpButton, tag::kSettingsButton}) {
         Widget* corner = findOnScene<Widget>(cornerTag);

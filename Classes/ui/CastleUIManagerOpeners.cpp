@@ -34,7 +34,8 @@ void CastleUIManager::openBuilding(BaseDialog* dialog, int zOrder, int dialogTag
     dialog->showDialog(DialogAniNone);
 }
 
-void CastleUIManager::openCentred(BaseDialog* dialog, int zOrder, int dialogTag, enumDialogAniType animation, bool react) {
+void CastleUIManager::openCentred(BaseDialog* dialog, int zOrder, int dialogTag, enumDialogAniType animation,
+                                  bool react) {
     if (!dialog) return;
     dialog->placeAtCentre();
     getMainScene()->addChild(dialog, zOrder, dialogTag);
@@ -96,7 +97,8 @@ void CastleUIManager::showSwitchLanguageDialog() {
 }
 
 void CastleUIManager::showCloudSettingDialog() {
-    if (getMainScene()) openCentred(CloudSaveSetting::create(), zorder::kCloudSave, tag::kCloudSave, DialogAniNone, true);
+    if (getMainScene())
+        openCentred(CloudSaveSetting::create(), zorder::kCloudSave, tag::kCloudSave, DialogAniNone, true);
 }
 
 void CastleUIManager::showGameDetailMsg() {
@@ -149,7 +151,8 @@ void CastleUIManager::openTaskDialog() {
 }
 
 Bag* CastleUIManager::openBag(EContainerType container, Vec2 point, bool foodOnly) {
-    Bag* bag = canOpen(tag::kBag) ? Bag::create(container == ContainerNone ? ContainerBag : container, foodOnly) : nullptr;
+    Bag* bag =
+        canOpen(tag::kBag) ? Bag::create(container == ContainerNone ? ContainerBag : container, foodOnly) : nullptr;
     if (!bag) return nullptr;
     bag->setUIPos(point, anchor::kLeft, m_scaleFactor);
     bag->showDialog(DialogAniRight);

@@ -31,7 +31,8 @@ bool DynamicExpandBox::init(const std::string& frame) {
     return true;
 }
 
-void DynamicExpandBox::addLine(const std::string& text, Color color, int fontSize, bool isZone, bool isUp, Align alignment) {
+void DynamicExpandBox::addLine(const std::string& text, Color color, int fontSize, bool isZone, bool isUp,
+                               Align alignment) {
     m_entries.push_back({text, color, fontSize, {}, isZone, isUp, alignment});
 }
 
@@ -72,7 +73,8 @@ void DynamicExpandBox::caculateRect(Size wrap) {
 }
 
 DynamicExpandBox::MeasuredEntry DynamicExpandBox::measure(const ExpandLineInfo& entry, Size wrap) {
-    if (entry.isZone) return {entry, entry.text == kBlankZone ? entry.zoneSize : getCustomZoneHeight(entry.text), nullptr};
+    if (entry.isZone)
+        return {entry, entry.text == kBlankZone ? entry.zoneSize : getCustomZoneHeight(entry.text), nullptr};
 
     Label* label = makeLabel(entry.text, entry);
     label->setDimensions(wrap);

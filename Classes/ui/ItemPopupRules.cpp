@@ -27,12 +27,14 @@ int useButton(const ItemObject& item, enumUIStatus screen, enumUIStatus current)
     const bool inBag = item.getContainerType() == ContainerBag;
     const bool carried = inBag && screen == UIStatusDungeonMap;
     switch (item.getItemType()) {
-        case EnumItemType::Honour: return inBag || item.getContainerType() == ContainerWareHouse ? item_button::kOpen : 0;
+        case EnumItemType::Honour:
+            return inBag || item.getContainerType() == ContainerWareHouse ? item_button::kOpen : 0;
         case EnumItemType::Blessing: return carried ? item_button::kOpen : 0;
         case EnumItemType::Ordinary: return carried ? item_button::kRead : 0;
         case EnumItemType::Book: {
             const bool givesExperience = item.getUnitID() > item::kLastSkillBook;
-            return givesExperience && inBag && isInTown(screen) && current != UIStatusWarehouse ? item_button::kOpen : 0;
+            return givesExperience && inBag && isInTown(screen) && current != UIStatusWarehouse ? item_button::kOpen
+                                                                                                : 0;
         }
         default: return 0;
     }
@@ -41,7 +43,8 @@ int useButton(const ItemObject& item, enumUIStatus screen, enumUIStatus current)
 // The sheet shows whole numbers, so half a point or more is nudged up to count as one.
 float nudged(EnumBaseProperty property, float difference) {
     const bool isFraction = difference != 0 && std::abs(difference) < 1;
-    return isFraction && !engine::contains(kShownAsPercent, property) ? difference + std::copysign(0.5f, difference) : difference;
+    return isFraction && !engine::contains(kShownAsPercent, property) ? difference + std::copysign(0.5f, difference)
+                                                                      : difference;
 }
 
 }  // namespace
@@ -50,7 +53,8 @@ int buttonsFor(const ItemObject& item, int asked, enumUIStatus screen, enumUISta
     if (asked == item_button::kNone) return 0;
 
     int buttons = asked;
-    if (current == UIStatusShop && item.getContainerType() == ContainerBag && item.getSellPrice() > 0) buttons |= item_button::kSell;
+    if (current == UIStatusShop && item.getContainerType() == ContainerBag && item.getSellPrice() > 0)
+        buttons |= item_button::kSell;
     if (current == UIStatusWarehouse) buttons |= item_button::kSave;
     if (buttons == 0 && item.isEquipment()) return equipmentButton(item.getContainerType(), screen);
     return buttons | useButton(item, screen, current);

@@ -16,7 +16,8 @@ Color colorFromComponents(std::string_view notation) {
 }
 
 Color colorFromCode(std::string_view notation) {
-    constexpr std::array kByCode = {colors::kWhite, kit::kGreen, kit::kYellow, kit::kOrange, colors::kRed, kit::kPurple};
+    constexpr std::array kByCode = {colors::kWhite, kit::kGreen,  kit::kYellow,
+                                    kit::kOrange,   colors::kRed, kit::kPurple};
     const auto code = static_cast<std::size_t>(text::toInt(notation));
     return code < kByCode.size() ? kByCode[code] : colors::kWhite;
 }
@@ -53,7 +54,8 @@ std::string plainText(std::string_view text) {
 RichText* richText(const std::vector<Run>& runs, int fontSize) {
     RichText* rich = RichText::create();
     const std::string font = StringManager::sharedInstance()->getFontName();
-    for (const Run& run : runs) rich->addText(run.text, {.font = font, .size = static_cast<float>(fontSize), .color = run.color});
+    for (const Run& run : runs)
+        rich->addText(run.text, {.font = font, .size = static_cast<float>(fontSize), .color = run.color});
     return rich;
 }
 

@@ -59,24 +59,26 @@ void MsgInfoBox::moveIn(Vec2 from) {
     // At double game speed it still takes the same real time.
     const float seconds = kRiseSeconds * static_cast<float>(PlayerManager::sharedInstance()->getTimeScale());
     runAction(act::sequence(act::moveTo(seconds, from + kRest), act::call([this] {
-        m_isMoveIn = true;
-        m_isMovingIn = false;
-    })));
+                                m_isMoveIn = true;
+                                m_isMovingIn = false;
+                            })));
 }
 
 void MsgInfoBox::moveOut(Vec2 from) {
     m_isMovingOut = true;
     runAction(act::sequence(leave(from), act::call([this] {
-        m_isMoveOut = true;
-        CastleUIManager::sharedInstance()->removeMsgBoxFromVector(this);
-    }), act::removeSelf()));
+                                m_isMoveOut = true;
+                                CastleUIManager::sharedInstance()->removeMsgBoxFromVector(this);
+                            }),
+                            act::removeSelf()));
 }
 
 void MsgInfoBox::lanchAtPos(Vec2 from) {
     queueMessage(true);
     layOut(0);
     setPosition(from);
-    runAction(act::sequence(act::moveTo(kRiseSeconds, from + kRest), act::delay(kStaySeconds), leave(from), act::removeSelf()));
+    runAction(act::sequence(act::moveTo(kRiseSeconds, from + kRest), act::delay(kStaySeconds), leave(from),
+                            act::removeSelf()));
 }
 
 void MsgInfoBox::directShow() {

@@ -35,8 +35,9 @@ void MsgInfoLayer::showNext() {
 
 bool MsgInfoLayer::onTouchBegan(const Touch& /*touch*/) {
     if (Node* leaving = std::exchange(m_current, nullptr)) {
-        leaving->runAction(act::sequence(act::spawn(act::moveBy(kLeaveSeconds, kLeaveOffset), act::fadeOut(kLeaveSeconds)),
-                                         act::call([this] { showNext(); }), act::removeSelf()));
+        leaving->runAction(
+            act::sequence(act::spawn(act::moveBy(kLeaveSeconds, kLeaveOffset), act::fadeOut(kLeaveSeconds)),
+                          act::call([this] { showNext(); }), act::removeSelf()));
     }
     return true;
 }

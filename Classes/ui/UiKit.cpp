@@ -84,7 +84,8 @@ void setActive(Widget* widget, bool active) {
 
 void placeRightOf(Node* node, const Node* neighbour, float gap) {
     if (!node || !neighbour) return;
-    const float edge = std::trunc((1 - neighbour->getAnchorPoint().x) * widthOf(*neighbour) + std::trunc(neighbour->getPositionX()));
+    const float edge =
+        std::trunc((1 - neighbour->getAnchorPoint().x) * widthOf(*neighbour) + std::trunc(neighbour->getPositionX()));
     node->setPositionX(std::trunc(node->getAnchorPoint().x * widthOf(*node) + edge + gap));
 }
 
@@ -165,7 +166,8 @@ YesNoDialog* confirm(Confirm request) {
 }
 
 void showCentred(Node* panel, bool closesOnTap) {
-    CastleUIManager::sharedInstance()->showCenterWithModalGuard(panel, zorder::kTopmost, tag::kCentredPanel, closesOnTap, tag::kGuard);
+    CastleUIManager::sharedInstance()->showCenterWithModalGuard(panel, zorder::kTopmost, tag::kCentredPanel,
+                                                                closesOnTap, tag::kGuard);
 }
 
 void hideCentred() {

@@ -26,7 +26,8 @@ bool UnLockLevelBox::init(const std::string& frame, const std::string& title, Si
     return DynamicExpandBox::init(frame);
 }
 
-void UnLockLevelBox::addContent(const std::string& text, Color color, int fontSize, bool rich, bool up, Align alignment) {
+void UnLockLevelBox::addContent(const std::string& text, Color color, int fontSize, bool rich, bool up,
+                                Align alignment) {
     const std::string plain = rich ? "" : getCommonModelContent(text);
     addLine(plain.empty() ? text : plain, color, fontSize, rich, up, alignment);
 }

@@ -87,7 +87,7 @@ inline Action* callAfter(float seconds, std::function<void()> callback) {
     return sequence(delay(seconds), call(std::move(callback)));
 }
 
-Action* easeIn(Action* action, float rate);   // t to the power of rate
+Action* easeIn(Action* action, float rate);  // t to the power of rate
 Action* easeExponentialOut(Action* action);
 Action* easeElasticOut(Action* action, float period = 0.3f);
 

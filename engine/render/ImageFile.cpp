@@ -91,7 +91,8 @@ void prefetchImage(const std::string& path) {
 
 std::optional<Image> loadImage(const std::string& path) {
     const auto prefetched = takePrefetched(path);
-    std::optional<Image> image = prefetched ? prefetched.mapped().get() : decodeFile(path, Renderer::current() != nullptr);
+    std::optional<Image> image =
+        prefetched ? prefetched.mapped().get() : decodeFile(path, Renderer::current() != nullptr);
     if (!image) logLine("cannot load picture " + path);
     return image;
 }

@@ -34,7 +34,7 @@ protected:
         for (const int unit : dealGroup()) {
             RoundActor* actor = formation().createActor(unit, 0, true, level);
             formation().loadUnit2BattleGround(actor, battle::kNextFreeSlot);
-            if (random::unit() < 0.5f) actor->addCharactor(dealMonsterTrait());
+            if (random::unit() < 0.5f) actor->loadRandomCharactor(std::to_string(dealMonsterTrait()));
         }
         m_arena->startFirstTurn();
     }

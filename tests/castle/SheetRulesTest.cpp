@@ -35,7 +35,8 @@ protected:
 
     static std::vector<std::string> textsOf(const std::vector<SkillLine>& lines) {
         std::vector<std::string> texts;
-        for (const SkillLine& line : lines) texts.push_back(line.increase.empty() ? line.text : line.text + " ^" + line.increase);
+        for (const SkillLine& line : lines)
+            texts.push_back(line.increase.empty() ? line.text : line.text + " ^" + line.increase);
         return texts;
     }
 
@@ -45,7 +46,8 @@ private:
 
 TEST_F(SkillWords, EffectsAreWordedAndComparedEachByItself) {
     SkillData* skill = skillOf({.launch_slot = "0", .target_slot = "0"});
-    const std::vector<EffectItem> now{{"move", -2}, {"dam", -0.25f, 2}, {"hotnow", 0.5f}, {"acc", 0.25f, 3}, {"spe", 5, 1}, {"fly"}};
+    const std::vector<EffectItem> now{{"move", -2},      {"dam", -0.25f, 2}, {"hotnow", 0.5f},
+                                      {"acc", 0.25f, 3}, {"spe", 5, 1},      {"fly"}};
     const std::vector<EffectItem> next{{"move", -3}, {"dam", -0.25f, 2}, {"hotnow", 0.75f}, {"acc", 0.5f, 3}};
     const std::vector<std::string> expected{"Forward 2",
                                             "2 rd: damage -25%",
@@ -60,7 +62,8 @@ TEST_F(SkillWords, EffectsAreWordedAndComparedEachByItself) {
 }
 
 TEST_F(SkillWords, OnlyALearntSkillThatCanRiseShowsIncreasesInTraining) {
-    const skillConfigInfo row{.damage = 1, .launch_slot = "0", .target_slot = "0", .target_effect = "poison_killer(0.5)"};
+    const skillConfigInfo row{
+        .damage = 1, .launch_slot = "0", .target_slot = "0", .target_effect = "poison_killer(0.5)"};
     const auto increases = [&](int level) {
         return std::ranges::count_if(skill_text::describeForTraining(*skillOf(row, level), 1000),
                                      [](const SkillLine& line) { return !line.increase.empty(); });
@@ -74,7 +77,8 @@ TEST_F(SkillWords, EveryHeroSkillHasWordsForAllItsEffects) {
     for (int career = 10000; career <= 10800; career += 100) {
         for (SkillData* skill : player().createHero(career, true, "", 1, 1)->getSkills()) {
             for (const std::string& line : textsOf(skill_text::describe(*skill))) {
-                EXPECT_FALSE(text::contains(line, "LC_") || line == "unknown effect") << skill->getSkillId() << ": " << line;
+                EXPECT_FALSE(text::contains(line, "LC_") || line == "unknown effect")
+                    << skill->getSkillId() << ": " << line;
             }
         }
     }

@@ -6,7 +6,8 @@ using namespace engine;
 using testing::ElementsAre;
 
 TEST(Format, SurvivesWhatATextPackMayHold) {
-    EXPECT_EQ(formatText("%d/%s %0.2f %.f%% %lld %03d", 7, "x", 1.256f, 2.6, 1LL << 40, 5), "7/x 1.26 3% 1099511627776 005");
+    EXPECT_EQ(formatText("%d/%s %0.2f %.f%% %lld %03d", 7, "x", 1.256f, 2.6, 1LL << 40, 5),
+              "7/x 1.26 3% 1099511627776 005");
     EXPECT_EQ(formatText("%s and %d", 12, std::string("ten")), "12 and ten");
     EXPECT_EQ(formatText("%d %f", 2.9, 3), "2 3.000000");
     EXPECT_EQ(formatText("%d %s %d", 1), "1  ");
@@ -101,7 +102,9 @@ TEST_F(Timers, AOneShotMaySetItselfAgainOrFreeItsOwner) {
     Node* node = Node::create();
     scene()->addChild(node);
     const int objects = Object::liveObjectCount();
-    std::function<void()> again = [&] { ++calls < 3 ? node->scheduleOnce("once", 0.1f, again) : node->removeFromParent(); };
+    std::function<void()> again = [&] {
+        ++calls < 3 ? node->scheduleOnce("once", 0.1f, again) : node->removeFromParent();
+    };
     node->scheduleOnce("once", 0.1f, again);
     wait(1);
     EXPECT_EQ(calls, 3);

@@ -32,18 +32,21 @@ protected:
 };
 
 TEST_F(Loaders, MissingCutAndMalformedFilesGiveOneLineAndNoCrash) {
-    const std::string particles = "<plist><dict><key>image</key><string>" + m_dataDir / "sheet.png" + "</string></dict></plist>";
+    const std::string particles =
+        "<plist><dict><key>image</key><string>" + m_dataDir / "sheet.png" + "</string></dict></plist>";
     const std::pair<std::string, std::function<bool(const std::string&)>> kinds[] = {
         {kLayout, [](const std::string& path) { return loadLayout(path) != nullptr; }},
         {kRig, [](const std::string& path) { return armatures().load(path); }},
         {kAtlas, [](const std::string& path) { return frames().addAtlas(path); }},
         {particles, [](const std::string& path) { return ParticleSystem::create(path) != nullptr; }},
-        {*files::read(m_dataDir / "sheet.png"), [](const std::string& path) { return textures().load(path) != nullptr; }},
+        {*files::read(m_dataDir / "sheet.png"),
+         [](const std::string& path) { return textures().load(path) != nullptr; }},
     };
     for (int kind = 0; const auto& [whole, load] : kinds) {
         const std::string name = "file" + std::to_string(kind++);
-        for (const std::string& path : {m_dataDir / "absent", m_dataDir.write(name + "cut", whole.substr(0, whole.size() / 2)),
-                                        m_dataDir.write(name + "empty", ""), m_dataDir.write(name + "deep", std::string(100'000, '['))}) {
+        for (const std::string& path :
+             {m_dataDir / "absent", m_dataDir.write(name + "cut", whole.substr(0, whole.size() / 2)),
+              m_dataDir.write(name + "empty", ""), m_dataDir.write(name + "deep", std::string(100'000, '['))}) {
             m_log.clear();
             EXPECT_FALSE(load(path)) << path;
             EXPECT_THAT(m_log, ElementsAre(HasSubstr(path)));

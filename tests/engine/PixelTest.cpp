@@ -4,7 +4,9 @@
 using namespace engine;
 
 namespace engine {
-void PrintTo(const Color& color, std::ostream* out) { *out << formatText("(%d, %d, %d)", color.r, color.g, color.b); }
+void PrintTo(const Color& color, std::ostream* out) {
+    *out << formatText("(%d, %d, %d)", color.r, color.g, color.b);
+}
 }  // namespace engine
 
 namespace {
@@ -31,7 +33,8 @@ protected:
 
     Color at(int x, int y) const {
         const Image picture = m_window->takePicture();
-        const std::uint8_t* pixel = &picture.pixels[static_cast<std::size_t>((picture.height - 1 - y) * picture.width + x) * 4];
+        const std::uint8_t* pixel =
+            &picture.pixels[static_cast<std::size_t>((picture.height - 1 - y) * picture.width + x) * 4];
         return {pixel[0], pixel[1], pixel[2]};
     }
 
@@ -64,7 +67,8 @@ TEST_F(Pixels, NestedPanelsClipToWhatTheyShare) {
 }
 
 TEST_F(Pixels, AnInvertedStencilCutsHolesWhereItIsNotClear) {
-    ClippingNode* clip = ClippingNode::create(stripe({colors::kWhite, colors::kClear, colors::kClear}, {0, 0, 300, 100}));
+    ClippingNode* clip =
+        ClippingNode::create(stripe({colors::kWhite, colors::kClear, colors::kClear}, {0, 0, 300, 100}));
     clip->setInverted(true);
     clip->addChild(ColorLayer::create(colors::kRed));
     scene()->addChild(ColorLayer::create(colors::kBlue));
@@ -92,14 +96,19 @@ TEST_F(Pixels, ALightErasesTheFogOfARenderTarget) {
 }
 
 TEST_F(Pixels, NineSliceBordersKeepTheirWidth) {
-    scene()->addChild(stripe({colors::kRed, colors::kRed, colors::kGreen, colors::kGreen, colors::kBlue, colors::kBlue}, {0, 0, 300, 30}));
+    scene()->addChild(stripe({colors::kRed, colors::kRed, colors::kGreen, colors::kGreen, colors::kBlue, colors::kBlue},
+                             {0, 0, 300, 30}));
     EXPECT_EQ(at(0, 15), colors::kRed);
     EXPECT_EQ(at(100, 15), colors::kGreen);
     EXPECT_EQ(at(299, 15), colors::kBlue);
 }
 
 TEST_F(Pixels, ProgramsTakeTheirUniformsAndABrokenOneFallsBack) {
-    registerProgram("tint", m_dataDir.write("tint.fsh", "precision mediump float; uniform vec2 u_rg; void main() { gl_FragColor = vec4(u_rg, 0.0, 1.0); }"));
+    registerProgram(
+        "tint",
+        m_dataDir.write(
+            "tint.fsh",
+            "precision mediump float; uniform vec2 u_rg; void main() { gl_FragColor = vec4(u_rg, 0.0, 1.0); }"));
     registerProgram("broken", m_dataDir.write("broken.fsh", "not a shader"));
     for (int x = 0; const Vec2 tint : {Vec2(1, 0), Vec2(0, 1)}) {
         Sprite* sprite = stripe({colors::kWhite}, {std::exchange(x, x + 10), 0, 10, 10});

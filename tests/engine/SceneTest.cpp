@@ -155,7 +155,8 @@ TEST_F(Actions, MovesAddUpAndZeroLengthWaitsOneStep) {
 TEST_F(Actions, AStoppedSequenceMakesNoFurtherCall) {
     const auto note = [this](const char* text) { return act::call([this, text] { m_log.push_back(text); }); };
     Node* stopped = addNode();
-    stopped->runAction(act::sequence(note("before"), act::call([stopped] { stopped->stopActionByTag(7); }), note("after")), 7);
+    stopped->runAction(
+        act::sequence(note("before"), act::call([stopped] { stopped->stopActionByTag(7); }), note("after")), 7);
     addNode()->runAction(act::sequence(act::spawn(act::delay(0.1f), act::removeSelf()), note("removed")));
     wait(1);
     EXPECT_THAT(m_log, ElementsAre("before"));

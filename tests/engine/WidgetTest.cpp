@@ -162,7 +162,11 @@ TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
     EXPECT_GT(measureText("WWW", "", 20).width, 2 * measureText("iii", "", 20).width);
     EXPECT_EQ(measureText("地牢", "Helvetica", 20).width, 40) << "the fallback face has no such glyphs";
     const float line = measureText("a", "", 20).height;
-    for (const auto& [text, lines] : {std::pair("one\ntwo", 2), {"several several several", 3}, {"一二三四五六七八九十", 3}, {"\xf0\x9f", 1}, {"a\xff\xc3", 1}}) {
+    for (const auto& [text, lines] : {std::pair("one\ntwo", 2),
+                                      {"several several several", 3},
+                                      {"一二三四五六七八九十", 3},
+                                      {"\xf0\x9f", 1},
+                                      {"a\xff\xc3", 1}}) {
         Label* label = Label::create(text, "", 20);
         label->setDimensions({90, 0});
         EXPECT_EQ(label->getContentSize(), Size(90, lines * line)) << text;

@@ -7,7 +7,8 @@
 namespace {
 
 std::string mutated(std::string input, std::mt19937& dice) {
-    const char* const kSplinters[] = {"", "-1", "2147483647", "99999999999", "0", "|", ":", "(", "\xff", "\"", "[", "null"};
+    const char* const kSplinters[] = {"",  "-1", "2147483647", "99999999999", "0", "|",
+                                      ":", "(",  "\xff",       "\"",          "[", "null"};
     for (unsigned changes = 1 + dice() % 3; changes > 0 && !input.empty(); --changes) {
         input.replace(dice() % input.size(), dice() % 4, kSplinters[dice() % std::size(kSplinters)]);
     }
@@ -22,11 +23,13 @@ TEST_P(Fuzz, SurvivesDamagedInput) {
         play::enterCastle(driver, 10);
         const fuzz::Inputs seeds = GetParam().prepare(driver);
         std::mt19937 dice(1);
-        for (std::size_t round = 0; round < 150; ++round) GetParam().feed(driver, mutated(seeds[round % seeds.size()], dice));
+        for (std::size_t round = 0; round < 150; ++round)
+            GetParam().feed(driver, mutated(seeds[round % seeds.size()], dice));
         driver.takeProblems();
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, Fuzz, testing::ValuesIn(fuzz::targets()), [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Every, Fuzz, testing::ValuesIn(fuzz::targets()),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(RealVm, BringsBackEveryKindOfResult) {
 
 TEST_F(RealVm, CarriesFourByteCharactersBothWays) {
     m_bridge.joinQQGroupJNI("键🗝");
-    EXPECT_EQ(java::callStatic({"JavaToCppBridge", "describeGroupKey", "()Ljava/lang/String;"}).valueOr(std::string()), "2:键🗝");
+    EXPECT_EQ(java::callStatic({"JavaToCppBridge", "describeGroupKey", "()Ljava/lang/String;"}).valueOr(std::string()),
+              "2:键🗝");
 }
 
 TEST_F(RealVm, GivesDefaultsForWhatIsMissingOrThrows) {
@@ -67,7 +68,8 @@ TEST_F(RealVm, HearsAllFourNatives) {
     java::callStatic({"JavaToCppBridge", "skipAdvert", "()V"});
     notifications().removeAll(this);
 
-    EXPECT_THAT(heard, ElementsAre(msg::kOnStartShowAd, msg::kOnFinishShowAd, msg::kOnCachedAd, msg::kOnStartShowAd, msg::kOnCancelShowAd, msg::kOnCachedAd));
+    EXPECT_THAT(heard, ElementsAre(msg::kOnStartShowAd, msg::kOnFinishShowAd, msg::kOnCachedAd, msg::kOnStartShowAd,
+                                   msg::kOnCancelShowAd, msg::kOnCachedAd));
     EXPECT_TRUE(m_bridge.getIsADCached());
 }
 

@@ -76,7 +76,8 @@ protected:
     // The texts of the waiting toasts, which are then dropped.
     static std::vector<std::string> takeToasts() {
         std::vector<std::string> texts;
-        for (const MsgInfoBox* toast : ui().getPendingToasts()) texts.push_back(toast->getMessage().title + toast->getMessage().text);
+        for (const MsgInfoBox* toast : ui().getPendingToasts())
+            texts.push_back(toast->getMessage().title + toast->getMessage().text);
         ui().stopAndRemoveMsgInfo();
         return texts;
     }

@@ -52,14 +52,18 @@ void Driver::connect() {
         m_server = host::LocalServer::start(m_options.serverFolder());
         m_server ? m_server->connectGame() : noteProblem("the server did not start");
     } else if (m_options.network == Network::InProcess) {
-        http().setResponder([server = std::make_shared<server::GameServer>(m_options.serverFolder())](const HttpRequest& request) {
-            const auto answer = server->answer(request.url.substr(request.url.find('/', sizeof "https://")), request.body);
-            return HttpResponse{.code = answer ? 200 : 400, .body = answer.value_or("")};
-        });
+        http().setResponder(
+            [server = std::make_shared<server::GameServer>(m_options.serverFolder())](const HttpRequest& request) {
+                const auto answer =
+                    server->answer(request.url.substr(request.url.find('/', sizeof "https://")), request.body);
+                return HttpResponse{.code = answer ? 200 : 400, .body = answer.value_or("")};
+            });
     }
 }
 
-void Driver::stopServer() { m_server.reset(); }
+void Driver::stopServer() {
+    m_server.reset();
+}
 
 void Driver::step(int count) {
     while (count-- > 0) {

@@ -9,7 +9,7 @@
 namespace host {
 class LocalServer;
 class Window;
-}
+}  // namespace host
 
 namespace play {
 

@@ -16,7 +16,8 @@ constexpr int kGems = 50;  // few enough to unlock nothing
 constexpr int kEveryBuildingOpen = 30;
 
 void skipHints() {
-    for (const std::string screen : {"skilltrain", "inn", "hospital", "graveyard", "instance", "gameintro", "tutorial"}) {
+    for (const std::string screen :
+         {"skilltrain", "inn", "hospital", "graveyard", "instance", "gameintro", "tutorial"}) {
         KeyValueDAO::saveIntValue("is_" + screen + "_tip_showed", 1);
     }
     KeyValueDAO::saveIntValue("not_first_showTutoMapControl", 1);

@@ -19,7 +19,7 @@ void unmapSharedMemory(void* memory, std::size_t size);
 
 // A value that child processes write and their parent reads, however they end.
 template <class T>
-    requires std::is_trivially_destructible_v<T>
+requires std::is_trivially_destructible_v<T>
 class Shared {
 public:
     Shared() : m_value(new (mapSharedMemory(sizeof(T))) T()) {}

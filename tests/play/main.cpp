@@ -91,8 +91,10 @@ int main(int argc, char** argv) {
     play::Mishap mishap = play::Mishap::Kill;
     CLI::App* crash = app.add_subcommand("crash", "Kill the game in the middle of saving, and start it again");
     crash->add_option("--rounds", rounds, "How many times")->check(CLI::PositiveNumber);
-    crash->add_flag_callback("--full-disk", [&mishap] { mishap = play::Mishap::FullDisk; }, "Fill the disk instead");
-    crash->add_flag_callback("--read-only", [&mishap] { mishap = play::Mishap::ReadOnlyDisk; }, "Make the data folder read-only instead");
+    crash->add_flag_callback(
+        "--full-disk", [&mishap] { mishap = play::Mishap::FullDisk; }, "Fill the disk instead");
+    crash->add_flag_callback(
+        "--read-only", [&mishap] { mishap = play::Mishap::ReadOnlyDisk; }, "Make the data folder read-only instead");
 
     if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
     if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
@@ -101,10 +103,10 @@ int main(int argc, char** argv) {
     const auto player = [&](play::Driver& driver) {
         return *trial ? play::playTrial(driver, level, std::cout) : play::playCampaign(driver, plan, std::cout);
     };
-    const bool succeeded = *run    ? runScriptFile(script, options)
-                           : *tour ? runTour(legs, options)
-                                   : *crash ? play::runMishaps(options, mishap, rounds, std::cout)
-: *monkey ? play::runMonkey(options, frames, std::cout)
-: runPlayer(options, player);
+    const bool succeeded = *run      ? runScriptFile(script, options)
+                           : *tour   ? runTour(legs, options)
+                           : *crash  ? play::runMishaps(options, mishap, rounds, std::cout)
+                           : *monkey ? play::runMonkey(options, frames, std::cout)
+                                     : runPlayer(options, player);
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

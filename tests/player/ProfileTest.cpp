@@ -16,17 +16,20 @@ using Profile = ModelFixture;
 std::string describe(const HeroList& heroes) {
     std::string text;
     for (const HeroData* hero : heroes) {
-        text += fmt::format("{}\n", std::tuple(hero->getGlobalId(), hero->getUnitId(), hero->getName(), hero->getLevel(), hero->getExp(),
-            hero->getCurrentHp(), hero->isDead(), +hero->getAppointStatus(), hero->getStartWatingDay(), hero->getStandSlot(),
-            hero->getTeamNumber(), hero->getBuffStr(), hero->getSerialStrByEquipment(), hero->getSerialStrBySkill(),
-            hero->getSerialStrByCharactor(), hero->getMapPropertyStr()));
+        text += fmt::format(
+            "{}\n",
+            std::tuple(hero->getGlobalId(), hero->getUnitId(), hero->getName(), hero->getLevel(), hero->getExp(),
+                       hero->getCurrentHp(), hero->isDead(), +hero->getAppointStatus(), hero->getStartWatingDay(),
+                       hero->getStandSlot(), hero->getTeamNumber(), hero->getBuffStr(), hero->getSerialStrByEquipment(),
+                       hero->getSerialStrBySkill(), hero->getSerialStrByCharactor(), hero->getMapPropertyStr()));
     }
     return text;
 }
 
 std::string describe(const ItemList& stock) {
     std::string text;
-    for (const ItemObject* item : stock) text += fmt::format("{} {} {}, ", item->getUnitID(), item->getLevel(), item->getCount());
+    for (const ItemObject* item : stock)
+        text += fmt::format("{} {} {}, ", item->getUnitID(), item->getLevel(), item->getCount());
     return text;
 }
 

@@ -32,7 +32,8 @@ std::string stored() {
 }
 
 // What `look` finds after the mishap has struck `work` at its first write, its second, and so on to its last.
-std::set<std::string> outcomes(Mishap mishap, const std::function<void()>& work, const std::function<std::string()>& look) {
+std::set<std::string> outcomes(Mishap mishap, const std::function<void()>& work,
+                               const std::function<std::string()>& look) {
     std::set<std::string> found;
     bool struck = true;
     for (int moment = 1; struck; ++moment) {

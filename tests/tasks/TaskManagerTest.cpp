@@ -1,7 +1,6 @@
-#include "tasks/TaskManager.h"
-
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/map/MapManager.h"
+#include "tasks/TaskManager.h"
 #include "tests/model/ModelFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
+#include "dungeon/map/MapManager.h"
+#include "tasks/TaskManager.h"
 #include "tasks/TaskPanel.h"
 #include "tasks/TipController.h"
 #include "tasks/TutorialDialog.h"
 #include "tasks/TutorialManager.h"
-#include "dungeon/map/MapManager.h"
-#include "tasks/TaskManager.h"
 #include "tests/model/ModelFixture.h"
 
 using namespace engine;
@@ -24,8 +24,12 @@ protected:
     static TutorialManager& tutorials() { return *TutorialManager::getInstance(); }
 
     static void addStep(int id, int next, int discovery = 0) {
-        GameData::addTutorialInfo2Map({.id = id, .nextId = next, .description = "Step " + std::to_string(id),
-                                       .file = "gold_icon.png", .type = 1, .discovery = discovery});
+        GameData::addTutorialInfo2Map({.id = id,
+                                       .nextId = next,
+                                       .description = "Step " + std::to_string(id),
+                                       .file = "gold_icon.png",
+                                       .type = 1,
+                                       .discovery = discovery});
     }
 
     // What asking for the step brings up, or nothing.

@@ -21,8 +21,8 @@ TEST(CastleHud, OneFunctionButtonHasTheFocusAndTheHeroSheetIsShared) {
     playGame([](play::Driver& driver) {
         play::enterCastle(driver);
         const std::pair<const char*, const char*> steps[] = {
-            {"btn_beibao", "Bag HeroDetailDialog "}, {"btn_juese", "HeroDetailDialog HeadListLayer "},
-            {"btn_beibao", "Bag HeroDetailDialog "}, {"btn_renwu", "TaskDialog "},
+            {"btn_beibao", "Bag HeroDetailDialog "},          {"btn_juese", "HeroDetailDialog HeadListLayer "},
+            {"btn_beibao", "Bag HeroDetailDialog "},          {"btn_renwu", "TaskDialog "},
             {"btn_juese", "HeroDetailDialog HeadListLayer "}, {"btn_juese", ""}};
         for (const auto& [button, expected] : steps) {
             driver.tap(button);

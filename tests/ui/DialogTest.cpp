@@ -124,8 +124,10 @@ TEST_F(Dialogs, APageCostsItsGemsOrLeadsToTheStore) {
 }
 
 TEST_F(Dialogs, PopUpsAreKeptInsideTheWindow) {
-    const std::tuple<Size, Vec2, Vec2> cases[] = {
-        {{200, 100}, {600, 400}, {600, 400}}, {{200, 100}, {0, 0}, {120, 70}}, {{201, 101}, {5000, 5000}, {1243, 698}}, {{200, 900}, {600, 100}, {600, 384}}};
+    const std::tuple<Size, Vec2, Vec2> cases[] = {{{200, 100}, {600, 400}, {600, 400}},
+                                                  {{200, 100}, {0, 0}, {120, 70}},
+                                                  {{201, 101}, {5000, 5000}, {1243, 698}},
+                                                  {{200, 900}, {600, 100}, {600, 384}}};
     for (const auto& [size, wanted, placed] : cases) {
         Node* box = Node::create();
         box->setContentSize(size);

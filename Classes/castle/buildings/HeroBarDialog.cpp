@@ -32,13 +32,20 @@ constexpr char kHirePause[] = "hire";
 
 // One channel's store demands the odds in these words.
 constexpr char kPublishedOdds[] =
-    "|[传奇](255_102_0)|(出现概率1%)>|[卓越](245_222_333)|(出现概率3%)>|[优秀](48_208_11)|(出现概率10%)>普通(出现概率86%)";
+    "|[传奇](255_102_0)|(出现概率1%)>|[卓越](245_222_333)|(出现概率3%)>|[优秀](48_208_11)|(出现概率10%)>普通("
+    "出现概率86%)";
 
-HeroList& candidates() { return profile().getTavernHeroes(); }
+HeroList& candidates() {
+    return profile().getTavernHeroes();
+}
 
-int lastCandidate() { return static_cast<int>(candidates().size()) - 1; }
+int lastCandidate() {
+    return static_cast<int>(candidates().size()) - 1;
+}
 
-void refuse(const char* messageKey) { ui().showWeakMsgInfo("", kit::msgText(messageKey), windowAt(0.3f, kRefusalHeight)); }
+void refuse(const char* messageKey) {
+    ui().showWeakMsgInfo("", kit::msgText(messageKey), windowAt(0.3f, kRefusalHeight));
+}
 
 void writeCut(Widget* row, const char* name, const std::string& words, Color color) {
     const auto* field = row->require<Text>(name);
@@ -48,10 +55,13 @@ void writeCut(Widget* row, const char* name, const std::string& words, Color col
 
 }  // namespace
 
-HeroBarDialog* HeroBarDialog::create() { return make<HeroBarDialog>(); }
+HeroBarDialog* HeroBarDialog::create() {
+    return make<HeroBarDialog>();
+}
 
 bool HeroBarDialog::init() {
-    return initBuilding({"HeroBar.csb", building::kTavern, UIStatusHeroBar, "jishirensheng_zhucheng", tutorial::kTavern});
+    return initBuilding(
+        {"HeroBar.csb", building::kTavern, UIStatusHeroBar, "jishirensheng_zhucheng", tutorial::kTavern});
 }
 
 int HeroBarDialog::getRefreshPrice(int paidRefreshes) {
@@ -142,7 +152,9 @@ void HeroBarDialog::showInformation() {
         return formatText(tip(key), profile().getDiscoveryLv() > afterLevel ? tip("do_unLock_hero") : "");
     };
     UnLockLevelBox* box = UnLockLevelBox::create(DynamicExpandBox::kDefaultFrame, "", {kInformationWidth, 0});
-    const auto heading = [&](const char* key) { box->addContent(tip(key), kit::kTitleColor, 30, false, false, Align::Left); };
+    const auto heading = [&](const char* key) {
+        box->addContent(tip(key), kit::kTitleColor, 30, false, false, Align::Left);
+    };
     const auto paragraph = [&](const std::string& words) {
         box->addContent(words, colors::kWhite, 24, strings().isCanUseRichText(), false, Align::Left);
         box->addSpace(kInformationWidth, 5);
@@ -164,7 +176,8 @@ void HeroBarDialog::showHeroDetail(ListEvent event) {
     Widget* row = m_list->getItem(m_list->getCurSelectedIndex());
     if (!row) return;
     m_selectedIndex = m_list->getCurSelectedIndex();
-    if (event != ListEvent::ItemTapped || row->require(kHireButton)->containsWorldPoint(m_list->getTouchEndPosition())) return;
+    if (event != ListEvent::ItemTapped || row->require(kHireButton)->containsWorldPoint(m_list->getTouchEndPosition()))
+        return;
     if (HeroDetailDialog* sheet = ui().showHeroDetail(HeroDetailType::HeroBar, HeroDetailStyle::WithHeroBar)) {
         sheet->setEditMode(false);
     }

@@ -23,7 +23,9 @@ constexpr Ending kEndings[] = {
     {enumMissionState::Lost, "teamOver", "jiesuan_dead.png"},
 };
 
-ImageView* pictureOf(Widget* line) { return line->require<ImageView>("head_image"); }
+ImageView* pictureOf(Widget* line) {
+    return line->require<ImageView>("head_image");
+}
 
 // The pictures come in several sizes, and the line has room for one.
 void fitPicture(Widget* line) {
@@ -43,20 +45,26 @@ std::string withTrait(const char* key, int traitId) {
 
 }  // namespace
 
-HeroCureInfo* HeroCureInfo::create() { return make<HeroCureInfo>("HeroCureInfo.csb"); }
+HeroCureInfo* HeroCureInfo::create() {
+    return make<HeroCureInfo>("HeroCureInfo.csb");
+}
 
 std::string HeroCureInfo::describe(const HeroCureStatus& record) {
     const bool isFree = record.toStatus == AppointStandby;
     switch (record.fromStatus) {
         case AppointInnWine:
         case AppointInnCasino:
-        case AppointInnBed: return formatText(kit::uiText(isFree ? "cureComplete" : "curePartly"), static_cast<int>(record.hp));
+        case AppointInnBed:
+            return formatText(kit::uiText(isFree ? "cureComplete" : "curePartly"), static_cast<int>(record.hp));
         case AppointHealing:
-            return isFree && GameData::getCharactorInfoFromMap(record.charId) ? withTrait("cureDisadvantage", record.charId) : "";
+            return isFree && GameData::getCharactorInfoFromMap(record.charId)
+                       ? withTrait("cureDisadvantage", record.charId)
+                       : "";
         case AppointOutdoor:
             if (!isFree) return {};
             if (record.charId == 0) return kit::uiText("travelingOver");
-            return withTrait(CharactorData::isGoodChara(record.charId) ? "travelingOverGetGood" : "travelingOverDelBad", record.charId);
+            return withTrait(CharactorData::isGoodChara(record.charId) ? "travelingOverGetGood" : "travelingOverDelBad",
+                             record.charId);
         case AppointStandby: return record.toStatus == AppointOutdoor ? kit::uiText("someOneGoTraveling") : "";
         case AppointHunting1:
         case AppointHunting2:
@@ -92,7 +100,8 @@ void HeroCureInfo::writeDate() {
     const int month = profile().getDay() / kDaysPerMonth;
     const int day = profile().getDay() % kDaysPerMonth + 1;
     const bool dayFirst = strings().getCurLanguageStr() == "en";
-    Text* date = writeText(this, "LC_Text_day", dayFirst ? formatText(format, day, month) : formatText(format, month, day));
+    Text* date =
+        writeText(this, "LC_Text_day", dayFirst ? formatText(format, day, month) : formatText(format, month, day));
     kit::placeRightOf(date, require("LC_Text_Lord_log"), 20);
 }
 

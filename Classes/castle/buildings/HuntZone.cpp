@@ -48,7 +48,11 @@ void rollFor(HuntZone::Chance chance, std::vector<HuntZone::Find>& finds) {
 
 std::span<const HuntZone> HuntZone::all() {
     static const HuntZone kZones[] = {
-        {.status = AppointHunting1, .levelRequirement = 0, .dayCost = 5, .foodQuality = 0, .keys = {{item::kIronKey, 0.05f}}},
+        {.status = AppointHunting1,
+         .levelRequirement = 0,
+         .dayCost = 5,
+         .foodQuality = 0,
+         .keys = {{item::kIronKey, 0.05f}}},
         {.status = AppointHunting2,
          .levelRequirement = 8,
          .dayCost = 6,

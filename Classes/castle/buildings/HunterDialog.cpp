@@ -38,9 +38,13 @@ HunterDialog::HuntStatus HunterDialog::Zone::status() const {
     return profile().caculateLeftWatingDay(leader) > 0 ? HuntGoing : HuntComplete;
 }
 
-HunterDialog* HunterDialog::create() { return make<HunterDialog>(); }
+HunterDialog* HunterDialog::create() {
+    return make<HunterDialog>();
+}
 
-bool HunterDialog::init() { return initBuilding({"HunterDialog.csb", building::kHunting, UIStatusHunting, "mudi"}); }
+bool HunterDialog::init() {
+    return initBuilding({"HunterDialog.csb", building::kHunting, UIStatusHunting, "mudi"});
+}
 
 void HunterDialog::initDialog() {
     HeroServiceDialog::initDialog();
@@ -73,7 +77,8 @@ void HunterDialog::initUI() {
         for (HeroData* hero : profile().getRoster()) {
             if (hero->getAppointStatus() != zone.rules->status) continue;
             const int slot = zone.team.getFirstEmptySlot();
-            if (slot == HeroSlots::kNone) kit::report(formatText("(m_HuntHeroMap[%d]->size() > c_hunt_need_count", index + 1));
+            if (slot == HeroSlots::kNone)
+                kit::report(formatText("(m_HuntHeroMap[%d]->size() > c_hunt_need_count", index + 1));
             zone.team.put(slot, hero);
         }
         if (zone.team.hero(0) && !zone.team.hero(c_hunt_need_count - 1)) kit::report("[error] should has 3 hero");
@@ -101,7 +106,8 @@ void HunterDialog::unpick(Zone& zone, HeroData& hero) {
 
 void HunterDialog::onTouchEnded(const Touch& touch) {
     HeroServiceDialog::onTouchEnded(touch);
-    const auto zone = std::ranges::find_if(m_zones, [&](const Zone& z) { return z.panel->containsWorldPoint(touch.location); });
+    const auto zone =
+        std::ranges::find_if(m_zones, [&](const Zone& z) { return z.panel->containsWorldPoint(touch.location); });
     if (zone == m_zones.end()) return;
     if (&*zone != m_selectedZone) return selectZone(*zone);
 
@@ -182,7 +188,8 @@ void HunterDialog::showDetailPanel() {
     m_detailPanel->stopActionByTag(kDropAction);
     m_detailPanel->setAnchorPoint(anchor::kBottomLeft);
     m_detailPanel->setPosition(windowAt(0.05f, 1.1f));
-    m_detailPanel->runAction(act::sequence(act::moveTo(0.3f, rest - Vec2{0, kOvershoot}), act::moveTo(0.1f, rest)), kDropAction);
+    m_detailPanel->runAction(act::sequence(act::moveTo(0.3f, rest - Vec2{0, kOvershoot}), act::moveTo(0.1f, rest)),
+                             kDropAction);
 }
 
 void HunterDialog::onZoneAction() {

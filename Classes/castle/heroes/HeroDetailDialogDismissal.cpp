@@ -18,7 +18,8 @@ namespace {
 
 // A second question follows the first in the same place, so it bounces to be noticed.
 void askAgain(const std::string& text, int dialogTag, std::function<void()> onYes) {
-    YesNoDialog* dialog = kit::confirm({.text = text, .onYes = std::move(onYes), .zOrder = zorder::kMessage, .tag = dialogTag});
+    YesNoDialog* dialog =
+        kit::confirm({.text = text, .onYes = std::move(onYes), .zOrder = zorder::kMessage, .tag = dialogTag});
     if (dialog) ActionCreator::runDuangAction(dialog, 0.2f, 1.1f);
 }
 
@@ -61,7 +62,8 @@ void HeroDetailDialog::confirmDismissal() {
 
 void HeroDetailDialog::onSellClicked() {
     if (!m_hero || !m_hero->isWearingEquipment()) return fireHeroGainExpBook();
-    askAgain(kit::msgText("equipmentWillDelete"), tag::kConfirm, [sheet = RefPtr(this)] { sheet->fireHeroGainExpBook(); });
+    askAgain(kit::msgText("equipmentWillDelete"), tag::kConfirm,
+             [sheet = RefPtr(this)] { sheet->fireHeroGainExpBook(); });
 }
 
 void HeroDetailDialog::fireHeroGainExpBook() {

@@ -29,7 +29,8 @@ bool isOldEnough(const HeroData& hero, const EquipmentObject& piece) {
 }
 
 int worthTo(const HeroData& hero, const EquipmentObject& piece) {
-    const bool livesByHealing = isAnyOf(career::of(hero.getUnitId()), career::kPriest, career::kAlchemist, career::kSeer);
+    const bool livesByHealing =
+        isAnyOf(career::of(hero.getUnitId()), career::kPriest, career::kAlchemist, career::kSeer);
     return static_cast<int>(livesByHealing ? piece.getHealScore() : piece.getScore());
 }
 
@@ -118,14 +119,16 @@ bool HeroDetailDialog::equipItemGO(Object* object) {
     const EquipmentObject* piece = icon ? icon->getEquipment() : nullptr;
     if (!piece || !m_hero) return false;
     if (!isOldEnough(*m_hero, *piece)) {
-        kit::toast(formatText(kit::msgText("needHeroLevel"), std::min(piece->getLevel() - kLevelAllowance, kMaxHeroLevel)));
+        kit::toast(
+            formatText(kit::msgText("needHeroLevel"), std::min(piece->getLevel() - kLevelAllowance, kMaxHeroLevel)));
         return false;
     }
     if (!piece->isValidUserCareer(m_hero->getUnitId())) {
         kit::toastMsg(formatText("needCareer_%d", piece->getUserLimited()));
         return false;
     }
-    ItemGOManager::getInstance()->exchangeContainer(icon, ContainerHero, static_cast<int>(piece->getLocationType()), nullptr);
+    ItemGOManager::getInstance()->exchangeContainer(icon, ContainerHero, static_cast<int>(piece->getLocationType()),
+                                                    nullptr);
     SoundPlayer::getInstance()->playAudio(kEquipSound);
     return true;
 }
@@ -179,7 +182,8 @@ void HeroDetailDialog::dragAgentCallback(Event& event) {
     auto* icon = event.getObject<ItemGameObject>();
     if (!icon || icon->getItem()->getContainerType() == ContainerHero) return;
     const std::string& reason = icon->getDragAgent().eventParam;
-    const bool isDropped = reason == event_param::kStopDrag && getSlot(icon->getTouchEndPosition()) != EnumEquipmentType::None;
+    const bool isDropped =
+        reason == event_param::kStopDrag && getSlot(icon->getTouchEndPosition()) != EnumEquipmentType::None;
     if (!isDropped && reason != event_param::kEquip) return;
     event.clearData();
     if (equipItemGO(icon)) CastleUIManager::sharedInstance()->removeCheckData();

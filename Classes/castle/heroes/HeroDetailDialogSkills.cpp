@@ -68,8 +68,9 @@ void showPropertyHelp(const HeroData& hero) {
 }
 
 void showStanceHelp() {
-    kit::showHelp({}, {helpText("stance"), helpText("range"), helpText("poisoning"), helpText("bleed"), helpText("dizziness")},
-                  600);
+    kit::showHelp(
+        {}, {helpText("stance"), helpText("range"), helpText("poisoning"), helpText("bleed"), helpText("dizziness")},
+        600);
 }
 
 }  // namespace

@@ -101,9 +101,11 @@ void SkillBox::loadDoNothingInfo() {
     layOut();
 }
 
-void SkillBox::addEffectLine(const std::vector<EffectItem>& effects, bool compare, const std::vector<EffectItem>& next) {
+void SkillBox::addEffectLine(const std::vector<EffectItem>& effects, bool compare,
+                             const std::vector<EffectItem>& next) {
     if (!m_skill) return;
-    for (const SkillLine& line : skill_text::describeEffects(*m_skill, effects, compare ? next : std::vector<EffectItem>())) {
+    for (const SkillLine& line :
+         skill_text::describeEffects(*m_skill, effects, compare ? next : std::vector<EffectItem>())) {
         const bool grows = !line.increase.empty();
         addLine(grows ? line.text + " \t " + line.increase : line.text, line.color, kFontSize, false, grows);
     }

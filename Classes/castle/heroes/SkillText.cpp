@@ -23,16 +23,16 @@ constexpr float kStackGrowth = 0.01f;
 // The values that an effect's text takes, in order.
 enum class Wording {
     Plain,
-    Move,               // direction, places
-    Heal,               // amount
-    DamageOverTime,     // amount, rounds
-    HealOverTime,       // amount, rounds
-    Rounds,             // rounds
-    SignedPercent,      // sign, rounds, percent
-    Speed,              // sign, amount, rounds
-    Percent,            // percent
-    RoundsAndPercent,   // rounds, percent
-    Stacks,             // a line for each stack count: stacks, factor
+    Move,              // direction, places
+    Heal,              // amount
+    DamageOverTime,    // amount, rounds
+    HealOverTime,      // amount, rounds
+    Rounds,            // rounds
+    SignedPercent,     // sign, rounds, percent
+    Speed,             // sign, amount, rounds
+    Percent,           // percent
+    RoundsAndPercent,  // rounds, percent
+    Stacks,            // a line for each stack count: stacks, factor
 };
 
 // What the difference to the next level's value is multiplied by.
@@ -57,7 +57,8 @@ struct EffectRule {
 const std::vector<EffectRule>& effectRules() {
     using enum Scale;
     static const std::vector<EffectRule> rules{
-        {{"randommove", "healbleed", "healpoison", "counter", "disturb", "taunt", "clear_cd", "clear", "dispel"}, Wording::Plain},
+        {{"randommove", "healbleed", "healpoison", "counter", "disturb", "taunt", "clear_cd", "clear", "dispel"},
+         Wording::Plain},
         {{"move", "automove"}, Wording::Move},
         {{"heal"}, Wording::Heal, {"%d", Heal, 0.001f}, {"%d", Heal, 0.001f, false, 1}},
         {{"bleed", "poison"}, Wording::DamageOverTime, {"%.1f", Damage, 0.1f}, {"%.1f", Damage, 0.1f}},
@@ -69,7 +70,10 @@ const std::vector<EffectRule>& effectRules() {
         {{"spe"}, Wording::Speed, {"%d", None, 0.001f}, {"%d", None, 0.001f, true}},
         {{"reducehp"}, Wording::Percent},
         {{"undead", "target"}, Wording::RoundsAndPercent, {"%.0f%%", Percent, 0.1f}, {"%.0f%%", Percent, 0.1f, true}},
-        {{"counter_attack", "deadExplode"}, Wording::RoundsAndPercent, {"%.1f", Damage, 0.1f}, {"%.0f%%", Percent, 0.1f}},
+        {{"counter_attack", "deadExplode"},
+         Wording::RoundsAndPercent,
+         {"%.1f", Damage, 0.1f},
+         {"%.0f%%", Percent, 0.1f}},
         {{"hotnow"}, Wording::Stacks},
     };
     return rules;
@@ -130,11 +134,13 @@ private:
         add(formatText(words("normal_attack"), damage), gain > 0 ? std::to_string(gain) : "");
 
         const auto addBonus = [&](const char* caption, int key, bool grows) {
-            add(formatText("%s: +%.0f", ConfigManager::sharedInstance()->getBagInfo(caption), m_skill.getAttackProp(key) * 100),
+            add(formatText("%s: +%.0f", ConfigManager::sharedInstance()->getBagInfo(caption),
+                           m_skill.getAttackProp(key) * 100),
                 grows ? formatText("+%.0f", growth(key) * 100) : "");
         };
         addBonus("acc", SkillData::EQAccuracy, std::abs(growth(SkillData::EQAccuracy)) >= kLeastShown);
-        if (m_skill.getConfig()->critical != 0) addBonus("critical", SkillData::EQCritical, growth(SkillData::EQCritical) >= kLeastShown);
+        if (m_skill.getConfig()->critical != 0)
+            addBonus("critical", SkillData::EQCritical, growth(SkillData::EQCritical) >= kLeastShown);
     }
 
     void addExtraDamage(bool grows) {
@@ -179,7 +185,8 @@ private:
         const auto amount = [&](Scale scale) { return static_cast<int>(value * factorOf(scale)); };
         switch (wording) {
             case Wording::Move:
-                return formatText(format, value == 0 ? "" : words(value > 0 ? "backward" : "foward"), std::abs(amount(Scale::None)));
+                return formatText(format, value == 0 ? "" : words(value > 0 ? "backward" : "foward"),
+                                  std::abs(amount(Scale::None)));
             case Wording::Heal: return healPrefix() + formatText(format, amount(Scale::Heal));
             case Wording::DamageOverTime: return formatText(format, amount(Scale::Damage), effect.round);
             case Wording::HealOverTime: return formatText(format, amount(Scale::Heal), effect.round);
@@ -229,7 +236,8 @@ std::vector<SkillLine> skill_text::describe(SkillData& skill) {
 std::vector<SkillLine> skill_text::describeForTraining(SkillData& skill, float attack) {
     const int level = skill.getSkillLevel();
     const bool canRise = level >= 1 && !skill.isReachMax();
-    return Composer(skill, true).compose(attack, canRise ? SkillData::create(skill.getSkillId(), level + 1, nullptr) : nullptr);
+    return Composer(skill, true)
+        .compose(attack, canRise ? SkillData::create(skill.getSkillId(), level + 1, nullptr) : nullptr);
 }
 
 std::vector<SkillLine> skill_text::describeEffects(SkillData& skill, const std::vector<EffectItem>& effects,

@@ -36,7 +36,8 @@ void StanceDiagram::addSlot(const SkillData& skill, bool favourBack) {
 
     if (!skill.getConfig() || skill.getStyle() > SkillStyle::Ranged) return;
     // Left to itself, an attack goes for the first place that it can reach.
-    const bool reachesAll = skill.getTargetType() == enumTargetType::AllEnemies || !text::isNone(skill.getConfig()->prefer);
+    const bool reachesAll =
+        skill.getTargetType() == enumTargetType::AllEnemies || !text::isNone(skill.getConfig()->prefer);
     for (const int slot : skill.targetSlot) {
         count(m_target, slot);
         if (!reachesAll) break;

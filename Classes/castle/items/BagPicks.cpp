@@ -36,7 +36,9 @@ bool discardsBatches() {
 }
 
 std::string batchCaption(bool isPicking) {
-    return ConfigManager::sharedInstance()->getBagInfo(isPicking ? "complete" : discardsBatches() ? "delete" : "sellout");
+    return ConfigManager::sharedInstance()->getBagInfo(isPicking           ? "complete"
+                                                       : discardsBatches() ? "delete"
+                                                                           : "sellout");
 }
 
 // The key of the refusal, or null.
@@ -69,7 +71,9 @@ void Bag::loadBatchOperationCKBox() {
     m_batchHint = require("info_deleteequip");
     m_batchHint->setVisible(false);
 
-    const char* hint = screen() == UIStatusDungeonMap ? "tip_bag_01" : screen() == UIStatusCastle ? "tip_bag_02" : nullptr;
+    const char* hint = screen() == UIStatusDungeonMap ? "tip_bag_01"
+                       : screen() == UIStatusCastle   ? "tip_bag_02"
+                                                      : nullptr;
     kit::setText(m_batchHint, hint ? ConfigManager::sharedInstance()->getTextInfo("tip", hint) : "");
 }
 

@@ -104,7 +104,7 @@ void DropItemBox::onTouchEnded(const Touch& touch) {
 
 void DropItemBox::getClickedItem(const Touch& touch) {
     CastleUIManager* ui = CastleUIManager::sharedInstance();
-    for (int index = 0; ItemObject* item : m_items) {
+    for (int index = 0; ItemObject * item : m_items) {
         Node* slot = slotOf(index++);
         if (!showsItem(slot) || !slot->containsWorldPoint(touch.location)) continue;
         if (!std::exchange(m_isDoubleTap, false)) {
@@ -125,7 +125,7 @@ void DropItemBox::turnPage(int step) {
 
 void DropItemBox::accountContainer(Items& items) const {
     Items shown;
-    for (int index = 0; ItemObject* item : items) {
+    for (int index = 0; ItemObject * item : items) {
         if (showsItem(slotOf(index++))) shown.emplace_back(item);
     }
     items = shown;

@@ -88,7 +88,8 @@ void ItemBox::onButtonClicked(int button) {
         case item_button::kOpen: return openItem();
         case item_button::kDelete: return confirmDelete();
         case item_button::kSave:
-            return moveItem(m_icon->getItem()->getContainerType() == ContainerWareHouse ? ContainerBag : ContainerWareHouse);
+            return moveItem(m_icon->getItem()->getContainerType() == ContainerWareHouse ? ContainerBag
+                                                                                        : ContainerWareHouse);
     }
 }
 
@@ -178,7 +179,8 @@ void ItemBox::onNoButtonClicked() {
 
 // The dialog's modal layer keeps touches from the box, and its callbacks keep the box alive.
 YesNoDialog* ItemBox::openConfirmation(const std::string& text, const std::string& title, void (ItemBox::*onYes)()) {
-    YesNoDialog* dialog = kit::confirm({.text = text, .title = title, .zOrder = zorder::kMessage, .tag = tag::kConfirm});
+    YesNoDialog* dialog =
+        kit::confirm({.text = text, .title = title, .zOrder = zorder::kMessage, .tag = tag::kConfirm});
     if (!dialog) return nullptr;
     const RefPtr<ItemBox> box = this;
     dialog->setOnYesClick([box, onYes](Object*) { (box.get()->*onYes)(); });

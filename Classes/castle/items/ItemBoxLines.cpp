@@ -17,7 +17,8 @@ namespace {
 
 constexpr Color kGrey{150, 150, 150};
 constexpr Color kCareerBlue{33, 132, 225};
-constexpr std::array kQualityColors{colors::kWhite, kit::kGreen, kit::kYellow, kit::kOrange, colors::kRed, kit::kPurple};
+constexpr std::array kQualityColors{colors::kWhite, kit::kGreen,  kit::kYellow,
+                                    kit::kOrange,   colors::kRed, kit::kPurple};
 constexpr std::array kSlotKeys{"weapon", "assistant", "breast", "head", "shoes", "ring"};
 // These languages have no room for the word "quality" in front.
 constexpr std::array<std::string_view, 6> kWordyLanguages{"en", "ru", "de", "es", "fr", "pt"};
@@ -143,17 +144,20 @@ void ItemBox::addQualityAndSlot(const EquipmentObject& piece) {
     StringManager* strings = StringManager::sharedInstance();
     const std::string quality = bagText(formatText("quality_%d", piece.getQuality()));
     const std::string slot = getPosDescription(piece.getLocationType());
-    const std::string caption = contains(kWordyLanguages, strings->getCurLanguageStr()) ? "" : bagText("quality") + ": ";
+    const std::string caption =
+        contains(kWordyLanguages, strings->getCurLanguageStr()) ? "" : bagText("quality") + ": ";
     const std::string line = caption + quality + "|" + slot;
     if (measureText(line, strings->getFontName(), kLineSize).width <= kWrapWidth) {
         return addLine(line, kit::kTitleColor, kLineSize);
     }
-    for (const std::string& part : {quality, slot}) addLine(part, kit::kTitleColor, kLineSize, false, false, Align::Left);
+    for (const std::string& part : {quality, slot})
+        addLine(part, kit::kTitleColor, kLineSize, false, false, Align::Left);
 }
 
 void ItemBox::addPropertyLine(const EquipmentObject& piece, EnumBaseProperty property, Color color) {
     const float value = piece.getProperty(property);
-    if (value != 0) addLine(getPropertyDescription(property) + ": " + propertyValueText(property, value), color, kLineSize);
+    if (value != 0)
+        addLine(getPropertyDescription(property) + ": " + propertyValueText(property, value), color, kLineSize);
 }
 
 void ItemBox::addSuitLines(int suitId, const HeroData* hero) {

@@ -12,8 +12,6 @@ struct redeemData;
 // The town between two runs, and the parent of every building's dialog.
 class MainCastle : public BaseDialog, public VideoDelegate {
 public:
-
-
     static engine::Scene* createScene();
     static MainCastle* create(const std::string& layout);
 

@@ -9,7 +9,9 @@ namespace {
 constexpr int kZoomOutAction = 1010;
 
 // When the content is narrower than the view, the far edge wins.
-float keepInside(float at, float halfView, float extent) { return std::min(std::max(at, halfView), extent - halfView); }
+float keepInside(float at, float halfView, float extent) {
+    return std::min(std::max(at, halfView), extent - halfView);
+}
 
 }  // namespace
 
@@ -64,10 +66,10 @@ void SimpleCamera::doZoomIn(Vec2 point, float duration, float scale, Rect view) 
     node->setPosition(m_zoomBasePosition);
 
     const Vec2 target = m_zoomBasePosition + view.center() - node->convertToWorldSpace(point);
-    node->runAction(act::sequence(act::spawn(act::moveTo(duration, target), act::scaleTo(duration, scale)),
-                                  act::call([this, node] {
-                                      if (node == m_focusNode) m_cameraState = ESCameraState::ZoomedIn;
-                                  })));
+    node->runAction(
+        act::sequence(act::spawn(act::moveTo(duration, target), act::scaleTo(duration, scale)), act::call([this, node] {
+                          if (node == m_focusNode) m_cameraState = ESCameraState::ZoomedIn;
+                      })));
 }
 
 void SimpleCamera::zoomOut(float duration, float scale) {

@@ -38,7 +38,9 @@ float SimpleDragZoomLayer::getMinScaleOfContent() const {
     return std::max(m_visibleSize.width / content.width, m_visibleSize.height / content.height);
 }
 
-float SimpleDragZoomLayer::getMaxScaleOfZooming() const { return kZoomRange * getMinScaleOfContent(); }
+float SimpleDragZoomLayer::getMaxScaleOfZooming() const {
+    return kZoomRange * getMinScaleOfContent();
+}
 
 void SimpleDragZoomLayer::getScreenLimitsPos(Vec2& position) const {
     position.x = std::min(std::max(position.x, m_visibleSize.width - scaledSize().width), 0.0f);

@@ -27,7 +27,9 @@ constexpr float kColumnIndent = 70;
 constexpr Vec2 kButtonsAway{0, 200};
 constexpr Vec2 kBadgesAway{-300, 0};
 
-float wantedHue() { return kDifficulties[static_cast<int>(profile().getDiffcultMode())].hue; }
+float wantedHue() {
+    return kDifficulties[static_cast<int>(profile().getDiffcultMode())].hue;
+}
 
 }  // namespace
 

@@ -33,11 +33,15 @@ constexpr std::array kKeysByDifficulty{1, 3, 5};
 // By the last two digits of the level.
 constexpr std::array kJailKeys{0, item::kIronKey, item::kBrassKey, item::kSilverKey, item::kGoldKey};
 
-bool isKeyed(const baseLevelInfo& level) { return level.dungeonid == static_cast<int>(enumDungeonType::Jail); }
+bool isKeyed(const baseLevelInfo& level) {
+    return level.dungeonid == static_cast<int>(enumDungeonType::Jail);
+}
 
 }  // namespace
 
-std::span<const Site> sites() { return kSites; }
+std::span<const Site> sites() {
+    return kSites;
+}
 
 const Site* siteNamed(std::string_view name) {
     const Site* site = std::ranges::find_if(kSites, [name](const Site& candidate) { return candidate.name == name; });

@@ -10,7 +10,9 @@ namespace {
 constexpr float kFloorsPerDay = 3;
 constexpr float kLongestClimb = 30;
 
-int roundedDays(float days) { return static_cast<int>(days + 0.5f); }
+int roundedDays(float days) {
+    return static_cast<int>(days + 0.5f);
+}
 
 }  // namespace
 
@@ -43,7 +45,9 @@ int grantedExperience(int base, int blessings, double traitFactor) {
     return static_cast<int>(base * (1 + blessings) * traitFactor);
 }
 
-double shownMultiplier(int blessings, double traitFactor) { return blessings + traitFactor; }
+double shownMultiplier(int blessings, double traitFactor) {
+    return blessings + traitFactor;
+}
 
 float hpAfterGivingUp(float hp, float maxHp) {
     const float loss = maxHp * kGiveUpHpLossPercent / 100;

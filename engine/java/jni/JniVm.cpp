@@ -83,7 +83,8 @@ JavaResult JniVm::callStatic(const JavaCall& call) {
         result.value = static_cast<int>(env->CallStaticIntMethodA(owner, method, arguments.data()));
     } else if (!call.signature.ends_with(")Ljava/lang/String;")) {
         return {};
-    } else if (jobject text = env->CallStaticObjectMethodA(owner, method, arguments.data()); !env->ExceptionCheck() && text) {
+    } else if (jobject text = env->CallStaticObjectMethodA(owner, method, arguments.data());
+               !env->ExceptionCheck() && text) {
         result.value = fromJava(env, static_cast<jstring>(text));
     }
     return takeException(env) ? JavaResult{JavaResult::Status::Threw} : result;

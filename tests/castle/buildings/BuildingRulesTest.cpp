@@ -18,7 +18,8 @@ TEST(BuildingPrices, RefreshesDoubleUpToTheirCap) {
     struct Case {
         int paid, tavern, blackMarket, gambler;
     };
-    for (const Case& row : {Case{0, 500, 5, 5}, {2, 2000, 20, 20}, {3, 4000, 40, 20}, {5, 10000, 40, 20}, {40, 10000, 40, 20}}) {
+    for (const Case& row :
+         {Case{0, 500, 5, 5}, {2, 2000, 20, 20}, {3, 4000, 40, 20}, {5, 10000, 40, 20}, {40, 10000, 40, 20}}) {
         SCOPED_TRACE(row.paid);
         EXPECT_EQ(HeroBarDialog::getRefreshPrice(row.paid), row.tavern);
         EXPECT_EQ(ShopDialog::getRefreshPrice(enumShopType::BlackMarket, row.paid), row.blackMarket);
@@ -44,7 +45,8 @@ TEST(BuildingPrices, TrainingFollowsItsBands) {
 }
 
 TEST(InnRest, DaysAreRoundedAndTheNearlyWholeAreTurnedAway) {
-    for (const auto& [kind, fromNothing, fromHalf] : {std::tuple{AppointInnWine, 10, 5}, {AppointInnCasino, 6, 3}, {AppointInnBed, 4, 2}}) {
+    for (const auto& [kind, fromNothing, fromHalf] :
+         {std::tuple{AppointInnWine, 10, 5}, {AppointInnCasino, 6, 3}, {AppointInnBed, 4, 2}}) {
         EXPECT_EQ(InnDialog::restDays(kind, 0, 100), fromNothing);
         EXPECT_EQ(InnDialog::restDays(kind, 50, 100), fromHalf);
     }
@@ -65,7 +67,8 @@ TEST_F(HuntRewards, TheLuckiestHuntStacksItsFindsInTheOrderWon) {
     const std::vector<HuntZone::Find> expected{{firstFood(2), 10},   {item::kSilverKey, 1}, {item::kGoldKey, 1},
                                                {item::kTowerKey, 1}, {item::kHide, 6},      {item::kEmber, 1}};
     EXPECT_EQ(HuntZone::all()[2].generateReward(), expected);
-    EXPECT_EQ(HuntZone::all()[0].generateReward(), (std::vector<HuntZone::Find>{{firstFood(0), 10}, {item::kIronKey, 1}}));
+    EXPECT_EQ(HuntZone::all()[0].generateReward(),
+              (std::vector<HuntZone::Find>{{firstFood(0), 10}, {item::kIronKey, 1}}));
 }
 
 TEST_F(HuntRewards, TheUnluckiestStillBringsOneFood) {
@@ -81,7 +84,9 @@ TEST_F(HuntRewards, TheUnluckiestStillBringsOneFood) {
 using DailyReport = GameFixture;
 
 TEST_F(DailyReport, TellsTheEndsOfAJourneyApart) {
-    const auto returned = [](int traitId) { return HeroCureInfo::describe({.fromStatus = AppointOutdoor, .charId = traitId}); };
+    const auto returned = [](int traitId) {
+        return HeroCureInfo::describe({.fromStatus = AppointOutdoor, .charId = traitId});
+    };
     const auto words = [](const char* key, int traitId) {
         return engine::formatText(kit::uiText(key), CharactorData::create(traitId)->getNameStr());
     };

@@ -1,6 +1,6 @@
-#include "castle/town/RewardText.h"
-
 #include <gtest/gtest.h>
+
+#include "castle/town/RewardText.h"
 
 using namespace reward_text;
 

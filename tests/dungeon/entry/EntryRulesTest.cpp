@@ -24,9 +24,12 @@ TEST(LevelRules, Access) {
         {levelOf(1001, 4), {.discoveryLevel = 1, .isCompleted = true, .runningEndlessLevel = 3001}, Access::Played},
         {levelOf(3001, 4), {.discoveryLevel = 1, .runningEndlessLevel = 3002}, Access::OtherEndlessRunning},
         {levelOf(3002, 4), {.discoveryLevel = 1, .runningEndlessLevel = 3002}, Access::EndlessRunning},
-        {levelOf(3002, 4), {.discoveryLevel = 1, .runningEndlessLevel = 3002, .isEndlessFinished = true}, Access::EndlessFinished},
+        {levelOf(3002, 4),
+         {.discoveryLevel = 1, .runningEndlessLevel = 3002, .isEndlessFinished = true},
+         Access::EndlessFinished},
     };
-    for (const auto& [level, progress, expected] : cases) EXPECT_EQ(accessTo(level, progress), expected) << level.groupid;
+    for (const auto& [level, progress, expected] : cases)
+        EXPECT_EQ(accessTo(level, progress), expected) << level.groupid;
     EXPECT_FALSE(canBeUnlocked(levelOf(1001, 4, 120)));
     EXPECT_STREQ(siteOf(levelOf(3001, 4))->name, "tower");
 }
@@ -37,14 +40,17 @@ TEST(LevelRules, Keys) {
         {levelOf(1001, 4), Normal, {50, 1}}, {levelOf(1102, 4), Nightmare, {51, 3}}, {levelOf(3003, 4), Hell, {54, 5}},
         {levelOf(1000, 4), Normal, {}},      {levelOf(1005, 4), Normal, {}},         {levelOf(1001, 2), Normal, {}},
     };
-    for (const auto& [level, difficulty, expected] : cases) EXPECT_EQ(getKeyIdAndCount(level, difficulty), expected) << level.groupid;
+    for (const auto& [level, difficulty, expected] : cases)
+        EXPECT_EQ(getKeyIdAndCount(level, difficulty), expected) << level.groupid;
 }
 
 TEST(SettlementRules, Days) {
-    for (const auto& [explored, area, days] : {std::tuple{40, 100, 2}, {90, 100, 5}, {130, 100, 5}, {0, 0, 0}, {7, 0, 0}}) {
+    for (const auto& [explored, area, days] :
+         {std::tuple{40, 100, 2}, {90, 100, 5}, {130, 100, 5}, {0, 0, 0}, {7, 0, 0}}) {
         EXPECT_EQ(settlement::dayCost(5, explored, area), days) << explored << " of " << area;
     }
-    for (const auto& [floors, days] : {std::pair{0, 0}, {1, 1}, {8, 3}, {100, 30}}) EXPECT_EQ(settlement::endlessDayCost(floors), days);
+    for (const auto& [floors, days] : {std::pair{0, 0}, {1, 1}, {8, 3}, {100, 30}})
+        EXPECT_EQ(settlement::endlessDayCost(floors), days);
 }
 
 TEST(SettlementRules, ExperienceAndWounds) {

@@ -1,7 +1,6 @@
-#include "tests/play/campaign/Campaign.h"
-
 #include <sstream>
 
+#include "tests/play/campaign/Campaign.h"
 #include "tests/support/PlayFixture.h"
 
 TEST(Campaign, ANewPlayerWinsTheLessonsAndTheFirstSixLevels) {

@@ -11,6 +11,7 @@
 #include "config/TextUtil.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
+#include "storage/BagDAO.h"
 #include "storage/DBManager.h"
 #include "tests/play/Process.h"
 #include "tests/play/SettingsErrands.h"
@@ -40,16 +41,25 @@ using Rehearsal = std::vector<Moment>;
 std::string describe(const HeroList& heroes) {
     std::set<std::string> lines;
     for (const HeroData* hero : heroes) {
-        lines.insert(formatText("(%d %d level %d wears %s knows %s)", hero->getGlobalId(), hero->getUnitId(), hero->getLevel(),
-                                hero->getSerialStrByEquipment(), hero->getSerialStrBySkill()));
+        lines.insert(formatText("(%d %d level %d wears %s knows %s)", hero->getGlobalId(), hero->getUnitId(),
+                                hero->getLevel(), hero->getSerialStrByEquipment(), hero->getSerialStrBySkill()));
     }
     return text::join(std::vector(lines.begin(), lines.end()), "");
 }
 
 std::string describe(EContainerType container) {
     std::map<int, int> counts;
-    for (const ItemGameObject* icon : inventory().getItemGOModel(container)->getItemGOs())
+    bool onlyFood = container == ContainerBag;
+    for (const ItemGameObject* icon : inventory().getItemGOModel(container)->getItemGOs()) {
         counts[icon->getItem()->getUnitID()] += icon->getItem()->getCount();
+        onlyFood = onlyFood && icon->getItem()->getItemType() == EnumItemType::Food;
+    }
+    // While a hero is being fed, the rest of the bag exists only in the save.
+    const RowList rows = onlyFood ? BagDAO::selectItems(container) : RowList();
+    for (const Row& row : dataRows(rows)) {
+        if (static_cast<EnumItemType>(row.integer("ItemType")) != EnumItemType::Food)
+            counts[row.integer("ItemID")] += row.integer("Count");
+    }
     std::string line;
     for (const auto& [unitId, count] : counts) line += formatText(" %dx%d", unitId, count);
     return line;
@@ -60,9 +70,12 @@ std::string holdings() {
     if (profile().isFirstLogin()) return gems + " of a beginner";
     HeroList heroes = profile().getRoster();
     heroes.insert(heroes.end(), profile().getDeadHeroes().begin(), profile().getDeadHeroes().end());
-    return gems + formatText("; gold %d; water %d; day %d; discovery %d; run state %d", profile().getGold(),
-                      profile().getResource(enumResourceType::Water), profile().getDay(), profile().getDiscoveryLv(), profile().getQuitStatus()) +
-           "; bag" + describe(ContainerBag) + "; warehouse" + describe(ContainerWareHouse) + "; heroes " + describe(heroes);
+    return gems +
+           formatText("; gold %d; water %d; day %d; discovery %d; run state %d", profile().getGold(),
+                      profile().getResource(enumResourceType::Water), profile().getDay(), profile().getDiscoveryLv(),
+                      profile().getQuitStatus()) +
+           "; bag" + describe(ContainerBag) + "; warehouse" + describe(ContainerWareHouse) + "; heroes " +
+           describe(heroes);
 }
 
 std::string loadHoldings() {
@@ -137,17 +150,21 @@ bool Trial::rehearse() {
     std::filesystem::rename(m_options.dataDir, m_folder / "prepared");
 
     std::ofstream diary(m_folder / "diary");
-    const auto note = [&diary](const std::string& held) { diary << diskChanges() << ' ' << runFile() << held << std::endl; };
+    const auto note = [&diary](const std::string& held) {
+        diary << diskChanges() << ' ' << runFile() << held << std::endl;
+    };
     restoreSave();
     const bool played = inGame([&](Driver& driver) {
-        driver.waitFor("MenuScene");
-        note(loadHoldings());
-    }) && playEpisode(Mishap::None, 0, [&] {
-        note(DBManager::getInstance()->isOpenDB() && !Driver::sees("MenuScene") ? holdings() : "");
-    });
+                            driver.waitFor("MenuScene");
+                            note(loadHoldings());
+                        }) &&
+                        playEpisode(Mishap::None, 0, [&] {
+                            note(DBManager::getInstance()->isOpenDB() && !Driver::sees("MenuScene") ? holdings() : "");
+                        });
 
     std::ifstream lines(m_folder / "diary");
-    for (Moment moment; std::getline(lines >> moment.diskChanges >> moment.runFile, moment.holdings);) m_rehearsal.push_back(moment);
+    for (Moment moment; std::getline(lines >> moment.diskChanges >> moment.runFile, moment.holdings);)
+        m_rehearsal.push_back(moment);
     return played;
 }
 
@@ -175,8 +192,12 @@ void Trial::judge(Driver& driver, int moment) const {
     }
 
     driver.tap("startButton");
-    driver.waitUntil([] { return !director().isInTransition() && std::ranges::any_of(std::array{"MainCastle", "ScrollMapScene", "SettlementScene"}, Driver::sees); },
-                     "a screen to play on");
+    driver.waitUntil(
+        [] {
+            return !director().isInTransition() &&
+                   std::ranges::any_of(std::array{"MainCastle", "ScrollMapScene", "SettlementScene"}, Driver::sees);
+        },
+        "a screen to play on");
     driver.wait(3);
     if (m_episode.check) m_episode.check(driver, m_options);
 }
@@ -210,11 +231,14 @@ bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& 
             if (trial.survives(mishap, moment)) {
                 ++passed;
             } else {
-                report << formatText("seed %d, %s: FAILED at write %d of %d", options.seed, episode.name, moment, trial.changesInAll()) << std::endl;
+                report << formatText("seed %d, %s: FAILED at write %d of %d", options.seed, episode.name, moment,
+                                     trial.changesInAll())
+                       << std::endl;
             }
         }
         failures += count - passed;
-        report << formatText("seed %d, %s: %d of %d rounds passed", options.seed, episode.name, passed, count) << std::endl;
+        report << formatText("seed %d, %s: %d of %d rounds passed", options.seed, episode.name, passed, count)
+               << std::endl;
     }
     report << formatText("%d rounds, %d failed", rounds, failures) << std::endl;
     return failures == 0;

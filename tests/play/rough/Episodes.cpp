@@ -88,7 +88,8 @@ void checkGemsCameOnce(Driver& driver, const DriverOptions& options) {
     const std::vector<server::PaidOrder> orders = server::readPayments(options.serverFolder());
     const bool paid = std::ranges::count(orders, kPaidProduct, &server::PaidOrder::productId) > 0;
     if (profile().getBuyGemCount() != (paid ? kGemsPaidFor : 0))
-        driver.noteProblem(formatText("%s, and %d gems delivered", paid ? "paid" : "not paid", profile().getBuyGemCount()));
+        driver.noteProblem(
+            formatText("%s, and %d gems delivered", paid ? "paid" : "not paid", profile().getBuyGemCount()));
 }
 
 void startAfresh(Driver& driver) {

@@ -22,18 +22,19 @@ namespace {
 constexpr int kActsUntilBored = 250;
 constexpr int kActsUntilStuck = kActsUntilBored + 700;
 
-constexpr std::array kWaysOut{"closeHelp", "LC_Button_confirm", "LC_yes_btn", "btn_continue", "LC_btn_dead",
-                              "fuwei",     "btnClose",          "complete",   "huicheng",     "Button_start", "startButton"};
+constexpr std::array kWaysOut{"closeHelp", "LC_Button_confirm", "LC_yes_btn", "btn_continue", "LC_btn_dead", "fuwei",
+                              "btnClose",  "complete",          "huicheng",   "Button_start", "startButton"};
 
 // They throw away the profile or the run that the monkey has got into.
 constexpr std::array kRarelyTapped{"restartBtnName", "huicheng"};
 
-const std::array<std::string, 9> kTypedTexts{
-    "Maud", "BRANNOCH", "%s%n%d", "'; DROP TABLE Hero;--", "<<a|b>>\"\\", "勇者の剣", "[color=", " ", std::string(300, 'W')};
+const std::array<std::string, 9> kTypedTexts{"Maud",     "BRANNOCH", "%s%n%d", "'; DROP TABLE Hero;--", "<<a|b>>\"\\",
+                                             "勇者の剣", "[color=",  " ",      std::string(300, 'W')};
 
 // The nodes in front of the front-most veil.
 std::vector<Node*> uncovered(std::vector<Node*> nodes) {
-    const auto veil = std::ranges::find_if(nodes.rbegin(), nodes.rend(), [](Node* node) { return dynamic_cast<ModalLayer*>(node); });
+    const auto veil =
+        std::ranges::find_if(nodes.rbegin(), nodes.rend(), [](Node* node) { return dynamic_cast<ModalLayer*>(node); });
     if (veil != nodes.rbegin()) nodes.erase(nodes.begin(), veil.base());
     return nodes;
 }
@@ -45,7 +46,8 @@ bool isControl(const Node& node) {
 
 // What the game's own listeners test touches against: map objects, fighters, icons and cards.
 bool isThing(const Node& node) {
-    return dynamic_cast<const Armature*>(&node) || dynamic_cast<const Sprite*>(&node) || dynamic_cast<const ImageView*>(&node);
+    return dynamic_cast<const Armature*>(&node) || dynamic_cast<const Sprite*>(&node) ||
+           dynamic_cast<const ImageView*>(&node);
 }
 
 // Changes whenever the player gets anywhere: another screen, a fight begun or over, the next lesson.
@@ -53,7 +55,8 @@ std::string place() {
     const Scene* scene = director().getRunningScene();
     std::string name = screen::className(*scene);
     for (const Node* layer : scene->getChildren()) {
-        if (dynamic_cast<const Layer*>(layer)) return name + screen::className(*layer) + (control().isBattleRunning() ? " in battle" : "");
+        if (dynamic_cast<const Layer*>(layer))
+            return name + screen::className(*layer) + (control().isBattleRunning() ? " in battle" : "");
     }
     return name;
 }
@@ -68,7 +71,7 @@ bool heroAwaitsOrders() {
 void Monkey::playUntil(std::uint64_t step) {
     while (director().getStepCount() < step && !m_isStuck) {
         watchProgress();
-        m_actsInPlace > kActsUntilBored && chance(60) ? tryToLeave() : act();
+        m_actsInPlace > kActsUntilBored&& chance(60) ? tryToLeave() : act();
     }
 }
 
@@ -110,7 +113,8 @@ bool Monkey::actInDungeon() {
     std::vector<Vec2> near;
     for (const ScrollMapNode* node : mapModel().getNodes(Explorer::scene().getcurrentFloor())) {
         const Node* body = node->getChildByTag(ScrollMapNode::kBodyTag);
-        if (body && node->getParent() && node->getIsNear() && !node->getIsUsed()) near.push_back(body->getWorldBox().center());
+        if (body && node->getParent() && node->getIsNear() && !node->getIsUsed())
+            near.push_back(body->getWorldBox().center());
     }
     if (!near.empty() && chance(50)) {
         tap(near[below(near.size())]);

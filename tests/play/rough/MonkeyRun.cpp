@@ -52,7 +52,8 @@ bool runMonkey(DriverOptions options, std::uint64_t frames, std::ostream& report
     for (; tally->frames < frames && failures < kMostFailures; ++options.seed) {
         const bool passed = playProfile(options, frames, *tally);
         failures += !passed;
-        report << formatText("seed %d, %s profile: %s, ", options.seed, nameOf(stageOf(options.seed)), passed ? "ok" : "FAILED")
+        report << formatText("seed %d, %s profile: %s, ", options.seed, nameOf(stageOf(options.seed)),
+                             passed ? "ok" : "FAILED")
                << tally->frames << " frames so far" << std::endl;
     }
     return failures == 0;

@@ -49,7 +49,8 @@ void gatherBelongings(const Means& means) {
     const std::vector<int> ids = itemsThatCanBeOwned();
     for (int count = 0; count < means.belongings; ++count) {
         const EContainerType container = count % 2 == 0 ? ContainerBag : ContainerWareHouse;
-        const baseWeaponryInfo* piece = count % 3 == 0 ? GameData::getRandomEquipmentProto(1 + random::index(4)) : nullptr;
+        const baseWeaponryInfo* piece =
+            count % 3 == 0 ? GameData::getRandomEquipmentProto(1 + random::index(4)) : nullptr;
         give(piece ? piece->weapon_id : random::pick(ids), 1 + random::index(means.heroLevel), container);
     }
 }
@@ -68,6 +69,7 @@ void prepareProfile(Driver& driver, Stage stage) {
     if (stage == Stage::New) return;
     const Means& means = meansOf(stage);
     prepareVeteran(driver, means.discoveryLevel);
+    profile().addDay(1);  // nobody has come this far on day 0, which the buildings take for "no day"
     for (int count = 0; count < means.heroes; ++count) {
         HeroData* recruit = profile().gainHero(PlayerManager::getRandomHeroCareer(true, true), means.heroLevel, 0);
         profile().wearSuite(recruit, means.gear, means.heroLevel);

@@ -15,7 +15,8 @@ void finish(int taskId) {
 const play::Tour kQuestLog("quest_log", [](play::Driver& driver) {
     play::enterCastle(driver, 30);
     TaskManager* tasks = TaskManager::getInstance();
-    for (const WantedLevel tier : {0, 3}) tasks->generateWantedTasks(tier, PlayerManager::sharedInstance()->getDay() + 12);
+    for (const WantedLevel tier : {0, 3})
+        tasks->generateWantedTasks(tier, PlayerManager::sharedInstance()->getDay() + 12);
     tasks->loadTaskData();
     finish(6);
     play::openFromHud(driver, "btn_renwu");
