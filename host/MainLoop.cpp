@@ -86,8 +86,11 @@ void runMainLoop(Game& game, Window& window) {
 
         // Half a step of slack lets a 60 Hz display, whose swap does the waiting, get exactly one step a picture.
         int steps = 0;
-        for (; steps < kMostStepsAFrame && (steps == 0 || due + kStep / 2 <= Clock::now()); ++steps, due += kStep)
+        for (; steps < kMostStepsAFrame && (steps == 0 || due + kStep / 2 <= Clock::now()); ++steps, due += kStep) {
+            // The game may have let go of its services on the way out.
+            if (director().hasEnded()) return;
             director().step();
+        }
         if (steps == kMostStepsAFrame) due = Clock::now();
 
         if (director().isDrawing()) window.present();

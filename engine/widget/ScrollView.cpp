@@ -1,5 +1,6 @@
 #include "engine/widget/ScrollView.h"
 
+#include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -145,6 +146,8 @@ void ScrollView::onEnter() {
 
 void ScrollView::update(float dt) {
     layOutIfNeeded();
+    // A row that was removed under the finger never reports the release.
+    if (!input().isTouching() && std::exchange(m_dragging, false)) settle();
     if (m_dragging) {
         const Vec2 speed = std::exchange(m_dragInStep, {}) / Director::kStepSeconds;
         m_velocity = m_velocity * kVelocityMemory + speed * (1 - kVelocityMemory);

@@ -83,6 +83,17 @@ TEST_F(Lists, BounceBackFromTheEndAndKeepTheirPlaceWhenRowsAreAdded) {
     EXPECT_EQ(m_list->getItem(9)->getWorldBox(), lastRow);
 }
 
+TEST_F(Lists, BounceBackWhenTheDraggedRowWasRemoved) {
+    m_list->setBounceEnabled(true);
+    input().beginTouch({100, 180});
+    input().moveTouch({100, 80});
+    m_list->removeItem(0);
+    m_list->pushBackDefaultItem();
+    input().endTouch({100, 80});
+    wait(1);
+    EXPECT_NEAR(m_list->getInnerContainerPosition().y, -300, 0.1);
+}
+
 TEST_F(Lists, MayBeRebuiltFromARowsClick) {
     m_list->getItem(0)->find<Button>("hire")->onClick([this] {
         m_list->removeAllItems();
