@@ -1,6 +1,12 @@
 #include "battle/BattleServices.h"
+#include "config/ids/Items.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/ScrollFloorLayer.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "model/ItemObject.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/play/BattleErrands.h"
+#include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
@@ -58,6 +64,58 @@ TEST(DungeonBattle, GoesOnAfterTheGameWasClosed) {
         driver.waitUntil([] { return control().isBattleRunning(); }, "the battle to resume");
         EXPECT_EQ(describeFighters(), KeyValueDAO::loadValue(kNote));
         winByTouch(driver);
+    });
+}
+
+TEST(DungeonBattle, LootLandsBetweenTheWallsAndShowsOnceItHasLanded) {
+    playGame([](play::Driver& driver) {
+        play::enterCastle(driver);
+        play::enterDungeon(driver, 1);
+        const MapManager& map = dungeon::mapModel();
+        const int floor = play::Explorer::scene().getCurrentFloorLayer()->getFloorIndex();
+        const engine::Node* wall = map.getWallByFloor(floor, true);
+        const auto before = map.getNodes(floor);
+
+        BattleUIManager::Loot loot;
+        for (int i = 0; i < 3; ++i) loot.push_back(ItemObject::create(item::kEmber, 1));
+        battle::presentation().dropItems(wall->getWorldPosition(), loot);
+
+        std::vector<const ScrollMapNode*> dropped;
+        for (ScrollMapNode* node : map.getNodes(floor)) {
+            if (!engine::contains(before, node)) dropped.push_back(node);
+        }
+        ASSERT_EQ(dropped.size(), loot.size());
+        for (const ScrollMapNode* node : dropped) {
+            EXPECT_GT(node->getPositionX(), wall->getPositionX());
+            EXPECT_FALSE(node->isVisible());
+        }
+        driver.wait(1.5f);
+        for (const ScrollMapNode* node : dropped) EXPECT_TRUE(node->isVisible());
+    });
+}
+
+TEST(DungeonBattle, ARevivedHeroJoinsTheBackOfThePartyAndLooksLikeTheOthers) {
+    playGame([](play::Driver& driver) {
+        constexpr int kReviveEvent = 209;
+        play::enterCastle(driver);
+        play::enterDungeon(driver, 1);
+        BattleUIManager::Loot loot;
+        const auto revive = [&] { return battle::presentation().triggerEvent(kReviveEvent, nullptr, loot, 1, {}); };
+        EXPECT_FALSE(revive()) << "nobody has fallen";
+
+        RoundActor* leader = battle::world()->heroList.front();
+        leader->setDeathRes(0);
+        battle::formation().handleDamage(leader, {1000000});
+        driver.wait(2);
+        ASSERT_EQ(leader->getParent(), nullptr);
+
+        EXPECT_TRUE(revive());
+        driver.wait(2);
+        EXPECT_NE(leader->getParent(), nullptr);
+        EXPECT_EQ(leader->getStandingSlot(), battle::kBackSlot);
+        EXPECT_NEAR(leader->getCurrentHP(), 0.7f * leader->getMaxHP(), 1);
+        EXPECT_FALSE(dungeon::profile().getHeroDataByGlobalID(leader->getGlobalID())->isDead());
+        EXPECT_FALSE(play::Driver::sees("HpBar")) << "health bars belong to battles";
     });
 }
 

@@ -1,10 +1,17 @@
 #include "app/Loading.h"
 #include "battle/BattleServices.h"
 #include "config/GameData.h"
+#include "config/TextUtil.h"
+#include "config/ids/Levels.h"
 #include "devtools/TestManager.h"
+#include "dungeon/Services.h"
+#include "dungeon/scene/ScrollMapScene.h"
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
+#include "tests/play/BattleErrands.h"
+#include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
+#include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -66,6 +73,71 @@ TEST(BattleDebugPanel, SetsUpClearsAndRestartsAStandaloneBattle) {
         driver.tap("temple1");
         driver.tap("start game");
         EXPECT_TRUE(control().isBattleRunning());
+    });
+}
+
+// All but the one that leaves the screen.
+void pressTheOtherButtons(play::Driver& driver, int expected) {
+    int pressed = 0;
+    for (engine::Node* button : play::screen::findAll("ControlPanel/ButtonCustom")) {
+        if (button->getName() == "backToMenu") continue;
+        driver.tap(button);
+        ++pressed;
+    }
+    EXPECT_EQ(pressed, expected);
+}
+
+TEST(BattleDebugPanel, EveryButtonCanBePressedInADungeonBattle) {
+    playGame([](play::Driver& driver) {
+        play::enterCastle(driver);
+        PlayerManager::sharedInstance()->setIsGmShow(true);
+        play::enterDungeon(driver, 1);
+        play::springAmbush(driver);
+        ASSERT_TRUE(play::waitForOrders(driver));
+        driver.tap("developerPanelButton");
+        driver.wait(0.5f);
+        pressTheOtherButtons(driver, 10);
+        driver.tap("backToMenu");
+        driver.waitFor("startButton");
+    });
+}
+
+TEST(BattleDebugPanel, EveryButtonCanBePressedInAStandaloneBattle) {
+    playGame([](play::Driver& driver) {
+        play::enterCastle(driver);
+        PlayerManager::sharedInstance()->setIsGmShow(true);
+        Loading::gotoLoadingScene(JUMP_TEST_BATTLE);
+        driver.waitFor("RoundBattleScene");
+        driver.tap("developerPanelButton");
+        driver.wait(0.5f);
+        pressTheOtherButtons(driver, 52);
+        // Spawning has no limit, and a fighter beyond the fourth of a side has no slot.
+        for (const std::string& problem : driver.takeProblems())
+            EXPECT_TRUE(text::contains(problem, "slot >= 0")) << problem;
+        driver.tap("backToMenu");
+        driver.waitFor("startButton");
+    });
+}
+
+TEST(BattleDebugPanel, JumpsToAnEndlessFloorWhoseStairsFit) {
+    playGame([](play::Driver& driver) {
+        play::enterCastle(driver, 20);
+        PlayerManager::sharedInstance()->setIsGmShow(true);
+        play::Explorer party(driver);
+        party.setOut(level::kEndless.front());
+        const auto jumpTo = [&](const char* floor) {
+            driver.tap("developerPanelButton");
+            play::Driver::find<engine::EditBox>("Goto:")->setText(floor);
+            driver.tap("OK#2");
+            driver.tap("developerPanelButton");
+        };
+        const MapManager& map = dungeon::mapModel();
+        jumpTo("7");
+        EXPECT_EQ(map.getCurrentUnmitedFloor(), 0);
+
+        jumpTo("8");
+        party.use(map.getMapNodeByType(play::Explorer::scene().getcurrentFloor(), enumMapNodeType::up_door));
+        EXPECT_EQ(map.getCurrentUnmitedFloor() + 1, 8);
     });
 }
 

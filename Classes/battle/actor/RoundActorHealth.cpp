@@ -111,11 +111,9 @@ void RoundActor::recover(float fraction, bool revive) {
     if (m_isDead) {
         if (!revive) return;
         m_isDead = false;
-    }
-    if (revive) {
-        m_afterDeadDone = false;
         showAssistantIcon(false);
     }
+    if (revive) m_afterDeadDone = false;
 
     for (Buff* buff : getLiveBuffs()) buff->withdrawEffect();
     clearDeadBuff();

@@ -76,6 +76,10 @@ public:
     void runTimeAction(RoundTimeAction* task);
     void catchCondition(std::string_view moment);
     void catchMoveEvent(const RoundActor* actor);
+    /// Releases what waits for the end of the close-up, without ending it.
+    void onReceivedMsg();
+    /// In the tutorial, has a death start the lesson again once the close-up is over.
+    void onReceivedRoleDead();
 
     // ---- Saving and resuming a battle (GameControlManagerSave.cpp)
     void saveBattleInfo();
@@ -141,6 +145,14 @@ public:
     /// While on, the AI only records what it would do.
     bool getStartPredictSkill() const { return m_startPredictSkill; }
     void setStartPredictSkill(bool on) { m_startPredictSkill = on; }
+    float getScaleHeight() const { return m_scaleHeight; }
+    void setScaleHeight(float height) { m_scaleHeight = height; }
+    bool getIsStartLongPress() const { return m_isStartLongPress; }
+    void setIsStartLongPress(bool started) { m_isStartLongPress = started; }
+    bool getIsSoundOn() const { return m_isSoundOn; }
+    void setIsSoundOn(bool on) { m_isSoundOn = on; }
+    bool getIsMusicOn() const { return m_isMusicOn; }
+    void setIsMusicOn(bool on) { m_isMusicOn = on; }
 
     // ---- Switches of the developer panels
     bool getTestNoneDamge() const { return m_testNoneDamage; }
@@ -167,6 +179,7 @@ private:
     void queueAfterDeath(enumActionType type, float timedDuration, RoundActor* actor, bool immediate);
     engine::RefVector<RoundActor>& justDead(EnumCampMask camp);
     void releaseTasks(const TaskList& tasks);
+    void releaseTasksAt(std::string_view moment);
     void shuffleAccidentQueue();
     void saveAccidentQueue() const;
 
@@ -200,6 +213,10 @@ private:
     bool m_isBossBattle = false;
     bool m_isInCloseUp = false;
     bool m_startPredictSkill = false;
+    bool m_isStartLongPress = false;
+    bool m_isSoundOn = false;
+    bool m_isMusicOn = false;
+    float m_scaleHeight = 0;
     bool m_testNoneDamage = false;
     bool m_noSkillCd = false;
     bool m_forceRefreshWanted = false;

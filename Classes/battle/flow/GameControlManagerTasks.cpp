@@ -76,12 +76,15 @@ void GameControlManager::releaseTasks(const TaskList& tasks) {
     }
 }
 
-void GameControlManager::catchCondition(std::string_view moment) {
+void GameControlManager::releaseTasksAt(std::string_view moment) {
     TaskList due =
         takeOut(m_conditionTasks, [moment](const RoundTimeAction* task) { return task->eventName == moment; });
     std::ranges::stable_partition(due, [](const RoundTimeAction* task) { return !task->runLast; });
     releaseTasks(due);
+}
 
+void GameControlManager::catchCondition(std::string_view moment) {
+    releaseTasksAt(moment);
     if (moment == cue::kAtEnd) m_isInCloseUp = false;
     if (moment == cue::kAtHit && m_controlActor) {
         const SkillData* skill = m_controlActor->getSelectedSkill();
@@ -93,4 +96,12 @@ void GameControlManager::catchMoveEvent(const RoundActor* actor) {
     releaseTasks(takeOut(m_conditionTasks, [actor](const RoundTimeAction* task) {
         return task->eventName == event::kMove && task->actor == actor;
     }));
+}
+
+void GameControlManager::onReceivedMsg() {
+    releaseTasksAt(cue::kAtEnd);
+}
+
+void GameControlManager::onReceivedRoleDead() {
+    if (isInBattle() && battle::isTutorial()) pushCondtionTask(enumActionType::Lesson, 0.1f, 0, nullptr, cue::kAtEnd);
 }

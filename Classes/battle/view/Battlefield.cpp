@@ -9,6 +9,8 @@
 #include "battle/view/ActionCreator.h"
 #include "config/Records.h"
 #include "config/TextUtil.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 using battle::formation;
@@ -40,6 +42,10 @@ void announce(std::string_view moment) {
     events().dispatch(event::kCloseup, std::string(moment));
 }
 
+Action* impactShake() {
+    return Shake::createWithStrength(0.3f, 10, 5);
+}
+
 void putAt(RoundActor& actor, float x) {
     actor.stopActionByTag(kMoveTag);
     actor.setPosition(x, kStageY);
@@ -48,7 +54,7 @@ void putAt(RoundActor& actor, float x) {
 void playMoveTo(RoundActor& actor, Vec2 position, float seconds, bool shake) {
     actor.stopActionByTag(kMoveTag);
     Action* move = act::moveTo(seconds, position);
-    actor.runAction(shake ? act::spawn(move, Shake::createWithStrength(0.3f, 10, 5)) : move, kMoveTag);
+    actor.runAction(shake ? act::spawn(move, impactShake()) : move, kMoveTag);
 }
 
 // A fighter that the skill has killed dies in the middle of its movement.
@@ -86,6 +92,7 @@ bool Battlefield::init(RoundActor* actor) {
 
 void Battlefield::cleanup() {
     if (m_shade) m_shade->removeFromParent();
+    clearCapture();
     Layer::cleanup();
 }
 
@@ -312,6 +319,10 @@ float Battlefield::getMoveOffset(const RoundActor& actor) const {
     return 0;
 }
 
+void Battlefield::shakeOnHit(Node& node) const {
+    if (m_kind == Kind::Attack && !m_isMiss) node.runAction(impactShake());
+}
+
 void Battlefield::rotateCamera(float degrees, float seconds) {
     if (m_kind != Kind::Attack || m_skill->getStyle() != SkillStyle::Melee) return;
     runAction(act::rotateBy(seconds, m_attackFromLeft ? degrees : -degrees));
@@ -326,4 +337,29 @@ void Battlefield::playArmatureEffect(const RoundActor& actor) const {
     const bool drawnMirrored = !actor.isOnHeroSide() && battle::isDrawnMirrored(actor.getUnitID());
     effect->setScaleX((m_kind == Kind::Attack) != drawnMirrored ? -1 : 1);
     effect->setVisible(true);
+}
+
+// ---- A picture of the battle
+
+Texture* Battlefield::captureScreen() {
+    clearCapture();
+    if (!Renderer::current()) return nullptr;
+
+    BattleUIManager& presentation = battle::presentation();
+    RenderTexture* canvas = RenderTexture::create(winSize());
+    presentation.setSkillNameVisible(false);
+    canvas->beginWithClear(colors::kBlack);
+    canvas->capture(presentation.getMainScene());
+    const Image picture = Renderer::current()->readPixels();
+    canvas->end();
+    presentation.setSkillNameVisible(true);
+
+    m_capturePath = files::writablePath() + "ScreenShot.png";
+    return savePng(picture, m_capturePath) ? textures().load(m_capturePath) : nullptr;
+}
+
+void Battlefield::clearCapture() {
+    if (m_capturePath.empty()) return;
+    textures().remove(m_capturePath);
+    files::remove(std::exchange(m_capturePath, {}));
 }

@@ -23,6 +23,13 @@ public:
     void setIsFightback(bool fightback) { m_isFightback = fightback; }
     void startAnim(const engine::RefVector<RoundActor>& targets);
 
+    /// Saves the battle as it looks now, less the skill's name, and loads that picture. Null when it cannot be taken.
+    engine::Texture* captureScreen();
+    /// Deletes the picture and its file.
+    void clearCapture();
+    /// Shakes a node as a blow does; nothing for a miss or a skill that is no attack.
+    void shakeOnHit(engine::Node& node) const;
+
 private:
     enum class Kind { Self, Allies, AlliesWithActor, Attack };
 
@@ -59,6 +66,7 @@ private:
     engine::RefVector<RoundActor> m_targets;
     std::vector<StagePlacement> m_placements;
     engine::RefPtr<engine::Node> m_shade;  // a sibling, so that it is not zoomed
+    std::string m_capturePath;
     Kind m_kind = Kind::Self;
     bool m_attackFromLeft = true;
     bool m_isMiss = false;
