@@ -13,6 +13,7 @@ public:
     void moveTouch(Vec2 point);
     void endTouch(Vec2 point);
     void cancelTouch();
+    bool isTouching() const { return m_touching; }
 
     void releaseKey(Key key);
     void typeText(std::string_view text);
