@@ -432,6 +432,19 @@ TEST(Run, RunningAwayIsADrawFromTheThirdRoundOn) {
     });
 }
 
+TEST(Run, APursuerLetsNobodyRunAway) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        first(NodeType::group)->getActor()->addCharactor(trait::kPursuer);
+        startFight(driver, party);
+        control().setControlActor(nullptr, false);
+        control().setRoundCount(3);
+        random::setSource([] { return 0; });
+        driver.tap("taopao");
+        random::setSource({});
+        EXPECT_TRUE(Explorer::scene().isBattleStarted());
+    });
+}
+
 TEST(Run, AFallenPartyIsRevivedForGemsAndFightsOn) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         const int gems = profile().getResource(enumResourceType::Gem);
