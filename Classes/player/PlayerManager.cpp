@@ -31,7 +31,6 @@ constexpr char kOldGoldKey[] = "old_gold";
 constexpr char kOldWaterKey[] = "old_water";
 constexpr char kNotFirstLoginKey[] = "not_first_login";
 constexpr char kCreateRoleTimeKey[] = "CREATE_ROLE_TIME";
-constexpr char kDateTimeKey[] = "date_time";
 
 constexpr int kStartingGold = 3600;
 constexpr int kStartingWater = 100;
@@ -159,7 +158,7 @@ void PlayerManager::setLoginData() {
     resetClickedBuildings();
     m_day.value = 0;
     KeyValueDAO::saveIntValue(key::kDay, 0);
-    KeyValueDAO::saveIntValue(kDateTimeKey, 0);
+    KeyValueDAO::saveIntValue(key::kServerDay, 0);
 
     GenerateFirstHeroInBar();
     refreshShopItem();

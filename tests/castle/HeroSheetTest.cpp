@@ -6,6 +6,7 @@
 #include "tests/play/Belongings.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
 
 using namespace play;
 
@@ -57,6 +58,8 @@ TEST(HeroSheet, ComparesSwapsAndKeepsEquipment) {
         EXPECT_EQ(wornRing(), kPlainRing);
         driver.tap("LC_Button_equip_all");
         EXPECT_EQ(wornRing(), kGoodRing);
+        // The sheet undresses the hero that it shows, whoever was selected last.
+        CastleUIManager::sharedInstance()->setSelectedHeroData(PlayerManager::sharedInstance()->getRoster().back());
         driver.tap("LC_Button_unload_all");
         EXPECT_EQ(wornRing(), 0);
         EXPECT_EQ(countOf(kPlainRing) + countOf(kGoodRing), 2);

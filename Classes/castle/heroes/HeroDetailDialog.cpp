@@ -4,6 +4,7 @@
 
 #include "app/Messages.h"
 #include "battle/flow/GameControlManager.h"
+#include "castle/buildings/HeroBarDialog.h"
 #include "castle/heroes/SheetParts.h"
 #include "castle/items/Bag.h"
 #include "config/CWordFilter.h"
@@ -104,6 +105,8 @@ void HeroDetailDialog::onEnter() {
 
 void HeroDetailDialog::onExit() {
     BaseDialog::onExit();
+    HeroBarDialog* tavern = CastleUIManager::sharedInstance()->getHeroBar();
+    if (tavern && tavern->getAgent() == this) tavern->setAgent(nullptr);
     CastleUIManager::sharedInstance()->popUIStatus();
     notifications().removeAll(this);
     events().removeAll(this);

@@ -128,7 +128,7 @@ bool HeroDetailDialog::equipItemGO(Object* object) {
         return false;
     }
     ItemGOManager::getInstance()->exchangeContainer(icon, ContainerHero, static_cast<int>(piece->getLocationType()),
-                                                    nullptr);
+                                                    m_hero);
     SoundPlayer::getInstance()->playAudio(kEquipSound);
     return true;
 }
@@ -171,7 +171,7 @@ void HeroDetailDialog::unloadAll() {
         const RefPtr<ItemGameObject> icon = getItemGO(slot);
         if (!icon) continue;
         if (!items->hasEnoughSpace(ContainerBag, icon.get())) return kit::toastMsg("notEnoughSpace", 0.7f);
-        items->exchangeContainer(icon, ContainerBag, -1, nullptr);
+        items->exchangeContainer(icon, ContainerBag, -1, m_hero);
         CastleUIManager::sharedInstance()->removeCheckData();
         SoundPlayer::getInstance()->playAudio(kEquipSound);
     }

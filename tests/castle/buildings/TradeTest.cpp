@@ -1,4 +1,5 @@
 #include "castle/ItemSupplies.h"
+#include "castle/buildings/HeroBarDialog.h"
 #include "config/ids/Items.h"
 #include "model/ItemGameObject.h"
 #include "model/ItemObject.h"
@@ -31,6 +32,20 @@ TEST(Tavern, ADoubleTapHiresOneAndAShortPurseNone) {
 
         for (int hired = 1; hired < 6; ++hired) doubleTap(driver, kFirstHire);
         EXPECT_TRUE(Driver::sees("HeroBarDialog/notice"));
+    });
+}
+
+TEST(Tavern, ForgetsAHeroSheetThatHasClosedItself) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        profile().GenerateBatchHeroInBar();
+        openBuilding(driver, building::kTavern, "HeroBarDialog");
+        driver.tap("HeroBarDialog/Image_1#0");
+        const auto* tavern = Driver::find<HeroBarDialog>("HeroBarDialog");
+        ASSERT_NE(tavern->getAgent(), nullptr);
+        Driver::find<BaseDialog>("HeroDetailDialog")->hideDialog(true);
+        driver.waitGone("HeroDetailDialog");
+        EXPECT_EQ(tavern->getAgent(), nullptr);
     });
 }
 
