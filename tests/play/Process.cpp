@@ -68,3 +68,8 @@ void unmapSharedMemory(void* memory, std::size_t size) {
 }
 
 }  // namespace play
+
+// SDL and the GL driver, which is unloaded by the time leaks are counted, lose a few bytes that are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+    return "leak:libSDL2\nleak:<unknown module>\n";
+}

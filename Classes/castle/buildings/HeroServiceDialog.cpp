@@ -9,6 +9,15 @@
 using namespace engine;
 using namespace services;
 
+namespace {
+
+// The hero sheet opens over a building, so a hero in a slot may have been dismissed. Saving would bring it back.
+void saveIfHoused(HeroData& hero, const std::string& startDay = {}) {
+    if (contains(profile().getRoster(), &hero)) profile().saveHero(&hero, startDay);
+}
+
+}  // namespace
+
 void HeroServiceDialog::onClickedItem(Object* item) {
     if (auto* hero = dynamic_cast<HeroData*>(item)) onHeroTapped(*hero);
 }
@@ -40,10 +49,10 @@ void HeroServiceDialog::putToWork(HeroData& hero, AppointStatus status) {
     hero.setAppointStatus(status);
     hero.setIsPrepared(false);
     hero.setStartWatingDay(profile().getDay());
-    profile().saveHero(&hero, std::to_string(profile().getDay()));
+    saveIfHoused(hero, std::to_string(profile().getDay()));
 }
 
 void HeroServiceDialog::setFree(HeroData& hero) {
     hero.setAppointStatus(AppointStandby);
-    profile().saveHero(&hero);
+    saveIfHoused(hero);
 }

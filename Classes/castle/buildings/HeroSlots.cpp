@@ -48,8 +48,12 @@ void HeroSlots::put(int slot, HeroData* hero) {
 
 bool HeroSlots::remove(const HeroData* hero) {
     const int slot = slotOf(hero);
+    if (slot == kNone) return false;
+    // The slot of a dismissed hero is the last to hold it, and the caller goes on using it.
+    hero->retain();
+    hero->autorelease();
     put(slot, nullptr);
-    return slot != kNone;
+    return true;
 }
 
 void HeroSlots::closeGaps() {

@@ -4,6 +4,7 @@
 #include "castle/buildings/SkillTrian.h"
 #include "config/GameData.h"
 #include "model/CharactorData.h"
+#include "storage/HeroDAO.h"
 #include "tests/castle/TownPlay.h"
 
 using namespace engine;
@@ -96,6 +97,22 @@ TEST(Inn, AHeroDraggedToABedPaysForABedAndWakesWhole) {
         EXPECT_TRUE(
             Driver::sees("HeroCureInfo/=" + formatText(kit::uiText("cureComplete"), static_cast<int>(maxHp(hero(1))))));
         EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby);
+    });
+}
+
+TEST(Inn, DoesNotBringBackAGuestWhoWasDismissed) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        hero(1).setCurrentHp(maxHp(hero(1)) / 2);
+        const int guest = hero(1).getGlobalId();
+        openBuilding(driver, building::kInn, "InnDialog");
+        tapHead(driver, 1);
+        driver.tap("Node_1/slot_button");
+        profile().fireHero(&hero(1));
+        driver.wait(1);
+        driver.tap("Node_1/slot_button");
+        if (Driver::sees("YesNoDialog")) driver.tap("LC_yes_btn");
+        EXPECT_FALSE(HeroDAO::selectHeroByGlobalId(guest));
     });
 }
 
