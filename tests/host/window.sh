@@ -4,8 +4,8 @@ set -euo pipefail
 game=$1
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=none XDG_RUNTIME_DIR=$work
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR
+export SDL_AUDIODRIVER=none
 
 fail() {
     echo "FAILED: $*" >&2
