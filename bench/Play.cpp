@@ -11,6 +11,7 @@
 #include "engine/base/Background.h"
 #include "host/Window.h"
 #include "model/HeroData.h"
+#include "storage/DBManager.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/TempFolder.h"
@@ -162,7 +163,10 @@ void BattleStep(benchmark::State& state) {
 void SavePoint(benchmark::State& state) {
     goToCastle();
     Explorer(game()).setOut(kLateLevel, kHeroLevel);
-    while (state.KeepRunning()) mapModel().saveScrollMap();
+    while (state.KeepRunning()) {
+        mapModel().saveScrollMap();
+        DBManager::getInstance()->storeStep();
+    }
 }
 
 void ScreenChange(benchmark::State& state) {
@@ -195,6 +199,7 @@ void SlowestMapToGenerate(benchmark::State& state) {
             files::remove(files::writablePath() + "scroll_map_info");
             const double start = wallMillis();
             mapModel().loadDungeonInfo();
+            DBManager::getInstance()->storeStep();
             millis[level].push_back(wallMillis() - start);
             Object::drainAutoreleasePool();
         }
