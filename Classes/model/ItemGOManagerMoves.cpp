@@ -16,10 +16,10 @@ namespace {
 
 constexpr float kRefusalHeight = 0.7f;
 
-// The hero of the open hero sheet, else the one that the caller named.
-HeroData* wearer(HeroData* fallback) {
+// The hero that the caller names, else the one on the hero sheet.
+HeroData* wearer(HeroData* named) {
     const HeroDetailDialog* sheet = CastleUIManager::sharedInstance()->getHeroDetailDialog();
-    return sheet && sheet->getHeroData() ? sheet->getHeroData() : fallback;
+    return named || !sheet ? named : sheet->getHeroData();
 }
 
 }  // namespace

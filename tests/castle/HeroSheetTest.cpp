@@ -6,7 +6,6 @@
 #include "tests/play/Belongings.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
-#include "ui/CastleUIManager.h"
 
 using namespace play;
 
@@ -58,11 +57,19 @@ TEST(HeroSheet, ComparesSwapsAndKeepsEquipment) {
         EXPECT_EQ(wornRing(), kPlainRing);
         driver.tap("LC_Button_equip_all");
         EXPECT_EQ(wornRing(), kGoodRing);
-        // The sheet undresses the hero that it shows, whoever was selected last.
-        CastleUIManager::sharedInstance()->setSelectedHeroData(PlayerManager::sharedInstance()->getRoster().back());
         driver.tap("LC_Button_unload_all");
         EXPECT_EQ(wornRing(), 0);
         EXPECT_EQ(countOf(kPlainRing) + countOf(kGoodRing), 2);
+
+        ItemGOManager* items = ItemGOManager::getInstance();
+        for (ItemGameObject* icon : items->getItemGOModel(ContainerBag)->getItemGOs()) {
+            if (icon->getItem()->getUnitID() != kPlainRing) continue;
+            items->exchangeContainer(icon, ContainerHero, static_cast<int>(EnumEquipmentType::Ring),
+                                     PlayerManager::sharedInstance()->getRoster().back());
+            break;
+        }
+        EXPECT_EQ(countOf(kPlainRing), 0);
+        EXPECT_EQ(wornRing(), 0) << "a move for another hero went to the one on the open sheet";
     });
 }
 

@@ -48,7 +48,11 @@ bool storeBooks(const ItemIcons& books, EContainerType container) {
 void HeroDetailDialog::createPageExpander() {
     m_pageExpander = PageExpander::create(ContainerBag);
     m_pageExpander->setOnFullYesClick([](Object*) { onFullYesClicked(); });
-    m_pageExpander->setOnFullNoClick([this](Object*) { fireHero(); });
+    m_pageExpander->setOnFullNoClick([id = getObjectId()](Object*) {
+        // The question may outlive the sheet that asked it.
+        HeroDetailDialog* sheet = CastleUIManager::sharedInstance()->getHeroDetailDialog();
+        if (sheet && sheet->getObjectId() == id) sheet->fireHero();
+    });
 }
 
 void HeroDetailDialog::confirmDismissal() {
