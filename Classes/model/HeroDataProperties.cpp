@@ -12,6 +12,7 @@
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
 #include "ui/CastleUIManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 using enum EnumBaseProperty;
@@ -275,7 +276,7 @@ float HeroData::getProperty(EnumBaseProperty property, PropComeFrom source, Colo
                                                                   : nullptr;
     if (fighter) value = fighterValue(*fighter, property).value_or(value);
 
-    if (color) *color = value == plain ? colors::kWhite : value > plain ? colors::kGreen : colors::kRed;
+    if (color) *color = value == plain ? colors::kWhite : value > plain ? kit::kGood : kit::kBad;
     return value;
 }
 

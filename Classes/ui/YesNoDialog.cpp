@@ -15,7 +15,6 @@ constexpr float kCooldownSeconds = 3;
 constexpr Size kPriceLineSize{300, 50};
 constexpr Vec2 kPriceLineOffset{0, -10};
 constexpr float kPriceIconScale = 0.75f;
-constexpr Color kCostColor{255, 96, 84};  // pure red is unreadable on the dark panel
 constexpr Size kRichTitleSize{350, 42};
 
 void replaceClick(Button* button, YesNoDialog::Callback callback) {
@@ -78,7 +77,7 @@ void YesNoDialog::setPrice(enumResourceType resource, bool isCost, int amount) {
     m_priceLine->addText(kit::msgText(isCost ? "costInfo" : "gainInfo") + "  ",
                          {.font = StringManager::sharedInstance()->getFontName(),
                           .size = 28,
-                          .color = isCost ? kCostColor : kit::kGreen,
+                          .color = isCost ? kit::kBad : kit::kGood,
                           .outline = 1});
     if (const std::string icon = kit::resourceIcon(resource); !icon.empty())
         m_priceLine->addPicture(icon, kPriceIconScale);

@@ -185,7 +185,7 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     banner->addChild(ribbon, 0);
     banner->addChild(kit::outlinedLabel(name, 30, colors::kWhite, 2), 1);
 
-    const auto at = [](float x) { return winSize().at({x, 0.9f}); };
+    const auto at = [](float x) { return winSize().at({x, kSkillNameHeightShare}); };
     const auto pace = static_cast<float>(battle::timeScale());
     banner->setPosition(at(isLeftAttack ? 0 : 1));
     banner->runAction(act::sequence(

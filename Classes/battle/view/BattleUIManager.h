@@ -70,8 +70,9 @@ public:
     void showEffectLabel(RoundActor* actor, const std::string& key);
     void showPassiveCharaLabel(RoundActor* actor, const std::string& key, EOutlineColor color);
     void showDamageLabel(RoundActor* actor, int value, EDamageType kind);
-    /// The zero point stands for "over the party".
+    /// The zero point stands for "over the party". The label is a child of the main scene under this name.
     void showExpInfo(int amount, engine::Vec2 position);
+    static constexpr char kExperienceLabelName[] = "gain_exp";
     /// Queues the banner of a trait and the line that the fighter says for it.
     void showCharactorInfo(RoundActor* actor, const CharactorData* fired);
 
@@ -91,6 +92,10 @@ public:
 
     /// The tag of the area under the dungeon's floor, in which the bottom dialogs sit.
     static constexpr int kBottomAreaTag = 513;
+    /// The height, as a share of the window's, at which the name of a skill runs across the battle, and the room it
+    /// takes above and below.
+    static constexpr float kSkillNameHeightShare = 0.9f;
+    static constexpr float kSkillNameHalfHeight = 30;
 
 private:
     void queueOverFighter(RoundActor& actor, engine::Node* label) const;

@@ -145,11 +145,11 @@ void BattleUIManager::showExpInfo(int amount, Vec2 position) {
     }
 
     const std::string text = ConfigManager::sharedInstance()->getMapInfo("gain_exp") + std::to_string(amount);
-    Label* label = kit::outlinedLabel(text, 32, colors::kGreen, 2);
+    Label* label = kit::outlinedLabel(text, 32, kit::kGood, 2);
     label->setPosition(position);
     label->runAction(
         act::sequence(act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)), act::removeSelf()));
-    m_mainScene->addChild(label, zorder::kMessage);
+    m_mainScene->addChild(label, zorder::kMessage, kExperienceLabelName);
 }
 
 void BattleUIManager::showCharactorInfo(RoundActor* actor, const CharactorData* fired) {

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "battle/BattleServices.h"
+#include "battle/view/BattleUIManager.h"
 #include "config/TextUtil.h"
 #include "ui/UiKit.h"
 
@@ -52,9 +53,13 @@ void HeroTalkDialog::setUIPos(Uitype style, Vec2 position, float scale) {
     addChild(m_bubbleLayout, 1, "ui");
     setPosition(position);
 
-    // A fighter at the edge of the screen must still be readable.
+    // A fighter at the edge of the screen must still be readable, and a tall one must leave the name of the skill
+    // that runs across the top of the battle uncovered.
     const Rect box = bubbleOf(style)->getWorldBox();
+    const float roof =
+        winSize().height * BattleUIManager::kSkillNameHeightShare - BattleUIManager::kSkillNameHalfHeight;
     setPositionX(position.x + std::max(0.f, -box.minX()) - std::max(0.f, box.maxX() - winSize().width));
+    setPositionY(position.y - std::max(0.f, box.maxY() - roof));
 }
 
 void HeroTalkDialog::showHeroTalk(const std::string& text, Uitype style) {

@@ -35,9 +35,9 @@ std::string experienceText(const HeroData& hero, int base) {
 }
 
 std::pair<const char*, Color> fateOf(const HeroData& hero) {
-    if (hero.isDead()) return {"msg_hero_dead", colors::kRed};
+    if (hero.isDead()) return {"msg_hero_dead", kit::kBad};
     if (std::abs(hero.getCurrentHp(true) - 1) < 0.1f) return {"msg_hero_near_dead", colors::kYellow};
-    return {"msg_hero_survive", colors::kGreen};
+    return {"msg_hero_survive", kit::kGood};
 }
 
 Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorData* trait, Color color) {
@@ -71,7 +71,7 @@ void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
     row->setTouchEnabled(true);
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
     writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
-    writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen);
+    writeText(row, "level_text", std::to_string(hero.getLevel()), kit::kGood);
     const auto [fateKey, fateColor] = fateOf(hero);
     writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
 
@@ -89,14 +89,14 @@ void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
 
     if (const auto gained = m_gainCharactorMap.find(hero.getGlobalId()); gained != m_gainCharactorMap.end()) {
         show(writeTrait(row, kGainedLine, "getChartor", gained->second,
-                        gained->second->isGoodChara() ? kit::kGreen : colors::kRed));
+                        gained->second->isGoodChara() ? kit::kGood : kit::kBad));
     }
     if (const auto lost = m_loseCharactorMap.find(hero.getGlobalId()); lost != m_loseCharactorMap.end()) {
-        show(writeTrait(row, kLostLine, "loseChartor", lost->second, colors::kRed));
+        show(writeTrait(row, kLostLine, "loseChartor", lost->second, kit::kBad));
     }
     const bool earns = !hero.isDead() && m_settleType == SETTLE_WIN;
     if (hero.isDead()) show(writeText(row, kExperienceLine, kit::msgText("msg_2")));
-    if (earns) show(writeText(row, kExperienceLine, experienceText(hero, baseExperience()), kit::kGreen));
+    if (earns) show(writeText(row, kExperienceLine, experienceText(hero, baseExperience()), kit::kGood));
 
     const Node* experience = row->require(kExperienceLine);
     Node* levelUp = row->require("LC_upgrade_text");

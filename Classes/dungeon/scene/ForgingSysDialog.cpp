@@ -51,7 +51,7 @@ Widget* createMaterialCell(const SItemPair& need) {
     if (isShort) picture->setProgram(kGreyProgram);
     cell->addChild(picture, 0, "sprite");
 
-    Label* count = kit::outlinedLabel(std::to_string(need.count), 24, isShort ? colors::kRed : colors::kWhite);
+    Label* count = kit::outlinedLabel(std::to_string(need.count), 24, isShort ? kit::kBad : colors::kWhite);
     count->setPosition(kMaterialCell.width / 2, 14);
     cell->addChild(count, 1);
     return cell;
@@ -74,6 +74,7 @@ void ForgingSysDialog::initDialog() {
     panel->setAnchorPoint(anchor::kLeft);
     panel->setPosition(panel->getContentSize().at(anchor::kLeft));
     panel->setScale(uiService().getScaleFactor());
+    m_priceColor = require<Text>("priceNum")->getTextColor();
     for (const char* name : {"priceNum", "coin", "curLv_text", "upgradeLv_text"}) setShown(name, false);
     hideProperties();
 }
@@ -175,7 +176,10 @@ void ForgingSysDialog::showProperties(const EquipmentObject& piece, const Equipm
 
 void ForgingSysDialog::showPrice(const EquipmentObject& piece) {
     const int water = forge::getCostWaterByEquipment(piece.getDiamondPrice());
-    setText("priceNum", formatText("%d / %d", water, profile().getResource(enumResourceType::Water)));
+    const int owned = profile().getResource(enumResourceType::Water);
+    setText("priceNum", formatText("%d / %d", water, owned));
+    // Short of water reads like short of a material.
+    require<Text>("priceNum")->setTextColor(owned < water ? kit::kBad : m_priceColor);
     setShown("priceNum", water > 0);
     setShown("coin", water > 0);
 }

@@ -43,4 +43,5 @@ private:
     engine::RefPtr<ItemGameObject> m_selectedIcon;
     std::vector<SItemPair> m_conditions;
     int m_Cellid = 0;
+    engine::Color m_priceColor;  // the layout's, while the water lasts
 };

@@ -237,6 +237,7 @@ private:
     void createCompleteButton();
     void showLevelCompleteLayer();
     void hideLevelCompleteLayer();
+    void restExperienceOnPanel();
     void onCompleteBtnClicked();
     void createRetreatBtn();
     void onRetreatBtnClicked();

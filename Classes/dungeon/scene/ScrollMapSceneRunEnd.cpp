@@ -166,6 +166,25 @@ void ScrollMapScene::showLevelCompleteLayer() {
                  mapText("level_complete_gougou"));
     kit::setText(kit::onClick(panel->require<Button>("btn_continue"), [this] { hideLevelCompleteLayer(); }),
                  mapText("level_complete_chacha"));
+    restExperienceOnPanel();
+}
+
+// The experience of the last fight would rise across the level-complete panel, so while the panel is up the label
+// rests on it, between the crest and the title, and fades there.
+void ScrollMapScene::restExperienceOnPanel() {
+    constexpr float kAboveTitle = 56;
+    constexpr float kShownSeconds = 3;
+    constexpr float kFadeSeconds = 1;
+    const Node* layer = getChildByTag(kLevelCompleteTag);
+    Node* title = layer ? layer->find("LC_Text_title") : nullptr;
+    const RefPtr<Node> label = getChildByName(BattleUIManager::kExperienceLabelName);
+    if (!title || !label) return;
+
+    label->removeFromParent();
+    label->setOpacity(255);
+    label->setPosition(title->getPosition() + Vec2(0, kAboveTitle));
+    label->runAction(act::sequence(act::delay(kShownSeconds), act::fadeOut(kFadeSeconds), act::removeSelf()));
+    title->getParent()->addChild(label, title->getLocalZOrder());
 }
 
 // The seal flies to the corner, to show where the way home now is.
