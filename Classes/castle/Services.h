@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SoundPlayer.h"
+#include "app/Services.h"
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
 #include "model/ItemGOManager.h"
@@ -10,28 +10,9 @@
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
-// Short names for the services that the screens between two runs call on nearly every line. For source files only.
+// Steps that the screens between two runs take on nearly every page. For source files only.
 namespace services {
 
-inline CastleUIManager& ui() {
-    return *CastleUIManager::sharedInstance();
-}
-inline PlayerManager& profile() {
-    return *PlayerManager::sharedInstance();
-}
-inline ItemGOManager& inventory() {
-    return *ItemGOManager::getInstance();
-}
-inline ConfigManager& config() {
-    return *ConfigManager::sharedInstance();
-}
-inline StringManager& strings() {
-    return *StringManager::sharedInstance();
-}
-
-inline void playSound(const std::string& name) {
-    SoundPlayer::getInstance()->playAudio(name);
-}
 inline engine::Vec2 windowAt(float fx, float fy) {
     return CastleUIManager::getPosAt(fx, fy);
 }

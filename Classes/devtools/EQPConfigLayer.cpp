@@ -29,10 +29,6 @@ constexpr int kFirstSuitPiece = 27000;
 constexpr int kSuitPieces = 66;
 constexpr int kBountyTiers = 6;
 
-NetworkManager& server() {
-    return *NetworkManager::sharedInstance();
-}
-
 void passDays(int days) {
     profile().addDay(days);
     profile().checkWeek();

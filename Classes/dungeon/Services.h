@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Services.h"
 #include "app/SoundPlayer.h"
 #include "battle/BattleServices.h"
 #include "config/ConfigManager.h"
@@ -29,21 +30,11 @@ using battle::presentation;
 inline constexpr char kNumberFont[] = "res/fonts/King_Arthur_Legend.ttf";
 inline constexpr char kGreyProgram[] = "ETC_Gray";
 
-inline MapManager& mapModel() {
-    return *MapManager::getInstance();
-}
-inline DropsManager& drops() {
-    return *DropsManager::getInstance();
-}
-inline PlayerManager& profile() {
-    return *PlayerManager::sharedInstance();
-}
-inline ItemGOManager& inventory() {
-    return *ItemGOManager::getInstance();
-}
-inline CastleUIManager& uiService() {
-    return *CastleUIManager::sharedInstance();
-}
+using services::drops;
+using services::inventory;
+using services::mapModel;
+using services::profile;
+using services::ui;
 
 // The party walks or stands, and takes orders.
 inline bool isExploring() {
@@ -55,7 +46,7 @@ inline int countInBag(int unitId) {
 }
 
 inline std::string mapText(const std::string& key) {
-    return ConfigManager::sharedInstance()->getMapInfo(key);
+    return services::config().getMapInfo(key);
 }
 
 inline void toastMissingItem(int unitId) {

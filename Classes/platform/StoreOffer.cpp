@@ -1,6 +1,7 @@
 #include "platform/StoreOffer.h"
 
 #include "app/Messages.h"
+#include "app/Services.h"
 #include "config/ConfigManager.h"
 #include "config/Records.h"
 #include "config/StringManager.h"
@@ -13,9 +14,11 @@
 #include "platform/QuickSDKMgr.h"
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
+#include "ui/LocalText.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
+using services::profile;
 
 namespace store_offer {
 namespace {
@@ -25,21 +28,13 @@ constexpr int kNewbieBox = 10013;
 constexpr int kNewbieSuitPieces = 2;
 constexpr int kProphetLevelBonus = 5;
 
-PlayerManager& player() {
-    return *PlayerManager::sharedInstance();
-}
-
-std::string localized(const std::string& key) {
-    return StringManager::sharedInstance()->getStringURI(key);
-}
-
 // Empty where there is no translation.
 std::string optionalText(const std::string& key) {
-    return text::contains(localized(key), "LC") ? "" : localized(key);
+    return text::contains(localText(key), "LC") ? "" : localText(key);
 }
 
 int giftLevel() {
-    return DropsManager::getCenterEquipmentLevel(player().getDiscoveryLv());
+    return DropsManager::getCenterEquipmentLevel(profile().getDiscoveryLv());
 }
 
 bool isTreasure(const productInfo& product) {
@@ -77,7 +72,7 @@ std::vector<redeemData> newbieRewards(int level) {
 std::vector<redeemData> prophetRewards(int level) {
     std::vector<redeemData> rewards;
     if (const auto* legend =
-            DropsManager::getRandomEquipment(player().getDiscoveryLv(), IQLegend, enumDropFrom::DFEvent, 0)) {
+            DropsManager::getRandomEquipment(profile().getDiscoveryLv(), IQLegend, enumDropFrom::DFEvent, 0)) {
         rewards.push_back(reward(legend->getUnitID(), level + kProphetLevelBonus));
     }
     rewards.insert(rewards.end(),
@@ -90,10 +85,10 @@ bool deliverPack(const productInfo& product) {
     const bool isNewbie = product.productID == product_id::kNewbiePack;
     const int level = giftLevel();
     const int hero = isNewbie ? PlayerManager::getRandomHeroCareer(false, false) : career::kSeer;
-    player().gainHero(hero, level, kPackHeroQuality);
+    profile().gainHero(hero, level, kPackHeroQuality);
     NetworkManager::sharedInstance()->addPendingRewards(isNewbie ? newbieRewards(level) : prophetRewards(level));
-    player().setHasBuyPack(product.productID);
-    player().setIsShowPackage(offerFlag(product), false);
+    profile().setHasBuyPack(product.productID);
+    profile().setIsShowPackage(offerFlag(product), false);
     return true;
 }
 
@@ -101,8 +96,8 @@ bool deliver(const productInfo& product) {
     if (isPack(product)) return deliverPack(product);
     const int amount = resourceAmount(product);
     if (amount <= 0) return false;
-    if (product.productType == product_kind::kGold) return player().gainGold(amount);
-    player().addResource(enumResourceType::Water, amount);
+    if (product.productType == product_kind::kGold) return profile().gainGold(amount);
+    profile().addResource(enumResourceType::Water, amount);
     return true;
 }
 
@@ -111,7 +106,7 @@ bool deliver(const productInfo& product) {
 // ---- Terms ----
 
 bool isListed(const productInfo& product) {
-    if (offerFlag(product)) return player().getIsShowPackage(offerFlag(product));
+    if (offerFlag(product)) return profile().getIsShowPackage(offerFlag(product));
     if (isTreasure(product)) return treasureOnOffer() && treasureOnOffer()->getUnitID() == product.productReward;
     return product.productID != product_id::kVideo;
 }
@@ -136,28 +131,28 @@ int resourceAmount(const productInfo& product) {
 }
 
 bool bringsHero(const productInfo& product) {
-    return product.productID == product_id::kDiamond90 && !player().getHasBuyPack(product.productID);
+    return product.productID == product_id::kDiamond90 && !profile().getHasBuyPack(product.productID);
 }
 
 ItemObject* treasureOnOffer() {
-    const ItemList& stock = player().getShopItems(enumShopType::Treasure);
+    const ItemList& stock = profile().getShopItems(enumShopType::Treasure);
     return stock.empty() ? nullptr : stock.front().get();
 }
 
 // ---- Words ----
 
 std::string title(const productInfo& product) {
-    if (isPack(product)) return localized(product.local_name);
-    const std::string format = localized(product.local_desc);
+    if (isPack(product)) return localText(product.local_name);
+    const std::string format = localText(product.local_desc);
     if (costsGems(product)) return formatText(format, resourceAmount(product));
-    if (product.productType == product_kind::kVideo) return formatText(format, player().getTreasureDimoand());
+    if (product.productType == product_kind::kVideo) return formatText(format, profile().getTreasureDimoand());
     const std::string rank = isTreasure(product) ? ConfigManager::sharedInstance()->getBagInfo("quality_5") + ": " : "";
     return rank + formatText(format, product.productReward);
 }
 
 std::string subtitle(const productInfo& product) {
     if (bringsHero(product)) return formatText(kit::uiText("suit98yuan"), giftLevel());
-    if (isLargestGemPack(product) && player().getHasBuyPack(product.productID)) {
+    if (isLargestGemPack(product) && profile().getHasBuyPack(product.productID)) {
         return formatText(kit::uiText("first_charge_198"), giftLevel());
     }
     return isTreasure(product) ? kit::uiText("include_rare_property") : "";
@@ -165,7 +160,7 @@ std::string subtitle(const productInfo& product) {
 
 Banner banner(const productInfo& product) {
     const bool hasFirstGift =
-        bringsHero(product) || (isLargestGemPack(product) && !player().getHasBuyPack(product.productID));
+        bringsHero(product) || (isLargestGemPack(product) && !profile().getHasBuyPack(product.productID));
     if (hasFirstGift) return {kit::msgText("beyongValue")};
     return {optionalText(product.local_banner_info), isPack(product)};
 }
@@ -186,10 +181,10 @@ std::string question(const productInfo& product) {
 }
 
 ProductConfig configOf(const productInfo& product) {
-    return {localized(product.local_name),
+    return {localText(product.local_name),
             product.productType,
             product.productID,
-            localized(product.local_desc),
+            localText(product.local_desc),
             QuickSDKMgr::getInstance()->getProductPriceStr(product.productID),
             product.productReward};
 }
@@ -198,12 +193,12 @@ ProductConfig configOf(const productInfo& product) {
 
 bool buyWithGems(const productInfo& product) {
     const int price = gemPrice(product);
-    if (price <= 0 || player().getResource(enumResourceType::Gem) < price) return false;
+    if (price <= 0 || profile().getResource(enumResourceType::Gem) < price) return false;
     // The goods and their price reach the save together.
     DBManager* save = DBManager::getInstance();
     if (save->startTransaction() != 0) return false;
     const bool delivered = deliver(product);
-    if (delivered) player().addResource(enumResourceType::Gem, -price);
+    if (delivered) profile().addResource(enumResourceType::Gem, -price);
     save->endTransaction(false);
     notifications().post(msg::kResourceChanged);
     return delivered;

@@ -9,6 +9,7 @@
 #include "model/ItemGOManager.h"
 #include "model/Rules.h"
 #include "net/NetworkManager.h"
+#include "platform/ProductConfig.h"
 #include "platform/QuickSDKMgr.h"
 #include "player/PlayerManager.h"
 #include "storage/KeyValueDAO.h"
@@ -64,7 +65,9 @@ double prophetOfferChance(int renownedSeers) {
 }
 
 const std::string& checkedPack(const std::string& name) {
-    if (!contains(std::array{pack::kNewbie, pack::kProphet, pack::kDiamond90, pack::kDiamond198}, name)) {
+    if (!contains(std::array{product_id::kNewbiePack, product_id::kProphetPack, product_id::kDiamond90,
+                             product_id::kDiamond198},
+                  name)) {
         kit::report("getHasBuyPack");
     }
     return name;
@@ -89,7 +92,8 @@ bool PlayerManager::receiveGoods(const std::string& productId) {
         addResource(enumResourceType::Gem, gems);
     }
     deliverGifts(productId, isGemOrder);
-    const bool treasureDelivered = productId == pack::kDiamond198 && orderType == "equipment" && deliverTreasure();
+    const bool treasureDelivered =
+        productId == product_id::kDiamond198 && orderType == product_kind::kEquipment && deliverTreasure();
 
     if (gems > 0) kit::toast(formatText(kit::msgText("gain_gem"), gems), kToastHeight);
     checkCheckUnlockFunction();
@@ -98,8 +102,8 @@ bool PlayerManager::receiveGoods(const std::string& productId) {
 
 // The two large gem products bring two gifts each time, and a hero the first time.
 void PlayerManager::deliverGifts(const std::string& productId, bool isGemOrder) {
-    const bool isLargest = productId == pack::kDiamond198 && isGemOrder;
-    if (!isLargest && productId != pack::kDiamond90) return;
+    const bool isLargest = productId == product_id::kDiamond198 && isGemOrder;
+    if (!isLargest && productId != product_id::kDiamond90) return;
 
     const int level = DropsManager::getCenterEquipmentLevel(getDiscoveryLv());
     if (!getHasBuyPack(productId)) {
@@ -168,11 +172,11 @@ void PlayerManager::setIsShowPackage(const std::string& offer, bool show) {
 
 void PlayerManager::checkShowNewbiePackage() {
     const double chance = newbieOfferChance(getHeroCount(kGiftHeroQuality, 0));
-    setIsShowPackage(pack::kOfferNewbie, !getHasBuyPack(pack::kNewbie) && rules::chance(chance));
+    setIsShowPackage(pack::kOfferNewbie, !getHasBuyPack(product_id::kNewbiePack) && rules::chance(chance));
 }
 
 void PlayerManager::checkShowProphet() {
-    const bool onSale = !getHasBuyPack(pack::kProphet) && getDiscoveryLv() >= kProphetOfferFromLevel;
+    const bool onSale = !getHasBuyPack(product_id::kProphetPack) && getDiscoveryLv() >= kProphetOfferFromLevel;
     const double chance = prophetOfferChance(getHeroCount(kGiftHeroQuality, career::kSeer));
     setIsShowPackage(pack::kOfferProphet, onSale && rules::chance(chance));
 }

@@ -65,12 +65,8 @@ inline constexpr char kHunting[] = "zhuc_liechang";
 inline constexpr char kGamble[] = "zhuc_dubo";
 }  // namespace building
 
-// What can be bought once, and the flags under which the store offers it.
+// The flags under which the store offers a pack that can be bought once (the packs are in product_id).
 namespace pack {
-inline constexpr char kNewbie[] = "package_newbie";
-inline constexpr char kProphet[] = "package_Prophet";
-inline constexpr char kDiamond90[] = "diamond_90";
-inline constexpr char kDiamond198[] = "diamond_198";
 inline constexpr char kOfferNewbie[] = "isShowNewbie";
 inline constexpr char kOfferProphet[] = "isShowProphet";
 }  // namespace pack

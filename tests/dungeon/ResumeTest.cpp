@@ -154,7 +154,7 @@ TEST(Resume, ADevicesAnswerReplaysNoOldEvent) {
             baseDialogInfo question = *GameData::getDialogInfoFromMap(kTollEvent);
             question.id = 6999;
             GameData::addDialogInfo2Map(question);
-            uiService().showQuestionDialog(question.id);
+            ui().showQuestionDialog(question.id);
             driver.tap("answer_0/button");
             ASSERT_TRUE(driver.sees("LC_Button_confirm"));
         },

@@ -164,7 +164,7 @@ TEST(Run, AFullBagOffersToMakeRoomOnlyOnceAndStillTakesGold) {
 
         party.touch(piece);
         EXPECT_FALSE(driver.sees("LC_yes_btn"));
-        EXPECT_TRUE(uiService().isWeakMsgShowing());
+        EXPECT_TRUE(ui().isWeakMsgShowing());
 
         const int gold = profile().getGold();
         dropAtPartysFeet(driver, ItemObject::create(item::kGold, 70));
@@ -217,7 +217,7 @@ TEST(Run, OnlyAKeenEyeFindsTheBlackMarket) {
         EXPECT_EQ(Explorer::partyX(), x) << "the stall covers the move buttons";
         driver.tap("ShopDialog/btnClose");
         driver.waitGone("Bag");
-        EXPECT_EQ(uiService().getUIStatus(false), UIStatusDungeonMap);
+        EXPECT_EQ(ui().getUIStatus(false), UIStatusDungeonMap);
         party.touch(found);
         EXPECT_TRUE(driver.sees("ShopDialog")) << "a market is never used up";
     });

@@ -46,7 +46,7 @@ std::string scratch(const std::string& name, const std::string& bytes) {
 }
 
 void emptyTheStage(Driver& driver) {
-    uiService().clearMainScene();
+    ui().clearMainScene();
     director().replaceScene(Scene::create());
     driver.step(2);
 }
@@ -108,7 +108,7 @@ void feedAnswer(Driver& driver, const std::string& input) {
     NetworkManager::sharedInstance()->sendPBMessage(tag, "{}");
     host::goOffline();
     driver.step(3);
-    uiService().stopAndRemoveMsgInfo();
+    ui().stopAndRemoveMsgInfo();
 }
 
 // --- A cloud save's text

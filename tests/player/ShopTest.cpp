@@ -1,5 +1,6 @@
 #include "config/ids/Careers.h"
 #include "net/NetworkManager.h"
+#include "platform/ProductConfig.h"
 #include "platform/QuickSDKMgr.h"
 #include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
@@ -85,14 +86,14 @@ protected:
     static bool buyTreasure() {
         KeyValueDAO::saveValue("treasureShopEquipStr", "29902,7,17_21.00:");
         player().loadTreasureItems();
-        QuickSDKMgr::getInstance()->setProductType("equipment", pack::kDiamond198);
-        return player().receiveGoods(pack::kDiamond198);
+        QuickSDKMgr::getInstance()->setProductType(product_kind::kEquipment, product_id::kDiamond198);
+        return player().receiveGoods(product_id::kDiamond198);
     }
 };
 
 TEST_F(Goods, TheGiftHeroComesWithTheFirstPurchaseOnly) {
-    EXPECT_TRUE(player().receiveGoods(pack::kDiamond90));
-    EXPECT_TRUE(player().receiveGoods(pack::kDiamond90));
+    EXPECT_TRUE(player().receiveGoods(product_id::kDiamond90));
+    EXPECT_TRUE(player().receiveGoods(product_id::kDiamond90));
 
     EXPECT_EQ(player().getResource(enumResourceType::Gem), 2400);
     EXPECT_EQ(player().getBuyGemCount(), 2400);
@@ -128,9 +129,9 @@ TEST_F(Goods, PacksAreOfferedLessOftenTheMoreRenownedHeroesThereAre) {
     }
 
     player().killHero();
-    player().setHasBuyPack(pack::kNewbie);
+    player().setHasBuyPack(product_id::kNewbiePack);
     EXPECT_EQ(offersAt(0.05), "-P");
-    player().setHasBuyPack(pack::kProphet);
+    player().setHasBuyPack(product_id::kProphetPack);
     EXPECT_EQ(offersAt(0.05), "--");
 }
 

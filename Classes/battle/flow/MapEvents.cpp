@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "app/Messages.h"
+#include "app/Services.h"
 #include "app/Shake.h"
 #include "battle/BattleServices.h"
 #include "battle/flow/Cues.h"
@@ -27,6 +28,8 @@ using enum EnumBuffID;
 using enum enumRollCharactor;
 using battle::formation;
 using battle::presentation;
+using services::drops;
+using services::mapModel;
 
 namespace {
 
@@ -47,14 +50,6 @@ Handler always(std::function<void(const Occasion&)> effect) {
         effect(occasion);
         return true;
     };
-}
-
-DropsManager& drops() {
-    return *DropsManager::getInstance();
-}
-
-MapManager& map() {
-    return *MapManager::getInstance();
 }
 
 ScrollMapScene* dungeonScreen() {
@@ -250,7 +245,7 @@ Handler giveMaterials(int minimum, int range) {
 }
 
 int levelMoney() {
-    return DropsManager::getLevelDropMoney(DropsManager::getCenterEquipmentLevel(map().getUnlockLevel() + 1));
+    return DropsManager::getLevelDropMoney(DropsManager::getCenterEquipmentLevel(mapModel().getUnlockLevel() + 1));
 }
 
 Handler giveGold(double share) {
@@ -285,7 +280,7 @@ Handler giveEquipment(std::vector<QualityRoll> rolls) {
         const auto won = std::ranges::find_if(rolls, [](const QualityRoll& roll) {
             return random::unit() < roll.chance && (!roll.onlyAtFairDifficulty || drops().getRelativeDifficult() >= 0);
         });
-        DropsManager::getRandomEquipmentByDiscovery(occasion.loot, map().getUnlockLevel(),
+        DropsManager::getRandomEquipmentByDiscovery(occasion.loot, mapModel().getUnlockLevel(),
                                                     won == rolls.end() ? 1 : won->quality, enumDropFrom::DFEvent, 0);
     });
 }
@@ -300,23 +295,23 @@ using Group = MapManager::UnitIds;
 using GroupPicker = std::function<void(Group&)>;
 
 GroupPicker monsters(int strengthen) {
-    return [=](Group& group) { map().getRandomMonsterGroup(group, strengthen); };
+    return [=](Group& group) { mapModel().getRandomMonsterGroup(group, strengthen); };
 }
 
 GroupPicker humans(int count, int strengthen) {
-    return [=](Group& group) { map().getRandomHumanGroup(group, count, strengthen); };
+    return [=](Group& group) { mapModel().getRandomHumanGroup(group, count, strengthen); };
 }
 
 void eliteOrMonsters(Group& group) {
-    if (map().getRandomBossGroup(group, EnumMonsterType::Elite)) return;
+    if (mapModel().getRandomBossGroup(group, EnumMonsterType::Elite)) return;
     group.clear();
-    map().getRandomMonsterGroup(group, 2);
+    mapModel().getRandomMonsterGroup(group, 2);
 }
 
 void hiddenBossOrMonsters(Group& group) {
-    if (map().getHideBossGroup(group)) return;
+    if (mapModel().getHideBossGroup(group)) return;
     group.clear();
-    map().getRandomMonsterGroup(group, 4);
+    mapModel().getRandomMonsterGroup(group, 4);
 }
 
 int cellOf(const Occasion& occasion, const ScrollMapScene& screen) {
@@ -332,7 +327,7 @@ Handler ambush(GroupPicker pick, float hpFactor = 1) {
         if (!screen) return;
         Group group;
         pick(group);
-        map().createMonsterRuntime(cellOf(occasion, *screen), group, true, hpFactor);
+        mapModel().createMonsterRuntime(cellOf(occasion, *screen), group, true, hpFactor);
     });
 }
 

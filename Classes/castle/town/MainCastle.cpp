@@ -2,6 +2,7 @@
 
 #include "app/Loading.h"
 #include "app/Messages.h"
+#include "app/SoundPlayer.h"
 #include "castle/Services.h"
 #include "castle/town/HubWidgets.h"
 #include "castle/town/SimpleCamera.h"

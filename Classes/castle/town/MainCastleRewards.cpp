@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/SoundPlayer.h"
 #include "castle/ItemSupplies.h"
 #include "castle/Services.h"
 #include "castle/town/MainCastle.h"

@@ -79,7 +79,7 @@ void openLuckyBox(int level, Loot& loot) {
     } else {
         const int gems = 5 + random::index(15);
         profile().addResource(enumResourceType::Gem, gems);
-        uiService().showResItemMsginfo(item::kGems, gems, winSize().center());
+        ui().showResItemMsginfo(item::kGems, gems, winSize().center());
     }
 
     const float roll = random::unit();

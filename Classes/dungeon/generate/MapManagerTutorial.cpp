@@ -116,7 +116,7 @@ void MapManager::loadTutorialLevel(int number) {
     m_IsEnableBag = lesson && lesson->allowsBag;
     m_IsEnableRunaway = lesson && lesson->allowsRunaway;
     m_IsEnableTouchHead = lesson && lesson->allowsHeads;
-    uiService().setBagIcon(m_IsEnableBag);
+    ui().setBagIcon(m_IsEnableBag);
     m_MainScene->checkGoHomeBtn();
 
     generateFixMapNode();

@@ -96,7 +96,7 @@ void MapManager::destroy() {
     instance.reset();
 }
 
-MapManager::MapManager() : m_MapScale(static_cast<int>(uiService().getWidthScale() * kMiniMapDivisor)) {
+MapManager::MapManager() : m_MapScale(static_cast<int>(ui().getWidthScale() * kMiniMapDivisor)) {
     setScrollMapSavePath(true);
 }
 

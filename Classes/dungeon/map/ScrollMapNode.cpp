@@ -340,7 +340,7 @@ void ScrollMapNode::setDimmed(bool dimmed) {
 // ---- Digging
 
 void ScrollMapNode::startDig(float seconds, const Vec2& screenPos) {
-    Node* screen = uiService().getMainScene();
+    Node* screen = ui().getMainScene();
     if (!screen) return;
     CommonBar* bar = CommonBar::create("progress_blue.png", "progress_blue_bg.png", anchor::kLeft, {1, 0});
     bar->updateValue(0);
@@ -355,7 +355,7 @@ void ScrollMapNode::startDig(float seconds, const Vec2& screenPos) {
 
 void ScrollMapNode::updateProgressBar(float dt) {
     m_digElapsed += dt;
-    auto* bar = uiService().findOnScene<CommonBar>(kDigBarTag);
+    auto* bar = ui().findOnScene<CommonBar>(kDigBarTag);
     if (!bar) return;
     bar->updateValue(m_digElapsed / m_digDuration * 100);
     if (m_digElapsed < m_digDuration) return;

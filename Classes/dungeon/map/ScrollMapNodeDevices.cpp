@@ -25,7 +25,7 @@ float disarmBonus(int choice) {
 
 int trapExperience() {
     const blessInfo* blessing = GameData::getBlessInfoFromMap(static_cast<int>(enumBless::Experience));
-    if (!blessing || uiService().getUIStatus() != UIStatusDungeonMap) return drops().getMonsterExp();
+    if (!blessing || ui().getUIStatus() != UIStatusDungeonMap) return drops().getMonsterExp();
     return drops().getMonsterExp() *
            (control().getBlessCount(enumBless::Experience) + static_cast<int>(blessing->value));
 }

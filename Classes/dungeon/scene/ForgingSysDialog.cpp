@@ -73,7 +73,7 @@ void ForgingSysDialog::initDialog() {
     Node* panel = require("ui_panel");
     panel->setAnchorPoint(anchor::kLeft);
     panel->setPosition(panel->getContentSize().at(anchor::kLeft));
-    panel->setScale(uiService().getScaleFactor());
+    panel->setScale(ui().getScaleFactor());
     m_priceColor = require<Text>("priceNum")->getTextColor();
     for (const char* name : {"priceNum", "coin", "curLv_text", "upgradeLv_text"}) setShown(name, false);
     hideProperties();
@@ -89,15 +89,15 @@ void ForgingSysDialog::addEvents() {
 // While the forge is open, a tap in the bag offers the piece to it.
 void ForgingSysDialog::onDialogShowed() {
     BaseDialog::onDialogShowed();
-    uiService().setFButtonEnable(false);
-    uiService().showBagDialog(ContainerBag, {}, false);
+    ui().setFButtonEnable(false);
+    ui().showBagDialog(ContainerBag, {}, false);
     profile().setIsInForgingHouse(true);
 }
 
 void ForgingSysDialog::onDialogHided() {
-    uiService().setFButtonEnable(true);
-    uiService().hideItemGODetail();
-    uiService().hideBagDialog();
+    ui().setFButtonEnable(true);
+    ui().hideItemGODetail();
+    ui().hideBagDialog();
     profile().setIsInForgingHouse(false);
 }
 
@@ -222,8 +222,7 @@ bool ForgingSysDialog::hasMaterials() const {
 
 void ForgingSysDialog::askForDiamonds() {
     const int price = forge::getCostDiamondByEquipment(equipment()->getDiamondPrice());
-    if (profile().getResource(enumResourceType::Gem) < price || uiService().getUIStatus(false) == UIStatusCastle)
-        return;
+    if (profile().getResource(enumResourceType::Gem) < price || ui().getUIStatus(false) == UIStatusCastle) return;
     kit::confirm({.text = kit::msgText("forging_pay_diamond"),
                   .price = kit::Price{enumResourceType::Gem, price},
                   .onYes = [this, price] { onPayDiamondYes(price); },

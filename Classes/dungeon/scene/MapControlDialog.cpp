@@ -47,7 +47,7 @@ void MapControlDialog::addEvents() {
     for (Button* button : {m_leftMoveButton, m_rightMoveButton}) {
         button->onTouch([this, button](Widget*, TouchPhase phase) { touchControlBtn(button, phase); });
     }
-    onClick("tutoBtn", [] { uiService().showTutorialSprite(enumTutoPlace::TUTO_MAP_CONTROL); });
+    onClick("tutoBtn", [] { ui().showTutorialSprite(enumTutoPlace::TUTO_MAP_CONTROL); });
     m_speedButton = onClick("Button_sudu", [this] { onFunctionButtonClicked(); });
     addBagButton();
 }
@@ -62,7 +62,7 @@ void MapControlDialog::onDialogHided() {
 }
 
 void MapControlDialog::correctSafeArena(float) {
-    getRoot()->setScale(uiService().getSpecialFactor());
+    getRoot()->setScale(ui().getSpecialFactor());
 }
 
 void MapControlDialog::setMainScene(ScrollMapScene* scene) {
@@ -156,11 +156,11 @@ void MapControlDialog::addBagButton() {
 }
 
 void MapControlDialog::onBagClicked() {
-    const bool wasOpen = uiService().getBagDialog() != nullptr;
-    uiService().clearFocusFButton(false);
+    const bool wasOpen = ui().getBagDialog() != nullptr;
+    ui().clearFocusFButton(false);
     if (wasOpen) return;
-    uiService().setFocusFButtion(m_bagButton);
-    if (Bag* bag = uiService().getBagDialog()) bag->setOpenerButton(m_bagButton);
+    ui().setFocusFButtion(m_bagButton);
+    if (Bag* bag = ui().getBagDialog()) bag->setOpenerButton(m_bagButton);
 }
 
 // ---- Heroes
@@ -193,7 +193,7 @@ void MapControlDialog::showFigure(const std::string& caption, const std::string&
 
 template <class Select>
 void MapControlDialog::pageHeroSheet(Select select) {
-    HeroDetailDialog* sheet = uiService().getHeroDetailDialog();
+    HeroDetailDialog* sheet = ui().getHeroDetailDialog();
     if (!sheet) return;
     select(*m_HeroSelect);
     sheet->onClickedItem(nullptr);

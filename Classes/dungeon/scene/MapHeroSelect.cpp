@@ -261,18 +261,18 @@ void MapHeroSelect::hideHeadMenu() {
 void MapHeroSelect::onHeadMenuClick(int entry) {
     hideHeadMenu();
     switch (entry) {
-        case OpenBag: uiService().showBagDialog(ContainerBag, {}, true); break;
+        case OpenBag: ui().showBagDialog(ContainerBag, {}, true); break;
         case Exchange: showSelectPrompt(); break;
         default: showBagInfo();
     }
 }
 
 void MapHeroSelect::showBagInfo() {
-    if (uiService().getBagDialog()) {
-        uiService().hideBagDialog();
-        uiService().hideHeroDetail();
+    if (ui().getBagDialog()) {
+        ui().hideBagDialog();
+        ui().hideHeroDetail();
     } else {
-        uiService().showHeroDetail(HeroDetailType::MapControl, HeroDetailStyle::BesideBag);
+        ui().showHeroDetail(HeroDetailType::MapControl, HeroDetailStyle::BesideBag);
     }
 }
 

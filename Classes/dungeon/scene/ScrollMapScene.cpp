@@ -51,7 +51,7 @@ bool ScrollMapScene::init() {
 
     initBattleInput();
     initCommonUI();
-    uiService().pushUIStatus(UIStatusDungeonMap);
+    ui().pushUIStatus(UIStatusDungeonMap);
     createPageExpander();
     createRetreatBtn();
     createTaskPanel();
@@ -87,7 +87,7 @@ void ScrollMapScene::onEnter() {
     Layer::onEnter();
     m_isSceneReady = m_isLeaving = false;
     SoundPlayer::getInstance()->playMapMusic();
-    uiService().setHerolistType(HeroDetailType::MapControl);
+    ui().setHerolistType(HeroDetailType::MapControl);
     profile().setIsCanAskCommen(false);
     TaskManager::getInstance()->clearDroppedItems();
     scheduleSavePoint();
@@ -115,7 +115,7 @@ void ScrollMapScene::onEnter() {
 void ScrollMapScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     updateLineMap();
-    uiService().setSceneEnterFinished();
+    ui().setSceneEnterFinished();
     scheduleOnce("orders", kOrderCheckDelay, tryToMakeup);
     DBManager::getInstance()->clearRestartTime();
 }
@@ -146,7 +146,7 @@ void ScrollMapScene::onExit() {
     presentation().setMainScene(nullptr);
     presentation().removeFromParent();
     // During a fade the next screen has taken the service over already.
-    if (uiService().getMainScene() == this) uiService().clearMainScene();
+    if (ui().getMainScene() == this) ui().clearMainScene();
 }
 
 // ---- Entering a run

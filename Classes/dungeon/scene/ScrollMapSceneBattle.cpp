@@ -277,7 +277,7 @@ void ScrollMapScene::onBattleStop(EBattleResult result) {
     unschedule(timer::kBattleStart);
     SoundPlayer::getInstance()->playMapMusic();
     presentation().hideFocusUI();
-    uiService().hideEnemyDetail();
+    ui().hideEnemyDetail();
     revealNearDevice();
     m_returnedMonsterNodes.clear();
     m_lastBattleResult = result;

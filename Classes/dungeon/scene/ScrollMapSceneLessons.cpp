@@ -9,13 +9,10 @@
 
 using namespace engine;
 using namespace dungeon;
+using services::lessons;
 
 namespace {
 constexpr float kLessonPause = 3;
-
-TutorialManager& lessons() {
-    return *TutorialManager::getInstance();
-}
 }  // namespace
 
 void ScrollMapScene::startLesson(int lesson) {
@@ -34,7 +31,7 @@ void ScrollMapScene::startLesson(int lesson) {
 
     m_shownLesson = lesson;
     firstLoadDungeon(enumMapMode::Tutorial, lesson);
-    uiService().stopAndRemoveMsgInfo();
+    ui().stopAndRemoveMsgInfo();
     showLessonCondition(lesson);
     lessons().setLessonStatus(LESSON_RUNNING);
     ++lessons().lessonStartCountMap[lesson];
@@ -49,7 +46,7 @@ void ScrollMapScene::showLessonCondition(int lesson) {
     box->show();
     box->setAnchorPoint(anchor::kTop);
     box->setPosition(winSize().width * 0.51f, winSize().height - 20);
-    box->setScale(uiService().getScaleFactor());
+    box->setScale(ui().getScaleFactor());
     addChild(box, z::kTaskPanel, kLessonBoxName);
 }
 
@@ -60,12 +57,12 @@ bool ScrollMapScene::lessonCheckPoint(ScrollMapNode* node) {
 
     lessons().setLessonStatus(LESSON_IDLE);
     if (lessons().IsAnyMoreLesson()) {
-        uiService().showImportantInfo(formatText(kit::msgText("lessonPass"), m_shownLesson), kLessonPause);
+        ui().showImportantInfo(formatText(kit::msgText("lessonPass"), m_shownLesson), kLessonPause);
         delayJumpLesson();
         return true;
     }
     unscheduleUpdate();
-    uiService().showImportantInfo(kit::msgText("lessonComplete"), kLessonPause);
+    ui().showImportantInfo(kit::msgText("lessonComplete"), kLessonPause);
     // On the next step: the battle that ended the lesson is still handing its heroes back.
     scheduleOnce("graduate", 0, [] { profile().setCompleteTutorMode(); });
     scheduleOnce(timer::kLesson, kLessonPause, delayJumpCastle);

@@ -170,7 +170,7 @@ void ScrollMapScene::refuseForFullBag() {
         KeyValueDAO::saveIntValue(kBagOfferMadeKey, 1);
         releaseMoveButtons();
         m_pageExpander->showConfirmFull("sortOrExpand");
-    } else if (!uiService().isWeakMsgShowing()) {
+    } else if (!ui().isWeakMsgShowing()) {
         kit::toastMsg("notEnoughSpace", 0.7f);
     }
 }
@@ -214,7 +214,7 @@ void ScrollMapScene::onTouchDevice(ScrollMapNode* node) {
     if (!MapManager::isOccupiedCell(type, 0)) ActionCreator::runDuangAction(node, 0.15f, 1.1f);
 
     if (node->getDialogId() != 0 && !(type == NodeType::chest && mapModel().isEndless())) {
-        uiService().showQuestionDialog(node->getDialogId());
+        ui().showQuestionDialog(node->getDialogId());
         return;
     }
     switch (type) {
@@ -228,7 +228,7 @@ void ScrollMapScene::onTouchDevice(ScrollMapNode* node) {
         case NodeType::up_door:
         case NodeType::down_door:
         case NodeType::exit_door: return moveHeroToGate(node);
-        case NodeType::black_market: return uiService().showShopUI(z::kDeviceDialog, enumShopType::BlackMarket);
+        case NodeType::black_market: return ui().showShopUI(z::kDeviceDialog, enumShopType::BlackMarket);
         case NodeType::control_door:
             if (!node->getIsUnlocked()) return kit::toast(mapText("control_door_locked"));
             enableMoveButtons(true, true);
@@ -238,7 +238,7 @@ void ScrollMapScene::onTouchDevice(ScrollMapNode* node) {
             return useDevice(node, ScrollMapNode::kNoChoice);
         default:
             if (node->getUnitId() != device::kForge) return kit::report("unkown device");
-            uiService().showForgingSysUI(z::kDeviceDialog, node->getCellId());
+            ui().showForgingSysUI(z::kDeviceDialog, node->getCellId());
     }
 }
 

@@ -44,7 +44,7 @@ void ScrollMapScene::createMapTitle() {
     m_mapTitle->setAnchorPoint(anchor::kLeft);
     // The ribbon shrinks on a narrow screen but the button over its end does not, so it moves out to keep its name
     // clear.
-    const float scale = uiService().getScaleFactor();
+    const float scale = ui().getScaleFactor();
     m_mapTitle->setPosition(m_retreatButton->getBoundingBox().center() + Vec2(kTitleIndent * (1 - scale), 0));
     m_mapTitle->setScale(scale);
     addChild(m_mapTitle, z::kButtons - 1, kMapTitleTag);
@@ -80,7 +80,7 @@ void ScrollMapScene::updateDiscoveryPercent() {
 
 void ScrollMapScene::createTaskPanel() {
     if (mapModel().isTutorial()) return;
-    const float scale = uiService().getScaleFactor();
+    const float scale = ui().getScaleFactor();
     m_taskPanel = TaskPanel::create();
     if (!m_taskPanel) return;
     m_taskPanel->setAnchorPoint(anchor::kLeft);
@@ -95,7 +95,7 @@ void ScrollMapScene::createResourcePanel() {
     m_resourcePanel = mapModel().isTutorial() ? nullptr : loadLayout("resource_panel.csb");
     if (!m_resourcePanel) return;
     m_resourcePanel->setVisible(false);
-    m_resourcePanel->setScale(uiService().getScaleFactor());
+    m_resourcePanel->setScale(ui().getScaleFactor());
     addChild(m_resourcePanel, z::kResources);
     refreshResourcePanel();
 }

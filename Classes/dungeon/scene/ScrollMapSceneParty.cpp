@@ -115,10 +115,10 @@ RoundActor* ScrollMapScene::tryTriggerCharactor(int traitId) {
     if (!trait) return nullptr;
     for (RoundActor* hero : livingHeroes()) {
         if (!hero->triggerCharactor(traitId)) continue;
-        uiService().showImportantInfo(
+        ui().showImportantInfo(
             localized(trait->desc), 2.0f * profile().getTimeScale(),
             CastleUIManager::getHeadIcon(hero->getUnitID(), static_cast<int>(hero->getQualityLevel())));
-        uiService().showHeroTalkDailog(hero, localized(trait->word));
+        ui().showHeroTalkDailog(hero, localized(trait->word));
         return hero;
     }
     return nullptr;

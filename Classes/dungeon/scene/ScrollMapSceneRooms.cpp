@@ -197,7 +197,7 @@ void ScrollMapScene::triggerAccident(int eventId, bool save, int presetChoice) {
     m_currentNode = nullptr;
     mapModel().setCurrentEventId(eventId);
     if (save) control().startAccidentSaveDB(eventId);
-    if (QuestionDialog* dialog = uiService().showQuestionDialog(eventId)) dialog->setSimulateChoice(presetChoice);
+    if (QuestionDialog* dialog = ui().showQuestionDialog(eventId)) dialog->setSimulateChoice(presetChoice);
 }
 
 void ScrollMapScene::resumeAccident() {

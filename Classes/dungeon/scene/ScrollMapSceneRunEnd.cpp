@@ -298,7 +298,7 @@ void ScrollMapScene::requireRevive() {
     setLamplight(true);
     panel->setName("DeadAllPanel");
     addChild(panel, z::kLevelComplete + 1, kPopupTag);
-    uiService().showGuardModalLayer(panel, false, tag::kReviveGuard);
+    ui().showGuardModalLayer(panel, false, tag::kReviveGuard);
 
     kit::onClick(panel->require<Button>("LC_btn_dead"), [this] { onRestoreNo(); });
     kit::onClick(panel->require<Button>("LC_btn_revive"), [this] { onRestoreYes(); });
@@ -307,8 +307,8 @@ void ScrollMapScene::requireRevive() {
 
 void ScrollMapScene::onRestoreYes() {
     if (!kit::spendGems(partyRevivePrice())) return;
-    uiService().hideGuardModalLayer(true, tag::kReviveGuard);
-    uiService().hideGuardModalLayer(true, tag::kGuard);
+    ui().hideGuardModalLayer(true, tag::kReviveGuard);
+    ui().hideGuardModalLayer(true, tag::kGuard);
     startRevive();
 }
 
@@ -330,7 +330,7 @@ void ScrollMapScene::startRevive() {
 
 void ScrollMapScene::onRestoreNo() {
     playSound("deep_click");
-    uiService().hideGuardModalLayer(true, tag::kReviveGuard);
+    ui().hideGuardModalLayer(true, tag::kReviveGuard);
     profile().setMissionStatus(enumMissionState::Lost);
     RoundBattleScene::onBattleStop(EBattleResult::Lost);
     leaveDungeon();

@@ -105,7 +105,7 @@ const RoundActor* heroAwaitingOrders() {
 
 void fightByHand(Driver& driver) {
     constexpr float kPatience = 120;
-    const auto isOver = [] { return !isFighting() || uiService().getMainScene()->getChildByName("DeadAllPanel"); };
+    const auto isOver = [] { return !isFighting() || ui().getMainScene()->getChildByName("DeadAllPanel"); };
     for (int orders = 0; orders < kMostOrders; ++orders) {
         if (!driver.waitUntil([&] { return isOver() || heroAwaitingOrders(); }, "a hero's turn", kPatience)) return;
         if (isOver()) return;
