@@ -76,6 +76,62 @@ TEST_F(Texts, ALongTextIsShortenedBetweenCharacters) {
     EXPECT_EQ(strings()->getContentByPixel(name, width, "", 20), "守夜人...");
     EXPECT_EQ(strings()->getContentByPixel(name, 1000, "", 20), name);
     EXPECT_EQ(strings()->getContentByPixel(name, 1, "", 20), name);
+    const int whole = static_cast<int>(measureText(name, StringManager::kSystemFont, 20).width);
+    EXPECT_NE(strings()->getContentByPixel(name, whole, "", 20), name) << "only a narrower text is left whole";
+
+    const std::string smiling = "Ann\U0001F600\U0001F600\U0001F600";
+    const int room = static_cast<int>(measureText("Ann\U0001F600...", StringManager::kSystemFont, 20).width) + 1;
+    EXPECT_EQ(strings()->getContentByPixel(smiling, room, "", 20), "Ann\U0001F600...");
+}
+
+// A layout's node names say which widgets take a text from the packs ("LC"), which only take the language's font
+// ("lc"), and which are containers. Outside Chinese and English the Chinese face gives way to the system font.
+TEST_F(Texts, LayoutNamesSayWhichWidgetsTakeTextsAndFonts) {
+    ASSERT_TRUE(loadSheet(packed({"tesselUIText_Dlg_LC", "tesselUIText_Dlg_LC_inner", "tesselUIText_Dlg_LCX_inner"}),
+                          packed({"Hello", "Inner", "Wrong"})));
+    for (const auto& [language, widgetFont] :
+         {std::pair{"en", StringManager::kLayoutFont}, std::pair{"cn", StringManager::kLayoutFont},
+          std::pair{"ru", StringManager::kSystemFont}}) {
+        strings()->setSelectedLanguage(language);
+        const RefPtr<Node> root = Node::create();
+        const auto addText = [&root](Node* parent, const std::string& name, const std::string& words) {
+            Text* text = Text::create(words, StringManager::kLayoutFont, 22);
+            text->setName(name);
+            (parent ? parent : root.get())->addChild(text);
+            return text;
+        };
+        Text* exact = addText(nullptr, "LC", "layout");
+        Node* box = Node::create();
+        box->setName("LCX_box");
+        root->addChild(box);
+        Text* inner = addText(box, "LC_inner", "layout");
+        Text* notMarked = addText(box, "LCX_inner", "layout");
+        Text* named = addText(nullptr, "lc_name", "Maud");
+        Button* buy = Button::create();
+        buy->setName("lc_buy");
+        buy->setTitleFontName(StringManager::kLayoutFont);
+        root->addChild(buy);
+        Label* label = Label::create("kept", StringManager::kGameFont, 22);
+        label->setName("LC_label");
+        root->addChild(label);
+
+        strings()->initLocationText("Dlg", root);
+        EXPECT_EQ(exact->getString(), "Hello");
+        EXPECT_EQ(inner->getString(), "Inner");
+        EXPECT_EQ(notMarked->getString(), "layout");
+        EXPECT_EQ(named->getString(), "Maud");
+        EXPECT_EQ(buy->getTitleText(), "lc_buy");
+        EXPECT_EQ(label->getString(), "kept");
+        for (const Label* fitted : {exact->getLabel(), named->getLabel(), buy->getTitleLabel()})
+            EXPECT_EQ(fitted->getFontName(), widgetFont) << language;
+        EXPECT_EQ(named->getLabel()->getFontSize(), 22) << "the system font comes at the size the widget had";
+        EXPECT_EQ(label->getFontName(), StringManager::kGameFont) << "a label is no widget of the layout";
+        EXPECT_EQ(notMarked->getLabel()->getFontName(), StringManager::kLayoutFont);
+
+        // Labels made in code use the Chinese face for Chinese only.
+        EXPECT_EQ(strings()->createLabel("x", 20)->getFontName(),
+                  language == std::string("cn") ? StringManager::kGameFont : StringManager::kSystemFont);
+    }
 }
 
 TEST(WordFilter, FindsWordsThroughCaseWidthAndPunctuation) {
