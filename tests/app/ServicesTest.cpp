@@ -70,6 +70,24 @@ TEST_F(AppServices, AThirdOfATurnMakesRedGreenAndOutlastsItsOwner) {
                 Pointwise(FloatNear(1e-5f), Mat3{0, 1, 0, 0, 0, 1, 1, 0, 0}));
 }
 
+TEST_F(AppServices, AHueStaysWithinOneTurnAndFollowsTheSpritesOpacity) {
+    const std::pair<float, float> clamps[] = {
+        {7, 6.2831855f}, {-1, 0}, {0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {3, 3}};
+    for (auto [hue, kept] : clamps) {
+        HueHelper::checkHueValue(hue);
+        EXPECT_EQ(hue, kept);
+    }
+
+    Sprite* sprite = Sprite::create("gem_icon.png");
+    sprite->setOpacity(128);
+    HueHelper::getInstance()->setHue(2, sprite, std::numeric_limits<float>::quiet_NaN());
+    const float alpha = 128.0f / 255;
+    const auto& uniforms = sprite->getProgramState()->getUniforms();
+    EXPECT_THAT(std::get<Mat3>(uniforms.at("u_hue")),
+                Pointwise(FloatEq(), Mat3{alpha, 0, 0, 0, alpha, 0, 0, 0, alpha}));
+    EXPECT_FLOAT_EQ(std::get<float>(uniforms.at("u_alpha")), alpha);
+}
+
 TEST_F(AppServices, AFilterSpriteIsPlainUntilItsFilterIsSwitchedOn) {
     FilterSprite* sprite = FilterSprite::createWithSpriteFrameName("gem_icon.png");
     sprite->setFilterMat({});
