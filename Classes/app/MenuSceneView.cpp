@@ -45,9 +45,7 @@ std::string lettered(const char* picture) {
     return StringManager::sharedInstance()->getLocalizedFile(picture);
 }
 
-std::string mapText(const char* key) {
-    return ConfigManager::sharedInstance()->getMapInfo(key);
-}
+using kit::mapText;
 
 const char* startPicture() {
     const PlayerManager* player = PlayerManager::sharedInstance();

@@ -45,9 +45,7 @@ inline int countInBag(int unitId) {
     return inventory().checkItemCountByUnitId(unitId, ContainerBag);
 }
 
-inline std::string mapText(const std::string& key) {
-    return services::config().getMapInfo(key);
-}
+using kit::mapText;
 
 inline void toastMissingItem(int unitId) {
     if (const baseItemInfo* row = GameData::getItemInfoFromMap(unitId)) {

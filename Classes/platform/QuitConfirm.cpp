@@ -2,6 +2,7 @@
 
 #include "config/ConfigManager.h"
 #include "ui/CastleUIManager.h"
+#include "ui/UiKit.h"
 #include "ui/YesNoDialog.h"
 
 using namespace engine;
@@ -13,6 +14,6 @@ void askToQuit(Node* parent, int zOrder, int tag) {
     dialog->setOkMode(false);
     dialog->setOnYesClick([](Object*) { director().end(); });
     parent->addChild(dialog, zOrder, tag);
-    dialog->setContentQiut(ConfigManager::sharedInstance()->getTextInfo("dialognfo", "quitConfirm"));
+    dialog->setContentQiut(kit::dialogText("quitConfirm"));
     CastleUIManager::showModalLayer(dialog, true);
 }

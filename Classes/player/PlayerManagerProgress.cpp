@@ -253,13 +253,12 @@ void PlayerManager::setUnlock2XSpeed() {
 }
 
 void PlayerManager::checkCheckUnlockFunction() {
-    const ConfigManager* config = ConfigManager::sharedInstance();
     if (m_buyGemCount >= kGemsForDoubleSpeed && !isUnlock2XSpeed()) {
-        kit::toast(config->getMapInfo("unlock2xSpeed"));
+        kit::toast(kit::mapText("unlock2xSpeed"));
         setUnlock2XSpeed();
     }
     if (m_buyGemCount >= kGemsForAutoFight && !isUnlockAutoFight()) {
-        kit::toast(config->getMapInfo("unlockAutoFight"));
+        kit::toast(kit::mapText("unlockAutoFight"));
         setUnlockAutoFight();
     }
 }

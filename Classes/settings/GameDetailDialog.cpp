@@ -2,6 +2,7 @@
 
 #include "config/ConfigManager.h"
 #include "ui/CastleUIManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ GameDetailDialog* GameDetailDialog::createGameDetail() {
 void GameDetailDialog::initDialog() {
     if (Node* panel = require("Panel_scale")) panel->setScale(CastleUIManager::sharedInstance()->getScaleFactor());
     if (auto* view = require<ScrollView>("ScrollView_1")) view->setBounceEnabled(true);
-    setText("content_text", ConfigManager::sharedInstance()->getTextInfo("dialognfo", "gameDetail"));
+    setText("content_text", kit::dialogText("gameDetail"));
 }
 
 void GameDetailDialog::onDialogShowed() {

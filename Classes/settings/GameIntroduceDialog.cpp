@@ -18,9 +18,7 @@ constexpr std::size_t kCharactersPerTick = 2;
 constexpr float kTitleFontSize = 30;
 constexpr int kFirstTutorial = 1;
 
-std::string dialogText(const char* key) {
-    return ConfigManager::sharedInstance()->getTextInfo("dialognfo", key);
-}
+using kit::dialogText;
 
 }  // namespace
 

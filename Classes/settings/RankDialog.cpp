@@ -36,9 +36,7 @@ constexpr int kPageSize = 100;
 constexpr int kNameWidth = 280;
 constexpr int kLastExactRank = 9999;
 
-std::string tipText(const char* key) {
-    return ConfigManager::sharedInstance()->getTextInfo("tip", key);
-}
+using kit::tipText;
 
 void showBox(const std::string& text, float width, int fontSize, Align align, bool closesOnTap) {
     UnLockLevelBox* box = UnLockLevelBox::create(UnLockLevelBox::kDefaultFrame, "", {width, 0});

@@ -40,8 +40,7 @@ Text* showProgress(const Widget& row, const TaskObject& task) {
     const bool isMet = acquired == needed;
     Text* goal = row.require<Text>("task_goal");
     goal->setTextColor(isMet ? kit::kGood : kit::kBad);
-    kit::setText(goal, isMet ? ConfigManager::sharedInstance()->getMapInfo("task_completed")
-                             : formatText("%d/%d ", acquired, needed));
+    kit::setText(goal, isMet ? kit::mapText("task_completed") : formatText("%d/%d ", acquired, needed));
     return goal;
 }
 
@@ -128,7 +127,7 @@ void TaskPanel::initTabItem(Widget& row, const TaskObject& task) {
 }
 
 void TaskPanel::loadTutorCondition(const std::string& condition) {
-    kit::setText(m_panel->find(kTitle), ConfigManager::sharedInstance()->getMapInfo("pass_condition"));
+    kit::setText(m_panel->find(kTitle), kit::mapText("pass_condition"));
     m_panel->removeChildByTag(kConditionTag);
     if (const Node* place = m_panel->find("Text_2")) {
         RichText* words = CastleUIManager::generateRichText(condition, place->getContentSize(), 24);

@@ -206,7 +206,7 @@ void TutorialManager::createLessonHero() {
         hero->setProperty(EnumBaseProperty::DeathRes, 0);
         if (row.runaway > 0) hero->setProperty(EnumBaseProperty::Runaway, row.runaway);
         if (row.trap > 0) hero->setProperty(EnumBaseProperty::Trap, row.trap);
-        if (row.nameKey) hero->setName(ConfigManager::sharedInstance()->getMapInfo(row.nameKey));
+        if (row.nameKey) hero->setName(kit::mapText(row.nameKey));
     }
 }
 

@@ -165,7 +165,7 @@ void TutorialNode::addCloseButton() {
     Button* close = Button::create("btn_bottom_1.png", "btn_bottom_2.png", "btn_bottom_1.png");
     close->setTitleFontSize(28);
     close->setTitleOutline(colors::kBlack, 1);
-    kit::setText(close, ConfigManager::sharedInstance()->getTextInfo("tip", "tip_tutorial_close"));
+    kit::setText(close, kit::tipText("tip_tutorial_close"));
     close->setPosition(getContentSize().center());
     close->setScale(CastleUIManager::sharedInstance()->getScaleFactor());
     close->onClick([this] { onCloseClicked(); });

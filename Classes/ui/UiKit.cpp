@@ -47,6 +47,18 @@ std::string uiText(const std::string& key) {
     return ConfigManager::sharedInstance()->getUIInfo(key);
 }
 
+std::string mapText(const std::string& key) {
+    return ConfigManager::sharedInstance()->getMapInfo(key);
+}
+
+std::string dialogText(const std::string& key) {
+    return ConfigManager::sharedInstance()->getTextInfo("dialognfo", key);
+}
+
+std::string tipText(const std::string& key) {
+    return ConfigManager::sharedInstance()->getTextInfo("tip", key);
+}
+
 void report(const std::string& text) {
     CastleUIManager::printAssertInfo(text);
 }

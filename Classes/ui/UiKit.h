@@ -32,6 +32,10 @@ inline constexpr engine::Color kBad{255, 96, 84};
 // A text of the "msgInfo" section, and of the castle's interface.
 std::string msgText(const std::string& key);
 std::string uiText(const std::string& key);
+// A text of the map's words, of the dialogues' and of the tips'.
+std::string mapText(const std::string& key);
+std::string dialogText(const std::string& key);
+std::string tipText(const std::string& key);
 // Tells the assertion printer about a broken assumption.
 void report(const std::string& text);
 

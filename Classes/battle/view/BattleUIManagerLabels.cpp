@@ -144,7 +144,7 @@ void BattleUIManager::showExpInfo(int amount, Vec2 position) {
         if (const RoundActor* leader = dungeon->getFirstOne(false)) position.y += leader->getBoundingBox().size.height;
     }
 
-    const std::string text = ConfigManager::sharedInstance()->getMapInfo("gain_exp") + std::to_string(amount);
+    const std::string text = kit::mapText("gain_exp") + std::to_string(amount);
     Label* label = kit::outlinedLabel(text, 32, kit::kGood, 2);
     label->setPosition(position);
     label->runAction(

@@ -20,7 +20,7 @@ constexpr float kLongPressSeconds = 0.5f;
 constexpr int kGiveUpConfirmTag = 317;
 
 void toastMapInfo(const std::string& key) {
-    kit::toast(ConfigManager::sharedInstance()->getMapInfo(key));
+    kit::toast(kit::mapText(key));
 }
 
 bool isAllowed(bool unlocked) {
@@ -143,7 +143,7 @@ void RoundBattleDialog::onSuicideButtonClicked() {
     const RoundActor* actor = control().getControlActor();
     if (actor && !(actor->isOnHeroSide() && actor->hasYetToAct())) return toastMapInfo("wait_hero_ture");
 
-    kit::confirm({.text = ConfigManager::sharedInstance()->getTextInfo("dialognfo", "suicideConfirm"),
+    kit::confirm({.text = kit::dialogText("suicideConfirm"),
                   .onYes = onYesSuicideClicked,
                   .zOrder = zorder::kMessage,
                   .tag = kGiveUpConfirmTag});

@@ -147,13 +147,13 @@ void HeroBarDialog::buyNewCandidates() {
 }
 
 void HeroBarDialog::showInformation() {
-    const auto tip = [](const char* key) { return config().getTextInfo("tip", key); };
     const auto careerTip = [&](const char* key, int afterLevel) {
-        return formatText(tip(key), profile().getDiscoveryLv() > afterLevel ? tip("do_unLock_hero") : "");
+        return formatText(kit::tipText(key),
+                          profile().getDiscoveryLv() > afterLevel ? kit::tipText("do_unLock_hero") : "");
     };
     UnLockLevelBox* box = UnLockLevelBox::create(DynamicExpandBox::kDefaultFrame, "", {kInformationWidth, 0});
     const auto heading = [&](const char* key) {
-        box->addContent(tip(key), kit::kTitleColor, 30, false, false, Align::Left);
+        box->addContent(kit::tipText(key), kit::kTitleColor, 30, false, false, Align::Left);
     };
     const auto paragraph = [&](const std::string& words) {
         box->addContent(words, colors::kWhite, 24, strings().isCanUseRichText(), false, Align::Left);
@@ -162,9 +162,9 @@ void HeroBarDialog::showInformation() {
 
     const bool mustPublishOdds = QuickSDKMgr::getInstance()->getSubChannel() == SUB_CHANNEL_WITH_DELETION;
     heading("heroquality");
-    paragraph(mustPublishOdds ? kPublishedOdds : tip("tip_heroquality"));
+    paragraph(mustPublishOdds ? kPublishedOdds : kit::tipText("tip_heroquality"));
     heading("fireHero");
-    paragraph(tip("tip_fireHero"));
+    paragraph(kit::tipText("tip_fireHero"));
     heading("unLock_hero");
     paragraph(careerTip("tip_dragontalker", kWyrmcallerAfterLevel));
     paragraph(careerTip("tip_diviner", kSeerAfterLevel));

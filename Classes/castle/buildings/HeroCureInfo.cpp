@@ -115,7 +115,7 @@ void HeroCureInfo::addUnlockLines() {
                                               std::pair{"unlockedFunction", unlock->local_unlock_function}}) {
         const std::string unlocked = strings().getStringURI(textKey);
         if (unlocked.empty()) continue;
-        Widget* line = addLine(config().getTextInfo("dialognfo", captionKey), unlocked);
+        Widget* line = addLine(kit::dialogText(captionKey), unlocked);
         showPicture(line, "icon_jiesuo.png");
         for (const char* name : {"hero_name", "cure_text"}) line->require<Text>(name)->setTextColor(kit::kGood);
     }

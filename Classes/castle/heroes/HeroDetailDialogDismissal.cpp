@@ -74,7 +74,7 @@ void HeroDetailDialog::fireHeroGainExpBook() {
     if (!m_hero) return;
     const ItemIcons books = booksLeftBy(*m_hero);
     if (books.empty()) {
-        kit::toast(ConfigManager::sharedInstance()->getTextInfo("tip", "exp_notEnough100"), 0.7f);
+        kit::toast(kit::tipText("exp_notEnough100"), 0.7f);
     } else if (!storeBooks(books, ContainerBag) && !storeBooks(books, ContainerWareHouse)) {
         return onNoRoomForBooks();
     }

@@ -39,9 +39,7 @@ Widget* makeSkillItem(SkillData* skill, float height) {
     return item;
 }
 
-std::string helpText(const std::string& key) {
-    return ConfigManager::sharedInstance()->getTextInfo("dialognfo", key);
-}
+using kit::dialogText;
 
 float damageReductionPercent(float protection) {
     return protection > 0 ? 100 * (1 - 1 / (1 + 0.03f * protection)) : 0;
@@ -49,28 +47,30 @@ float damageReductionPercent(float protection) {
 
 void showPropertyHelp(const HeroData& hero) {
     const auto value = [&](EnumBaseProperty property) { return hero.getProperty(property, PropComeFrom::Current); };
-    kit::showHelp({},
-                  {
-                      helpText("ap_desc"),
-                      helpText("heal_desc"),
-                      helpText("critical_desc"),
-                      formatText(helpText("protect_desc"), damageReductionPercent(value(EnumBaseProperty::Protection))),
-                      formatText(helpText("pene_desc"), static_cast<int>(value(EnumBaseProperty::Penetration))),
-                      helpText("speed_desc"),
-                      formatText(helpText("selfcure_desc"), static_cast<int>(value(EnumBaseProperty::Recovery))),
-                      helpText("acc_desc"),
-                      helpText("deathRes_desc"),
-                      helpText("antiTrap_desc"),
-                      helpText("runaway_desc"),
-                      helpText("luckValue_desc"),
-                  },
-                  630);
+    kit::showHelp(
+        {},
+        {
+            dialogText("ap_desc"),
+            dialogText("heal_desc"),
+            dialogText("critical_desc"),
+            formatText(dialogText("protect_desc"), damageReductionPercent(value(EnumBaseProperty::Protection))),
+            formatText(dialogText("pene_desc"), static_cast<int>(value(EnumBaseProperty::Penetration))),
+            dialogText("speed_desc"),
+            formatText(dialogText("selfcure_desc"), static_cast<int>(value(EnumBaseProperty::Recovery))),
+            dialogText("acc_desc"),
+            dialogText("deathRes_desc"),
+            dialogText("antiTrap_desc"),
+            dialogText("runaway_desc"),
+            dialogText("luckValue_desc"),
+        },
+        630);
 }
 
 void showStanceHelp() {
-    kit::showHelp(
-        {}, {helpText("stance"), helpText("range"), helpText("poisoning"), helpText("bleed"), helpText("dizziness")},
-        600);
+    kit::showHelp({},
+                  {dialogText("stance"), dialogText("range"), dialogText("poisoning"), dialogText("bleed"),
+                   dialogText("dizziness")},
+                  600);
 }
 
 }  // namespace

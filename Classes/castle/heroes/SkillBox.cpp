@@ -10,6 +10,7 @@
 
 using namespace engine;
 using skill_text::kFontSize;
+using skill_text::words;
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr Size kDiagramSize{300, 35};
 constexpr float kDiagramMiddle = 17;
 constexpr float kSlotStep = 20;
 constexpr int kTitleSize = 28;
-
-std::string words(const std::string& key) {
-    return ConfigManager::sharedInstance()->getSkillPrefix(key);
-}
 
 // Returns the x of the first slot after it.
 float addCaption(Node& diagram, const std::string& key, float x) {

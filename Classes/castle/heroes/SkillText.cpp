@@ -9,6 +9,7 @@
 #include "ui/UiKit.h"
 
 using namespace engine;
+using skill_text::words;
 
 namespace {
 
@@ -84,10 +85,6 @@ const EffectRule* ruleFor(std::string_view keyword) {
         if (contains(rule.keywords, keyword)) return &rule;
     }
     return nullptr;
-}
-
-std::string words(const std::string& key) {
-    return ConfigManager::sharedInstance()->getSkillPrefix(key);
 }
 
 // Writes one skill's lines, for the detail box or for the training ground.
@@ -228,6 +225,10 @@ private:
 };
 
 }  // namespace
+
+std::string skill_text::words(const std::string& key) {
+    return ConfigManager::sharedInstance()->getSkillPrefix(key);
+}
 
 std::vector<SkillLine> skill_text::describe(SkillData& skill) {
     return Composer(skill, false).compose(skill.getDamageValue(), nullptr);

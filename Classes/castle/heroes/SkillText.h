@@ -22,6 +22,9 @@ namespace skill_text {
 inline constexpr int kFontSize = 24;
 inline constexpr engine::Color kCooldownBlue{33, 132, 225};
 
+// A word of the skill texts, such as "target_effect".
+std::string words(const std::string& key);
+
 // The detail box's lines from the target header down to the cool-down.
 std::vector<SkillLine> describe(SkillData& skill);
 

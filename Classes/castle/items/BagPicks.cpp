@@ -74,7 +74,7 @@ void Bag::loadBatchOperationCKBox() {
     const char* hint = screen() == UIStatusDungeonMap ? "tip_bag_01"
                        : screen() == UIStatusCastle   ? "tip_bag_02"
                                                       : nullptr;
-    kit::setText(m_batchHint, hint ? ConfigManager::sharedInstance()->getTextInfo("tip", hint) : "");
+    kit::setText(m_batchHint, hint ? kit::tipText(hint) : "");
 }
 
 void Bag::setCheckBoxEnabled() {

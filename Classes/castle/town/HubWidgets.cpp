@@ -30,8 +30,7 @@ const unLockInfo* nextUnlock() {
 void addUnlockLine(UnLockLevelBox& box, const char* captionKey, const std::string& textKey, Color color) {
     const std::string unlocked = strings().getStringURI(textKey);
     if (unlocked.empty()) return;
-    box.addContent(config().getTextInfo("dialognfo", captionKey) + unlocked, color, kFontSize, false, false,
-                   Align::Left);
+    box.addContent(kit::dialogText(captionKey) + unlocked, color, kFontSize, false, false, Align::Left);
 }
 
 }  // namespace

@@ -280,6 +280,5 @@ void MainCastle::onKeyReleased(Key key) {
 
 void MainCastle::askToQuit() {
     if (getChildByTag(kQuitTag)) return;
-    kit::confirm(
-        {.text = config().getTextInfo("dialognfo", "quitConfirm"), .onYes = [] { director().end(); }, .tag = kQuitTag});
+    kit::confirm({.text = kit::dialogText("quitConfirm"), .onYes = [] { director().end(); }, .tag = kQuitTag});
 }

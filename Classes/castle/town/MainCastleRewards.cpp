@@ -56,11 +56,11 @@ void grantGems(int gems) {
     profile().addResource(enumResourceType::Gem, gems);
     ui().showResItemMsginfo(item::kGems, gems, winSize().center());
     if (gems >= PlayerManager::kGemsForDoubleSpeed && !hadDoubleSpeed) {
-        kit::toast(config().getMapInfo("unlock2xSpeed"));
+        kit::toast(kit::mapText("unlock2xSpeed"));
         profile().setUnlock2XSpeed();
     }
     if (gems >= PlayerManager::kGemsForAutoFight && !hadAutoFight) {
-        kit::toast(config().getMapInfo("unlockAutoFight"));
+        kit::toast(kit::mapText("unlockAutoFight"));
         profile().setUnlockAutoFight();
     }
 }
@@ -68,10 +68,10 @@ void grantGems(int gems) {
 void grantUnlock(int unlock) {
     if (unlock == kDoubleSpeed) {
         profile().setUnlock2XSpeed();
-        toastTitle(config().getMapInfo("unlock2xSpeed"), kHighToast);
+        toastTitle(kit::mapText("unlock2xSpeed"), kHighToast);
     } else if (unlock == kAutoFight) {
         profile().setUnlockAutoFight();
-        toastTitle(config().getMapInfo("unlockAutoFight"), kHighToast);
+        toastTitle(kit::mapText("unlockAutoFight"), kHighToast);
     } else if (unlock == kCloudSave) {
         NetworkManager::sharedInstance()->requestDateTime(0);
         ui().showExtendLocalMsg("tips_cloud_save_unlocked");

@@ -40,8 +40,7 @@ std::string goalText(const baseLevelInfo& level) {
     constexpr const char* kGoals[] = {"level_type_clear", "level_type_killboss", "level_type_findexit",
                                       "level_type_discovery"};
     if (!isEndless(level) && (level.type < 0 || level.type >= std::ssize(kGoals))) return {};
-    return text::replaceAll(config().getMapInfo(isEndless(level) ? "level_type_unlimited" : kGoals[level.type]), "|",
-                            "\n");
+    return text::replaceAll(kit::mapText(isEndless(level) ? "level_type_unlimited" : kGoals[level.type]), "|", "\n");
 }
 
 // An arrow and a label beside a figure, or neither for no difference.

@@ -81,8 +81,7 @@ void SettlementScene::loadRewards() {
     auto* strip = require<ListView>("rewardlist");
     for (ItemGameObject* lost : m_lostItemIcons) reward_strip::append(strip, lost);
     for (ItemObject* reward : m_rewardItems) reward_strip::append(strip, ItemGameObject::create(reward));
-    setText("LC_reward_title",
-            config().getMapInfo(m_settleType == SETTLE_ALL_DEAD ? "failLoseItem" : "passRewardItem"));
+    setText("LC_reward_title", kit::mapText(m_settleType == SETTLE_ALL_DEAD ? "failLoseItem" : "passRewardItem"));
 
     const bool forfeited = m_settleType != SETTLE_WIN && !m_rewardItems.empty();
     setShown("LC_give_up_no_reward", forfeited);
