@@ -66,7 +66,8 @@ void JavaToCppBridge::hideBottomJNI() {
 
 void JavaToCppBridge::joinQQGroupJNI(const std::string& groupKey) {
     logLine("JavaToCppBridge::joinQQGroupJNI() " + groupKey);
-    call({kBridgeClass, "joinQQGroup", "(Ljava/lang/String;)V", {groupKey}});
+    if (call({kBridgeClass, "joinQQGroup", "(Ljava/lang/String;)V", {groupKey}}).status != JavaResult::Status::Missing)
+        logLine("JavaToCppBridge::CallStaticVoidMethod");
 }
 
 void JavaToCppBridge::perfTraceStartJNI() {
