@@ -146,8 +146,11 @@ void TipController::showSpecificTipOnShowAnimationDialog(int id, Vec2 slide) {
     showNextTipOnShowAnimationDialog(id, slide);
 }
 
+// The offset is a share of the target as it is drawn: a panel shrunk to fit a narrow window is pointed at the same
+// widget as on a wide one.
 Vec2 TipController::getNodeWroldpt(const Node* node, Vec2 offset) {
-    const Vec2 point = node->getPosition() + node->getContentSize().at(offset);
+    const Vec2 share = node->getContentSize().at(offset);
+    const Vec2 point = node->getPosition() + Vec2(share.x * node->getScaleX(), share.y * node->getScaleY());
     return node->getParent() ? node->getParent()->convertToWorldSpace(point) : point;
 }
 

@@ -18,3 +18,13 @@ INSTANTIATE_TEST_SUITE_P(Every, TourTest,
                              std::ranges::replace(name, '-', '_');
                              return name;
                          });
+
+// A hint is placed by shares of its target, and a narrow window shrinks some targets.
+TEST(NarrowTour, HintsStillPointAtTheirWidgets) {
+    play::DriverOptions options;
+    options.frameSize = {1024, 768};
+    for (const play::Tour* tour : play::Tour::all()) {
+        if (!tour->name.ends_with("hints")) continue;
+        EXPECT_TRUE(tour->run(options)) << tour->name;
+    }
+}
