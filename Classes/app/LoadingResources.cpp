@@ -187,5 +187,7 @@ void Loading::loadAssets() {
 
 void Loading::increaseAssetLoadCount() {
     m_busy = false;
-    progressTo(static_cast<float>(++m_loadedCount * 100 / m_queue.size()));
+    // The bar moves in whole percents.
+    const std::size_t percent = ++m_loadedCount * 100 / m_queue.size();
+    progressTo(static_cast<float>(percent));
 }

@@ -120,7 +120,7 @@ void SpriteAniPlayer::playHolyShield(Node* node, Vec2 position, float seconds, f
 }
 
 void SpriteAniPlayer::playBarrack(Node* node, Vec2 position, float seconds, float zOrder) {
-    playAniByTimeOnUnit("hero_barracks_buff_", node, position + Vec2{0, 50}, 26, 0.1f, seconds, 180,
+    playAniByTimeOnUnit("hero_barracks_buff_", node, position + Vec2{0, 50}, 26, 0.1f, seconds, 180.0f,
                         static_cast<int>(zOrder));
 }
 

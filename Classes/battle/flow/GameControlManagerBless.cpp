@@ -98,7 +98,7 @@ std::string GameControlManager::getBlessDescription(enumBless kind, int count) c
     const blessInfo* row = rowOf(kind);
     if (!row || count < 1) return {};
 
-    const std::string format = battle::localized(row->local_desc, row->desc);
+    std::string format = battle::localized(row->local_desc, row->desc);
     const float total = static_cast<float>(count) * row->value;
     switch (kind) {
         case Luck:

@@ -285,7 +285,7 @@ Handler giveEquipment(std::vector<QualityRoll> rolls) {
     });
 }
 
-Handler both(Handler first, Handler second) {
+Handler both(const Handler& first, const Handler& second) {
     return [=](const Occasion& occasion) { return first(occasion) && second(occasion); };
 }
 
@@ -321,7 +321,7 @@ int cellOf(const Occasion& occasion, const ScrollMapScene& screen) {
                                     MapManager::getRoomLocByPos(occasion.position));
 }
 
-Handler ambush(GroupPicker pick, float hpFactor = 1) {
+Handler ambush(const GroupPicker& pick, float hpFactor = 1) {
     return always([=](const Occasion& occasion) {
         const ScrollMapScene* screen = dungeonScreen();
         if (!screen) return;

@@ -143,7 +143,10 @@ bool SkillData::caculateDamageTo(RoundActor* target, int count, float factor) {
     auto drunk = static_cast<float>(absorb(*target, BuffAbsorbHeal, blow.hits));
     const int shielded = absorb(*target, BuffShield, blow.hits);
     const int shares = m_TargetType == enumTargetType::SharedAmongEnemies ? std::max(1, count) : 1;
-    for (const int hit : blow.hits) landHit(*m_owner, *target, blow, static_cast<float>(hit / shares));
+    for (const int hit : blow.hits) {
+        const int share = hit / shares;  // whole points, toward zero
+        landHit(*m_owner, *target, blow, static_cast<float>(share));
+    }
 
     if (shielded > 0) cue::number(target, static_cast<float>(shielded), EDamageType::Absorbed);
     if (drunk > 0) {

@@ -25,7 +25,8 @@ float landingOffset(int index) {
     constexpr int kLastPlace = 15;
     constexpr int kSpacing = 60;
     const int place = std::min(index, kLastPlace);
-    return static_cast<float>((place + 1) / 2 * (place % 2 == 0 ? kSpacing : -kSpacing));
+    const int pairs = (place + 1) / 2;
+    return static_cast<float>(pairs * (place % 2 == 0 ? kSpacing : -kSpacing));
 }
 
 float keepOffWalls(float x, int floorKey) {

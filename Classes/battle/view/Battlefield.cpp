@@ -210,6 +210,7 @@ void Battlefield::placeForAttack() {
 // Allies keep the order of their ranks, with the front towards the enemy.
 void Battlefield::placeAllies() {
     std::vector<RoundActor*> row;
+    row.reserve(m_placements.size());
     for (const StagePlacement& placement : m_placements) row.push_back(placement.actor);
     std::ranges::stable_sort(row, {}, &RoundActor::getStandingSlot);
     if (m_attackFromLeft) std::ranges::reverse(row);
