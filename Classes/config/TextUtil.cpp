@@ -66,6 +66,7 @@ std::string join(const std::vector<std::string>& pieces, std::string_view separa
 
 std::string join(const std::vector<int>& numbers, std::string_view separator) {
     std::vector<std::string> pieces;
+    pieces.reserve(numbers.size());
     for (const int number : numbers) pieces.push_back(std::to_string(number));
     return join(pieces, separator);
 }

@@ -70,6 +70,7 @@ JsonObject& JsonObject::add(const char* key, const JsonObject& value) {
 
 JsonObject& JsonObject::add(const char* key, const std::vector<JsonObject>& values) {
     std::vector<std::string> elements;
+    elements.reserve(values.size());
     for (const JsonObject& value : values) elements.push_back(value.str());
     return addEncoded(key, "[" + text::join(elements, ",") + "]");
 }

@@ -65,7 +65,7 @@ std::string TaskObject::getMission() const {
 std::string TaskObject::getTargetName() const {
     const actorConfigInfo* unit = m_targets.empty() ? nullptr : GameData::getActorInfoFromMap(m_targets.begin()->first);
     if (!unit) return {};
-    const std::string name = localName(*unit);
+    std::string name = localName(*unit);
     if (unit->quality <= 0) return name;
     const std::string rank =
         ConfigManager::sharedInstance()->getMonsterCharactor("m_quality_" + std::to_string(unit->quality));

@@ -1,5 +1,7 @@
 #include "castle/buildings/GraveYardDialog.h"
 
+#include <cmath>
+
 #include "app/Messages.h"
 #include "app/Shaders.h"
 #include "castle/Services.h"
@@ -52,7 +54,7 @@ bool GraveYardDialog::init() {
 
 int GraveYardDialog::recoveryPrice(float worth) {
     const float water = worth * kWaterPerGold;
-    return water < 1 ? 1 : static_cast<int>(water + 0.5f);
+    return water < 1 ? 1 : static_cast<int>(std::lround(water));
 }
 
 void GraveYardDialog::initDialog() {

@@ -1,5 +1,6 @@
 #include "castle/buildings/InnDialog.h"
 
+#include <cmath>
 #include <utility>
 
 #include "castle/Services.h"
@@ -71,7 +72,7 @@ int InnDialog::getTreatmentPrice(AppointStatus kind, int heroLevel) {
 int InnDialog::restDays(AppointStatus kind, float hp, float maxHp) {
     const RestKind* rest = restKind(kind);
     if (!rest) kit::report("unexpect case!");
-    return static_cast<int>((maxHp - hp) / maxHp / (rest ? rest->hpPerDay : 1) + 0.5);
+    return static_cast<int>(std::lround((maxHp - hp) / maxHp / (rest ? rest->hpPerDay : 1)));
 }
 
 bool InnDialog::needsRest(float hp, float maxHp) {

@@ -176,7 +176,7 @@ private:
     }
 
     std::string wordEffect(const EffectItem& effect, Wording wording) const {
-        const std::string format = words(effect.key);
+        std::string format = words(effect.key);
         const float value = effect.value;
         const char* sign = value > 0 ? "+" : "";
         const auto amount = [&](Scale scale) { return static_cast<int>(value * factorOf(scale)); };

@@ -73,7 +73,7 @@ void DropsManager::setDifficult(int difficulty, bool usePreparedHeroes) {
     m_hidingLuckValue = m_relativeDifficult * kHiddenLuckPerLevel;
     m_plusFactor = calculatePlusFactor(static_cast<float>(difficulty), static_cast<float>(average));
 
-    const int base = static_cast<int>(std::pow(std::max(difficulty, 0), 2.0 / 3) + 0.5);
+    const int base = static_cast<int>(std::lround(std::pow(std::max(difficulty, 0), 2.0 / 3)));
     m_monsterExp = static_cast<int>(base * m_plusFactor);
     m_elitExp = static_cast<int>(2 * base * m_plusFactor);
     m_bossExp = static_cast<int>(4 * base * m_plusFactor);
@@ -149,10 +149,11 @@ bool DropsManager::isMoneyCarrier(const ScrollMapNode* node) {
 
 int DropsManager::dropsMoney(const ScrollMapNode* node) {
     if (!isMoneyCarrier(node) || m_leftMoney <= 0) return 0;
-    const int carriers = mapModel().getMoneyCarrierCount();
-    const int share = carriers <= 1
-                          ? m_leftMoney
-                          : std::max(kSmallestPile, static_cast<int>(2.0f * (m_leftMoney / carriers) * random::unit()));
+    int share = m_leftMoney;
+    if (const int carriers = mapModel().getMoneyCarrierCount(); carriers > 1) {
+        const int even = m_leftMoney / carriers;  // in whole coins
+        share = std::max(kSmallestPile, static_cast<int>(2.0f * even * random::unit()));
+    }
     m_leftMoney -= share;
     return share;
 }
@@ -161,7 +162,8 @@ int DropsManager::dropsWater(const ScrollMapNode* node) {
     if (!isMoneyCarrier(node) || m_leftWater <= 0) return 0;
     int share = m_leftWater;
     if (const int carriers = mapModel().getMoneyCarrierCount(); carriers > 1) {
-        float range = 2.0f * (m_leftWater / carriers);
+        const int even = m_leftWater / carriers;  // in whole measures
+        float range = 2.0f * even;
         if (range < 1 && m_leftWater > 2) range = 4;
         share = std::max(1, static_cast<int>(range * random::unit()));
     }
@@ -174,7 +176,8 @@ int DropsManager::goldFor10Gems(int discoveryLevel) {
     int best = 0;
     for (int level = 1; level <= std::min(discoveryLevel, level::kMaxDiscovery); ++level) {
         const int days = level < 5 ? 18 : std::max(10, 17 - level / 5);
-        best = std::max(best, static_cast<int>(days * (level + 2) / 2 * 1460.0f * 0.15f));
+        const int halved = days * (level + 2) / 2;
+        best = std::max(best, static_cast<int>(halved * 1460.0f * 0.15f));
     }
     return best / 100 * 100;
 }

@@ -121,7 +121,8 @@ void addQuestItems(const ScrollMapNode& node, Loot& loot, const RoundActor* kill
 int endlessChestWater(int levelId, int floor) {
     const int tier = indexOf(level::kEndless, levelId) + 1;
     if (tier == 0) return 0;
-    return std::min(5 + 5 * tier, floor * static_cast<int>(tier * (1 + 0.3 * (floor / 5))));
+    const int fifths = floor / 5;
+    return std::min(5 + 5 * tier, floor * static_cast<int>(tier * (1 + 0.3 * fifths)));
 }
 
 float endlessGenerosity(enumDifficultMode difficulty, int floor) {

@@ -74,7 +74,8 @@ void addMark(Widget* row, Node* mark, Vec2 position, const char* name) {
 // Leaves the row before it in sight too.
 void scrollToItemByHeroData(ListView* list, int row) {
     const int hiddenRows = list->getItemCount() - kRowsInView;
-    const float percent = hiddenRows > 0 ? static_cast<float>((row - 1) * (100 / hiddenRows)) : 0;
+    const int step = hiddenRows > 0 ? 100 / hiddenRows : 0;  // in whole percents
+    const auto percent = static_cast<float>((row - 1) * step);
     list->scrollToPercentVertical(std::clamp(percent, 0.0f, 100.0f));
 }
 

@@ -1,6 +1,7 @@
 #include "dungeon/entry/SettlementRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "player/PlayerTypes.h"
 
@@ -11,7 +12,7 @@ constexpr float kFloorsPerDay = 3;
 constexpr float kLongestClimb = 30;
 
 int roundedDays(float days) {
-    return static_cast<int>(days + 0.5f);
+    return static_cast<int>(std::lround(days));
 }
 
 }  // namespace

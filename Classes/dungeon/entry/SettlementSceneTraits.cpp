@@ -20,6 +20,7 @@ constexpr float kStaysDeadChance = 0.3f;
 // "12_105:40_210": each hero's global id with its trait.
 void storeTraits(const char* key, const std::map<int, RefPtr<CharactorData>>& traits) {
     std::vector<std::string> entries;
+    entries.reserve(traits.size());
     for (const auto& [globalId, trait] : traits) entries.push_back(formatText("%d_%d", globalId, trait->getCharId()));
     KeyValueDAO::saveValue(key, text::join(entries, ":"));
 }

@@ -28,7 +28,8 @@ void MapManager::generateRandomMapNode() {
     initAssistData(m_FloorCount, m_RoomCount);
 
     const int mostBarriers = m_totalRooms / kRoomsPerBarrier;
-    const int barriers = mostBarriers / 2 + static_cast<int>(random::unit() * (mostBarriers - mostBarriers / 2));
+    const int fewestBarriers = mostBarriers / 2;
+    const int barriers = fewestBarriers + static_cast<int>(random::unit() * (mostBarriers - fewestBarriers));
     const int controllers = random::index(kMaxControllers + 1);
     const int portals = random::index(kMaxPortals + 1);
     RandomMapManager& generator = *RandomMapManager::getInstance();

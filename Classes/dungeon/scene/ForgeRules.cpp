@@ -1,6 +1,7 @@
 #include "dungeon/scene/ForgeRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "config/ids/Items.h"
 
@@ -17,7 +18,7 @@ constexpr Tier kTiers[] = {{46, 10, 8}, {40, 10, 5}, {30, 7, 3}, {20, 4, 2}, {10
 
 int scaledFor(EnumItemQuality quality, int count) {
     const float share = quality >= IQGodlike ? 1 : quality >= IQEpic ? 0.7f : quality == IQUncommon ? 0.4f : 0.2f;
-    return static_cast<int>(count * share + 0.5f);
+    return static_cast<int>(std::lround(count * share));
 }
 
 }  // namespace

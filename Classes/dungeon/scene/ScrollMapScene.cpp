@@ -84,6 +84,7 @@ void ScrollMapScene::addMapBackground() {
 // ---- The stage
 
 void ScrollMapScene::onEnter() {
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): entering the dungeon starts no battle.
     Layer::onEnter();
     m_isSceneReady = m_isLeaving = false;
     SoundPlayer::getInstance()->playMapMusic();
@@ -137,6 +138,7 @@ void ScrollMapScene::onExit() {
     mapModel().saveScrollMap();
     clearBattleGround();
     SoundPlayer::getInstance()->stopMoveStep();
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the dungeon leaves in its own order, the run saved first.
     Layer::onExit();
     scheduler().setTimeScale(1);
 
