@@ -37,7 +37,7 @@ JsonText refusal(CloudStatus status) {
 
 }  // namespace
 
-GameServer::GameServer(std::string folder) : m_folder(std::filesystem::absolute(folder)) {
+GameServer::GameServer(const std::string& folder) : m_folder(std::filesystem::absolute(folder)) {
     std::error_code ignored;
     std::filesystem::create_directories(m_folder, ignored);
     if (!engine::files::exists(m_folder + kCodesFile)) engine::files::write(m_folder + kCodesFile, kFirstCodes);

@@ -17,7 +17,7 @@ namespace server {
 //   feedback.txt, and one save-*.json for each account's cloud save
 class GameServer {
 public:
-    explicit GameServer(std::string folder);
+    explicit GameServer(const std::string& folder);
 
     // The envelope that answers an envelope; nothing for an unknown path or a request that cannot be read.
     std::optional<std::string> answer(const std::string& path, const std::string& body);

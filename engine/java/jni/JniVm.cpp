@@ -52,7 +52,9 @@ std::string fromJava(JNIEnv* env, jstring text) {
     units.push_back(u'\0');
     std::string bytes;
     utf8::unchecked::utf16to8(units.begin(), units.end(), std::back_inserter(bytes));
-    return bytes.c_str();
+    // The text ends at its first NUL, which is at the latest the padding's.
+    bytes.resize(bytes.find('\0'));
+    return bytes;
 }
 
 }  // namespace
@@ -72,6 +74,7 @@ JavaResult JniVm::callStatic(const JavaCall& call) {
     if (takeException(env) || !method) return {};
 
     std::vector<jvalue> arguments;
+    arguments.reserve(call.arguments.size());
     for (const std::string& argument : call.arguments) arguments.push_back({.l = toJava(env, argument)});
 
     JavaResult result{JavaResult::Status::Returned};
