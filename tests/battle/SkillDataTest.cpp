@@ -11,6 +11,7 @@ protected:
         SkillData* skill = SkillData::create(addSkillRow(row), 1, user);
         skill->getIsCanUse(m_arena);
         std::vector<int> slots;
+        slots.reserve(skill->m_protentialTargets.size());
         for (const RoundActor* target : skill->m_protentialTargets) slots.push_back(target->getStandingSlot());
         return slots;
     }

@@ -35,6 +35,7 @@ protected:
 
     static std::vector<std::string> textsOf(const std::vector<SkillLine>& lines) {
         std::vector<std::string> texts;
+        texts.reserve(lines.size());
         for (const SkillLine& line : lines)
             texts.push_back(line.increase.empty() ? line.text : line.text + " ^" + line.increase);
         return texts;

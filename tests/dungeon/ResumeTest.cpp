@@ -205,9 +205,9 @@ TEST(Resume, AGoalMetBeforeTheBattleStaysMetAfterAnEscape) {
 // ---- Damage
 
 TEST(RunFile, ACutOrGarbledOneLeadsToTheSettlement) {
-    const std::function<std::string(std::string)> damages[] = {
-        [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); },
-        [](std::string bytes) {
+    const std::function<std::string(const std::string&)> damages[] = {
+        [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); },
+        [](const std::string& bytes) {
             rogue::DungeonInfo run;
             run.ParseFromString(bytes.substr(0, bytes.size() - 1));
             run.set_current_floor(77);

@@ -178,7 +178,7 @@ void feedStoredText(Driver& driver, const std::string& input) {
 
 Inputs prepareTextPack(Driver& driver) {
     emptyTheStage(driver);
-    const Inputs inputs{*files::read("text/bless.idx"), *files::read("text/bless.en")};
+    Inputs inputs{*files::read("text/bless.idx"), *files::read("text/bless.en")};
     std::filesystem::create_directory(files::writablePath() + "text");
     files::setPackageRoot(files::writablePath());
     return inputs;

@@ -32,9 +32,10 @@ Driver::Driver(const DriverOptions& options) : m_options(options) {
     setBackgroundThreadsEnabled(false);
     clock::setSource([] { return kStartMillis + static_cast<std::int64_t>(director().getStepCount()) * 1000 / 60; });
     connect();
-    if (std::string error;
-        options.draw && !(m_window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error))) {
-        noteProblem(error);
+    if (options.draw) {
+        std::string error;
+        m_window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error);
+        if (!m_window) noteProblem(error);
     }
     m_game = std::make_unique<host::Game>(options);
     if (!m_game->launch()) noteProblem("the game did not start");

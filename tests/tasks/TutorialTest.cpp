@@ -38,7 +38,7 @@ protected:
         wait(1);
         TutorialDialog* dialog = ui().getTutorialDialog();
         if (!dialog) return {};
-        const std::string words = dialog->getContenByLength(1000);
+        std::string words = dialog->getContenByLength(1000);
         dialog->hideDialog(true);
         return words;
     }

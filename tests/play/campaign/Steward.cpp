@@ -53,7 +53,7 @@ Steward::Party Steward::spendDay() {
     claimQuests();
     reviveTheDead();
     hire();
-    const Party party = company::pickParty();
+    Party party = company::pickParty();
     if (party.size() < kPartySize) return party;
 
     openCaskets(party);

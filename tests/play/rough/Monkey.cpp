@@ -223,7 +223,7 @@ Monkey::Target Monkey::pickTarget() {
         const Node* node = nodes[std::max({below(nodes.size()), below(nodes.size())})];
         few.push_back({node->getWorldBox().center(), node->getParent()->getName() + '/' + node->getName()});
     }
-    const Target target = std::ranges::min(few, {}, [this](const Target& one) { return m_tries[one.name]; });
+    Target target = std::ranges::min(few, {}, [this](const Target& one) { return m_tries[one.name]; });
     ++m_tries[target.name];
     logLine(formatText("monkey, step %d: %s", director().getStepCount(), target.name));
     return target;
