@@ -23,6 +23,8 @@ if(BRANNOCH_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize=pointer-overflow -fno-sanitize-recover=all
         -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS "SHELL:-Xclang -fno-pch-timestamp")
     add_link_options(-fsanitize=address,undefined)
+endif()
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Each class has an init() with arguments of its own, by design.
     add_compile_options(-Wno-overloaded-virtual)
 endif()

@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <CLI/Config.hpp>
-#include <CLI/Formatter.hpp>
-
 namespace host {
 namespace {
 

@@ -2,7 +2,10 @@
 
 #include <optional>
 
+// An App made anywhere needs the option formatter and the config reader whole, or Clang leaves their tables out.
 #include <CLI/App.hpp>
+#include <CLI/Config.hpp>
+#include <CLI/Formatter.hpp>
 
 #include "host/Game.h"
 

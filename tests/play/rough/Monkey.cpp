@@ -96,7 +96,7 @@ void Monkey::act() {
     if (roll < 81) return holdSomething();
     if (roll < 90) return dragSomething();
     if (roll < 93) return tap(anywhere());
-    if (roll < 95) return m_driver.wheel(pickTarget().point, below(9) - 4.f);
+    if (roll < 95) return wheelSomething();
     if (roll < 97) return leaveAndReturn();
     if (roll < 99) return m_driver.key(Key::Back);
     m_driver.wait(below(4));
@@ -187,6 +187,12 @@ void Monkey::dragSomething() {
     const Vec2 from = pickTarget().point;
     const Vec2 to = chance(50) ? pickTarget().point : anywhere();
     m_driver.drag(from, to, chance(40) ? 0.7f : 0);
+}
+
+// The target is drawn before the notches, one statement each: the order of a call's arguments is the compiler's.
+void Monkey::wheelSomething() {
+    const Vec2 point = pickTarget().point;
+    m_driver.wheel(point, below(9) - 4.f);
 }
 
 void Monkey::typeSomething() {

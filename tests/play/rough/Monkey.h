@@ -30,6 +30,7 @@ private:
     void tapTwice();
     void holdSomething();
     void dragSomething();
+    void wheelSomething();
     void typeSomething();
     void leaveAndReturn();
     void tryToLeave();

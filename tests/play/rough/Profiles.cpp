@@ -51,7 +51,9 @@ void gatherBelongings(const Means& means) {
         const EContainerType container = count % 2 == 0 ? ContainerBag : ContainerWareHouse;
         const baseWeaponryInfo* piece =
             count % 3 == 0 ? GameData::getRandomEquipmentProto(1 + random::index(4)) : nullptr;
-        give(piece ? piece->weapon_id : random::pick(ids), 1 + random::index(means.heroLevel), container);
+        // One draw a statement: the order of a call's arguments is the compiler's.
+        const int id = piece ? piece->weapon_id : random::pick(ids);
+        give(id, 1 + random::index(means.heroLevel), container);
     }
 }
 
