@@ -53,6 +53,8 @@ public:
 
     // ---- Steps (DBManagerSteps.cpp) ----
     // While this is on, all that a step of the game writes reaches the disk together, as the next step begins.
+    // When the disk refuses, "MSG_DB_WRITE_FAILED" is posted; and not again until a write has landed, so that the
+    // player hears of a failing disk once.
     void setStoresByStep(bool on);
     // Stores the step so far now, for what must be on the disk before the game goes on. Inside a batch it does
     // nothing. False when the disk refused, and then none of it is stored.
@@ -89,12 +91,14 @@ private:
     struct Step {
         std::map<std::string, std::string> files;
         int fault = 0;  // once the disk has refused a write, the rest of the step is refused too
+        int changesBefore = 0;
     };
 
     DBManager() = default;
 
     int joinStep();
     int noteOutcome(int code);
+    void noteDisk(bool wrote);
     void settleStagedFiles() const;
     bool isOutermostBatch(int depth) const { return depth <= 1 && !m_step; }
     sqlite3*& handle(bool second) { return second ? m_second : m_main; }
@@ -108,5 +112,6 @@ private:
     sqlite3* m_second = nullptr;
     int m_batchDepth = 0;
     bool m_storesByStep = false;
+    bool m_isRefusedByDisk = false;
     std::optional<Step> m_step;
 };

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "app/Messages.h"
 #include "engine/Engine.h"
 #include "storage/DBManager.h"
 
@@ -30,14 +31,28 @@ int DBManager::joinStep() {
     if (!m_storesByStep || !m_main || m_batchDepth > 0) return SQLITE_OK;
     const int code = sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
-    m_step = Step{};
+    m_step = Step{.changesBefore = sqlite3_total_changes(m_main)};
     scheduler().post([this] { storeStep(); });
     return SQLITE_OK;
 }
 
 int DBManager::noteOutcome(int code) {
-    if (m_step && isDiskFault(code)) m_step->fault = code;
+    if (!isDiskFault(code)) return code;
+    // A step's refusal is heard of when the step is stored, and so only once.
+    if (m_step) {
+        m_step->fault = code;
+    } else {
+        noteDisk(false);
+    }
     return code;
+}
+
+// The player is told when the disk starts refusing, not at every step that it goes on refusing.
+void DBManager::noteDisk(bool wrote) {
+    const bool wasRefused = std::exchange(m_isRefusedByDisk, !wrote);
+    if (wrote || wasRefused) return;
+    logLine("the disk refuses to store the game, and the player is told");
+    notifications().post(msg::kDbWriteFailed);
 }
 
 void DBManager::writeWithStep(const std::string& path, std::string bytes) {
@@ -45,7 +60,7 @@ void DBManager::writeWithStep(const std::string& path, std::string bytes) {
     if (m_step) {
         m_step->files[path] = std::move(bytes);
     } else {
-        files::write(path, bytes);
+        noteDisk(files::write(path, bytes));
     }
 }
 
@@ -59,9 +74,14 @@ bool DBManager::storeStep() {
     for (const auto& [path, bytes] : step.files) {
         stored ? files::rename(path + kStagedSuffix, path) : files::remove(path + kStagedSuffix);
     }
-    if (stored) return true;
+    if (stored) {
+        // A step that changed nothing never reached the disk, so it proves nothing about it.
+        if (!step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore) noteDisk(true);
+        return true;
+    }
     sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
     logLine("the save could not be written and stays as it was");
+    noteDisk(false);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "net/NetworkManager.h"
 #include "platform/AndroidEventKey.h"
 #include "player/PlayerManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -32,6 +33,7 @@ CastleUIManager::CastleUIManager() {
     computeFitFactors();
     notifications().observe(this, msg::kResourceChanged, [this] { updateResource(); });
     notifications().observe(this, msg::kThirdLogout, [this] { onLogoutMsg(); });
+    notifications().observe(this, msg::kDbWriteFailed, [this] { showWeakMsgInfo("", kit::msgText("saveRefused")); });
 }
 
 CastleUIManager::~CastleUIManager() = default;

@@ -47,7 +47,7 @@ std::set<std::string> outcomes(Mishap mishap, const std::function<void()>& work,
             work();
             return play::diskChanges() < moment;
         });
-        play::makeWritable(folder.path());
+        play::mendDisk(folder.path());
         openSaveIn(folder);
         found.insert(look());
         save().closeDB();

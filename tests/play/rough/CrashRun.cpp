@@ -204,7 +204,7 @@ void Trial::judge(Driver& driver, int moment) const {
 
 bool Trial::survives(Mishap mishap, int moment) const {
     const bool lived = playEpisode(mishap, moment, [] {});
-    makeWritable(m_options.dataDir);
+    mendDisk(m_options.dataDir);
     if (lived == (mishap == Mishap::Kill)) {
         std::cerr << m_episode.name << (lived ? ": the game outlived its rehearsal\n" : ": the game died\n");
         return false;

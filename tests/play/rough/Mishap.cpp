@@ -25,10 +25,13 @@ struct {
     std::atomic<int> changes = 0;
 } s_watch;
 
+// Only the soft limit, so that the disk can be given back.
 void fillDisk() {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit nothing{0, 0};
-    setrlimit(RLIMIT_FSIZE, &nothing);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 void lockDisk() {
@@ -75,8 +78,12 @@ int diskChanges() {
     return s_watch.changes;
 }
 
-void makeWritable(const std::string& folder) {
+void mendDisk(const std::string& folder) {
     chmod(folder.c_str(), S_IRWXU);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace play

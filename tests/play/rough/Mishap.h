@@ -11,7 +11,8 @@ enum class Mishap { None, Kill, FullDisk, ReadOnlyDisk };
 void watchDisk(const std::string& folder, Mishap mishap = Mishap::None, int moment = 0);
 int diskChanges();
 
-// Undoes what ReadOnlyDisk did to the folder.
-void makeWritable(const std::string& folder);
+// Undoes what FullDisk did to this process and ReadOnlyDisk to the folder. The owner of a folder may always open it
+// again, even after ReadOnlyDisk has taken its privileges away.
+void mendDisk(const std::string& folder);
 
 }  // namespace play

@@ -1,0 +1,77 @@
+// The disk fills up or is locked in the middle of a run, and later comes back.
+
+#include "app/Messages.h"
+#include "config/ids/Items.h"
+#include "dungeon/Services.h"
+#include "storage/StorageKeys.h"
+#include "tests/play/Belongings.h"
+#include "tests/play/Explorer.h"
+#include "tests/play/TownErrands.h"
+#include "tests/play/rough/Mishap.h"
+#include "tests/support/Heard.h"
+#include "tests/support/PlayFixture.h"
+#include "ui/UiKit.h"
+
+using namespace engine;
+using namespace dungeon;
+using namespace play;
+
+namespace {
+
+constexpr int kLevel = 2;
+constexpr int kKeptBooks = 3;
+constexpr int kBefore = 1111, kMeanwhile = 2222, kAfter = 3333, kAtLast = 4444;
+
+bool showsNotice() {
+    return Driver::sees("=" + kit::msgText("saveRefused"));
+}
+
+// The purse and the run's map each change and are saved, as a step of play would have it.
+void playOn(Driver& driver, int amount) {
+    setGold(amount);
+    drops().setLeftMoney(amount);
+    mapModel().saveScrollMap();
+    driver.wait(0.5f);
+}
+
+TEST(FailingDisk, ThePlayerIsToldOnceAndTheNextSavesLandWhenItRecovers) {
+    for (const Mishap mishap : {Mishap::FullDisk, Mishap::ReadOnlyDisk}) {
+        SCOPED_TRACE(mishap == Mishap::FullDisk ? "a full disk" : "a read-only disk");
+        const TempFolder save;
+        const std::string runFile = save.path() + "/" + kRunFile;
+        playGame(save, [&](Driver& driver) {
+            enterCastle(driver);
+            Explorer(driver).setOut(kLevel);
+            giveItem(item::kExpBook100, kKeptBooks);
+            playOn(driver, kBefore);
+            const std::optional<std::string> runBefore = files::read(runFile);
+            ASSERT_TRUE(runBefore);
+
+            Heard heard({msg::kDbWriteFailed});
+            watchDisk(save.path(), mishap);
+            playOn(driver, kMeanwhile);
+            EXPECT_TRUE(showsNotice());
+            for (int amount = 1; amount < 4; ++amount) playOn(driver, amount);
+            EXPECT_EQ(files::read(runFile), runBefore);
+            EXPECT_EQ(heard.take().size(), 1u);
+
+            mendDisk(save.path());
+            playOn(driver, kAfter);
+            EXPECT_NE(files::read(runFile), runBefore);
+            // Once a write has landed, the next refusal is news again.
+            watchDisk(save.path(), mishap);
+            playOn(driver, kMeanwhile);
+            EXPECT_EQ(heard.take().size(), 1u);
+            mendDisk(save.path());
+            playOn(driver, kAtLast);
+        });
+        playGame(save, [&](Driver& driver) {
+            resumeGame(driver, "ScrollMapScene");
+            EXPECT_EQ(profile().getGold(), kAtLast);
+            EXPECT_EQ(drops().getLeftMoney(), kAtLast);
+            EXPECT_EQ(countOf(item::kExpBook100), kKeptBooks);
+        });
+    }
+}
+
+}  // namespace
