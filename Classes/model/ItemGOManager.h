@@ -66,8 +66,9 @@ public:
 
     void updateContainer(ItemGameObject* icon, EContainerType type, int position);
     // The player's move; it redraws both ends. `position` is a slot number for a hero, a bag position or -1.
-    // `hero` is the wearer when the hero sheet is not open.
+    // `hero` is the wearer when the hero sheet is not open. A worn piece comes off only the hero who wears it.
     void exchangeContainer(ItemGameObject* icon, EContainerType target, int position, HeroData* hero);
+    static bool isWornBy(const ItemGameObject* icon, const HeroData* hero);
     void sort(EContainerType type);
     static void mergeCount(ItemGameObject* icon, Groups& groups);
     void tryLoseItem(ItemIcons& lost, float probability);
@@ -98,6 +99,7 @@ private:
     ItemIcons iconsIn(EContainerType type);
     int fillStacks(ItemGameObject* icon, const ItemGOModel& model);
     bool addToBagIfRoom(ItemObject* item);
+    static bool isFreeToMove(const ItemGameObject* icon, const HeroData* hero);
     bool putOnHero(ItemGameObject* icon, int slot, HeroData* hero);
     bool moveToBag(ItemGameObject* icon, int position, HeroData* hero);
     bool moveToWarehouse(ItemGameObject* icon, HeroData* hero);

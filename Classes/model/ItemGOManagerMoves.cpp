@@ -64,7 +64,21 @@ bool ItemGOManager::putOnHero(ItemGameObject* icon, int slot, HeroData* hero) {
     return true;
 }
 
+bool ItemGOManager::isWornBy(const ItemGameObject* icon, const HeroData* hero) {
+    const ItemObject* item = icon->getItem();
+    return hero && item->getContainerType() == ContainerHero &&
+           hero->getEquipment(static_cast<EnumEquipmentType>(item->getPosID())) == icon;
+}
+
+// Taking a piece off anyone else would leave it on its wearer as well as in the new place.
+bool ItemGOManager::isFreeToMove(const ItemGameObject* icon, const HeroData* hero) {
+    if (icon->getItem()->getContainerType() != ContainerHero || isWornBy(icon, hero)) return true;
+    kit::report("the piece is not worn by the hero it is taken from");
+    return false;
+}
+
 bool ItemGOManager::moveToBag(ItemGameObject* icon, int position, HeroData* hero) {
+    if (!isFreeToMove(icon, hero)) return false;
     if (!hasEnoughSpace(ContainerBag, icon)) {
         kit::toastMsg("notEnoughSpace", kRefusalHeight);
         return false;
@@ -80,11 +94,12 @@ bool ItemGOManager::moveToBag(ItemGameObject* icon, int position, HeroData* hero
     const ItemGOModel* bag = loadBagModel();
     const bool isFree = position >= 1 && position <= bag->getMaxCount() && !bag->getItemGO(position);
     updateContainer(icon, ContainerBag, isFree ? position : bag->getEmptyPosID());
-    if (hero) hero->setEquipment(slot, nullptr);
+    hero->setEquipment(slot, nullptr);
     return true;
 }
 
 bool ItemGOManager::moveToWarehouse(ItemGameObject* icon, HeroData* hero) {
+    if (!isFreeToMove(icon, hero)) return false;
     if (!hasEnoughSpace(ContainerWareHouse, icon)) {
         kit::toastMsg("notEnoughSpaceAndEntranceHouse", kRefusalHeight);
         return false;
@@ -92,7 +107,7 @@ bool ItemGOManager::moveToWarehouse(ItemGameObject* icon, HeroData* hero) {
     const bool wasWorn = icon->getItem()->getContainerType() == ContainerHero;
     const auto slot = static_cast<EnumEquipmentType>(icon->getItem()->getPosID());
     tryAddItemGO(icon, ContainerWareHouse);
-    if (wasWorn && hero) hero->setEquipment(slot, nullptr);
+    if (wasWorn) hero->setEquipment(slot, nullptr);
     return true;
 }
 

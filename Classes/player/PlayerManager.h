@@ -377,6 +377,7 @@ private:
     void placeLoadedHero(HeroData* hero, const std::string& optional);
     void loadTeamPresets();
     void buryLongDead();
+    void callOffHunt(AppointStatus zone);
     void settleHospital(HeroData& hero);
     void settleInn(HeroData& hero);
     void settleJourney(HeroData& hero);

@@ -217,6 +217,18 @@ void PlayerManager::fireHero(HeroData* hero) {
     deleteHero(hero->getGlobalId());
     eraseFirst(m_roster, hero);
     eraseFirst(m_preparedHeroes, hero);
+    callOffHunt(hero->getAppointStatus());
+}
+
+// A hunt goes out three strong, so the others come home when one of them is dismissed, as if it were stopped.
+void PlayerManager::callOffHunt(AppointStatus zone) {
+    if (!isAnyOf(zone, AppointHunting1, AppointHunting2, AppointHunting3)) return;
+    for (HeroData* hunter : m_roster) {
+        if (hunter->getAppointStatus() != zone) continue;
+        hunter->setAppointStatus(AppointStandby);
+        saveHero(hunter);
+    }
+    notifications().post(msg::kHeroDataChanged);
 }
 
 void PlayerManager::deleteHero(int globalId) {

@@ -6,6 +6,7 @@
 #include "tests/play/Belongings.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
 
 using namespace play;
 
@@ -70,6 +71,33 @@ TEST(HeroSheet, ComparesSwapsAndKeepsEquipment) {
         }
         EXPECT_EQ(countOf(kPlainRing), 0);
         EXPECT_EQ(wornRing(), 0) << "a move for another hero went to the one on the open sheet";
+    });
+}
+
+TEST(HeroSheet, PutsAPieceDownFromItsWearerAfterTheSheetHasGone) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        give(kPlainRing);
+        openFromHud(driver, "btn_juese");
+        driver.tap("equipslot_6");
+        HeroData* wearer = shownHero();
+        ItemGameObject* ring = wearer->getEquipment(EnumEquipmentType::Ring);
+        ASSERT_TRUE(ring);
+        CastleUIManager* ui = CastleUIManager::sharedInstance();
+        ui->hideHeroDetail();
+        driver.wait(1);
+        // As a tap on the sheet while it slides away leaves it.
+        ui->showItemGODetail(ring, {600, 400}, item_button::kPutDown, wearer);
+        driver.tap("ItemBox/putDown");
+        EXPECT_FALSE(wearer->getEquipment(EnumEquipmentType::Ring));
+        EXPECT_EQ(countOf(kPlainRing), 1);
+    });
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver);
+        EXPECT_EQ(countOf(kPlainRing), 1);
+        for (const HeroData* hero : PlayerManager::sharedInstance()->getRoster())
+            EXPECT_FALSE(hero->getEquipment(EnumEquipmentType::Ring)) << hero->getName();
     });
 }
 

@@ -1,5 +1,8 @@
 #include "castle/buildings/HunterDialog.h"
 
+#include <algorithm>
+
+#include "app/Messages.h"
 #include "castle/ItemSupplies.h"
 #include "castle/RewardStrip.h"
 #include "castle/Services.h"
@@ -59,6 +62,18 @@ void HunterDialog::addEvents() {
     HeroServiceDialog::addEvents();
     reward_strip::prepare(require<ListView>("rewardlist"), kItemDetailOffset);
     onClick("LC_Button", [this] { onZoneAction(); });
+    notifications().observe(this, msg::kHeroDataChanged, [this] { dropDismissedTeams(); });
+}
+
+// The hero sheet opens over this dialog. A hunter dismissed there calls the hunt off, so the zone starts empty.
+void HunterDialog::dropDismissedTeams() {
+    const auto isDismissed = [](const HeroData* hero) { return !contains(profile().getRoster(), hero); };
+    for (Zone& zone : m_zones) {
+        const RefVector<HeroData> team = zone.team.heroes();
+        if (std::ranges::none_of(team, isDismissed)) continue;
+        for (HeroData* hero : team) unpick(zone, *hero);
+        if (&zone == m_selectedZone) refreshDetailPanel();
+    }
 }
 
 void HunterDialog::onOpened() {

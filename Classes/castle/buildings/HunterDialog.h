@@ -34,6 +34,7 @@ private:
     };
 
     void initUI();
+    void dropDismissedTeams();
     static void loadHuntPanel(Zone& zone);
     static void clearHuntPanel(Zone& zone);
     static void unpick(Zone& zone, HeroData& hero);

@@ -4,6 +4,7 @@
 #include <ranges>
 
 #include "config/ConfigManager.h"
+#include "model/HeroData.h"
 #include "model/ItemGameObject.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
@@ -41,6 +42,7 @@ void ItemBox::loadItemInfo(ItemGameObject* icon, int buttons, HeroData* hero) {
     clearInfo();
     if (!icon) return;
     m_icon = icon;
+    m_hero = hero;
     addDescription(*icon->getItem(), hero);
     caculateRect({kWrapWidth, 0});
     addButtonRect(buttons);

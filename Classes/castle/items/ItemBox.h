@@ -24,7 +24,8 @@ public:
     ~ItemBox() override;
 
     // --- The box (ItemBox.cpp) ---
-    // `buttons` is a mask of item_button bits. The hero serves to count the worn pieces of a suit.
+    // `buttons` is a mask of item_button bits. The hero serves to count the worn pieces of a suit, and is the one
+    // that a worn piece is taken off.
     void loadItemInfo(ItemGameObject* icon, int buttons, HeroData* hero);
     ItemGameObject* getItemGO() const { return m_icon; }
     void show() override;
@@ -80,4 +81,5 @@ private:
     bool useOneUnit(EContainerType container);
 
     engine::RefPtr<ItemGameObject> m_icon;
+    engine::RefPtr<HeroData> m_hero;
 };

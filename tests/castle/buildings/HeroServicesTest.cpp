@@ -169,6 +169,29 @@ TEST(HuntingGround, RefusesWhatIsShortAndPaysAFinishedHunt) {
     });
 }
 
+TEST(HuntingGround, CallsOffAHuntWhenAHunterIsDismissed) {
+    const TempFolder save;
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        pickFirstFour(driver);
+        doubleTap(driver, "LC_Button");
+        const std::array others{&hero(2), &hero(3)};
+        // As from the hero sheet, which opens over the building.
+        profile().fireHero(&hero(1));
+        for (const HeroData* hunter : others) EXPECT_EQ(hunter->getAppointStatus(), AppointStandby);
+        doubleTap(driver, "LC_Button");
+        EXPECT_TRUE(isToasted(kit::uiText("atLeast3")));
+        for (const HeroData* hunter : others) EXPECT_EQ(hunter->getAppointStatus(), AppointStandby);
+    });
+    playGame(save, [](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        for (const HeroData* hunter : profile().getRoster()) EXPECT_EQ(hunter->getAppointStatus(), AppointStandby);
+    });
+}
+
 TEST(HuntingGround, ZonesAreHitWhereTheyAreDrawnOnANarrowScreen) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);
