@@ -1,4 +1,5 @@
 #include "app/Messages.h"
+#include "battle/view/BattleUIManager.h"
 #include "battle/view/HeroTalkDialog.h"
 #include "battle/view/HpBar.h"
 #include "storage/KeyValueDAO.h"
@@ -163,6 +164,15 @@ TEST_F(BattleWidgets, ABubbleTypesWholeCharactersAndThenSaysSo) {
     EXPECT_THAT(seen, testing::ElementsAre("", "a救", "a救命b", "a救命b啊"));
     wait(2.2f);
     EXPECT_EQ(bubble->getParent(), nullptr);
+}
+
+TEST_F(BattleWidgets, ABubbleOverATallFighterLeavesTheSkillNameUncovered) {
+    const RefPtr<HeroTalkDialog> bubble = HeroTalkDialog::create();
+    m_arena->addChild(bubble);
+    bubble->setUIPos(Uitype::TailLeft, {600, 700}, 1);
+    const float skillNameBottom =
+        winSize().height * BattleUIManager::kSkillNameHeightShare - BattleUIManager::kSkillNameHalfHeight;
+    EXPECT_LE(bubble->require("talk_node_one")->getWorldBox().maxY(), skillNameBottom + 0.01f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/Loading.h"
 #include "app/Messages.h"
 #include "battle/actor/RoundActor.h"
+#include "battle/view/BattleUIManager.h"
 #include "config/ids/Items.h"
 #include "config/ids/Levels.h"
 #include "config/ids/Traits.h"
@@ -172,6 +173,23 @@ TEST(Run, AFullBagOffersToMakeRoomOnlyOnceAndStillTakesGold) {
         party.walkTowards(1200);
         EXPECT_EQ(profile().getGold(), gold + 70);
         EXPECT_EQ(nodesOfType(NodeType::item), std::vector{piece});
+    });
+}
+
+// The last fight's experience comes up while the level-complete panel is open, and must not lie across its edge.
+TEST(Run, TheLastFightsExperienceIsShownOnTheLevelCompletePanel) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        startFight(driver, party);
+        party.winBattle();
+        driver.waitUntil([] { return Driver::find(BattleUIManager::kExperienceLabelName) != nullptr; },
+                         "the experience");
+        driver.wait(2.5f);  // it used to rise out over the top
+        const Node* label = Driver::find(BattleUIManager::kExperienceLabelName);
+        const Node* title = Driver::find("LC_Text_title");
+        ASSERT_TRUE(label && title && Driver::sees("btn_gohome"));
+        const Rect panel = title->getParent()->getWorldBox();
+        const Rect words = label->getWorldBox();
+        EXPECT_TRUE(panel.contains({words.minX(), words.minY()}) && panel.contains({words.maxX(), words.maxY()}));
     });
 }
 
