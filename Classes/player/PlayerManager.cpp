@@ -135,22 +135,32 @@ void PlayerManager::loadDisk() {
 }
 
 void PlayerManager::setLoginData() {
+    startWithFirstHero();
+    restoreDefaultSettings();
+    // Gems may have been paid for, so a new game leaves them alone.
+    storeAmount(enumResourceType::Gold, kStartingGold);
+    storeAmount(enumResourceType::Water, kStartingWater);
+    restartCalendar();
+    openTheTown();
+}
+
+void PlayerManager::startWithFirstHero() {
     forgetHeroes();
     savePlayingLevel(0);
     m_missionStatus = enumMissionState::None;
     loadFirstHero();
+}
 
+void PlayerManager::restoreDefaultSettings() {
     saveEffectOn(true);
     saveIsLisghtShow(false);
     m_timeScale = 1;
     saveTimeScale();
     m_diffcultMode = enumDifficultMode::Normal;
     saveDifficultMode();
+}
 
-    // Gems may have been paid for, so a new game leaves them alone.
-    storeAmount(enumResourceType::Gold, kStartingGold);
-    storeAmount(enumResourceType::Water, kStartingWater);
-
+void PlayerManager::restartCalendar() {
     setIsVideoCooldown(true);
     setRefreshHeroTime(0);
     resetCompleteLv();
@@ -159,7 +169,9 @@ void PlayerManager::setLoginData() {
     m_day.value = 0;
     KeyValueDAO::saveIntValue(key::kDay, 0);
     KeyValueDAO::saveIntValue(key::kServerDay, 0);
+}
 
+void PlayerManager::openTheTown() {
     GenerateFirstHeroInBar();
     refreshShopItem();
     loadPlayerInfo();

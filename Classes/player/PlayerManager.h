@@ -374,6 +374,11 @@ private:
     void deliverGifts(const std::string& productId, bool isGemOrder);
     bool deliverTreasure();
     void forgetHeroes();
+    // The steps of a new game, in their order.
+    void startWithFirstHero();
+    void restoreDefaultSettings();
+    void restartCalendar();
+    void openTheTown();
     void placeLoadedHero(HeroData* hero, const std::string& optional);
     void loadTeamPresets();
     void buryLongDead();

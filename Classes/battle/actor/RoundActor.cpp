@@ -86,21 +86,34 @@ bool RoundActor::loadProperty(int unitId, int globalId, int level) {
         battle::report(formatText("error unitid[%d]", unitId));
         return false;
     }
-    const actorConfigInfo& row = *m_config;
     const bool isHero = battle::isHeroUnit(unitId);
+    readIdentity(*m_config, unitId, globalId, level);
+    growProperties(*m_config, level, isHero);
+    if (!isHero) loadTableTraits();
+    m_currentHp = m_maxHp;
+    using enum EnumBaseProperty;
+    m_loadedProperties = {
+        {Attack, m_damage},       {Speed, m_speed},        {Dodge, m_dodge},       {Accuracy, m_acc},
+        {Critical, m_critical},   {Protection, m_protect}, {DeathRes, m_deathRes}, {CriticalRes, m_criticalRes},
+        {HealPoint, m_healPoint}, {Recovery, m_recover}};
+    return true;
+}
 
+void RoundActor::readIdentity(const actorConfigInfo& row, int unitId, int globalId, int level) {
     m_unitId = unitId;
     m_globalId = globalId;
     m_level = row.level != 0 ? row.level : std::max(1, level);
-    m_camp = isHero ? EnumCampMask::HeroMask : EnumCampMask::EnemyMask;
+    m_camp = battle::isHeroUnit(unitId) ? EnumCampMask::HeroMask : EnumCampMask::EnemyMask;
     m_career = battle::localized(row.local_name, row.name);
     m_typeStr = row.type;
     m_quality = static_cast<EnumMonsterType>(row.quality);
     m_preferSlot = static_cast<enumStandPrefer>(row.stand);
     m_bodySize = row.size;
     m_isUseDuration = row.duration > 0;
+}
 
-    // A unit grows by the level that was asked for, even when its row fixes the level that it shows.
+// A unit grows by the level that was asked for, even when its row fixes the level that it shows.
+void RoundActor::growProperties(const actorConfigInfo& row, int level, bool isHero) {
     const auto grown = [level](float base, float growth) { return base + growth * static_cast<float>(level); };
     const MapManager& map = *MapManager::getInstance();
     m_maxHp = m_isUseDuration ? static_cast<float>(row.duration) : grown(map.getHpRate() * row.hp, row.g_hp);
@@ -113,15 +126,6 @@ bool RoundActor::loadProperty(int unitId, int globalId, int level) {
     m_deathRes = grown(row.death_res, row.g_death_res);
     m_criticalRes = grown(row.cri_res, row.g_cri_res);
     m_healPoint = m_damage * (isHero ? kHeroHealShare : kMonsterHealShare);
-
-    if (!isHero) loadTableTraits();
-    m_currentHp = m_maxHp;
-    using enum EnumBaseProperty;
-    m_loadedProperties = {
-        {Attack, m_damage},       {Speed, m_speed},        {Dodge, m_dodge},       {Accuracy, m_acc},
-        {Critical, m_critical},   {Protection, m_protect}, {DeathRes, m_deathRes}, {CriticalRes, m_criticalRes},
-        {HealPoint, m_healPoint}, {Recovery, m_recover}};
-    return true;
 }
 
 void RoundActor::loadTableTraits() {

@@ -321,6 +321,8 @@ protected:
 
 private:
     bool loadProperty(int unitId, int globalId, int level);
+    void readIdentity(const actorConfigInfo& row, int unitId, int globalId, int level);
+    void growProperties(const actorConfigInfo& row, int level, bool isHero);
     void loadTableTraits();
     void addExchangeSkill();
     void loadHeroData(HeroData& hero);

@@ -50,6 +50,7 @@ private:
     // --- Heroes (SettlementSceneHeroes.cpp) ---
     void loadHeroList();
     void fillHeroRow(engine::Widget* row, const HeroData& hero) const;
+    void writeOutcomeLines(engine::Widget* row, const HeroData& hero, bool earns) const;
     void onClickedHeroItem(engine::ListEvent event);
     int baseExperience() const;
     void saveHeroState();

@@ -46,6 +46,23 @@ Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorDa
     return text;
 }
 
+void writeHeading(Widget* row, const HeroData& hero) {
+    CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
+    writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
+    writeText(row, "level_text", std::to_string(hero.getLevel()), kit::kGood);
+    const auto [fateKey, fateColor] = fateOf(hero);
+    writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
+}
+
+// The level-up mark stands after the experience line, wherever that line went.
+void placeLevelUp(Widget* row, bool shown) {
+    const Node* experience = row->require(kExperienceLine);
+    Node* levelUp = row->require("LC_upgrade_text");
+    levelUp->setVisible(shown);
+    levelUp->setPositionY(experience->getPositionY());
+    kit::placeRightOf(levelUp, experience, 20);
+}
+
 }  // namespace
 
 int SettlementScene::baseExperience() const {
@@ -69,12 +86,13 @@ void SettlementScene::loadHeroList() {
 
 void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
     row->setTouchEnabled(true);
-    CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
-    writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
-    writeText(row, "level_text", std::to_string(hero.getLevel()), kit::kGood);
-    const auto [fateKey, fateColor] = fateOf(hero);
-    writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
+    writeHeading(row, hero);
+    const bool earns = !hero.isDead() && m_settleType == SETTLE_WIN;
+    writeOutcomeLines(row, hero, earns);
+    placeLevelUp(row, earns && hero.isCanUpgrade(baseExperience()));
+}
 
+void SettlementScene::writeOutcomeLines(Widget* row, const HeroData& hero, bool earns) const {
     // The layout's three lines are places, filled from the top by those that have something to say.
     std::vector<Vec2> places;
     for (const char* name : {kExperienceLine, kGainedLine, kLostLine}) {
@@ -94,15 +112,8 @@ void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
     if (const auto lost = m_loseCharactorMap.find(hero.getGlobalId()); lost != m_loseCharactorMap.end()) {
         show(writeTrait(row, kLostLine, "loseChartor", lost->second, kit::kBad));
     }
-    const bool earns = !hero.isDead() && m_settleType == SETTLE_WIN;
     if (hero.isDead()) show(writeText(row, kExperienceLine, kit::msgText("msg_2")));
     if (earns) show(writeText(row, kExperienceLine, experienceText(hero, baseExperience()), kit::kGood));
-
-    const Node* experience = row->require(kExperienceLine);
-    Node* levelUp = row->require("LC_upgrade_text");
-    levelUp->setVisible(earns && hero.isCanUpgrade(baseExperience()));
-    levelUp->setPositionY(experience->getPositionY());
-    kit::placeRightOf(levelUp, experience, 20);
 }
 
 void SettlementScene::onClickedHeroItem(ListEvent event) {
