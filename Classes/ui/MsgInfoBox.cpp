@@ -76,6 +76,9 @@ void MsgInfoBox::moveOut(Vec2 from) {
 void MsgInfoBox::lanchAtPos(Vec2 from) {
     queueMessage(true);
     layOut(0);
+    // Loot picked up at the edge of the screen must still say what it was.
+    const float half = getContentSize().width * getScale() / 2 + kMargin;
+    from.x = std::clamp(from.x, half, std::max(half, winSize().width - half));
     setPosition(from);
     runAction(act::sequence(act::moveTo(kRiseSeconds, from + kRest), act::delay(kStaySeconds), leave(from),
                             act::removeSelf()));
