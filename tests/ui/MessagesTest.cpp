@@ -1,6 +1,7 @@
 #include "tests/model/ModelFixture.h"
 #include "ui/ItemPopupRules.h"
 #include "ui/Markup.h"
+#include "ui/MsgInfoBox.h"
 #include "ui/UnLockLevelBox.h"
 
 using namespace engine;
@@ -53,6 +54,17 @@ TEST_F(Toasts, LaunchedHigherUpLeaveTheLowerOnesWhereTheyAre) {
     kit::toast("high", 0.7f);
     wait(1.6f);
     EXPECT_NEAR(ui().getPendingToasts().at(0)->getPositionY(), ui().getPosAt(0.5f, 0.4f).y + 100, 0.01);
+}
+
+TEST_F(Toasts, ALootMessageAtTheEdgeOfTheScreenStaysWhole) {
+    for (const float x : {0.0f, winSize().width}) {
+        MsgInfoBox* message = MsgInfoBox::create("", "Gained [Undying Ember](3)");
+        screen()->addChild(message);
+        message->lanchAtPos({x, 300});
+        wait(0.5f);
+        EXPECT_GE(message->getWorldBox().minX(), 0);
+        EXPECT_LE(message->getWorldBox().maxX(), winSize().width);
+    }
 }
 
 TEST_F(Toasts, DoNotFollowThePlayerToTheNextScreen) {
