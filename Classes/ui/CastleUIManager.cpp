@@ -6,7 +6,7 @@
 #include "net/NetworkManager.h"
 #include "platform/AndroidEventKey.h"
 #include "player/PlayerManager.h"
-#include "ui/UiKit.h"
+#include "ui/MsgInfoBox.h"
 
 using namespace engine;
 
@@ -33,16 +33,20 @@ CastleUIManager::CastleUIManager() {
     computeFitFactors();
     notifications().observe(this, msg::kResourceChanged, [this] { updateResource(); });
     notifications().observe(this, msg::kThirdLogout, [this] { onLogoutMsg(); });
-    notifications().observe(this, msg::kDbWriteFailed, [this] { showWeakMsgInfo("", kit::msgText("saveRefused")); });
+    notifications().observe(this, msg::kDbWriteFailed, [this] { showSaveRefused(); });
 }
 
 CastleUIManager::~CastleUIManager() = default;
 
 void CastleUIManager::setMainScene(Layer* scene) {
+    // Known by its name: the first lookup of a text settles the language, too early on the title screen.
+    const bool owesSaveNotice =
+        std::ranges::any_of(m_toasts, [](const MsgInfoBox* toast) { return toast->getName() == kSaveNoticeName; });
     stopAndRemoveMsgInfo();
     removeFromParent();
     if (scene) scene->addChild(this);
     tryRestartSchdule();
+    if (owesSaveNotice) showSaveRefused();
 }
 
 void CastleUIManager::clearMainScene() {

@@ -180,6 +180,8 @@ public:
     void pushAndShowItem(ItemObject* item);
     void showAllDropItemMsg(const engine::RefVector<ItemObject>& items);
     void showExtendLocalMsg(const std::string& key);
+    // That the disk refused the save. Until it has been read it outlives a change of screen, which clears the rest.
+    void showSaveRefused();
 
     // --- Banners, bubbles and notices (CastleUIManagerMessages.cpp) ---
 
@@ -277,6 +279,7 @@ public:
 
 private:
     static constexpr char kToastTimer[] = "toasts";
+    static constexpr char kSaveNoticeName[] = "saveRefused";
 
     void computeFitFactors();
     void delaySchdule(float elapsed);

@@ -96,6 +96,14 @@ void CastleUIManager::shiftToastsAbove(const MsgInfoBox& entering) {
     }
 }
 
+void CastleUIManager::showSaveRefused() {
+    const std::string text = kit::msgText("saveRefused");
+    showWeakMsgInfo("", text);
+    for (MsgInfoBox* toast : m_toasts) {
+        if (toast->isSameMsg("", text)) toast->setName(kSaveNoticeName);
+    }
+}
+
 void CastleUIManager::removeMsgBoxFromVector(const MsgInfoBox* toast) {
     eraseFirst(m_toasts, toast);
 }

@@ -74,4 +74,17 @@ TEST(FailingDisk, ThePlayerIsToldOnceAndTheNextSavesLandWhenItRecovers) {
     }
 }
 
+TEST(FailingDisk, TheNoticeOutlivesAChangeOfScreen) {
+    const TempFolder save;
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        watchDisk(save.path(), Mishap::ReadOnlyDisk);
+        setGold(kMeanwhile);
+        driver.step(2);
+        openRegionMap(driver);
+        EXPECT_TRUE(showsNotice());
+        mendDisk(save.path());
+    });
+}
+
 }  // namespace
