@@ -38,8 +38,7 @@ std::string findPackage() {
 
 void prefetchTitle() {
     returnLargeBlocksToTheSystem();
-    for (const char* picture : {"anim/ui/login/login.png", "pack/common/common0.png", "pack/items/items0.png",
-                                "pack/dialog_treasure/dialog_treasure0.png"}) {
+    for (const char* picture : {"anim/ui/login/login.png", "pack/common/common0.png"}) {
         prefetchImage(findPackage() + "/res/" + picture);
     }
 }

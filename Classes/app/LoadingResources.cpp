@@ -53,6 +53,12 @@ std::string getDungeonPackKey() {
     return theme >= 0 && theme < std::ssize(kDungeonPacks) ? kDungeonPacks[theme] : "";
 }
 
+// A sheet whose frames the title registered without decoding it.
+bool isWaitingForPixels(const std::string& sheet) {
+    const Texture* texture = textures().find(sheet);
+    return texture && texture->isWaiting();
+}
+
 void removePvrPlist(const std::string& directory, const std::string& kind) {
     for (const std::string& sheet : sheetsOf(directory)) {
         frames().removeAtlas(sheet + ".plist");
@@ -169,7 +175,8 @@ void Loading::loadAssets() {
     const auto [path, kind] = m_queue[m_loadedCount];
     addReportToListview(path);
     const auto done = [self = RefPtr<Loading>(this)] { self->increaseAssetLoadCount(); };
-    if (!files::exists(path) || frames().hasAtlas(path)) {
+    const std::string sheet = path.substr(0, path.rfind('.')) + pictureSuffix(kind);
+    if (!files::exists(path) || (frames().hasAtlas(path) && !isWaitingForPixels(sheet))) {
         done();
     } else if (kind == kTexture) {
         textures().loadAsync(path, [done](Texture*) { done(); });
@@ -177,7 +184,6 @@ void Loading::loadAssets() {
         armatures().loadAsync(path, done);
     } else {
         // The sheet is decoded in the background first, so that the door and the bar keep moving.
-        const std::string sheet = path.substr(0, path.rfind('.')) + pictureSuffix(kind);
         textures().loadAsync(sheet, [list = path, done](Texture*) {
             frames().addAtlas(list);
             done();

@@ -72,9 +72,10 @@ Scene* MenuScene::createScene() {
     return scene;
 }
 
+// The title draws from few of them, and the loading screen decodes the rest on its way to the next screen.
 void MenuScene::loadSharedSheets() {
     for (const char* sheet : kSharedSheets) {
-        if (files::exists(sheet)) frames().addAtlas(sheet);
+        if (files::exists(sheet)) frames().addAtlasWhenDrawn(sheet);
     }
 }
 

@@ -97,6 +97,12 @@ std::optional<Image> loadImage(const std::string& path) {
     return image;
 }
 
+std::optional<Size> readImageSize(const std::string& path) {
+    const std::optional<Image> header = decodeFile(path, false);
+    if (!header) logLine("cannot load picture " + path);
+    return header ? std::optional<Size>(std::in_place, header->width, header->height) : std::nullopt;
+}
+
 bool savePng(const Image& image, const std::string& path) {
     const SurfacePtr surface =
         own(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,

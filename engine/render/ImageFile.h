@@ -11,6 +11,9 @@ namespace engine {
 // An undrawn run has no use for pixels, and reads only a PNG's size.
 std::optional<Image> loadImage(const std::string& path);
 
+// A picture's size, for a PNG without decoding it.
+std::optional<Size> readImageSize(const std::string& path);
+
 // Starts decoding a picture on a thread of its own, for the next loadImage() of that file to pick up. It needs no GL
 // context yet, so a host can have the first screen's pictures decoded while its window opens.
 void prefetchImage(const std::string& path);

@@ -36,11 +36,19 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
 }
 
 bool FrameCache::addAtlas(const std::string& listPath) {
+    return addAtlas(listPath, &TextureCache::load);
+}
+
+bool FrameCache::addAtlasWhenDrawn(const std::string& listPath) {
+    return addAtlas(listPath, &TextureCache::loadWhenDrawn);
+}
+
+bool FrameCache::addAtlas(const std::string& listPath, Texture* (TextureCache::*load)(const std::string&)) {
     if (hasAtlas(listPath)) return true;
     const Value list = loadPropertyList(listPath);
     if (list.isEmpty()) return false;
     const std::string fullPath = files::fullPath(listPath);
-    Texture* texture = textures().load(std::filesystem::path(fullPath).replace_filename(list["texture"].text));
+    Texture* texture = (textures().*load)(std::filesystem::path(fullPath).replace_filename(list["texture"].text));
     if (!texture) return false;
 
     Frames atlas;

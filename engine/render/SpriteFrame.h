@@ -31,6 +31,8 @@ class FrameCache {
 public:
     // Loads the texture that the list names. Adding an atlas twice, or removing one that is not there, is harmless.
     bool addAtlas(const std::string& listPath);
+    // As addAtlas(), but its texture is decoded only when one of its frames is first drawn.
+    bool addAtlasWhenDrawn(const std::string& listPath);
     void removeAtlas(const std::string& listPath);
     bool hasAtlas(const std::string& listPath) const;
     SpriteFrame* find(std::string_view name) const;
@@ -38,6 +40,8 @@ public:
     SpriteFrame* findOrLoad(std::string_view name) const;
 
 private:
+    bool addAtlas(const std::string& listPath, Texture* (TextureCache::*load)(const std::string&));
+
     using Frames = std::map<std::string, RefPtr<SpriteFrame>, std::less<>>;
     std::vector<std::pair<std::string, Frames>> m_atlases;  // by full path, oldest first
 };

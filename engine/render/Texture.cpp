@@ -10,6 +10,25 @@
 namespace engine {
 
 Texture::Texture(const Image& image) : m_size(image.width, image.height) {
+    upload(image);
+}
+
+Texture::Texture(Size size, std::string path) : m_size(size), m_waitingFor(std::move(path)) {}
+
+unsigned Texture::getHandle() const {
+    if (isWaiting()) {
+        // Drawn before anything decoded it: it is needed now.
+        const std::optional<Image> image = loadImage(std::exchange(m_waitingFor, {}));
+        if (image) upload(*image);
+    }
+    return m_handle;
+}
+
+void Texture::fill(const Image& image) {
+    if (!std::exchange(m_waitingFor, {}).empty()) upload(image);
+}
+
+void Texture::upload(const Image& image) const {
     if (!Renderer::current()) return;
     glGenTextures(1, &m_handle);
     glBindTexture(GL_TEXTURE_2D, m_handle);
@@ -42,13 +61,23 @@ Texture* TextureCache::load(const std::string& path) {
     return image ? (m_textures[files::fullPath(path)] = construct<Texture>(*image)).get() : nullptr;
 }
 
+Texture* TextureCache::loadWhenDrawn(const std::string& path) {
+    if (Texture* loaded = find(path)) return loaded;
+    if (!Renderer::current()) return load(path);
+    const std::optional<Size> size = readImageSize(path);
+    return size ? (m_textures[files::fullPath(path)] = construct<Texture>(*size, path)).get() : nullptr;
+}
+
 void TextureCache::loadAsync(const std::string& path, std::function<void(Texture*)> done) {
     const auto image = std::make_shared<std::optional<Image>>();
-    const auto decode = [path, image, needed = !find(path)] {
+    const Texture* known = find(path);
+    const auto decode = [path, image, needed = !known || known->isWaiting()] {
         if (needed) *image = loadImage(path);
     };
     runInBackground(decode, [this, path, image, done = std::move(done)] {
-        if (*image && !find(path)) m_textures[files::fullPath(path)] = construct<Texture>(**image);
+        Texture* known = find(path);
+        if (*image && known) known->fill(**image);
+        if (*image && !known) m_textures[files::fullPath(path)] = construct<Texture>(**image);
         if (done) done(find(path));
     });
 }

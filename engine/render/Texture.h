@@ -21,22 +21,33 @@ struct Image {
 class Texture final : public Object {
 public:
     explicit Texture(const Image& image);
+    // Knows its size at once, and decodes the file only when it is first drawn, unless fill() came first.
+    Texture(Size size, std::string path);
     ~Texture() override;
 
     Size getSize() const { return m_size; }
-    unsigned getHandle() const { return m_handle; }
+    unsigned getHandle() const;
+    bool isWaiting() const { return !m_waitingFor.empty(); }
+    void fill(const Image& image);  // the pixels that a waiting texture lacks
     void update(int x, int y, const Image& piece);
 
 private:
+    void upload(const Image& image) const;
+
     Size m_size;
-    unsigned m_handle = 0;
+    // Both change when a waiting texture is first drawn.
+    mutable unsigned m_handle = 0;
+    mutable std::string m_waitingFor;  // the file, until its pixels are on the card
 };
 
 // Textures by path. Sprites keep a removed texture alive for as long as they show it.
 class TextureCache {
 public:
     Texture* load(const std::string& path);  // null when missing or malformed
+    // As load(), but the pixels are decoded when the texture is first drawn or loadAsync() is asked for it.
+    Texture* loadWhenDrawn(const std::string& path);
     // Decodes on a worker and calls back in a later step, also on failure (with null) and when it was loaded already.
+    // A texture that is still waiting for its pixels gets them.
     void loadAsync(const std::string& path, std::function<void(Texture*)> done);
     Texture* find(const std::string& path) const;
     void remove(const std::string& path);

@@ -1,3 +1,4 @@
+#include "engine/render/ImageFile.h"
 #include "host/Window.h"
 #include "tests/support/EngineFixture.h"
 
@@ -137,6 +138,37 @@ TEST_F(Pixels, AGlyphHasItsOutlineAroundIt) {
     while (at(x, 200) == colors::kWhite) x += 2;
     EXPECT_EQ(at(x + 2, 200), colors::kRed);
     EXPECT_EQ(at(x + 10, 200), colors::kBlack);
+}
+
+TEST_F(Pixels, ASheetLeftForLaterIsDecodedWhenFirstDrawnOrWhenAskedFor) {
+    const auto writeSheet = [this](const std::string& name, Color color) {
+        Image image{4, 2};
+        for (int pixel = 0; pixel < 8; ++pixel)
+            image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
+        EXPECT_TRUE(savePng(image, m_dataDir / name));
+        return m_dataDir / name;
+    };
+    Texture* drawn = textures().loadWhenDrawn(writeSheet("drawn.png", colors::kRed));
+    Texture* asked = textures().loadWhenDrawn(writeSheet("asked.png", colors::kGreen));
+    ASSERT_TRUE(drawn && asked);
+    EXPECT_TRUE(drawn->isWaiting());
+    EXPECT_EQ(drawn->getSize(), Size(4, 2));
+    EXPECT_EQ(textures().loadWhenDrawn(m_dataDir / "absent.png"), nullptr);
+
+    bool filled = false;
+    textures().loadAsync(m_dataDir / "asked.png", [&](Texture* texture) { filled = texture == asked; });
+    while (!filled) step();
+    EXPECT_FALSE(asked->isWaiting());
+
+    for (int x = 0; Texture * texture : {drawn, asked}) {
+        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(texture));
+        sprite->setScale(10);
+        sprite->setPosition(std::exchange(x, x + 40) + 20, 10);
+        scene()->addChild(sprite);
+    }
+    EXPECT_EQ(at(20, 10), colors::kRed);
+    EXPECT_EQ(at(60, 10), colors::kGreen);
+    EXPECT_FALSE(drawn->isWaiting());
 }
 
 }  // namespace
