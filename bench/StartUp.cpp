@@ -63,7 +63,7 @@ int showFirstFrame(const std::string& dataDir) {
         scene->addChild(engine::ColorLayer::create(engine::colors::kBlack, {1, 1}));
         engine::director().replaceScene(scene);
     } else {
-        server = host::LocalServer::start(options.serverFolder());
+        server = host::LocalServer::spawn(options.serverFolder());
         server ? server->connectGame() : host::goOffline();
         engine::audio().openDevice();
         game.emplace(options).launch();

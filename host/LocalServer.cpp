@@ -28,6 +28,11 @@ std::string readLine(int descriptor) {
 }  // namespace
 
 std::unique_ptr<LocalServer> LocalServer::start(const std::string& folder) {
+    std::unique_ptr<LocalServer> server = spawn(folder);
+    return server && !server->getOrigin().empty() ? std::move(server) : nullptr;
+}
+
+std::unique_ptr<LocalServer> LocalServer::spawn(const std::string& folder) {
     std::error_code error;
     std::string program = std::filesystem::read_symlink("/proc/self/exe", error).replace_filename("brannoch-server");
     std::array<int, 2> ends{};
@@ -42,21 +47,27 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::string& folder) {
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     std::string folderArgument = folder;
     const std::array<char*, 3> arguments{program.data(), folderArgument.data(), nullptr};
-    if (posix_spawn(&server->m_process, program.c_str(), &actions, nullptr, arguments.data(), environ) != 0)
-        server->m_process = 0;
+    const bool spawned =
+        posix_spawn(&server->m_process, program.c_str(), &actions, nullptr, arguments.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
-
-    server->m_origin = readLine(server->m_socket);
-    return server->m_origin.empty() ? nullptr : std::move(server);
+    if (!spawned) {
+        server->m_process = 0;
+        return nullptr;
+    }
+    server->m_origin = std::async(std::launch::async, readLine, server->m_socket).share();
+    return server;
 }
 
 LocalServer::~LocalServer() {
+    if (m_process != 0) {
+        // Its files are replaced whole, so there is no bad moment to stop it.
+        kill(m_process, SIGKILL);
+        waitpid(m_process, nullptr, 0);
+    }
+    // Its end of the socket is closed now, so the first line is read or given up at once.
+    if (m_origin.valid()) m_origin.wait();
     close(m_socket);
-    if (m_process == 0) return;
-    // Its files are replaced whole, so there is no bad moment to stop it.
-    kill(m_process, SIGKILL);
-    waitpid(m_process, nullptr, 0);
 }
 
 void LocalServer::connectGame() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -12,20 +13,24 @@ class LocalServer {
 public:
     // Null when it does not come up.
     static std::unique_ptr<LocalServer> start(const std::string& folder);
+    // Does not wait for it to come up, so that the game can start meanwhile; null only when it cannot be run.
+    static std::unique_ptr<LocalServer> spawn(const std::string& folder);
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    const std::string& getOrigin() const { return m_origin; }
+    // Empty when it did not come up; waits for that.
+    const std::string& getOrigin() const { return m_origin.get(); }
     // Sends all the game's requests here, whichever server they name, and trusts this one's certificate alone.
+    // Requests wait for the server to come up, and go unanswered if it does not.
     void connectGame() const;
 
 private:
     LocalServer() = default;
 
     pid_t m_process = 0;
-    int m_socket = -1;  // the server's standard input and output
-    std::string m_origin;
+    int m_socket = -1;                         // the server's standard input and output
+    std::shared_future<std::string> m_origin;  // the first line that it prints
     std::string m_certificate;
 };
 

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
     if (!dataFolder) return refuse(error);
 
-    const auto server = offline ? nullptr : host::LocalServer::start(options.serverFolder());
+    // The server comes up while the game starts; the game's first requests wait for it.
+    const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
     server ? server->connectGame() : host::goOffline();
     if (!engine::audio().openDevice()) engine::logLine("no sound device; the game is silent");
     if (fullscreen) options.frameSize = window->getPixelSize();

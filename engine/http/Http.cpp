@@ -18,7 +18,7 @@ struct Settings {
     long connectSeconds = 10;
     long readSeconds = 20;
     std::string certificateFile;
-    std::string origin;
+    std::shared_future<std::string> origin;  // none for the address as it is
 };
 
 // A request as the worker sees it: plain data, since counted objects belong to the main thread.
@@ -49,14 +49,25 @@ int abortWhenStopping(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t
     return static_cast<const std::stop_token*>(stop)->stop_requested();
 }
 
+// Empty when asked to stop first.
+std::string awaitOrigin(const std::shared_future<std::string>& origin, const std::stop_token& stop) {
+    constexpr std::chrono::milliseconds kPatience{20};
+    while (origin.wait_for(kPatience) != std::future_status::ready) {
+        if (stop.stop_requested()) return {};
+    }
+    return origin.get();
+}
+
 HttpResponse perform(CURL* curl, const Transfer& transfer, const std::stop_token& stop) {
     HttpResponse response;
+    const Settings& settings = transfer.settings;
+    const std::string origin = settings.origin.valid() ? awaitOrigin(settings.origin, stop) : std::string();
+    if (settings.origin.valid() && origin.empty()) return {};
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     for (const std::string& header : transfer.headers) headers = curl_slist_append(headers, header.c_str());
 
-    const Settings& settings = transfer.settings;
     curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, withOrigin(transfer.url, settings.origin).c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, withOrigin(transfer.url, origin).c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -149,6 +160,16 @@ void HttpClient::setTrustedCertificate(std::string pemFile) {
 }
 
 void HttpClient::setOriginOverride(std::string origin) {
+    if (origin.empty()) {
+        m_worker->settings.origin = {};
+        return;
+    }
+    std::promise<std::string> known;
+    known.set_value(std::move(origin));
+    setOriginOverride(known.get_future().share());
+}
+
+void HttpClient::setOriginOverride(std::shared_future<std::string> origin) {
     m_worker->settings.origin = std::move(origin);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     void setTrustedCertificate(std::string pemFile);  // in place of the system's authorities
     // Sends every request to this "https://host:port" whatever host its address names; empty for none.
     void setOriginOverride(std::string origin);
+    // The same for an origin that is not known yet: requests wait for it, and go unanswered if it comes empty.
+    void setOriginOverride(std::shared_future<std::string> origin);
     // Answers in place of the network, still in a later step; an empty one brings the network back.
     void setResponder(std::function<HttpResponse(const HttpRequest&)> responder);
     void shutDown();

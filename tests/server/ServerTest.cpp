@@ -173,6 +173,18 @@ TEST_F(Wire, OnlyTheCertificateThatTheGameWasToldToTrustIsAccepted) {
     EXPECT_EQ(codeOfPing(stranger->getOrigin()), HttpResponse::kNoAnswer);
 }
 
+TEST_F(Wire, RequestsWaitForAServerThatIsComingUpAndGoUnansweredWhenNoneCame) {
+    const auto server = host::LocalServer::spawn(m_dataDir / "late");
+    ASSERT_TRUE(server);
+    server->connectGame();
+    EXPECT_EQ(codeOfPing("https://brannoch.invalid"), 400);
+
+    std::promise<std::string> none;
+    none.set_value("");
+    http().setOriginOverride(none.get_future().share());
+    EXPECT_EQ(codeOfPing("https://brannoch.invalid"), HttpResponse::kNoAnswer);
+}
+
 TEST_F(Wire, ACapturedRequestIsReadByStandardTools) {
     http().setResponder([this](const HttpRequest& request) {
         if (request.url.ends_with("/conversion/ping")) m_dataDir.write("request", request.body);
