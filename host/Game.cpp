@@ -22,9 +22,13 @@ std::string reportedLanguage(const std::string& wanted) {
     return pack == "cn" ? "zh" : pack == "kr" ? "ko" : pack;
 }
 
-// Left to itself the allocator learns to keep the megabytes that a picture needs only while it is decoded.
+// Left to itself the allocator learns to keep the megabytes that a picture needs only while it is decoded. Below
+// that, what a frame frees is kept for the next one: handing it back only to fault it in again doubled the work of a
+// frame in the dungeon.
 void returnLargeBlocksToTheSystem() {
+    constexpr int kKeptForTheNextFrame = 32 << 20;
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, kKeptForTheNextFrame);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <span>
+
 #include <GLES2/gl2.h>
 
 #include "engine/render/Shader.h"
@@ -142,11 +144,19 @@ bool Renderer::Batch::touches(const Rect& box) const {
 }
 
 Renderer::Batch& Renderer::batchFor(const Material& material, const Rect& box) {
-    for (auto batch = m_batches.rbegin(); batch != m_batches.rend(); ++batch) {
-        if (batch->takes(material)) return *batch;
-        if (batch->touches(box)) break;
+    for (std::size_t index = m_batchCount; index-- > 0;) {
+        Batch& batch = m_batches[index];
+        if (batch.takes(material)) return batch;
+        if (batch.touches(box)) break;
     }
-    return m_batches.emplace_back(Batch{material.texture, material.program, material.blend, box});
+    // The batches of earlier frames keep their memory, so that a frame allocates nothing.
+    if (m_batchCount == m_batches.size()) m_batches.emplace_back();
+    Batch& batch = m_batches[m_batchCount++];
+    batch.texture = material.texture;
+    batch.program = material.program;
+    batch.blend = material.blend;
+    batch.bounds = box;
+    return batch;
 }
 
 void Renderer::drawQuad(Material material, const Transform& toWorld, const Rect& target, const Rect& source,
@@ -200,7 +210,7 @@ void Renderer::useProgram(const Batch& batch) {
 }
 
 void Renderer::flush() {
-    for (const Batch& batch : m_batches) {
+    for (Batch& batch : std::span(m_batches).first(m_batchCount)) {
         useProgram(batch);
         glBlendFunc(batch.blend == Blend::Erase ? GL_ZERO : GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, batch.texture->getHandle());
@@ -208,8 +218,12 @@ void Renderer::flush() {
                      batch.vertices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.boxes.size() * 6), GL_UNSIGNED_SHORT, nullptr);
         ++m_stats.drawCalls;
+        batch.texture = nullptr;
+        batch.program = nullptr;
+        batch.boxes.clear();
+        batch.vertices.clear();
     }
-    m_batches.clear();
+    m_batchCount = 0;
 }
 
 void Renderer::pushClip(const Rect& worldRect) {

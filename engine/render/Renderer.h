@@ -77,7 +77,7 @@ private:
     struct Batch {
         RefPtr<Texture> texture;
         RefPtr<ProgramState> program;
-        Blend blend;
+        Blend blend = Blend::Normal;
         Rect bounds;
         std::vector<Rect> boxes{};
         std::vector<Vertex> vertices{};
@@ -99,7 +99,8 @@ private:
     void useProgram(const Batch& batch);
 
     std::vector<Surface> m_surfaces;
-    std::vector<Batch> m_batches;
+    std::vector<Batch> m_batches;  // the first m_batchCount are in use
+    std::size_t m_batchCount = 0;
     RefPtr<Texture> m_white;
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
