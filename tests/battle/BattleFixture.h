@@ -23,8 +23,9 @@ public:
         initCommonUI();
         return true;
     }
-    void onEnter() override { Layer::onEnter(); }
-    void onExit() override { Layer::onExit(); }
+    // Like the dungeon screen, it starts and ends no battle by entering or leaving the stage.
+    void onEnter() override { Layer::onEnter(); }  // NOLINT(bugprone-parent-virtual-call)
+    void onExit() override { Layer::onExit(); }    // NOLINT(bugprone-parent-virtual-call)
     void onBattleStop(EBattleResult outcome) override {
         result = outcome;
         battle::control().setGameStatus(enumGameStatus::Stopped);
