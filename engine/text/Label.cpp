@@ -87,13 +87,18 @@ void Label::copyFrom(const Label& other) {
     setAlignment(other.m_align, other.m_verticalAlign);
 }
 
+bool Label::fits(Size text) const {
+    // A box a little lower than one line still holds that line: only the leading sticks out.
+    const bool tooTall = m_dimensions.height > 0 && text.height > m_dimensions.height + m_style.size / 4;
+    return !tooTall && (m_maxWidth <= 0 || text.width <= m_maxWidth);
+}
+
+bool Label::overflows() const {
+    return !m_text.empty() && !fits(layout().size);
+}
+
 const TextLayout& Label::layout() const {
     if (m_layout) return *m_layout;
-    const auto fits = [this](Size size) {
-        // A box a little lower than one line still holds that line: only the leading sticks out.
-        const bool tooTall = m_dimensions.height > 0 && size.height > m_dimensions.height + m_style.size / 4;
-        return !tooTall && (m_maxWidth <= 0 || size.width <= m_maxWidth);
-    };
     TextStyle style = m_style;
     do {
         m_layout = std::make_unique<TextLayout>(std::vector<TextRun>{{m_text, style}}, m_dimensions.width, m_align);

@@ -33,6 +33,8 @@ public:
     void setDimensions(Size box);
     // Unwrapped text that is wider than this is shrunk to fit; 0 for no limit.
     void setMaxWidth(float width);
+    // Even at the smallest size it may shrink to, the text is too big for its box or its width.
+    bool overflows() const;
     void setAlignment(Align align);
     void setAlignment(Align align, VerticalAlign vertical);
 
@@ -42,6 +44,7 @@ public:
     void copyFrom(const Label& other);
 
 private:
+    bool fits(Size text) const;
     const TextLayout& layout() const;
     TextStyle& restyle();
 

@@ -185,6 +185,15 @@ TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
     Label* squeezed = Label::create("A rather long caption", "", 24);
     squeezed->setMaxWidth(180);
     EXPECT_LE(squeezed->getContentSize().width, 180);
+    EXPECT_FALSE(squeezed->overflows());
+    squeezed->setMaxWidth(60);
+    EXPECT_TRUE(squeezed->overflows()) << "it shrinks only so far";
+
+    Label* boxed = Label::create("several several several several several", "", 20);
+    boxed->setDimensions({90, 0});
+    EXPECT_FALSE(boxed->overflows()) << "a box of no height is as tall as needed";
+    boxed->setDimensions({90, line});
+    EXPECT_TRUE(boxed->overflows());
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ void Driver::wheel(Vec2 point, float notches) {
 
 bool Driver::shot(const std::string& file) {
     checkTexts();
+    checkFitting();
     const bool saved = m_window && savePng(m_window->takePicture(), file);
     if (!saved) noteProblem("cannot save a picture as " + file);
     return saved;
@@ -183,6 +184,7 @@ bool Driver::shot(const std::string& file) {
 
 void Driver::picture(const std::string& name) {
     wait(kPause);
+    checkFitting();
     if (m_window && !m_options.pictureDir.empty()) shot(m_options.pictureDir + '/' + name + ".png");
 }
 
@@ -192,6 +194,15 @@ void Driver::checkTexts() {
         const bool isRaw = text.find("LC_") != std::string::npos || text.starts_with("lc_");
         if (isRaw && !dynamic_cast<const EditBox*>(node))
             noteProblem("raw text key in \"" + node->getName() + "\": " + text);
+    }
+}
+
+// Where pictures are or would be taken: a text too big for its box is a fault of the look, judged there.
+void Driver::checkFitting() {
+    for (const Node* node : screen::visibleNodes()) {
+        const auto* label = dynamic_cast<const Label*>(node);
+        if (label && label->overflows())
+            noteProblem("text too big for its box in \"" + node->getParent()->getName() + "\": " + label->getString());
     }
 }
 

@@ -87,6 +87,7 @@ public:
 private:
     void connect();
     void checkTexts();
+    void checkFitting();
 
     DriverOptions m_options;
     std::unique_ptr<host::Window> m_window;
