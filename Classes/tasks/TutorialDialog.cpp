@@ -23,6 +23,23 @@ constexpr int kMarkupSize = 32;
 constexpr float kTypingInterval = 0.06f;
 constexpr int kCharactersPerStroke = 2;
 
+bool isSamePicture(const Sprite& one, const Sprite& other) {
+    const SpriteFrame* a = one.getSpriteFrame();
+    const SpriteFrame* b = other.getSpriteFrame();
+    return a && b && a->texture.get() == b->texture.get() && a->rect == b->rect;
+}
+
+// A visible sprite below `node` that shows the same picture, leaving `skipped` out.
+const Sprite* findShown(const Node& node, const Sprite& picture, const Node& skipped) {
+    for (const auto& child : node.getChildren()) {
+        if (child.get() == &skipped || !child->isVisible()) continue;
+        const auto* sprite = dynamic_cast<const Sprite*>(child.get());
+        if (sprite && isSamePicture(*sprite, picture)) return sprite;
+        if (const Sprite* below = findShown(*child, picture, skipped)) return below;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TutorialDialog* TutorialDialog::create(TutorialData* step) {
@@ -34,6 +51,7 @@ bool TutorialDialog::initWithStep(TutorialData* step) {
     if (!step || (step->type != TutorialData::kAdvice && step->type != TutorialData::kLessonPage)) return false;
     if (!BaseDialog::init(step->type == TutorialData::kAdvice ? "TutorialDialog.csb" : "LessonDialog.csb"))
         return false;
+    if (const Node* place = find("npc")) m_layoutSpot = place->getPosition();
     loadTutorial(step);
     return true;
 }
@@ -72,6 +90,23 @@ void TutorialDialog::showPicture(const std::string& file) {
         getRoot()->addChild(picture, place->getLocalZOrder(), kPicture);
         place->setVisible(false);
     }
+}
+
+// Where the talker also stands in the room behind, he speaks from his place there, or he would be seen twice.
+void TutorialDialog::lineUpWithRoom() {
+    auto* picture = getRoot()->find<Sprite>(kPicture);
+    Node* place = find("npc");
+    if (isLessonPage() || !picture || !place || !getParent()) return;
+    Vec2 spot = m_layoutSpot;
+    if (const Sprite* inRoom = findShown(*getParent(), *picture, *this)) {
+        // Measured at the size the dialog is shown at, not the one that it grows from.
+        const float shownScale = getScale();
+        setScale(getPrefabScale());
+        spot = getRoot()->convertToNodeSpace(inRoom->getWorldBox().center());
+        setScale(shownScale);
+    }
+    place->setPosition(spot);
+    picture->setPosition(spot);
 }
 
 void TutorialDialog::setDescription(const std::string& description, int fontSize) {

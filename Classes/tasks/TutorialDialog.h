@@ -18,6 +18,8 @@ public:
     void loadTutorial(TutorialData* step);
     void setDescription(const std::string& description, int fontSize);
     void delayShow(float seconds);
+    // Call once the dialog has its place and its scale.
+    void lineUpWithRoom();
     bool isTyping() const { return m_isTyping; }
 
     // The description's first characters.
@@ -43,6 +45,7 @@ private:
 
     engine::RefPtr<TutorialData> m_step;
     std::string m_description;
+    engine::Vec2 m_layoutSpot;  // of the talker's picture
     int m_typedCount = 0;
     bool m_isTyping = false;
 };

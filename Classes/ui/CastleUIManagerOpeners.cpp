@@ -196,6 +196,7 @@ void CastleUIManager::showTutorialDialog(TutorialData* tutorial, float delay) {
     dialog->setUIPos(getPosAt(0.5f, 0.5f), anchor::kCenter, 1);
     dialog->setScale(0);
     dialog->setPrefabScale(m_scaleFactor);
+    dialog->lineUpWithRoom();
     if (delay == 0) {
         dialog->showDialog(DialogAniScale);
     } else {

@@ -1,7 +1,11 @@
+#include <cstdio>
+
 #include "castle/Services.h"
 #include "config/ids/Levels.h"
 #include "model/HeroData.h"
 #include "storage/KeyValueDAO.h"
+#include "tasks/TutorialManager.h"
+#include "tests/play/Screen.h"
 #include "tests/play/Tour.h"
 #include "tests/play/TownErrands.h"
 
@@ -119,6 +123,33 @@ const Tour kTrade("town-trade", [](Driver& driver) {
     ui().showShopUI(zorder::kBuilding, enumShopType::BlackMarket);
     driver.wait(0.5f);
     driver.picture("black-market");
+});
+
+// A townsman's word on a first visit: his picture in the advice covers his figure in the room, at every size.
+const Tour kAdvice("town-advice", [](Driver& driver) {
+    enterCastle(driver, kWholeTown);
+    hero(0).addCharactorById(201);
+    const std::tuple<int, const char*, const char*, std::string> visits[] = {
+        {tutorial::kTavern, building::kTavern, "HeroBarDialog", "tavern"},
+        {tutorial::kInn, building::kInn, "InnDialog", "inn"},
+        {tutorial::kHospital, building::kHospital, "HospitalDialog", "hospital"}};
+    for (const auto& [lesson, key, dialog, name] : visits) {
+        TutorialManager::getInstance()->resetTutorial(lesson, false);
+        openBuilding(driver, key, "TutorialDialog");
+        driver.wait(1);
+        driver.picture(name + "-advice");
+        const auto* picture = dynamic_cast<const engine::Sprite*>(screen::find("TutorialDialog/step_picture"));
+        const engine::Node* room = screen::find(std::string(dialog) + "/ui_panel");
+        const bool inPlace = picture && room && std::ranges::any_of(room->getChildren(), [&](const auto& node) {
+                                 const auto* figure = dynamic_cast<const engine::Sprite*>(node.get());
+                                 return figure && figure->getTexture() == picture->getTexture() &&
+                                        figure->getWorldBox().center().distance(picture->getWorldBox().center()) < 1;
+                             });
+        if (!inPlace) driver.noteProblem("the " + name + "'s keeper is seen twice in his advice");
+        driver.tap("LC_Button_confirm");
+        driver.waitGone("TutorialDialog");
+        leaveBuilding(driver, dialog);
+    }
 });
 
 const Tour kRegion("region", [](Driver& driver) {
