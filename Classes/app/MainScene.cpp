@@ -13,9 +13,7 @@ constexpr int kSettingsZOrder = 10;
 }  // namespace
 
 Scene* MainScene::createScene() {
-    Scene* scene = Scene::create();
-    scene->addChild(make<MainScene>());
-    return scene;
+    return Scene::holding<MainScene>();
 }
 
 bool MainScene::init() {

@@ -67,9 +67,7 @@ void gotoTutorial() {
 }  // namespace
 
 Scene* MenuScene::createScene() {
-    Scene* scene = Scene::create();
-    scene->addChild(make<MenuScene>());
-    return scene;
+    return Scene::holding<MenuScene>();
 }
 
 // The title draws from few of them, and the loading screen decodes the rest on its way to the next screen.

@@ -24,6 +24,14 @@ public:
 class Scene : public Layer {
 public:
     static Scene* create() { return make<Scene>(); }
+
+    // A scene whose one child is a new `Screen`.
+    template <class Screen>
+    static Scene* holding() {
+        Scene* scene = create();
+        scene->addChild(make<Screen>());
+        return scene;
+    }
 };
 
 }  // namespace engine

@@ -47,13 +47,18 @@ TEST(BattleTest, FightsEveryGroupOfALevelAndReturnsToTheCastle) {
     });
 }
 
+// From the castle, with the developer's panels allowed.
+void openStandaloneBattlePanel(play::Driver& driver) {
+    play::enterCastle(driver);
+    PlayerManager::sharedInstance()->setIsGmShow(true);
+    Loading::gotoLoadingScene(JUMP_TEST_BATTLE);
+    driver.waitFor("RoundBattleScene");
+    driver.tap("developerPanelButton");
+}
+
 TEST(BattleDebugPanel, SetsUpClearsAndRestartsAStandaloneBattle) {
     playGame([](play::Driver& driver) {
-        play::enterCastle(driver);
-        PlayerManager::sharedInstance()->setIsGmShow(true);
-        Loading::gotoLoadingScene(JUMP_TEST_BATTLE);
-        driver.waitFor("RoundBattleScene");
-        driver.tap("developerPanelButton");
+        openStandaloneBattlePanel(driver);
         for (const char* button : {"knight#0", "dragonGirl", "demonhunter", "lab1", "lab2", "triggerEvent",
                                    "showQuestion", "start game", "damageEnemy"}) {
             driver.tap(button);
@@ -104,11 +109,7 @@ TEST(BattleDebugPanel, EveryButtonCanBePressedInADungeonBattle) {
 
 TEST(BattleDebugPanel, EveryButtonCanBePressedInAStandaloneBattle) {
     playGame([](play::Driver& driver) {
-        play::enterCastle(driver);
-        PlayerManager::sharedInstance()->setIsGmShow(true);
-        Loading::gotoLoadingScene(JUMP_TEST_BATTLE);
-        driver.waitFor("RoundBattleScene");
-        driver.tap("developerPanelButton");
+        openStandaloneBattlePanel(driver);
         driver.wait(0.5f);
         pressTheOtherButtons(driver, 52);
         // Spawning has no limit, and a fighter beyond the fourth of a side has no slot.

@@ -20,9 +20,7 @@ constexpr float kFirstHintDelay = 0.3f;
 }  // namespace
 
 Scene* InstanceScene::createScene() {
-    Scene* scene = Scene::create();
-    scene->addChild(make<InstanceScene>());
-    return scene;
+    return Scene::holding<InstanceScene>();
 }
 
 InstanceScene::~InstanceScene() {

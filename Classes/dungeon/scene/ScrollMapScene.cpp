@@ -30,9 +30,7 @@ constexpr int kMostRooms = 11;
 }  // namespace
 
 Scene* ScrollMapScene::createScene() {
-    Scene* scene = Scene::create();
-    scene->addChild(make<ScrollMapScene>());
-    return scene;
+    return Scene::holding<ScrollMapScene>();
 }
 
 ScrollMapScene::ScrollMapScene() : m_tipController(TipController::create()) {
