@@ -21,6 +21,7 @@ constexpr float kLabelRise = 200;
 constexpr int kWordSize = 40;
 constexpr int kNumberSize = 60;
 constexpr int kCriticalHealSize = 90;
+constexpr int kMapLabelZOrder = 999;  // over everything beside the fighter
 
 // In a battle a fighter's labels wait their turn; on the map each rises by itself.
 bool labelsAreQueued() {
@@ -96,7 +97,7 @@ void BattleUIManager::showEffectLabel(RoundActor* actor, const std::string& key)
     if (labelsAreQueued()) {
         queueOverFighter(*actor, label);
     } else {
-        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, 999);
+        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, kMapLabelZOrder);
     }
 }
 

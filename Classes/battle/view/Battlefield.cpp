@@ -37,6 +37,7 @@ constexpr int kSkillEffectTag = ActionCreator::kEffectTag;
 constexpr int kDeathEffectTag = 1002;
 constexpr int kActorZOrder = 31;
 constexpr int kParriedActorZOrder = 10;
+constexpr int kSkillEffectZOrder = 9999;  // over every part of the body
 
 void announce(std::string_view moment) {
     events().dispatch(event::kCloseup, std::string(moment));
@@ -158,7 +159,7 @@ void Battlefield::createEffect(RoundActor& actor) const {
     if (gory && battle::isUnderReview()) effect->setOpacity(0);
     effect->setPosition(body->getLocPos(static_cast<enumBoneLoation>(row.effect_pos)));
     effect->setVisible(false);
-    body->addChild(effect, 9999, kSkillEffectTag);
+    body->addChild(effect, kSkillEffectZOrder, kSkillEffectTag);
 }
 
 // For an attack the actor's x comes first, then the targets' from the furthest to the nearest.

@@ -16,6 +16,7 @@ constexpr float kAdvanceSeconds = 1.5f;
 constexpr float kTouchRadius = 40;
 constexpr float kHeadSize = 54;
 constexpr int kMarkerTag = 201;
+constexpr int kMarkerZOrder = 999;  // over the heads
 
 // The icon is the ring, which tells the side; the head is fitted into it.
 Sprite* createIcon(RoundActor* actor) {
@@ -123,7 +124,7 @@ void TurnStrip::setHeadIconSelectAtFocus() {
 void TurnStrip::placeMarkerUnder(Vec2 position) {
     if (!m_marker) {
         m_marker = Sprite::createOrPlaceholder("bianfu.png");
-        m_panel->addChild(m_marker, 999, kMarkerTag);
+        m_panel->addChild(m_marker, kMarkerZOrder, kMarkerTag);
     }
     m_marker->setVisible(true);
     m_marker->setPosition(position - Vec2(0, 50));

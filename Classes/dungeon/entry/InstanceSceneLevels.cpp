@@ -21,6 +21,7 @@ namespace {
 constexpr int kRowsInView = 4;
 constexpr float kBobTime = 0.3f;
 constexpr int kMarkZOrder = 3;
+constexpr int kArrowZOrder = 999;  // over every building
 constexpr Vec2 kMarkOffset{-150, 0};
 constexpr float kNameWidth = 240;
 constexpr float kRowBadgeScale = 0.65f;  // any larger, and the list cuts off the first row's
@@ -87,7 +88,7 @@ void InstanceScene::initLevelSelectUI() {
     }
     m_buildingArrow = kit::sprite("tip_arrow.png");
     m_buildingArrow->setVisible(false);
-    m_buildingBg->addChild(m_buildingArrow, 999, "flag");
+    m_buildingBg->addChild(m_buildingArrow, kArrowZOrder, "flag");
 
     m_levelListPanel = require<Widget>("level_list_panel");
     addChild(m_levelListPanel);
