@@ -193,8 +193,10 @@ void ScrollMapScene::gainItem(ScrollMapNode* node) {
     }
 }
 
-// Lets the messages of a heap of loot rise one by one.
+// Lets the messages of a heap of loot rise one by one. A question box sits on the same layer, and one that rose over it
+// would hide its top: they wait until it has been answered.
 void ScrollMapScene::checkItemInfo(float dt) {
+    if (ui().findOnScene(tag::kQuestion)) return;
     m_infoBoxTimer = m_infoBoxQueue.empty() ? 0 : m_infoBoxTimer + dt;
     if (m_infoBoxTimer < kGainMessageInterval) return;
     m_infoBoxTimer = 0;

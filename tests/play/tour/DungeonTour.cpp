@@ -1,3 +1,4 @@
+#include "castle/Services.h"
 #include "config/ids/Items.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollMapScene.h"
@@ -70,6 +71,29 @@ const Tour kDungeon("dungeon", [](Driver& driver) {
     driver.tap("btn_continue");
     driver.wait(5);
     driver.picture("dungeon-way-home");
+});
+
+// Loot picked up as a question comes up rises once it has been answered, and does not cover it.
+const Tour kLootQuestion("loot-question", [](Driver& driver) {
+    enterCastle(driver);
+    Explorer party(driver);
+    party.setOut(addTestLevel({{"<|main_door|", "group(20000:20100:20200)||", "statue(301)||>"}},
+                              enumLevelCompleteType::ClearAll));
+    party.walkTowards(first(NodeType::group)->getPositionX());
+    party.winBattle();
+    party.settle();
+    const std::size_t loot = nodesOfType(NodeType::item).size();
+    if (loot == 0) return driver.noteProblem("the monsters left no loot");
+    const bool right = nodesOfType(NodeType::item).front()->getPositionX() > Explorer::partyX();
+    driver.press(*driver.locate(right ? "Button_right" : "Button_left"));
+    driver.waitUntil([&] { return nodesOfType(NodeType::item).size() < loot; }, "a pick-up", 10);
+    services::ui().showQuestionDialog(first(NodeType::statue)->getDialogId());
+    driver.release();
+    driver.wait(1);
+    driver.picture("dungeon-loot-question");
+    if (Driver::sees("MsgInfoBox")) driver.noteProblem("a loot message covers the question");
+    driver.tap("QuestionDialog/btnClose");
+    driver.waitFor("MsgInfoBox");
 });
 
 const Tour kSecrets("dungeon-secrets", [](Driver& driver) {
