@@ -72,12 +72,14 @@ void addMark(Widget* row, Node* mark, Vec2 position, const char* name) {
     row->addChild(mark, kMarkZOrder, name);
 }
 
-// Leaves the row before it in sight too.
+// Leaves the row before it in sight too. A list that exactly fills its view stays where it is.
 void scrollToItemByHeroData(ListView* list, int row) {
+    constexpr float kSeconds = 0.05f;
     const int hiddenRows = list->getItemCount() - kRowsInView;
+    if (hiddenRows == 0) return;
     const int step = hiddenRows > 0 ? 100 / hiddenRows : 0;  // in whole percents
     const auto percent = static_cast<float>((row - 1) * step);
-    list->scrollToPercentVertical(std::clamp(percent, 0.0f, 100.0f));
+    list->scrollToPercentVertical(std::clamp(percent, 0.0f, 100.0f), kSeconds);
 }
 
 }  // namespace
