@@ -139,8 +139,45 @@ class CheckerTest(unittest.TestCase):
     def test_caption_without_a_text(self):
         widget = Mapping()
         widget.file, widget.line = "Test.yaml", 7
-        errors = problems(change=lambda facts: facts["captions"].append(("Test", "LC_title", widget)))
+        errors = problems(change=lambda facts: facts["captions"].append(("Test", "LC_title", widget, None)))
         self.assert_reported(errors, "Test.yaml", 7, "no text tesselUIText_Test_LC_title")
+
+    def test_a_translated_pack(self):
+        # A caption of the layout "Box" is two lines high: more lines than its English are welcome there.
+        widget = Mapping()
+        widget.file, widget.line = "Box.yaml", 3
+        boxed = lambda facts: facts["captions"].append(("Box", "LC_t", widget, (200, 50, 20)))
+        errors = problems({
+            "text/textconfig/zz_pack.txt": "[zz]\n"
+            "whole = Whole // 完整\n"
+            "level = Lv %d // 等级 %d\n"
+            "wall = Stone wall // 石墙\n"
+            "price = 60\n"
+            "line = One line // 一行\n"
+            "count = %d left // 剩 %d\n"
+            "[tesselUIText_Box]\n"
+            "LC_t = One // 一\n",
+            "text/textconfig/zz_pack.de.txt": "[zz]\n"
+            "level = Lv %d\n"
+            "wall = Stone wall\n"
+            "line = Eine$Zeile\n"
+            "count = Noch %s\n"
+            "[tesselUIText_Box]\n"
+            "LC_t = Eins$zwei$drei\n",
+        }, boxed)
+        expected = {
+            ("zz_pack.txt", 2, "zz_whole has no de text (a key of text/textconfig/)"),
+            ("zz_pack.de.txt", 3, "zz_wall is left in English in de"),
+            ("zz_pack.de.txt", 4, "zz_line has 2 lines in de, but 1 in English, which its box was made for"),
+            ("zz_pack.de.txt", 5, "zz_count takes (%d) in en but (%s) in de"),
+            ("zz_pack.de.txt", 7, "tesselUIText_Box_LC_t has 3 lines in de, but its box holds 2"),
+        }
+        found = {(Path(error.file).name, error.line, error.message) for error in errors if "zz_pack" in error.file}
+        self.assertEqual(found, expected)
+
+        errors = problems({"text/textconfig/zz_pack.txt": "[zz]\nlevel = Lv // 等级\n",
+                           "text/textconfig/zz_pack.de.txt": "[zz]\nlevel = Stufe\nlevel = Lv\n"})
+        self.assert_reported(errors, "zz_pack.de.txt", 3, "'zz_level' is already translated on line 2")
 
     def test_row_that_the_game_asks_for(self):
         errors = problems(change=lambda facts: facts["tables"]["buffs"].pop())

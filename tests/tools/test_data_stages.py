@@ -11,18 +11,19 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 
 from content import sound
 from content.datafiles import check_text
+from content.errors import BuildFailed
 from content.jobs import JobError, run_tool
 from content.package import Package
 from content.stages import run_stages
 
 
-def compile_sources(files):
+def compile_sources(files, stages=("tables", "texts", "datafiles")):
     with tempfile.TemporaryDirectory() as folder:
         for name, text in files.items():
             (Path(folder) / name).parent.mkdir(parents=True, exist_ok=True)
             (Path(folder) / name).write_text(text)
         package = Package(folder, runner=None)
-        run_stages(package, ("tables", "texts", "datafiles"))
+        run_stages(package, stages)
         return package.files
 
 
@@ -68,6 +69,18 @@ class TablesAndTextsTest(unittest.TestCase):
         cases = {0: "@", 10: "A" * 14 + "==@", 53: "A" * 71 + "=@", 54: "A" * 72 + "@@", 200: "A" * 72 + "@" + "A" * 26}
         for size, expected in cases.items():
             self.assertEqual(check_text(bytes(size)), expected, size)
+
+
+    def test_every_character_needs_a_face_of_each_font_or_of_the_fallback(self):
+        latin = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf"
+        wide = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+        texts = {"text/extend/a.txt": "wall = Wall // 墙\n", "text/extend/a.ru.txt": "wall = Стена\n"}
+        fonts = f"faces: {{latin: {latin}, wide: {wide}}}\naliases: {{default: latin, King_Arthur_Legend.ttf: latin}}\n"
+        compile_sources({**texts, "fonts.yaml": fonts + "fallback: [wide]\n"}, ("tables", "texts", "fonts"))
+        with self.assertRaises(BuildFailed) as failure:
+            compile_sources({**texts, "fonts.yaml": fonts + "fallback: []\n"}, ("tables", "texts", "fonts"))
+        self.assertEqual([str(error.message) for error in failure.exception.errors],
+                         ["no face of latin draws 墙 (U+5899), in wall in cn"])
 
 
 class SoundTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 """Stage: content/layouts/**/Name.yaml becomes Name.csb.
 
-Adds facts["layouts"], {name: the names of its nodes}, and facts["captions"], [(layout, widget, its source)].
+Adds facts["layouts"], {name: the names of its nodes}, and facts["captions"], [(layout, widget, its source, box)],
+where the box is (width, height, font size) for a caption that cannot grow, or else None.
 """
 
 import json
@@ -133,12 +134,14 @@ class _Compiler:
         node = {"type": kind, **({} if name is None else {"name": str(name)})}
         node.update({_TYPES[kind][key]: value for key, value in keys.items() if value is not None})
         self.names.append(node.get("name", ""))
-        if kind in ("text", "button") and str(name).startswith("LC_"):
-            self.captions.append((name, source))
 
         self._name_files(node, source)
         self._convert_values(node)
         size = self._place(node, offset, parent_size)
+        if kind in ("text", "button") and str(name).startswith("LC_"):
+            # A text without a size grows with its words, so only a button or a sized text has a box to overflow.
+            box = (*size, node["fontSize"]) if (kind == "button" or "size" in node) and size[1] > 0 else None
+            self.captions.append((name, source, box))
         if children:
             node["children"] = self.nodes(Sequence(children).placed_like(source), node.get("innerSize", size))
         return node

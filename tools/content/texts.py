@@ -1,6 +1,7 @@
 """Stage: the text packs and the list of refused words.
 
-Adds facts["texts"], {language: {"LC_SHEET_key": text}}, and completes facts["words"], which the tables begin.
+Adds facts["texts"], {language: {"LC_SHEET_key": text}}, and facts["kept_words"], {language or None for all:
+{word}}, the English words that a translation may keep; completes facts["words"], which the tables begin.
 """
 
 import re
@@ -32,6 +33,7 @@ def build(package):
         for language in languages
     }
     package.add("config/dirty.key", _refused_words(package))
+    package.facts["kept_words"] = _kept_words(package)
 
 
 def _read_file(package, words, path):
@@ -90,3 +92,22 @@ def pack(strings):
 def _refused_words(package):
     lines = (line for path in package.find("text/refused-words.txt") for line in path.read_text("utf-8").splitlines())
     return "".join(f"{line}\n" for line in lines if line and not line.startswith("#"))
+
+
+def _kept_words(package):
+    """Words one a line; those below a [language] are kept in that language alone."""
+    kept, language = {None: set()}, None
+    for path in package.find("text/kept-words.txt"):
+        for number, line in enumerate(path.read_text("utf-8").splitlines(), 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            if section := _SECTION.fullmatch(line):
+                language = section[1]
+                if language not in LANGUAGES:
+                    package.report(path, number, f"'{language}' is not a language")
+            elif " " in line:
+                package.report(path, number, "expected one word a line")
+            else:
+                kept.setdefault(language, set()).add(line.lower())
+    return kept

@@ -20,9 +20,11 @@ class Text:
     file: str
     line: int
     by_language: dict = field(default_factory=dict)
+    # (file, line) of each translation, for errors about one language
+    places: dict = field(default_factory=dict)
 
-    def error(self, message):
-        return SourceError(self.file, self.line, message)
+    def error(self, message, language=None):
+        return SourceError(*self.places.get(language, (self.file, self.line)), message)
 
 
 def unquote(text):
@@ -67,7 +69,12 @@ class Words:
     def translate(self, sheet, key, language, source, file, line):
         if key not in self.sheets[sheet]:
             raise SourceError(file, line, f"the {sheet} sheet has no text '{key}' to translate")
-        self.sheets[sheet][key].by_language[language] = unquote(source)
+        text = self.sheets[sheet][key]
+        if first := text.places.get(language):
+            where = f"on line {first[1]}" if first[0] == file else f"in {first[0]}"
+            raise SourceError(file, line, f"'{key}' is already translated {where}")
+        text.by_language[language] = unquote(source)
+        text.places[language] = (file, line)
 
     def languages(self):
         written = {language for _, _, text in self for language in text.by_language}

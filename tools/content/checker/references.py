@@ -115,6 +115,6 @@ _ROW_CHECKS = {
 
 def _captions(catalogue):
     texts = catalogue.facts["words"].sheets["textconfig"]
-    for layout, widget, source in catalogue.facts["captions"]:
+    for layout, widget, source, _ in catalogue.facts["captions"]:
         if (key := f"tesselUIText_{layout}_{widget}") not in texts:
             yield source.error(f"there is no text {key}")

@@ -13,9 +13,13 @@ def check(catalogue):
         for language, version in text.by_language.items():
             if placeholders(version) != expected:
                 found = placeholders(version)
-                yield text.error(f"{key} takes ({' '.join(expected)}) in en but ({' '.join(found)}) in {language}")
+                yield text.error(
+                    f"{key} takes ({' '.join(expected)}) in en but ({' '.join(found)}) in {language}", language
+                )
             if "LC" in version:
-                yield text.error(f"{key} contains 'LC' in {language}, so the game would take it for a missing text")
+                yield text.error(
+                    f"{key} contains 'LC' in {language}, so the game would take it for a missing text", language
+                )
 
     tips = catalogue.facts["words"].sheets["loading"]
     numbered = {f"TIP_{number}" for number in range(1, len(tips) + 1)}
