@@ -1,6 +1,7 @@
 #include "engine/animation/Armature.h"
 
 #include "engine/animation/ArmatureData.h"
+#include "engine/base/Callback.h"
 
 namespace engine {
 namespace {
@@ -114,7 +115,7 @@ void Armature::update(float dt) {
     m_playing = false;
     m_complete = true;
     const std::string ended = std::exchange(m_movement, {});
-    if (const auto handler = m_onComplete) handler(ended);
+    callKept(m_onComplete, ended);
 }
 
 std::vector<Pose> Armature::localPoses() const {

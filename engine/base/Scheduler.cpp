@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/base/Callback.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -108,9 +109,8 @@ void Scheduler::stepTimers(float dt) {
         if (timer.elapsed + kTimeSlack < timer.interval) continue;
 
         const RefPtr<const Object> keepAlive = timer.owner;
-        const auto callback = timer.callback;
         if (!timer.repeats) timer.owner = nullptr;
-        callback(std::exchange(timer.elapsed, 0));
+        callKept(timer.callback, std::exchange(timer.elapsed, 0));
     }
 
     // A callback's captures may own objects whose death looks at the list, so they die after it is in order.

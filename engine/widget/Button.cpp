@@ -1,5 +1,7 @@
 #include "engine/widget/Button.h"
 
+#include "engine/base/Callback.h"
+
 namespace engine {
 namespace {
 
@@ -130,7 +132,7 @@ void CheckBox::setContentSize(Size size) {
 
 void CheckBox::onClicked() {
     setSelected(!isSelected());
-    if (const auto handler = m_toggleHandler) handler(isSelected());
+    callKept(m_toggleHandler, isSelected());
 }
 
 Widget* CheckBox::createCopy() const {

@@ -1,5 +1,6 @@
 #include "engine/widget/EditBox.h"
 
+#include "engine/base/Callback.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
@@ -114,7 +115,7 @@ bool EditBox::handleKey(Key key) {
     }
     blur();
     const RefPtr<EditBox> keepAlive = this;
-    if (const auto handler = m_returnHandler; handler && key == Key::Enter) handler();
+    if (key == Key::Enter) callKept(m_returnHandler);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/widget/ScrollView.h"
 
+#include "engine/base/Callback.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
 
@@ -82,7 +83,7 @@ Vec2 ScrollView::alongDirection(Vec2 offset) const {
 }
 
 void ScrollView::emit(ScrollEvent event) {
-    if (const auto handler = m_scrollHandler) handler(event);
+    callKept(m_scrollHandler, event);
 }
 
 void ScrollView::moveInner(Vec2 position) {

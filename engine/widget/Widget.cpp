@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/base/Callback.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
@@ -120,7 +121,7 @@ void Widget::onTouchEnded(const Touch& touch) {
     callTouchHandler(TouchPhase::Ended);
     if (!m_enabled) return;
     onClicked();
-    if (const ClickHandler handler = m_clickHandler) handler(this);
+    callKept(m_clickHandler, this);
 }
 
 void Widget::onTouchCancelled(const Touch& touch) {
@@ -136,7 +137,7 @@ void Widget::onExit() {
 }
 
 void Widget::callTouchHandler(TouchPhase phase) {
-    if (const TouchHandler handler = m_touchHandler) handler(this, phase);
+    callKept(m_touchHandler, this, phase);
 }
 
 void Widget::notifyAncestors(TouchPhase phase, Widget& sender, const Touch& touch) {

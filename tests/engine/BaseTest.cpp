@@ -110,3 +110,15 @@ TEST_F(Timers, AOneShotMaySetItselfAgainOrFreeItsOwner) {
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(Object::liveObjectCount(), objects - 1);
 }
+
+TEST_F(Timers, ARepeatingCallbackKeepsWhatItCounts) {
+    std::vector<int> steps;
+    Node* node = Node::create();
+    scene()->addChild(node);
+    node->schedule("count", 0.1f, [&, step = 0](float) mutable {
+        steps.push_back(++step);
+        if (step == 3) node->unschedule("count");
+    });
+    wait(1);
+    EXPECT_THAT(steps, ElementsAre(1, 2, 3));
+}

@@ -142,6 +142,25 @@ TEST_F(Widgets, AButtonsStatesAreSeparate) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(Widgets, HandlersKeepWhatTheyCountAndMayReplaceThemselves) {
+    std::vector<int> began;
+    std::vector<std::string> clicks;
+    Button* button = Button::create();
+    button->setContentSize({100, 100});
+    button->onTouch([&, presses = 0](Widget*, TouchPhase phase) mutable {
+        if (phase == TouchPhase::Began) began.push_back(++presses);
+    });
+    button->onClick([&](Widget* sender) {
+        clicks.push_back("first");
+        sender->onClick([&](Widget*) { clicks.push_back("second"); });
+    });
+    scene()->addChild(button);
+
+    for (int i = 0; i < 3; ++i) tap({0, 0});
+    EXPECT_THAT(began, ElementsAre(1, 2, 3));
+    EXPECT_THAT(clicks, ElementsAre("first", "second", "second"));
+}
+
 TEST_F(Widgets, ThePageViewKeepsItsPageThroughARebuild) {
     PageView* pages = PageView::create({100, 100});
     scene()->addChild(pages);
