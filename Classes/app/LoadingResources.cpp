@@ -169,7 +169,8 @@ void Loading::addDungeonPack() {
     if (getDungeonType() <= kLastThemeWithHiddenRooms) addPvrPlist2LoadList(kHiddenRoomPack, kCompressedPack);
 }
 
-// Starts the next entry, unless one is still under way. A missing file is passed over.
+// Starts the next entry, unless one is still under way, and then moves the bar. A missing file is passed over.
+// The bar moves only here: a background load that finishes leaves it where it was until the next start.
 void Loading::loadAssets() {
     if (std::exchange(m_busy, true)) return;
     const auto [path, kind] = m_queue[m_loadedCount];
@@ -189,11 +190,11 @@ void Loading::loadAssets() {
             done();
         });
     }
+    // The bar moves in whole percents.
+    progressTo(static_cast<float>(m_loadedCount * 100 / m_queue.size()));
 }
 
 void Loading::increaseAssetLoadCount() {
     m_busy = false;
-    // The bar moves in whole percents.
-    const std::size_t percent = ++m_loadedCount * 100 / m_queue.size();
-    progressTo(static_cast<float>(percent));
+    ++m_loadedCount;
 }

@@ -55,6 +55,7 @@ EnumJumpType destinationOf(enumQuitStatus status) {
         case enumQuitStatus::Exploring: return JUMP_DUNGEON_RESUME;
         case enumQuitStatus::InBattle: return JUMP_BATTLE_RESUME;
         case enumQuitStatus::Settling: return JUMP_SETTLEMENT_RESUME;
+        // Only a damaged save holds another status; staying on the title would lock the player out for good.
         default: return JUMP_CASTLE;
     }
 }

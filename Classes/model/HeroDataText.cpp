@@ -77,9 +77,11 @@ std::string HeroData::getSerialStrByCharactor() const {
     return text;
 }
 
+// The list ends at its first empty entry: whatever a damaged row holds after it is not read.
 void HeroData::setCharactorBySerialStr(const std::string& text) {
-    for (const int id : text::splitInts(text)) {
-        if (id > 0) addCharactorById(id);
+    for (const std::string& piece : text::split(text, ":")) {
+        if (piece.empty()) return;
+        if (const int id = text::toInt(piece); id > 0) addCharactorById(id);
     }
 }
 

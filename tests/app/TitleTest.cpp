@@ -250,6 +250,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Jump{JUMP_CASTLE_FROM_SETTLEMENT, kSettlement, kTown, {"castle"}},
                     Jump{JUMP_CASTLE_FROM_DUNGEON, kRun, kTown, {"castle"}, kRunPacks}));
 
+TEST(LoadingScreen, MovesTheBarAsEachEntryStartsAndNotAsTheLastOneFinishes) {
+    playGame([](Driver& driver) {
+        play::enterCastle(driver);
+        RefPtr<ProgressBar> bar;
+        std::vector<float> shown;
+        driver.beforeEachStep([&] {
+            if (!bar) bar = Driver::find<ProgressBar>("ProgressBar");
+            if (bar && (shown.empty() || shown.back() != bar->getPercentage())) shown.push_back(bar->getPercentage());
+        });
+        Loading::gotoLoadingScene(JUMP_DUNGEON_SELECT);
+        driver.waitFor(kRegion);
+        driver.beforeEachStep(nullptr);
+        ASSERT_GE(shown.size(), 3U);
+        EXPECT_TRUE(std::ranges::is_sorted(shown));
+        EXPECT_LT(shown.back(), 100) << "the last entry loads in the background, and no entry starts after it";
+    });
+}
+
 TEST(LoadingScreen, StillLeavesWhenTheDoorOpensFasterThanTheShortestStay) {
     playGame([](Driver& driver) {
         play::prepareVeteran(driver);

@@ -107,12 +107,12 @@ TEST_F(Hero, ADamagedTextLosesOnlyItsDamagedEntry) {
 
     HeroData* read = HeroData::create(kFighter, 1);
     read->setSkillBySerialStr("1_2:-1:x_y::3:987654_1:4_1", -1);
-    read->setCharactorBySerialStr("101::x:202:101:");
+    read->setCharactorBySerialStr("101:x:202:101::303:");
     read->setEquipmentBySerialStr("0_:junk:x_" + sword + ":99_" + sword + ":-3_1:2_555:1_" + sword);
     read->setMapPropertyByStr("7");
 
     EXPECT_EQ(read->getSerialStrBySkill(), "1_2:4_1:");
-    EXPECT_EQ(read->getSerialStrByCharactor(), "101:202:");
+    EXPECT_EQ(read->getSerialStrByCharactor(), "101:202:") << "the traits end at their first empty entry";
     EXPECT_EQ(read->getSerialStrByEquipment(), "0_:1_" + sword + ":2_:3_:4_:5_:6_:");
     EXPECT_EQ(read->getMapPropertyStr(), "0_10.000000_10.000000");
 }
