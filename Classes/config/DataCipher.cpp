@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/BuildSettings.h"
+
 namespace {
 
 using Words = std::vector<std::uint32_t>;
 
-constexpr std::string_view kDigitTable = "q#Wz!mK+r@";
+static_assert(sizeof(build_settings::kDataKeyDigits) == 11, "the data key's digit table needs one character a digit");
+
 constexpr std::size_t kKeyWords = 4;
 constexpr std::uint32_t kDelta = 0x9E3779B9;
 
@@ -44,7 +47,7 @@ void decipherBlock(Words& block, const Words& key) {
 
 std::string getBase74(std::string storedKey) {
     for (int digit = 0; digit < 10; ++digit) {
-        std::ranges::replace(storedKey, static_cast<char>('0' + digit), kDigitTable[digit]);
+        std::ranges::replace(storedKey, static_cast<char>('0' + digit), build_settings::kDataKeyDigits[digit]);
     }
     return storedKey;
 }

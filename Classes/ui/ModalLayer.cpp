@@ -7,7 +7,7 @@ using namespace engine;
 namespace {
 
 constexpr Color kDim{0, 0, 0, 128};
-// The tap that opened the dialog must not close it again.
+// The layer starts listening a moment late, so that the tap that opened the dialog cannot close it again.
 constexpr float kDeafSeconds = 0.1f;
 
 }  // namespace
@@ -24,12 +24,7 @@ bool ModalLayer::init(ModalLayerAgent* agent) {
     if (!initWithColor(kDim)) return false;
     m_agent = agent;
     if (agent) agent->setModalLayer(this);
-    // Nor may a quick second tap get past the layer, and close the screen that waits for the dialog's answer.
-    const int deafListener = addTouchListener({.began = [](const Touch&) { return true; }, .swallow = true});
-    scheduleOnce("listen", kDeafSeconds, [this, deafListener] {
-        removeTouchListener(deafListener);
-        listenForTouches(true);
-    });
+    scheduleOnce("listen", kDeafSeconds, [this] { listenForTouches(true); });
     return true;
 }
 

@@ -35,6 +35,11 @@ protected:
     TempFolder m_package;
 };
 
+TEST(DataCipher, TheKeysDigitsStandForTheCharactersOfTheirSetting) {
+    EXPECT_EQ(getBase74("0123456789"), build_settings::kDataKeyDigits);
+    EXPECT_EQ(getBase74("key-9"), std::string("key-") + build_settings::kDataKeyDigits[9]);
+}
+
 // Both ciphertexts in this file were made with another implementation of the cipher.
 TEST(DataCipher, DeciphersAKnownVectorAndRefusesAnyDamageToIt) {
     const std::string key = "0123456789abcdef";

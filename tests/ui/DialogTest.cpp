@@ -53,9 +53,16 @@ TEST_F(Dialogs, AScaledDialogLandsOnItsPointAndPopsToItsScale) {
 }
 
 TEST_F(Dialogs, OnlyALateTapOutsideClosesAConfirmation) {
-    int answers = 0;
+    int answers = 0, below = 0;
+    Button* under = Button::create();
+    under->setContentSize({20, 20});
+    under->setPosition(kOutside);
+    under->onClick([&] { ++below; });
+    screen()->addChild(under);
     kit::confirm({.text = "?", .onYes = [&] { ++answers; }, .onNo = [&] { ++answers; }, .tag = 1});
     tap(kOutside);
+    EXPECT_EQ(below, 1) << "an early tap passes through the layer";
+    EXPECT_NE(ui().getDialogByTag(1), nullptr);
     wait(0.2f);
     tap(winSize().center());
     EXPECT_NE(ui().getDialogByTag(1), nullptr);
@@ -64,6 +71,7 @@ TEST_F(Dialogs, OnlyALateTapOutsideClosesAConfirmation) {
     EXPECT_EQ(ui().getDialogByTag(1), nullptr);
     EXPECT_FALSE(isDimmed());
     EXPECT_EQ(answers, 0);
+    EXPECT_EQ(below, 1);
 }
 
 TEST_F(Dialogs, ADialogRemovedWithoutHidingTakesItsLayerAlong) {
