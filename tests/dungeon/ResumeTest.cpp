@@ -42,11 +42,15 @@ std::string describeRun() {
     for (const auto& [key, nodes] : map.getDungeonContainer()) {
         if (map.isEndless() && key != scene.getcurrentFloor()) continue;
         for (const ScrollMapNode* node : nodes) {
-            const ItemObject* found = node->getItemGameObject() ? node->getItemGameObject()->getItem() : nullptr;
-            state += formatText("%d: type %d unit %d at %d, used %d, unlocked %d, fighting %d, %d of quality %d\n", key,
+            ItemObject* found = node->getItemGameObject() ? node->getItemGameObject()->getItem() : nullptr;
+            const EquipmentObject* piece = found ? found->asEquipment() : nullptr;
+            state += formatText("%d: type %d unit %d at %d, used %d, unlocked %d, fighting %d, %d of quality %d", key,
                                 node->getType(), node->getUnitId(), static_cast<int>(node->getPositionX()),
                                 node->getIsUsed(), node->getIsUnlocked(), node->getIsChildInBattle(),
                                 found ? found->getCount() : 0, found ? found->getQuality() : 0);
+            if (piece) state += formatText(" with luck %.0f", piece->getProperty(EnumBaseProperty::Luck));
+            if (piece) state += formatText(" and penetration %.0f", piece->getProperty(EnumBaseProperty::Penetration));
+            state += "\n";
         }
     }
     for (const RoundActor* fighter : scene.everyone()) {
@@ -86,6 +90,8 @@ TEST(Resume, KeepsLootLeversAndLinks) {
             party.use(first(NodeType::controller));
             party.use(first(NodeType::up_door));
             EquipmentObject* piece = DropsManager::getFixLevelEquipment(4, IQEpic, enumDropFrom::DFEvent, 0);
+            piece->setProperty(EnumBaseProperty::Luck, 7);
+            piece->setProperty(EnumBaseProperty::Penetration, 3);
             presentation().dropItems({1200, 0}, {ItemObject::create(item::kGold, 345), piece});
             driver.wait(2);
         },

@@ -80,7 +80,8 @@ public:
     static int getTaskRewardLv(int taskId, int targetId);
 
     // ---- Items
-    static ItemObject* createItemObject(int unitId, int count, int level, int quality);
+    static ItemObject* createItemObject(int unitId, int count, int level, int quality, int luck = 0,
+                                        int penetration = 0);
     static ItemObject* getRandomSkillBook();
     static ItemObject* getRandomFood(EnumItemQuality quality);
     // A unit id.

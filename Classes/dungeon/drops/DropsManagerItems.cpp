@@ -98,9 +98,9 @@ void openLuckyBox(int level, Loot& loot) {
 
 }  // namespace
 
-ItemObject* DropsManager::createItemObject(int unitId, int count, int level, int quality) {
+ItemObject* DropsManager::createItemObject(int unitId, int count, int level, int quality, int luck, int penetration) {
     if (ItemObject::getItemType(unitId) == EnumItemType::Equipment)
-        return EquipmentObject::create(unitId, level, quality);
+        return EquipmentObject::create(unitId, level, quality, luck, penetration);
     return ItemObject::create(unitId, count);
 }
 

@@ -46,6 +46,8 @@ void writeNode(const ScrollMapNode& node, rogue::MapNode& record) {
     if (node.getType() == NodeType::item) {
         record.set_count(node.getItemCount());
         record.set_quality(node.getItemQuality());
+        record.set_luck(node.getItemLuck());
+        record.set_penetration(node.getItemPenetration());
     }
 }
 
@@ -62,6 +64,8 @@ MapNodeConfig configOf(const rogue::MapNode& record) {
             .level = record.level(),
             .count = record.count(),
             .quality = record.quality(),
+            .luck = record.luck(),
+            .penetration = record.penetration(),
             .isUsed = record.is_used(),
             .x = static_cast<float>(record.x()),
             .y = static_cast<float>(record.y()),

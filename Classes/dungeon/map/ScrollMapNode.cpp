@@ -6,6 +6,7 @@
 #include "battle/view/CommonBar.h"
 #include "config/ids/Devices.h"
 #include "dungeon/Services.h"
+#include "model/EquipmentObject.h"
 #include "model/ItemGameObject.h"
 
 using namespace engine;
@@ -79,6 +80,10 @@ bool ScrollMapNode::init(ItemGameObject* icon) {
     m_level = object.getLevel();
     m_config.count = object.getCount();
     m_config.quality = object.isEquipment() ? object.getQuality() : IQAny;
+    if (const EquipmentObject* piece = icon->getItem()->asEquipment()) {
+        m_config.luck = static_cast<int>(piece->getProperty(EnumBaseProperty::Luck));
+        m_config.penetration = static_cast<int>(piece->getProperty(EnumBaseProperty::Penetration));
+    }
     m_itemGameObject = icon;
     m_isTextureBound = true;
     addChild(icon->getNode(), 1, kBodyTag);
@@ -237,8 +242,8 @@ void ScrollMapNode::bindMonster() {
 }
 
 void ScrollMapNode::bindItem() {
-    m_itemGameObject =
-        ItemGameObject::create(DropsManager::createItemObject(m_unitId, m_config.count, m_level, m_config.quality));
+    m_itemGameObject = ItemGameObject::create(DropsManager::createItemObject(
+        m_unitId, m_config.count, m_level, m_config.quality, m_config.luck, m_config.penetration));
     if (!m_itemGameObject) return;
     m_itemGameObject->setBgVisible(false);
     m_itemGameObject->setCountLabel(1);

@@ -16,8 +16,10 @@ struct MapNodeConfig {
     enumMapNodeType type = enumMapNodeType::slot;
     int unitId = 0;  // device, monster or item; a chest, box or pack without one rolls it by luck
     int level = 1;
-    int count = 1;     // of an item
-    int quality = -1;  // of equipment; -1 is the prototype's own
+    int count = 1;        // of an item
+    int quality = -1;     // of equipment; -1 is the prototype's own
+    int luck = 0;         // of equipment, as rolled when it dropped
+    int penetration = 0;  // the same
     bool isUsed = false;
     float x = 0;
     float y = 0;
@@ -55,6 +57,8 @@ public:
     ItemGameObject* getItemGameObject() const;
     int getItemCount() const { return m_config.count; }
     int getItemQuality() const { return m_config.quality; }
+    int getItemLuck() const { return m_config.luck; }
+    int getItemPenetration() const { return m_config.penetration; }
     bool IsBgDoor() const;
     static bool IsUseArmature(enumMapNodeType type);
 
