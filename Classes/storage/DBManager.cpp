@@ -136,11 +136,39 @@ bool DBManager::openSave() {
     settleStagedFiles();
     if (!openDB()) return false;
     // Opening has created a missing file, empty; so has a first start that was cut short.
-    if (isEmptyFile(getDBFilePath()) || checkHasPassword()) setPassword();
+    const bool isPlain = !isEmptyFile(getDBFilePath()) && !checkHasPassword();
+    if (!isPlain) setPassword();
     const bool storedByStep = std::exchange(m_storesByStep, false);
-    if (!createMissingTables()) closeDB();
+    if (!isWhole() || (isPlain && !encipherInPlace()) || !createMissingTables()) closeDB();
     m_storesByStep = storedByStep;
     return isOpenDB();
+}
+
+// Reads every page, so that a damaged one is found now rather than as a lost roster once play has gone on.
+bool DBManager::isWhole() {
+    const RowList verdict = excuteQuery("PRAGMA quick_check;");
+    const bool whole = dataRows(verdict).size() == 1 && dataRows(verdict).front().text("integrity_check") == "ok";
+    if (!whole) engine::logLine("the save is damaged and is left as it is");
+    return whole;
+}
+
+// A plain save is copied into an enciphered one beside it, which then takes its place.
+bool DBManager::encipherInPlace() {
+    const std::string path = getDBFilePath();
+    const std::string enciphered = path + ".enciphered";
+    engine::files::remove(enciphered);
+    const bool copied = excuteUpdate("ATTACH DATABASE ? AS enciphered KEY ?;", false,
+                                     {enciphered, std::string(kPassphrase)}) == SQLITE_OK &&
+                        excuteUpdate("SELECT sqlcipher_export('enciphered');") == SQLITE_OK;
+    excuteUpdate("DETACH DATABASE enciphered;");
+    closeDB();
+    if (!copied || !engine::files::rename(enciphered, path)) {
+        engine::files::remove(enciphered);
+        return false;
+    }
+    if (!openDB()) return false;
+    setPassword();
+    return true;
 }
 
 // Also proves that the file can be read and written: otherwise the exclusive lock is refused.

@@ -33,8 +33,8 @@ public:
     void resetPassword();
     bool checkHasPassword();
     bool createTable(bool second = false);  // drops and creates all six
-    // Opens and keys the save, creating the file and any table it lacks. A file that cannot be read is left closed
-    // and untouched.
+    // Opens and keys the save, creating the file and any table it lacks; a plain one is enciphered first. A file that
+    // cannot be read, or has a damaged page, is left closed and untouched.
     bool openSave();
 
     // ---- Statements. `values` are bound to the "?" of the text. ----
@@ -102,6 +102,8 @@ private:
     void settleStagedFiles() const;
     bool isOutermostBatch(int depth) const { return depth <= 1 && !m_step; }
     sqlite3*& handle(bool second) { return second ? m_second : m_main; }
+    bool isWhole();
+    bool encipherInPlace();
     bool createMissingTables();
     bool rebuildSecond(const std::map<std::string, std::vector<table_text::Record>>& tables);
     bool putInPlace(const char* incoming, const char* parkedAs);

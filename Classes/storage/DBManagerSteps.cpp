@@ -15,8 +15,10 @@ namespace {
 
 constexpr char kStagedSuffix[] = ".staged";
 
+// A damaged file refuses like a failing disk: what the step wrote after it cannot be trusted to belong with the rest.
 bool isDiskFault(int code) {
-    return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY;
+    return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY ||
+           code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 }  // namespace

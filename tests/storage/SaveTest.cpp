@@ -83,13 +83,63 @@ TEST_F(Save, MissingTablesAreAddedAndAnEmptyFileIsEnciphered) {
     EXPECT_FALSE(readsInShell(""));
 }
 
-TEST_F(Save, AnUnencipheredFileIsUsedAsItIs) {
+TEST_F(Save, AnUnencipheredFileIsEncipheredInPlace) {
     m_db.closeDB();
     files::remove(m_db.getDBFilePath());
     ASSERT_TRUE(m_db.openDB() && m_db.createTable() && KeyValueDAO::saveValue("plain", "yes"));
     ASSERT_TRUE(m_db.openSave());
     EXPECT_EQ(KeyValueDAO::loadValue("plain"), "yes");
-    EXPECT_TRUE(readsInShell(""));
+    EXPECT_TRUE(KeyValueDAO::saveValue("later", "too"));
+    m_db.closeDB();
+    EXPECT_FALSE(readsInShell(""));
+    EXPECT_TRUE(readsInShell(build_settings::kSavePassphrase));
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_EQ(KeyValueDAO::loadValue("later"), "too");
+}
+
+// A damaged page may be one that no query of the title reads, so it would show later as a roster or lessons gone.
+TEST_F(Save, AFileWithAnyDamagedPageIsLeftClosedAndUntouched) {
+    HeroData* hero = HeroData::create(10000, 3);
+    for (int id = 1; id <= 40; ++id) {
+        hero->setGlobalId(id);
+        ASSERT_TRUE(HeroDAO::insertHero(hero, false, ""));
+    }
+    m_db.closeDB();
+    const std::string sound = *files::read(m_db.getDBFilePath());
+    const std::size_t pageSize = 1024;
+    ASSERT_GT(sound.size() / pageSize, 8u);
+    for (std::size_t page = 0; page < sound.size() / pageSize; ++page) {
+        std::string damaged = sound;
+        damaged[page * pageSize + pageSize / 2] ^= 0x10;
+        reopenWith(damaged);
+        EXPECT_FALSE(m_db.isOpenDB()) << "page " << page;
+        m_db.closeDB();
+        EXPECT_EQ(files::read(m_db.getDBFilePath()), damaged) << "page " << page;
+    }
+    reopenWith(sound);
+    EXPECT_TRUE(m_db.isOpenDB());
+}
+
+// The page goes bad while the game runs: the step it spoils is refused whole.
+TEST_F(Save, AStepThatMeetsADamagedPageIsNotStored) {
+    HeroData* hero = HeroData::create(10000, 3);
+    hero->setName(std::string(600, 'n'));
+    for (int id = 1; id <= 60; ++id) {
+        hero->setGlobalId(id);
+        ASSERT_TRUE(HeroDAO::insertHero(hero, false, ""));
+    }
+    ASSERT_EQ(m_db.excuteUpdate("PRAGMA cache_size=10"), 0);
+    m_db.setStoresByStep(true);
+    std::string bytes = *files::read(m_db.getDBFilePath());
+    bytes[bytes.size() / 2] ^= 0x10;
+    m_dataDir.write(save_file::kMain, bytes);
+
+    KeyValueDAO::saveValue("before", "1");
+    EXPECT_NE(m_db.excuteUpdate("UPDATE Hero SET Level=1 WHERE HeroName=''"), 0);
+    KeyValueDAO::saveValue("after", "1");
+    EXPECT_FALSE(m_db.storeStep());
+    m_db.setStoresByStep(false);
+    EXPECT_EQ(KeyValueDAO::loadValue("before") + KeyValueDAO::loadValue("after"), "");
 }
 
 TEST_F(Save, ARefusedCommitIsReportedAndRolledBack) {
