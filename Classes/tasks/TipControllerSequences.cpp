@@ -57,7 +57,7 @@ void TipController::loadSkilltrainTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_skilltrain_01", 2},
         {"ui_panel/Sprite_3_2", {}, "tip_skilltrain_02", 3},
-        {"upgrade_panel/Button_upgrade", {}, "tip_skilltrain_03", kFinished},
+        {"upgrade_panel/Button_upgrade", {0.35f, -0.5f}, "tip_skilltrain_03", kFinished},
     };
     loadSequence("is_skilltrain_tip_showed", root, steps);
 }

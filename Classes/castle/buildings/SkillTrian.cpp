@@ -57,6 +57,11 @@ void showCosts(const Node* panel, bool needs, bool atMaximum) {
     }
 }
 
+std::string bookName(int bookId) {
+    const baseItemInfo* book = GameData::getItemInfoFromMap(bookId);
+    return book ? strings().getStringURI(book->local_name) : "";
+}
+
 Text* createLine(const std::string& words, Color color) {
     Text* line = Text::create(words, strings().getFontName(), skill_text::kFontSize);
     line->setTextColor(color);
@@ -204,13 +209,18 @@ void SkillTrian::writeCosts(Node* panel, const SkillData& skill) const {
         if (panel->find(name)) writeText(panel, name, figure, met ? kit::kGood : kit::kBad);
     };
     const int books = supplies::count(cost.bookId);
-    need("priceNum", std::to_string(cost.gold), profile().getGold() >= cost.gold);
-    need("txt_book_need", formatText("%d/%d", books, cost.books), books >= cost.books);
-    need("txt_need_herolv", std::to_string(cost.heroLevel), m_selectedHero->getLevel() >= cost.heroLevel);
+    const bool goldMet = profile().getGold() >= cost.gold;
+    const bool booksMet = books >= cost.books;
+    const bool levelMet = m_selectedHero->getLevel() >= cost.heroLevel;
+    need("priceNum", std::to_string(cost.gold), goldMet);
+    need("txt_book_need", formatText("%d/%d", books, cost.books), booksMet);
+    need("txt_need_herolv", std::to_string(cost.heroLevel), levelMet);
 
-    const baseItemInfo* book = GameData::getItemInfoFromMap(cost.bookId);
-    kit::setText(panel->find("lc_txt_book_name"), book ? strings().getStringURI(book->local_name) : "");
+    kit::setText(panel->find("lc_txt_book_name"), bookName(cost.bookId));
     showCosts(panel, !skill.isReachMax(), skill.isReachMax());
+    // A red figure dims the button; pressing it still says what is missing.
+    if (auto* train = dynamic_cast<Button*>(panel->find("Button_upgrade")))
+        train->setBright(goldMet && booksMet && levelMet && !skill.isReachMax());
     writeText(m_uiPanel, "LC_skill_name", nameOf(skill))->setVisible(true);
 }
 
@@ -273,7 +283,8 @@ void SkillTrian::payForLevelUp() {
     if (m_selectedHero->getLevel() < cost.heroLevel)
         return toastTitle(kit::msgText("heroLevelNotEnough"), kRefusalHeight);
     if (profile().getGold() < cost.gold) return toastTitle(kit::msgText("moneyNotEnough"), kRefusalHeight);
-    if (!supplies::take(cost.bookId, cost.books)) return kit::toastMsg("notEnoughBook", kRefusalHeight);
+    if (!supplies::take(cost.bookId, cost.books))
+        return kit::toast(formatText(kit::msgText("notEnoughBook"), bookName(cost.bookId)), kRefusalHeight);
 
     profile().gainGold(-cost.gold);
     skill->setLevel(skill->getSkillLevel() + 1);

@@ -211,7 +211,14 @@ TEST(TrainingGround, NamesWhatIsMissingThenTakesBooksFromBagAndWarehouse) {
         skill.setLevel(3);
         openBuilding(driver, building::kTraining, "SkillTrian");
         tapHead(driver, 0);
-        const auto isRefusedWith = [&](const char* key) { return driver.tap("Button_upgrade") && isTold(key); };
+        // Looked at after the figures are written again, as a skill's touch does.
+        const auto looksReady = [&] {
+            driver.tap("Sprite_3_1");
+            return Driver::find<Button>("upgrade_panel/Button_upgrade")->isBright();
+        };
+        const auto isRefusedWith = [&](const char* key, const auto&... arguments) {
+            return !looksReady() && driver.tap("Button_upgrade") && isTold(key, arguments...);
+        };
 
         hero(0).setLevel(6);
         EXPECT_TRUE(isRefusedWith("heroLevelNotEnough"));
@@ -220,10 +227,11 @@ TEST(TrainingGround, NamesWhatIsMissingThenTakesBooksFromBagAndWarehouse) {
         EXPECT_TRUE(isRefusedWith("moneyNotEnough"));
         setGold(100000);
         giveItem(book, 3);
-        EXPECT_TRUE(isRefusedWith("notEnoughBook"));
+        EXPECT_TRUE(isRefusedWith("notEnoughBook", "Articles of the Order"));
         EXPECT_EQ(inBag(book), 3);
 
         giveItem(book, 50, ContainerWareHouse);
+        EXPECT_TRUE(looksReady());
         doubleTap(driver, "Button_upgrade");
         EXPECT_EQ(skill.getSkillLevel(), 4);
         EXPECT_EQ(gold(), 100000 - SkillTrian::getUpdateSkillGold(7));
