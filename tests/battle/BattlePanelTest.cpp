@@ -1,7 +1,9 @@
 #include "app/Messages.h"
+#include "battle/flow/HeroTalkManager.h"
 #include "battle/view/BattleUIManager.h"
 #include "battle/view/HeroTalkDialog.h"
 #include "battle/view/HpBar.h"
+#include "config/StringManager.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/battle/BattleFixture.h"
 #include "ui/CastleUIManager.h"
@@ -144,6 +146,15 @@ TEST_F(BattleWidgets, TheHealthBarsTrailWaitsToBeToldAndAlwaysSettles) {
     bar->updateValue(60, true, true);  // a heal that lands after a harder hit
     wait(1);
     EXPECT_EQ(shown(), std::pair(60, 60));
+}
+
+TEST_F(BattleWidgets, AHeroSaysHisLinesInTheLanguageInForce) {
+    const HeroTalkManager* talk = HeroTalkManager::sharedInstance();
+    StringManager::sharedInstance()->switchPack("cn");
+    EXPECT_EQ(talk->getHeroTalk(10000, HeroSituation::Dead), "告诉他们，我没退。");
+    StringManager::sharedInstance()->switchPack("en");
+    EXPECT_EQ(talk->getHeroTalk(10000, HeroSituation::Dead), "Tell them I stood.");
+    EXPECT_EQ(talk->getHeroTalk(99999, HeroSituation::Dead), "");
 }
 
 TEST_F(BattleWidgets, ABubbleTypesWholeCharactersAndThenSaysSo) {

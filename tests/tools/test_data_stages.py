@@ -63,7 +63,19 @@ class TablesAndTextsTest(unittest.TestCase):
         self.assertEqual(sheet(files, "textconfig", "de"), {"msgInfo_yes": "Ja", "msgInfo_level": "Level "})
         self.assertNotIn("text/textconfig.ru", files)
         labels = json.loads(files["data/ArtFont.json"])["list"]
-        self.assertEqual([label["InsteadIcon"] for label in labels], ["Thorns", "荆棘", "Dornen"])
+        self.assertEqual([label["InsteadIcon"] for label in labels], ["Thorns", "荆棘", "荊棘", "Dornen"])
+
+    def test_traditional_chinese_is_converted_from_the_simplified_and_then_corrected(self):
+        texts = {"text/extend/a.txt": "bag = Bag // 背包\nwall = Wall // 墙\nname = 简体中文\n"}
+        corrections = {"text/traditional-corrections.txt": "揹包 = 背包\n"}
+        files = compile_sources({**texts, **corrections})
+        self.assertEqual(sheet(files, "extend", "zh"), {"bag": "背包", "wall": "牆", "name": "简体中文"})
+        with self.assertRaises(BuildFailed) as failure:
+            compile_sources({**texts, "text/traditional-corrections.txt": "揹包 = 背包\n鍋 = 锅\n"})
+        self.assertEqual([(error.line, error.message) for error in failure.exception.errors],
+                         [(2, "the conversion never gives '鍋', so it needs no correction")])
+        with self.assertRaises(BuildFailed):
+            compile_sources({**texts, "text/extend/a.zh.txt": "wall = 墻\n"})
 
     def test_check_texts_break_their_line_after_54_bytes(self):
         cases = {0: "@", 10: "A" * 14 + "==@", 53: "A" * 71 + "=@", 54: "A" * 72 + "@@", 200: "A" * 72 + "@" + "A" * 26}
@@ -80,7 +92,8 @@ class TablesAndTextsTest(unittest.TestCase):
         with self.assertRaises(BuildFailed) as failure:
             compile_sources({**texts, "fonts.yaml": fonts + "fallback: []\n"}, ("tables", "texts", "fonts"))
         self.assertEqual([str(error.message) for error in failure.exception.errors],
-                         ["no face of latin draws 墙 (U+5899), in wall in cn"])
+                         ["no face of latin draws 墙 (U+5899), in wall in cn",
+                          "no face of latin draws 牆 (U+7246), in wall in zh"])
 
 
 class SoundTest(unittest.TestCase):

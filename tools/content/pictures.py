@@ -14,8 +14,9 @@ from .markup import Element
 from .painter import Brush, Library, Painter
 from .source import load_yaml, suggestion
 
-# The game serves traditional Chinese with the simplified pictures.
-_LANGUAGES_WITHOUT_PICTURES = {"zh"}
+# The game shows traditional Chinese its logos and its lessons in simplified Chinese, but its own title buttons and
+# tutorial packs.
+_SIMPLIFIED_FOR_TRADITIONAL = ("loading_logo_{L}.png", "login_logo_{L}.png", "lesson_{L}")
 _TEXTURE_SUFFIXES = {"1_spriteframe": ".png", "1_pvrcczframe": ".pvr.ccz"}
 
 
@@ -54,7 +55,9 @@ def _expand(library, texts, root, element):
     view = holder("view").numbers("view", (2, 4), (0, 0))
     view += size if len(view) == 2 else ()
     borders = holder("slice").numbers("slice", (1, 2, 4), ())
-    languages = sorted(set(texts) - _LANGUAGES_WITHOUT_PICTURES) if "{L}" in name + pack else [None]
+    languages = [None]
+    if "{L}" in name + pack:
+        languages = sorted(set(texts) - ({"zh"} if {name, pack} & set(_SIMPLIFIED_FOR_TRADITIONAL) else set()))
     variants = [None]
     if "{V}" in name:
         variants = library.find(holder("variants").require("variants"), element).elements("variant")

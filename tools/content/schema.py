@@ -97,8 +97,12 @@ TABLES = {
     "hero_talk": Table(
         "herotalk_property",
         integers="career",
-        texts="inbar_or_join activity_1 activity_2 activity_3 in_hospital in_graveyard "
-        "fight_or_begin advantage_or_win poor_or_fail dead",
+        sheet="extend",
+        words=_addressed(
+            "inbar_or_join", "activity_1", "activity_2", "activity_3", "in_hospital", "in_graveyard",
+            "fight_or_begin", "advantage_or_win", "poor_or_fail", "dead",
+        ),
+        text_prefix="talk_",
     ),
     "sounds": Table("audio", key="name", texts="path type"),
     "questions": Table(

@@ -8,9 +8,12 @@ import re
 import struct
 
 from .errors import SourceError
+from .jobs import JobError, run_tool
 from .source import suggestion
 from .words import LANGUAGES, PAIRED, SHEETS, Words, address
 
+TRADITIONAL = "zh"
+CORRECTIONS = "text/traditional-corrections.txt"
 MAX_KEY_BYTES = 511
 MAX_TEXT_BYTES = 0xFFFF
 
@@ -25,6 +28,8 @@ def build(package):
         with package.collecting_errors():
             _read_file(package, words, path)
 
+    with package.collecting_errors():
+        _make_traditional(package, words)
     languages = words.languages()
     for sheet, texts in words.sheets.items():
         _add_sheet(package, sheet, texts, languages)
@@ -43,6 +48,8 @@ def _read_file(package, words, path):
     language = path.suffixes[0][1:] if len(path.suffixes) > 1 else None
     if language and (language not in LANGUAGES or language in PAIRED):
         raise SourceError(path, 0, f"'{language}' is not a language to translate into")
+    if language == TRADITIONAL:
+        raise SourceError(path, 0, f"{TRADITIONAL} is made from cn; mend it in {CORRECTIONS}")
 
     for line, key, source in _entries(package, path):
         with package.collecting_errors():
@@ -65,6 +72,41 @@ def _entries(package, path):
             yield number, prefix + entry[1], entry[2]
         else:
             package.report(path, number, "expected '[section]' or 'key = text'")
+
+
+def _make_traditional(package, words):
+    """Traditional Chinese is the simplified, converted with Taiwan's words; then the hand corrections apply."""
+    texts = [text for _, _, text in words if text.by_language["en"] != text.by_language["cn"]]
+    simplified = "".join(text.by_language["cn"] + "\n" for text in texts)
+    try:
+        converted = run_tool(["opencc", "-c", "s2twp.json"], simplified.encode()).decode().split("\n")[: len(texts)]
+    except JobError as problem:
+        raise SourceError(package.sources / "text", 0, str(problem)) from None
+    corrections = list(_corrections(package))
+    unused = {(wrong, place) for wrong, _, place in corrections}
+    for text, version in zip(texts, converted, strict=True):
+        for wrong, right, place in corrections:
+            if wrong in version:
+                version = version.replace(wrong, right)
+                unused.discard((wrong, place))
+        text.by_language[TRADITIONAL] = version
+        text.places[TRADITIONAL] = (text.file, text.line)
+    for wrong, place in sorted(unused, key=lambda each: each[1]):
+        package.report(*place, f"the conversion never gives '{wrong}', so it needs no correction")
+
+
+def _corrections(package):
+    """(wrong, right, place) of `wrong = right` lines."""
+    for path in package.find(CORRECTIONS):
+        for number, line in enumerate(path.read_text("utf-8").splitlines(), 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            wrong, equals, right = (part.strip() for part in line.partition("="))
+            if not (wrong and equals and right):
+                package.report(path, number, "expected 'wrong = right'")
+            else:
+                yield wrong, right, (path, number)
 
 
 def _in_language(text, language):

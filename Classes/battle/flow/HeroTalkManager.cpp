@@ -7,6 +7,7 @@
 #include "config/TextUtil.h"
 #include "config/ids/Careers.h"
 #include "ui/CastleUIManager.h"
+#include "ui/LocalText.h"
 
 HeroTalkManager* HeroTalkManager::sharedInstance() {
     static HeroTalkManager instance;
@@ -24,9 +25,12 @@ HeroTalkManager::HeroTalkManager() {
     }
 }
 
+// The table holds text keys, so a line is read in the language in force when it is said.
 std::string HeroTalkManager::getHeroTalk(int career, HeroSituation situation) const {
     const auto found = std::ranges::find(m_talks, career, &HeroTalkData::career);
-    return found == m_talks.end() ? std::string() : found->lines[static_cast<std::size_t>(situation)];
+    if (found == m_talks.end()) return {};
+    const std::string& line = found->lines[static_cast<std::size_t>(situation)];
+    return text::isNone(line) ? line : localText(line);
 }
 
 void HeroTalkManager::showHeroTalk(RoundActor* hero, HeroSituation situation) const {

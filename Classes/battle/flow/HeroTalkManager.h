@@ -30,7 +30,7 @@ class HeroTalkManager {
 public:
     static HeroTalkManager* sharedInstance();
 
-    /// Empty when the career has nothing to say.
+    /// In the language in force; empty when the career has nothing to say.
     std::string getHeroTalk(int career, HeroSituation situation) const;
     void showHeroTalk(RoundActor* hero, HeroSituation situation) const;
 
