@@ -99,8 +99,10 @@ bool DBManager::openDB(bool second) {
 
 void DBManager::closeDB(bool second) {
     if (!second) {
+        if (m_unstored) joinStep();
         storeStep();
         m_step.reset();
+        m_unstored.reset();
         m_batchDepth = 0;
     }
     sqlite3_close(std::exchange(handle(second), nullptr));
@@ -191,7 +193,19 @@ int DBManager::excuteUpdate(const std::string& sql, bool second, const SqlValues
     RowList unused;
     if (second) return run(m_second, sql, values, unused);
     const int refusal = joinStep();
+    if (m_step) return writeInStep(sql, values);
     return refusal != SQLITE_OK ? refusal : noteOutcome(run(m_main, sql, values, unused));
+}
+
+int DBManager::writeInStep(const std::string& sql, const SqlValues& values) {
+    const std::size_t index = m_step->writes.size();
+    m_step->writes.push_back(Write{.sql = sql, .values = values});
+    if (m_step->fault != SQLITE_OK) return m_step->fault;
+    RowList unused;
+    const int code = noteOutcome(run(m_main, sql, values, unused));
+    using enum Write::Outcome;
+    m_step->writes[index].outcome = code == SQLITE_OK ? Landed : m_step->fault != SQLITE_OK ? Refused : Failed;
+    return code;
 }
 
 int DBManager::excuteUpdateTransaction(const std::string& sql, const SqlValues& values) {
@@ -199,6 +213,7 @@ int DBManager::excuteUpdateTransaction(const std::string& sql, const SqlValues& 
 }
 
 RowList DBManager::excuteQuery(const std::string& sql, const SqlValues& values) {
+    if (m_unstored) joinStep();
     RowList rows;
     if (run(m_main, sql, values, rows) != SQLITE_OK) rows.clear();
     return rows;

@@ -54,7 +54,8 @@ public:
     // ---- Steps (DBManagerSteps.cpp) ----
     // While this is on, all that a step of the game writes reaches the disk together, as the next step begins.
     // When the disk refuses, "MSG_DB_WRITE_FAILED" is posted; and not again until a write has landed, so that the
-    // player hears of a failing disk once.
+    // player hears of a failing disk once. A refused step is written again at the start of the next, so that no
+    // later step lands without it.
     void setStoresByStep(bool on);
     // Stores the step so far now, for what must be on the disk before the game goes on. Inside a batch it does
     // nothing. False when the disk refused, and then none of it is stored.
@@ -88,7 +89,15 @@ public:
     void createBackup();
 
 private:
+    // A statement of a step as the game asked for it, kept so that a refused step can be written again.
+    struct Write {
+        enum class Outcome { Landed, Failed, Refused };  // Failed: by a fault of its own, not the disk's
+        std::string sql;
+        SqlValues values;
+        Outcome outcome = Outcome::Refused;
+    };
     struct Step {
+        std::vector<Write> writes;
         std::map<std::string, std::string> files;
         int fault = 0;  // once the disk has refused a write, the rest of the step is refused too
         int changesBefore = 0;
@@ -97,6 +106,8 @@ private:
     DBManager() = default;
 
     int joinStep();
+    int writeInStep(const std::string& sql, const SqlValues& values);
+    void writeAgain(Step refused);
     int noteOutcome(int code);
     void noteDisk(bool wrote);
     void settleStagedFiles() const;
@@ -116,4 +127,6 @@ private:
     bool m_storesByStep = false;
     bool m_isRefusedByDisk = false;
     std::optional<Step> m_step;
+    // The game went on in memory after the disk refused this step, so it goes to the disk before any later one.
+    std::optional<Step> m_unstored;
 };

@@ -24,6 +24,7 @@ bool isDiskFault(int code) {
 }  // namespace
 
 void DBManager::setStoresByStep(bool on) {
+    if (m_unstored) joinStep();  // a last chance, for there may never be another step
     storeStep();
     m_storesByStep = on;
 }
@@ -35,7 +36,24 @@ int DBManager::joinStep() {
     if (code != SQLITE_OK) return code;
     m_step = Step{.changesBefore = sqlite3_total_changes(m_main)};
     scheduler().post([this] { storeStep(); });
-    return SQLITE_OK;
+    if (m_unstored) writeAgain(*std::exchange(m_unstored, std::nullopt));
+    return m_step->fault;
+}
+
+// What landed lands again and what failed on its own fails again, so it is left out. What the disk refused was
+// never run, and the game read the rows as they were before the step: an insert of a row that the step had already
+// inserted replaces it, as the game meant it to.
+void DBManager::writeAgain(Step refused) {
+    m_step->files = std::move(refused.files);
+    for (Write& write : refused.writes) {
+        if (write.outcome == Write::Outcome::Failed) continue;
+        std::string sql = write.sql;
+        constexpr std::string_view kInsert = "INSERT INTO ";
+        if (write.outcome == Write::Outcome::Refused && sql.starts_with(kInsert)) {
+            sql.replace(0, kInsert.size(), "INSERT OR REPLACE INTO ");
+        }
+        writeInStep(sql, write.values);
+    }
 }
 
 int DBManager::noteOutcome(int code) {
@@ -68,7 +86,7 @@ void DBManager::writeWithStep(const std::string& path, std::string bytes) {
 
 bool DBManager::storeStep() {
     if (!m_step || m_batchDepth > 0) return true;
-    const Step step = *std::exchange(m_step, std::nullopt);
+    Step step = *std::exchange(m_step, std::nullopt);
 
     bool stored = step.fault == SQLITE_OK;
     for (const auto& [path, bytes] : step.files) stored = stored && files::write(path + kStagedSuffix, bytes);
@@ -82,7 +100,8 @@ bool DBManager::storeStep() {
         return true;
     }
     sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
-    logLine("the save could not be written and stays as it was");
+    logLine("the save could not be written and stays as it was, until the disk takes the step");
+    m_unstored = std::move(step);
     noteDisk(false);
     return false;
 }

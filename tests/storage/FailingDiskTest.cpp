@@ -1,5 +1,7 @@
 // The disk fills up or is locked in the middle of a run, and later comes back.
 
+#include <gmock/gmock.h>
+
 #include "app/Messages.h"
 #include "config/ids/Items.h"
 #include "dungeon/Services.h"
@@ -72,6 +74,37 @@ TEST(FailingDisk, ThePlayerIsToldOnceAndTheNextSavesLandWhenItRecovers) {
             EXPECT_EQ(countOf(item::kExpBook100), kKeptBooks);
         });
     }
+}
+
+std::string rosterAndGold() {
+    std::string text = std::to_string(profile().getGold());
+    for (const HeroData* hero : profile().getRoster()) text += " " + std::to_string(hero->getGlobalId());
+    return text;
+}
+
+// What the refused hire wrote must land with the later ones, or the gold would show a payment for a hero never had.
+TEST(FailingDisk, AStepRefusedByAFullDiskLandsWithTheNextOneThatIsStored) {
+    const TempFolder save;
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        setGold(kAtLast);
+        driver.wait(0.5f);
+        const auto hire = [&] {
+            ASSERT_TRUE(profile().buyHero(profile().getTavernHeroes().front()));
+            driver.wait(0.5f);
+        };
+        watchDisk(save.path(), Mishap::FullDisk);
+        hire();
+        EXPECT_TRUE(showsNotice());
+        mendDisk(save.path());
+        hire();
+        hire();
+        save.write("expected", rosterAndGold());
+    });
+    playGame(save, [&](Driver& driver) {
+        resumeGame(driver, "MainCastle");
+        EXPECT_EQ(rosterAndGold(), files::read(save / "expected"));
+    });
 }
 
 TEST(FailingDisk, TheNoticeOutlivesAChangeOfScreen) {
