@@ -6,6 +6,7 @@
 #include "app/BuildSettings.h"
 #include "config/TextUtil.h"
 #include "engine/Engine.h"
+#include "engine/text/Font.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
 
@@ -86,6 +87,7 @@ std::string StringManager::getFacebookUrlStr() const {
 
 bool StringManager::switchPack(const std::string& language) {
     m_curLanguage = language;
+    engine::setFontLanguage(language);
     return preloadPack(language, {std::begin(kSheets), std::end(kSheets)});
 }
 

@@ -62,6 +62,13 @@ public:
         FT_Stroker_New(m_freeType, &m_stroker);
     }
 
+    // Faces of a script that the main faces lack come before the fallback in its language.
+    void setLanguage(const std::string& language) {
+        if (language == m_language) return;
+        m_language = language;
+        m_glyphs.clear();
+    }
+
     Glyph find(const std::string& font, char32_t character) {
         const auto [entry, isNew] = m_glyphs[font].try_emplace(character);
         if (isNew) entry->second = search(font, character);
@@ -102,6 +109,7 @@ private:
         const Value& aliases = m_list["aliases"];
         const std::string name = std::filesystem::path(font).filename();
         std::vector<std::string> chain{aliases[aliases.has(name) ? name : "default"].text};
+        for (const Value& partner : m_list["partners"][m_language][chain.front()].list) chain.push_back(partner.text);
         for (const Value& fallback : m_list["fallback"].list) chain.push_back(fallback.text);
 
         Glyph glyph{nullptr, 0, 0.5f};
@@ -144,6 +152,7 @@ private:
     std::map<std::string, Face> m_faces;
     std::unordered_map<std::string, std::unordered_map<char32_t, Glyph>> m_glyphs;
     GlyphAtlas m_atlas;
+    std::string m_language;
 };
 
 FontLibrary& library() {
@@ -152,6 +161,10 @@ FontLibrary& library() {
 }
 
 }  // namespace
+
+void setFontLanguage(const std::string& language) {
+    library().setLanguage(language);
+}
 
 Glyph findGlyph(const std::string& font, char32_t character) {
     return library().find(font, character);

@@ -22,6 +22,8 @@ struct GlyphPicture {
 };
 
 Glyph findGlyph(const std::string& font, char32_t character);
+// The language of the texts to come, which may put a face of its script before the fallback faces.
+void setFontLanguage(const std::string& language);
 
 // The glyph at a size in pixels, widened by `outline` pixels on every side, from the shared atlas.
 const GlyphPicture& glyphPicture(const Glyph& glyph, float size, float outline);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/InputDispatcher.h"
+#include "engine/text/Font.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -213,6 +214,18 @@ TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
     EXPECT_FALSE(boxed->overflows()) << "a box of no height is as tall as needed";
     boxed->setDimensions({90, line});
     EXPECT_TRUE(boxed->overflows());
+}
+
+TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAlone) {
+    const Glyph wide = findGlyph("", U'한');
+    setFontLanguage("kr");
+    const Glyph korean = findGlyph("", U'한');
+    const Glyph latin = findGlyph("", U'A');
+    setFontLanguage("en");
+    ASSERT_NE(wide.face, nullptr);
+    EXPECT_NE(korean.face, wide.face);
+    EXPECT_EQ(findGlyph("", U'한').face, wide.face);
+    EXPECT_EQ(latin.face, findGlyph("", U'A').face) << "the Latin face comes first in every language";
 }
 
 }  // namespace

@@ -94,6 +94,11 @@ class TablesAndTextsTest(unittest.TestCase):
         self.assertEqual([str(error.message) for error in failure.exception.errors],
                          ["no face of latin draws 墙 (U+5899), in wall in cn",
                           "no face of latin draws 牆 (U+7246), in wall in zh"])
+        with self.assertRaises(BuildFailed) as failure:
+            partnered = fonts + "fallback: []\npartners: {cn: {latin: wide}}\n"
+            compile_sources({**texts, "fonts.yaml": partnered}, ("tables", "texts", "fonts"))
+        self.assertEqual([str(error.message) for error in failure.exception.errors],
+                         ["no face of latin draws 牆 (U+7246), in wall in zh"])
 
 
 class SoundTest(unittest.TestCase):

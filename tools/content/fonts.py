@@ -1,6 +1,7 @@
 """Stage: copies the installed faces of content/fonts.yaml and lists the names that stand for them.
 
-Every character of every text must be drawn by each font's chain: its own face, then the fallback faces.
+Every character of every text must be drawn by the chain of each font in that text's language: the font's own face,
+its partner in the language, then the fallback. Of a collection, the first face is used.
 """
 
 import plistlib
@@ -8,6 +9,7 @@ from pathlib import Path
 
 from .jobs import run_tool
 from .source import load_yaml
+from .words import LANGUAGES
 
 
 def build(package):
@@ -23,14 +25,26 @@ def build(package):
 
     aliases = {name: file_of(face) for name, face in source.require("aliases").items()}
     fallback = [file_of(face) for face in source.require("fallback")]
-    package.add("fonts/fonts.plist", plistlib.dumps({"aliases": aliases, "fallback": fallback}))
+    partners = source.get("partners", {})
+    for language, chosen in partners.items():
+        if language not in LANGUAGES:
+            raise partners.error(f"'{language}' is not a language")
+        for face in [*chosen.keys(), *chosen.values()]:
+            file_of(face)
+    listed = {
+        "aliases": aliases,
+        "fallback": fallback,
+        "partners": {
+            language: {file_of(face): [file_of(partner)] for face, partner in chosen.items()}
+            for language, chosen in partners.items()
+        },
+    }
+    package.add("fonts/fonts.plist", plistlib.dumps(listed))
 
-    covered = {face: characters(Path(path)) for face, path in faces.items()}
-    chains = {face: [face, *source["fallback"]] for face in dict.fromkeys(source["aliases"].values())}
-    for chain in chains.values():
-        drawn = set().union(*(covered[face] for face in chain))
+    covered = {face: characters(faces[face]) for face in faces}
+    for font in dict.fromkeys(source["aliases"].values()):
         with package.collecting_errors():
-            _check_texts(package, drawn, " and ".join(chain))
+            _check_texts(package, font, covered, partners, source["fallback"])
 
 
 def characters(path):
@@ -43,14 +57,22 @@ def characters(path):
     return drawn
 
 
-def _check_texts(package, drawn, faces):
-    """Names each character that is drawn by none of the faces, once, at the first text that holds it."""
-    reported = set()
+def _check_texts(package, font, covered, partners, fallback):
+    """Names each character that no face of the chain draws, once, at the first text that holds it."""
+    reported, chains = set(), {}
+    for language in LANGUAGES:
+        partner = partners.get(language, {}).get(font)
+        chain = [font, *([partner] if partner else []), *fallback]
+        chains[language] = chain, set().union(*(covered[face] for face in chain))
     for _, key, text in package.facts["words"]:
         for language, version in text.by_language.items():
-            missing = {c for c in version if c.isprintable() and not c.isspace() and ord(c) not in drawn} - reported
+            chain, drawn = chains[language]
+            missing = {
+                c for c in version
+                if c.isprintable() and not c.isspace() and ord(c) not in drawn and (c, language) not in reported
+            }
             if missing:
-                reported |= missing
+                reported |= {(character, language) for character in missing}
                 listed = " ".join(f"{character} (U+{ord(character):04X})" for character in sorted(missing))
                 place = text.places.get(language, (text.file, text.line))
-                package.report(*place, f"no face of {faces} draws {listed}, in {key} in {language}")
+                package.report(*place, f"no face of {' and '.join(chain)} draws {listed}, in {key} in {language}")
