@@ -4,7 +4,7 @@ find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_program(PROTOC protoc REQUIRED)
 
-pkg_check_modules(ENGINE_LIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer glesv2 freetype2 pugixml libcurl)
+pkg_check_modules(ENGINE_LIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer glesv2 freetype2 libunibreak pugixml libcurl)
 pkg_check_modules(GAME_LIBS REQUIRED IMPORTED_TARGET protobuf-lite sqlcipher libcrypto)
 pkg_check_modules(HOST_LIBS REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SERVER_LIBS REQUIRED IMPORTED_TARGET cpp-httplib openssl)

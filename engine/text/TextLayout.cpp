@@ -1,5 +1,6 @@
 #include "engine/text/TextLayout.h"
 
+#include <linebreak.h>
 #include <utf8cpp/utf8.h>
 
 #include "engine/render/Renderer.h"
@@ -14,17 +15,25 @@ constexpr float kTabInSpaces = 4;
 
 constexpr char32_t kPicture = U'\uFFFC';
 
-bool isIdeographic(char32_t character) {
-    const bool hangul = character >= 0xAC00 && character <= 0xD7AF;
-    return character >= 0x2E80 && !hangul;
+bool isHangul(char32_t character) {
+    return (character >= 0xAC00 && character <= 0xD7AF) || (character >= 0x1100 && character <= 0x11FF) ||
+           (character >= 0x3130 && character <= 0x318F);
 }
 
-bool mayBreakBetween(char32_t before, char32_t after) {
-    constexpr std::u32string_view kNeverFirst = U" ,.!?:;%)，。！？：；、）》」』”…";
-    constexpr std::u32string_view kNeverLast = U"(（《「『“";
-    if (kNeverFirst.find(after) != std::u32string_view::npos || kNeverLast.find(before) != std::u32string_view::npos)
-        return false;
-    return before == ' ' || isIdeographic(before) || isIdeographic(after);
+// Where a line may end after each item, by the Unicode line-breaking rules. Korean keeps its words whole: it breaks
+// at its blanks, as English does, and inside a word only where nothing else is left.
+std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
+    static const bool initialised = (init_linebreak(), true);
+    (void)initialised;
+    std::vector<utf32_t> characters;
+    characters.reserve(items.size());
+    for (const TextLayout::Item& item : items) characters.push_back(item.character);
+    std::vector<char> breaks(items.size());
+    set_linebreaks_utf32(characters.data(), characters.size(), nullptr, breaks.data());
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        if (isHangul(items[i].character) && isHangul(items[i + 1].character)) breaks[i] = LINEBREAK_NOBREAK;
+    }
+    return breaks;
 }
 
 std::u32string decode(const std::string& text) {
@@ -42,9 +51,10 @@ TextLayout::TextLayout(std::vector<TextRun> textRuns, float width, Align align) 
     float margin = 0;
     for (const TextRun& run : runs) margin = std::max(margin, run.style.outline);
 
+    const std::vector<char> breaks = findBreaks(items);
     std::vector<std::pair<std::span<Item>, float>> lines;
     for (std::size_t first = 0; first < items.size();) {
-        const std::size_t end = findLineEnd(first, width > 0 ? width - 2 * margin : INFINITY);
+        const std::size_t end = findLineEnd(first, width > 0 ? width - 2 * margin : INFINITY, breaks);
         const std::span<Item> line(items.data() + first, end - first);
         float lineWidth = placeLine(line, margin) + margin;
         if (end < items.size() && line.back().character == ' ') lineWidth -= line.back().width;
@@ -74,12 +84,12 @@ void TextLayout::shape() {
     }
 }
 
-std::size_t TextLayout::findLineEnd(std::size_t first, float width) const {
+std::size_t TextLayout::findLineEnd(std::size_t first, float width, const std::vector<char>& breaks) const {
     float used = 0;
     std::size_t lastBreak = first;
     for (std::size_t i = first; i < items.size(); ++i) {
         if (items[i].character == '\n') return i + 1;
-        if (i > first && mayBreakBetween(items[i - 1].character, items[i].character)) lastBreak = i;
+        if (i > first && breaks[i - 1] == LINEBREAK_ALLOWBREAK) lastBreak = i;
         used += items[i].width;
         if (used > width && i > first && items[i].character != ' ') return lastBreak > first ? lastBreak : i;
     }

@@ -40,7 +40,7 @@ struct TextLayout {
 
 private:
     void shape();
-    std::size_t findLineEnd(std::size_t first, float width) const;
+    std::size_t findLineEnd(std::size_t first, float width, const std::vector<char>& breaks) const;
     float placeLine(std::span<Item> line, float left);
 };
 

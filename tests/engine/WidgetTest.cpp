@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
+#include <utf8cpp/utf8.h>
 
 #include "engine/input/InputDispatcher.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -9,6 +11,19 @@ using testing::Contains;
 using testing::ElementsAre;
 
 namespace {
+
+// The lines of a text laid out at size 20 in `width`, without the blanks at their ends.
+std::vector<std::string> linesOf(const std::string& text, float width) {
+    const TextLayout layout({{.text = text}}, width, Align::Left);
+    std::vector<std::string> lines;
+    float baseline = 1;
+    for (const TextLayout::Item& item : layout.items) {
+        if (item.pen.y != std::exchange(baseline, item.pen.y)) lines.emplace_back();
+        if (item.character != '\n') utf8::append(item.character, std::back_inserter(lines.back()));
+    }
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+}
 
 // A list of ten rows, 200 x 50 each with a button at the left, in a window 200 high at the origin.
 class Lists : public EngineFixture {
@@ -226,6 +241,21 @@ TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAlone) {
     EXPECT_NE(korean.face, wide.face);
     EXPECT_EQ(findGlyph("", U'한').face, wide.face);
     EXPECT_EQ(latin.face, findGlyph("", U'A').face) << "the Latin face comes first in every language";
+}
+
+// A Chinese or Japanese character is 20 wide here, so four fit in 80.
+TEST_F(Widgets, LinesBreakWhereTheirScriptAllows) {
+    const std::vector<std::tuple<const char*, float, std::vector<std::string>>> cases = {
+        {"一二三四。五", 80, {"一二三", "四。五"}},  // a full stop never starts a line
+        {"一二三《四》", 80, {"一二三", "《四》"}},  // nor does an opening mark end one
+        {"あいうえ、お", 80, {"あいう", "え、お"}},
+        {"가나다 라마바사", 100, {"가나다", "라마바사"}},    // Korean breaks at its blanks
+        {"가나다라마바사", 60, {"가나다", "라마바", "사"}},  // unless a word is longer than the line
+        {"one-two", 50, {"one-", "two"}},
+        {"ab 1,5", measureText("ab 1,", "", 20).width + 1, {"ab", "1,5"}},  // a number stays whole
+        {"one two\nthree", 0, {"one two", "three"}},
+    };
+    for (const auto& [text, width, lines] : cases) EXPECT_EQ(linesOf(text, width), lines) << text;
 }
 
 }  // namespace
