@@ -23,6 +23,9 @@ std::string getStringFromIntVector(const std::vector<int>& values);
 // The player's profile: everything that outlives a screen. A field that has a key is stored as it changes.
 class PlayerManager {
 public:
+    // Double speed and auto fight open at these discovery levels, or at once with a purchase of these gems.
+    static constexpr int kDoubleSpeedFromLevel = 12;
+    static constexpr int kAutoFightFromLevel = 36;
     static constexpr int kGemsForDoubleSpeed = 60;
     static constexpr int kGemsForAutoFight = 300;
 

@@ -26,9 +26,6 @@ constexpr char kDoubleSpeedKey[] = "2xSpeed";
 constexpr char kMapHintShownKey[] = "not_first_showTutoMapControl";
 constexpr char kBattleHintShownKey[] = "not_first_showTutoBattleControl";
 
-constexpr int kDoubleSpeedFromLevel = 12;
-constexpr int kAutoFightFromLevel = 36;
-
 struct Building {
     const char* name;
     int opensAt;

@@ -94,6 +94,21 @@ void setActive(Widget* widget, bool active) {
     widget->setBright(active);
 }
 
+void showLocked(Widget* widget, bool locked) {
+    constexpr int kPadlockTag = 7401;
+    constexpr float kPadlockScale = 0.6f;
+    if (!widget) return;
+    widget->setBright(!locked);
+    Node* padlock = widget->getChildByTag(kPadlockTag);
+    if (locked && !padlock) {
+        padlock = Sprite::createOrPlaceholder("lock.png");
+        padlock->setScale(kPadlockScale);
+        padlock->setPosition(widget->getContentSize().at({0, 0.5f}));
+        widget->addChild(padlock, 1, kPadlockTag);
+    }
+    if (padlock) padlock->setVisible(locked);
+}
+
 void placeRightOf(Node* node, const Node* neighbour, float gap) {
     if (!node || !neighbour) return;
     const float edge =

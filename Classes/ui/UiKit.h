@@ -55,6 +55,8 @@ engine::Button* onClick(engine::Button* button, std::function<void()> handler);
 void setText(engine::Node* node, const std::string& text);
 // Enables and brightens, or disables and greys.
 void setActive(engine::Widget* widget, bool active);
+// Greys a control that is not open yet and hangs a padlock on its left end. It still takes taps, to say why.
+void showLocked(engine::Widget* widget, bool locked);
 // Moves `node` sideways until its left edge stands `gap` to the right of its sibling `neighbour`.
 void placeRightOf(engine::Node* node, const engine::Node* neighbour, float gap = 10);
 

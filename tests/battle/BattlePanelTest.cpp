@@ -6,6 +6,7 @@
 #include "config/StringManager.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/battle/BattleFixture.h"
+#include "tests/castle/TownPlay.h"
 #include "ui/CastleUIManager.h"
 
 namespace {
@@ -82,13 +83,20 @@ TEST_F(BattlePanel, SwappingTakesATapOnANeighbour) {
     EXPECT_TRUE(waitForOrders(m_second));
 }
 
-TEST_F(BattlePanel, TheSwitchesWorkOnceUnlocked) {
+TEST_F(BattlePanel, TheSwitchesLookLockedAndSayWhenTheyOpenThenWorkOnceUnlocked) {
+    const auto looksOpen = [](const char* name) { return panel().require<Button>(name)->isBright(); };
+    const auto told = [](const char* key, int level) { return play::isToasted(formatText(kit::mapText(key), level)); };
+    EXPECT_FALSE(looksOpen("Button_auto") || looksOpen("Button_sudu"));
     press("Button_auto"), press("Button_sudu");
     EXPECT_FALSE(control().getIsAutoFight());
     EXPECT_EQ(scheduler().getTimeScale(), 1);
+    EXPECT_TRUE(told("unlockAutoFightNeed", PlayerManager::kAutoFightFromLevel));
+    EXPECT_TRUE(told("unlock2xSpeedNeed", PlayerManager::kDoubleSpeedFromLevel));
 
     KeyValueDAO::saveIntValue("autoFight", 1);
     KeyValueDAO::saveIntValue("2xSpeed", 1);
+    panel().resetInfo();
+    EXPECT_TRUE(looksOpen("Button_auto") && looksOpen("Button_sudu"));
     press("Button_auto"), press("Button_sudu");
     EXPECT_EQ(scheduler().getTimeScale(), 2);
     EXPECT_EQ(KeyValueDAO::loadIntValue("BattleTimescale"), 2);

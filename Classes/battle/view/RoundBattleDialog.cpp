@@ -23,6 +23,10 @@ void toastMapInfo(const std::string& key) {
     kit::toast(kit::mapText(key));
 }
 
+void toastLocked(const std::string& key, int discoveryLevel) {
+    kit::toast(formatText(kit::mapText(key), discoveryLevel));
+}
+
 bool isAllowed(bool unlocked) {
     return unlocked || battle::isStandalone() || PlayerManager::sharedInstance()->getIsGmShow();
 }
@@ -84,8 +88,11 @@ void RoundBattleDialog::resetInfo() {
     setShown("lc_txt_name", false);
     setShown("txt_hero_lv", false);
     m_infoFighter = nullptr;
+    const PlayerManager& player = *PlayerManager::sharedInstance();
     m_speedButton->setHighlighted(battle::timeScale() != 1);
+    kit::showLocked(m_speedButton, !isAllowed(player.isUnlock2XSpeed()));
     m_autoButton->setHighlighted(control().getIsAutoFight());
+    kit::showLocked(m_autoButton, !isAllowed(player.isUnlockAutoFight()));
     endPress();
     hideSkillTip();
     setSkillBtnCover(true);
@@ -116,7 +123,8 @@ void RoundBattleDialog::addReportToListview(const std::string& report) {
 
 void RoundBattleDialog::onSpeedClicked() {
     PlayerManager& player = *PlayerManager::sharedInstance();
-    if (!isAllowed(player.isUnlock2XSpeed())) return toastMapInfo("unlock2xSpeedNeed");
+    if (!isAllowed(player.isUnlock2XSpeed()))
+        return toastLocked("unlock2xSpeedNeed", PlayerManager::kDoubleSpeedFromLevel);
 
     const int speed = battle::timeScale() == 1 ? 2 : 1;
     player.setTimeScale(speed);
@@ -126,7 +134,8 @@ void RoundBattleDialog::onSpeedClicked() {
 }
 
 void RoundBattleDialog::onAutoClicked() {
-    if (!isAllowed(PlayerManager::sharedInstance()->isUnlockAutoFight())) return toastMapInfo("unlockAutoFightNeed");
+    if (!isAllowed(PlayerManager::sharedInstance()->isUnlockAutoFight()))
+        return toastLocked("unlockAutoFightNeed", PlayerManager::kAutoFightFromLevel);
 
     const bool on = !control().getIsAutoFight();
     control().setIsAutoFight(on);

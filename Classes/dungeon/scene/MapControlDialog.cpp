@@ -135,8 +135,13 @@ void MapControlDialog::updateMoveBtnStatus(bool canLeft, bool canRight) {
 
 // ---- Speed and bag
 
+bool MapControlDialog::isSpeedOpen() {
+    return profile().isUnlock2XSpeed() || profile().getIsGmShow();
+}
+
 void MapControlDialog::onFunctionButtonClicked() {
-    if (!profile().isUnlock2XSpeed() && !profile().getIsGmShow()) return kit::toast(mapText("unlock2xSpeedNeed"));
+    if (!isSpeedOpen())
+        return kit::toast(formatText(mapText("unlock2xSpeedNeed"), PlayerManager::kDoubleSpeedFromLevel));
 
     const int scale = profile().getTimeScale() == 1 ? kDoubleSpeed : 1;
     if (mapModel().getMapMode() != enumMapMode::Battle) {
@@ -173,6 +178,7 @@ void MapControlDialog::refreshHeroInfo() {
     if (TestManager::sharedInstance()->getStartTestMode()) return;
     m_HeroSelect->refreshHeroInfo();
     m_speedButton->setHighlighted(profile().getTimeScale() != 1);
+    kit::showLocked(m_speedButton, !isSpeedOpen());
     kit::setActive(m_bagButton, mapModel().getIsEnableBag());
     drops().caculateLuckRate();
 

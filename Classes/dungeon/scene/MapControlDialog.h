@@ -68,6 +68,7 @@ private:
     void tryChangeLeftOrRight(const engine::Vec2& point);
     void startMove(EFaceOritation facing);
     void onFunctionButtonClicked();
+    static bool isSpeedOpen();
     void addBagButton();
     void onBagClicked();
     template <class Select>
