@@ -276,7 +276,7 @@ float HeroData::getProperty(EnumBaseProperty property, PropComeFrom source, Colo
                                                                   : nullptr;
     if (fighter) value = fighterValue(*fighter, property).value_or(value);
 
-    if (color) *color = value == plain ? colors::kWhite : value > plain ? kit::kGood : kit::kBad;
+    if (color) *color = value == plain ? colors::kWhite : value > plain ? colors::kGreen : colors::kRed;
     return value;
 }
 

@@ -136,7 +136,7 @@ void fillStoreCard(Button* card, const productInfo& product) {
     makeChildrenFollowPress(card);
 
     setWords(card->find<Text>("title"), store_offer::title(product), kit::kTitleColor);
-    setWords(card->require<Text>("title_3"), store_offer::subtitle(product), kit::kGood);
+    setWords(card->require<Text>("title_3"), store_offer::subtitle(product), kit::kGreen);
     setItemPrice(card, product);
     setItemDisplay(card, product);
     setBanner(card, store_offer::banner(product));

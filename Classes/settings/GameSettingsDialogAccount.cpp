@@ -191,7 +191,7 @@ void GameSettingsDialog::refreshServerInfo() {
         box->setVisible(network->IsRouteOK(choice.address));
         if (!box->isVisible()) continue;
         lag->setString(formatText("%d ms", network->GetRouteLag(choice.address)));
-        lag->setTextColor(kit::kGood);
+        lag->setTextColor(colors::kGreen);
     }
 }
 

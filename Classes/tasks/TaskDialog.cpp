@@ -57,11 +57,11 @@ struct Status {
 
 Status statusOf(const TaskObject& task) {
     if (isFinished(task)) return {"taskStatus_complete", kit::kYellow};
-    if (hasLapsed(task)) return {"taskStatus_overdeadly", kit::kBad};
+    if (hasLapsed(task)) return {"taskStatus_overdeadly", colors::kRed};
     if (task.isWanted() && task.getTaskState() != TaskObject::STATE_ACCEPTED) {
         return {"taskStatus_wait_accept", kit::kYellow};
     }
-    return {"taskStatus_running", kit::kGood};
+    return {"taskStatus_running", kit::kGreen};
 }
 
 Text* writeIn(const Widget& row, const char* name, const std::string& words, Color color) {
@@ -76,7 +76,7 @@ void showTerm(const Widget& row, const TaskObject& task) {
     const bool isOver = daysLeft < 1;
     writeIn(row, "expire", std::to_string(daysLeft), colors::kYellow)->setVisible(task.isWanted() && !isOver);
     writeIn(row, "lc_expire_desc", kit::uiText(isOver ? "overDeadline" : "willOver"),
-            isOver ? kit::kBad : colors::kYellow)
+            isOver ? colors::kRed : colors::kYellow)
         ->setVisible(task.isWanted());
 }
 

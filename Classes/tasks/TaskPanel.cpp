@@ -39,7 +39,7 @@ Text* showProgress(const Widget& row, const TaskObject& task) {
     const int needed = task.getTotalNeedCount();
     const bool isMet = acquired == needed;
     Text* goal = row.require<Text>("task_goal");
-    goal->setTextColor(isMet ? kit::kGood : kit::kBad);
+    goal->setTextColor(isMet ? colors::kGreen : colors::kRed);
     kit::setText(goal, isMet ? kit::mapText("task_completed") : formatText("%d/%d ", acquired, needed));
     return goal;
 }

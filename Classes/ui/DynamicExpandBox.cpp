@@ -134,7 +134,7 @@ Label* DynamicExpandBox::tryDepartLabel(const MeasuredEntry& line) const {
 void DynamicExpandBox::markAsRaised(Label* value, const Label* name) {
     Sprite* plus = kit::sprite("greenplus.png");
     value->setDimensions({});
-    value->setTextColor(kit::kGood);
+    value->setTextColor(colors::kGreen);
     value->setAnchorPoint(anchor::kBottomLeft);
 
     const float wanted = name->getPositionX() + kRaisedValueShare * name->getContentSize().width;

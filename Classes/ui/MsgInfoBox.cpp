@@ -92,7 +92,7 @@ void MsgInfoBox::directShow() {
 void MsgInfoBox::addUnLockMsgAndShow(const std::string& text) {
     const auto width = static_cast<float>(getMaxWith());
     addSpace(width, kMargin);
-    if (!text.empty()) addLine(text, kit::kGood, kFontSize, false, false, Align::Left);
+    if (!text.empty()) addLine(text, colors::kGreen, kFontSize, false, false, Align::Left);
     layOut(width);
 }
 

@@ -22,10 +22,6 @@ inline constexpr engine::Color kYellow{245, 222, 77};
 inline constexpr engine::Color kOrange{255, 102, 0};
 inline constexpr engine::Color kPurple{134, 114, 208};
 inline constexpr engine::Color kTitleColor{232, 210, 156};
-// Good and bad values: gains, met goals and living heroes; losses, shortfalls and the dead. Pure green glares and pure
-// red sinks into the dark boxes, so both are lighter tints, and every screen uses these two.
-inline constexpr engine::Color kGood{131, 211, 115};
-inline constexpr engine::Color kBad{255, 96, 84};
 
 // --- Words ---
 

@@ -77,7 +77,7 @@ void YesNoDialog::setPrice(enumResourceType resource, bool isCost, int amount) {
     m_priceLine->addText(kit::msgText(isCost ? "costInfo" : "gainInfo") + "  ",
                          {.font = StringManager::sharedInstance()->getFontName(),
                           .size = 28,
-                          .color = isCost ? kit::kBad : kit::kGood,
+                          .color = isCost ? colors::kRed : colors::kGreen,
                           .outline = 1});
     if (const std::string icon = kit::resourceIcon(resource); !icon.empty())
         m_priceLine->addPicture(icon, kPriceIconScale);

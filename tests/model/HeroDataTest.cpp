@@ -143,7 +143,7 @@ TEST_F(Hero, BlessingsCountOnlyInADungeonAndOnlyTheGreaterOnePassesTheCap) {
     engine::Color color;
     EXPECT_FLOAT_EQ(hero->getProperty(Attack, PropComeFrom::Dungeon, &color),
                     55 * (1 + 2 * strength(enumBless::Attack)));
-    EXPECT_EQ(color, kit::kGood);
+    EXPECT_EQ(color, engine::colors::kGreen);
     EXPECT_FLOAT_EQ(hero->getProperty(DeathRes, PropComeFrom::Dungeon),
                     0.8f + strength(enumBless::GreaterDeathResistance));
     EXPECT_EQ(final(hero, Attack), 55);

@@ -146,7 +146,7 @@ void BattleUIManager::showExpInfo(int amount, Vec2 position) {
     }
 
     const std::string text = kit::mapText("gain_exp") + std::to_string(amount);
-    Label* label = kit::outlinedLabel(text, 32, kit::kGood, 2);
+    Label* label = kit::outlinedLabel(text, 32, colors::kGreen, 2);
     label->setPosition(position);
     label->runAction(
         act::sequence(act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)), act::removeSelf()));

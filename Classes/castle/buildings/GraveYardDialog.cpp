@@ -116,7 +116,7 @@ void GraveYardDialog::fillRow(Widget* row, HeroData* hero) {
     writeText(row, "lc_hero_name", hero->getName(), gradeColor(hero->getQuality()));
     writeText(row, "lc_hero_career", gradeAndCareer(*hero), kDetailColor);
     writeText(row, "Text_3", std::to_string(hero->getLevel()), kDetailColor);
-    writeText(row, "lc_deadinfo", formatText(kit::uiText("leftReviveDay"), daysLeft), kit::kGood);
+    writeText(row, "lc_deadinfo", formatText(kit::uiText("leftReviveDay"), daysLeft), colors::kGreen);
     kit::onClick(row->require<Button>("Button_del"), [this, hero] { delDeadHero(hero); });
 }
 

@@ -117,7 +117,7 @@ void HeroCureInfo::addUnlockLines() {
         if (unlocked.empty()) continue;
         Widget* line = addLine(kit::dialogText(captionKey), unlocked);
         showPicture(line, "icon_jiesuo.png");
-        for (const char* name : {"hero_name", "cure_text"}) line->require<Text>(name)->setTextColor(kit::kGood);
+        for (const char* name : {"hero_name", "cure_text"}) line->require<Text>(name)->setTextColor(kit::kGreen);
     }
 }
 

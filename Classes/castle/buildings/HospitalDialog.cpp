@@ -187,7 +187,7 @@ void HospitalDialog::pickTrait(int index) {
     if (!m_selectedHero || index < 0 || index >= std::ssize(m_curableTraits)) return;
     m_selectedTrait = m_curableTraits[index];
     for (int line = 0; line < m_charaList->getItemCount(); ++line) {
-        static_cast<Text*>(m_charaList->getItem(line))->setTextColor(line == index ? kit::kBad : colors::kWhite);
+        static_cast<Text*>(m_charaList->getItem(line))->setTextColor(line == index ? colors::kRed : colors::kWhite);
     }
     writeText(m_charaPanel, "lc_chara_detail_info", m_selectedTrait->getDesc())->setVisible(true);
 

@@ -186,7 +186,7 @@ void HunterDialog::refreshDetailPanel() {
     const int days = status == HuntGoing ? profile().caculateLeftWatingDay(zone.team.hero(0)) : zone.rules->dayCost;
     writeText(m_detailPanel, "lc_title", titleOf(*zone.panel));
     writeText(m_detailPanel, "LC_text_time", kit::uiText(kByStatus[status].caption),
-              status == HuntComplete ? kit::kGood : colors::kWhite);
+              status == HuntComplete ? colors::kGreen : colors::kWhite);
     writeText(m_detailPanel, "text_cost", formatText(kit::uiText("number_day"), days), colors::kYellow)
         ->setVisible(status != HuntComplete);
     setText("LC_Button", kit::uiText(kByStatus[status].button));

@@ -229,7 +229,7 @@ void ShopDialog::refreshGamleInfo() {
     }
     lines.resize(kQualityLines);
     for (int line = 0; line < kQualityLines; ++line) {
-        writeText(terms, formatText("Text_left_%d", line + 1).c_str(), lines[line], kit::kGood)
+        writeText(terms, formatText("Text_left_%d", line + 1).c_str(), lines[line], colors::kGreen)
             ->setVisible(!lines[line].empty());
     }
 }

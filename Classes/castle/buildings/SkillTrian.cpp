@@ -70,7 +70,7 @@ Text* createLine(const std::string& words, Color color) {
 }
 
 void addRightNumAndArrow(const std::string& increase, Vec2 position, Node* column) {
-    Text* number = createLine(increase, kit::kGood);
+    Text* number = createLine(increase, colors::kGreen);
     number->setPosition(position);
     column->addChild(number);
     Sprite* arrow = kit::sprite("greenplus.png");
@@ -206,7 +206,7 @@ void SkillTrian::refreshFrame() {
 void SkillTrian::writeCosts(Node* panel, const SkillData& skill) const {
     const Cost cost = costOfNextLevel(skill);
     const auto need = [panel](const char* name, const std::string& figure, bool met) {
-        if (panel->find(name)) writeText(panel, name, figure, met ? kit::kGood : kit::kBad);
+        if (panel->find(name)) writeText(panel, name, figure, met ? colors::kGreen : colors::kRed);
     };
     const int books = supplies::count(cost.bookId);
     const bool goldMet = profile().getGold() >= cost.gold;

@@ -51,7 +51,7 @@ std::optional<float> valueOf(const RoundActor& fighter, EnumBaseProperty propert
 
 Color CompareData(float base, float current) {
     if (std::abs(current - base) <= 1e-6f) return colors::kWhite;
-    return current > base ? kit::kGood : kit::kBad;
+    return current > base ? colors::kGreen : colors::kRed;
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void EnemyDetailDialog::showTraits() {
     auto* list = require<ListView>("charactor_panel");
     list->removeAllItems();
     for (CharactorData* trait : m_actor->getCharactors()) {
-        list->pushBackCustomItem(sheet::makeTraitItem(trait, trait->isGoodChara() ? kit::kGood : kit::kBad));
+        list->pushBackCustomItem(sheet::makeTraitItem(trait, trait->isGoodChara() ? kit::kGreen : colors::kRed));
     }
     setShown("LC_text_chara", list->getItemCount() > 0);
 }

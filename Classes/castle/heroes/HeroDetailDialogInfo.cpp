@@ -37,7 +37,7 @@ std::string experienceText(const HeroData& hero) {
 
 struct Whereabouts {
     std::string text;
-    Color color = kit::kBad;
+    Color color = colors::kRed;
 };
 
 Whereabouts fitnessOf(const HeroData& hero) {
@@ -45,7 +45,7 @@ Whereabouts fitnessOf(const HeroData& hero) {
     const auto ailments =
         std::ranges::count_if(hero.getCharactors(), [](const CharactorData* trait) { return !trait->isGoodChara(); });
     if (ailments >= kTooManyAilments) return {kit::uiText("appoint_many_disease")};
-    return {kit::uiText("appoint_standby"), kit::kGood};
+    return {kit::uiText("appoint_standby"), colors::kGreen};
 }
 
 Whereabouts whereaboutsOf(const HeroData& hero) {
@@ -76,8 +76,8 @@ bool isCompared(const Node& label) {
 }
 
 Color traitColor(const CharactorData& trait) {
-    if (!trait.isGoodChara()) return kit::kBad;
-    return trait.getType() == EnumCharactorType::Passive ? kit::kYellow : kit::kGood;
+    if (!trait.isGoodChara()) return colors::kRed;
+    return trait.getType() == EnumCharactorType::Passive ? kit::kYellow : kit::kGreen;
 }
 
 }  // namespace
@@ -211,7 +211,7 @@ void HeroDetailDialog::setCompareData(Text& label, float difference, const std::
     if (difference == 0 || shown == "0" || shown == "-0") return;
     sheet::removeUpOrDownArrowImage(label);
     Sprite* icon = kit::sprite(difference > 0 ? "greenplus.png" : "redReduce.png");
-    Label* amount = kit::outlinedLabel(shown, 22, difference > 0 ? kit::kGood : kit::kBad);
+    Label* amount = kit::outlinedLabel(shown, 22, difference > 0 ? colors::kGreen : colors::kRed);
     CastleUIManager::addGreyBottomTo(amount, 1.3f, 1, 255);
     label.getParent()->addChild(icon, 21, label.getName() + "_icon");
     label.getParent()->addChild(amount, 20, label.getName() + kDifferenceSuffix);

@@ -76,8 +76,8 @@ Color qualityColor(int quality) {
 void showUpOrDownArrow(Text& label, Color color) {
     label.setTextColor(color);
     removeUpOrDownArrowImage(label);
-    if (color != kit::kGood && color != kit::kBad) return;
-    Sprite* arrow = kit::sprite(color == kit::kGood ? "greenplus.png" : "redReduce.png");
+    if (color != colors::kGreen && color != colors::kRed) return;
+    Sprite* arrow = kit::sprite(color == colors::kGreen ? "greenplus.png" : "redReduce.png");
     arrow->setPosition(label.getPosition() + Vec2(kArrowOffset, 0));
     label.getParent()->addChild(arrow, 20, label.getName() + "_icon");
 }

@@ -39,8 +39,8 @@ constexpr PropertyLine kPropertyLines[] = {
     {EnumBaseProperty::CriticalRes, "cri_res"},
     {EnumBaseProperty::Speed, "speed"},
     {EnumBaseProperty::Recovery, "rpr"},
-    {EnumBaseProperty::Luck, "luck", kit::kGood},
-    {EnumBaseProperty::Penetration, "penetration", kit::kGood},
+    {EnumBaseProperty::Luck, "luck", colors::kGreen},
+    {EnumBaseProperty::Penetration, "penetration", colors::kGreen},
 };
 
 std::string bagText(const std::string& key) {
@@ -176,8 +176,8 @@ void ItemBox::addSuitLines(int suitId, const HeroData* hero) {
                                                    {words(suit->local_desc_total, suit->desc_total), suit->total}};
     const int tiersReached = hero ? hero->checkSuitEffect(suitId) : 0;
     for (int tier = 0; const auto& [bonus, pieces] : bonuses) {
-        const Color color = ++tier <= tiersReached ? kit::kGood : kGrey;
+        const Color color = ++tier <= tiersReached ? kit::kGreen : kGrey;
         if (!text::isNone(bonus)) addLine(formatText("%s (%d)", bonus, pieces), color, kLineSize);
     }
-    if (suitId == EnumAncient) addLine(kit::msgText("ancient_property"), kit::kGood, kLineSize);
+    if (suitId == EnumAncient) addLine(kit::msgText("ancient_property"), kit::kGreen, kLineSize);
 }

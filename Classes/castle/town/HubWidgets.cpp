@@ -93,7 +93,7 @@ void hub::showDiscoveryBox(Color nextLevelColor) {
                     false, Align::Left);
     box->addSpace(kDiscoveryBoxWidth, 20);
     box->addContent(formatText(kit::uiText("next_disovery_title"), next->discovery_level), nextLevelColor, kFontSize);
-    addUnlockLine(*box, "unlockLevel", next->local_unlock_level, kit::kGood);
+    addUnlockLine(*box, "unlockLevel", next->local_unlock_level, kit::kGreen);
     addUnlockLine(*box, "unlockBuildInMainCastle", next->local_unlock_function, kit::kYellow);
     box->show();
     kit::showCentred(box);

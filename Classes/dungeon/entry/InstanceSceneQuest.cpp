@@ -56,15 +56,15 @@ void setCompareData(const Text& figure, float difference, const std::string& lab
     parent->addChild(arrow, kCompareZOrder, figure.getName() + "_icon");
 
     Text* offset = Text::create(label, strings().getFontName(), 24);
-    offset->setTextColor(difference < 0 ? kit::kBad : kit::kGood);
+    offset->setTextColor(difference < 0 ? colors::kRed : colors::kGreen);
     offset->setAnchorPoint(anchor::kLeft);
     offset->setPosition(arrow->getBoundingBox().maxX(), figure.getPositionY());
     parent->addChild(offset, kCompareZOrder, figure.getName() + "_offset");
 }
 
 Color challengeColor(float relativeDifficulty) {
-    if (relativeDifficulty > 0) return kit::kGood;
-    return relativeDifficulty > -0.01f ? colors::kWhite : kit::kBad;
+    if (relativeDifficulty > 0) return colors::kGreen;
+    return relativeDifficulty > -0.01f ? colors::kWhite : colors::kRed;
 }
 
 bool takeKeys(const baseLevelInfo& level) {

@@ -11,8 +11,9 @@ namespace {
 constexpr float kFloorsPerDay = 3;
 constexpr float kLongestClimb = 30;
 
+// A started half day counts as a whole one.
 int roundedDays(float days) {
-    return static_cast<int>(std::lround(days));
+    return static_cast<int>(days + 0.5f);
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ struct Outcome {
 
 // By enumSettleType.
 constexpr Outcome kOutcomes[] = {
-    {"jiesuan_win.png", "settle_light_win.png", "win", "success_info", kit::kGood, "battle_win"},
+    {"jiesuan_win.png", "settle_light_win.png", "win", "success_info", kit::kGreen, "battle_win"},
     {"jiesuan_dead.png", "settle_light_lose.png", "teamOver", "alldead", colors::kWhite, "battle_lose"},
     {"jiesuan_win.png", "settle_light_win.png", "giveUp", "giveup_info", colors::kWhite, "battle_lose"},
-    {"jiesuan_retreat.png", "settle_light_lose.png", "survive", "survive_info", kit::kGood, "battle_win"},
+    {"jiesuan_retreat.png", "settle_light_lose.png", "survive", "survive_info", kit::kGreen, "battle_win"},
 };
 
 int reachedFloor() {

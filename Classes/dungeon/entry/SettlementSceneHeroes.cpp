@@ -35,9 +35,9 @@ std::string experienceText(const HeroData& hero, int base) {
 }
 
 std::pair<const char*, Color> fateOf(const HeroData& hero) {
-    if (hero.isDead()) return {"msg_hero_dead", kit::kBad};
+    if (hero.isDead()) return {"msg_hero_dead", colors::kRed};
     if (std::abs(hero.getCurrentHp(true) - 1) < 0.1f) return {"msg_hero_near_dead", colors::kYellow};
-    return {"msg_hero_survive", kit::kGood};
+    return {"msg_hero_survive", colors::kGreen};
 }
 
 Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorData* trait, Color color) {
@@ -49,7 +49,7 @@ Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorDa
 void writeHeading(Widget* row, const HeroData& hero) {
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
     writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
-    writeText(row, "level_text", std::to_string(hero.getLevel()), kit::kGood);
+    writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen);
     const auto [fateKey, fateColor] = fateOf(hero);
     writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
 }
@@ -107,13 +107,13 @@ void SettlementScene::writeOutcomeLines(Widget* row, const HeroData& hero, bool 
 
     if (const auto gained = m_gainCharactorMap.find(hero.getGlobalId()); gained != m_gainCharactorMap.end()) {
         show(writeTrait(row, kGainedLine, "getChartor", gained->second,
-                        gained->second->isGoodChara() ? kit::kGood : kit::kBad));
+                        gained->second->isGoodChara() ? kit::kGreen : colors::kRed));
     }
     if (const auto lost = m_loseCharactorMap.find(hero.getGlobalId()); lost != m_loseCharactorMap.end()) {
-        show(writeTrait(row, kLostLine, "loseChartor", lost->second, kit::kBad));
+        show(writeTrait(row, kLostLine, "loseChartor", lost->second, colors::kRed));
     }
     if (hero.isDead()) show(writeText(row, kExperienceLine, kit::msgText("msg_2")));
-    if (earns) show(writeText(row, kExperienceLine, experienceText(hero, baseExperience()), kit::kGood));
+    if (earns) show(writeText(row, kExperienceLine, experienceText(hero, baseExperience()), kit::kGreen));
 }
 
 void SettlementScene::onClickedHeroItem(ListEvent event) {

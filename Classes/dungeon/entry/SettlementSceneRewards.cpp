@@ -155,10 +155,17 @@ void SettlementScene::unpackRewards() {
     }
 }
 
+// The player chose to leave with what fits: the piece that the bag turns away is named and left behind, and the
+// warehouse takes the next ones until it turns one away too.
 void SettlementScene::getRewardAsMoreAsPossible() {
     for (const EContainerType container : {ContainerBag, ContainerWareHouse}) {
-        while (!m_pendingItemIcons.empty() && supplies::handOver(m_pendingItemIcons.back(), container)) {
+        while (!m_pendingItemIcons.empty()) {
+            ItemGameObject* icon = m_pendingItemIcons.back();
+            MsgInfoBox* toast = CastleUIManager::getGainItemMsg(icon);
+            const bool placed = inventory().tryAddItemGO(icon, container) >= 0;
+            ui().queueToast(toast, winSize().center());
             m_pendingItemIcons.pop_back();
+            if (!placed) break;
         }
     }
     inventory().dispatchContentChangeEvent(ContainerBag);

@@ -51,7 +51,7 @@ Widget* createMaterialCell(const SItemPair& need) {
     if (isShort) picture->setProgram(kGreyProgram);
     cell->addChild(picture, 0, "sprite");
 
-    Label* count = kit::outlinedLabel(std::to_string(need.count), 24, isShort ? kit::kBad : colors::kWhite);
+    Label* count = kit::outlinedLabel(std::to_string(need.count), 24, isShort ? colors::kRed : colors::kWhite);
     count->setPosition(kMaterialCell.width / 2, 14);
     cell->addChild(count, 1);
     return cell;
@@ -179,7 +179,7 @@ void ForgingSysDialog::showPrice(const EquipmentObject& piece) {
     const int owned = profile().getResource(enumResourceType::Water);
     setText("priceNum", formatText("%d / %d", water, owned));
     // Short of water reads like short of a material.
-    require<Text>("priceNum")->setTextColor(owned < water ? kit::kBad : m_priceColor);
+    require<Text>("priceNum")->setTextColor(owned < water ? colors::kRed : m_priceColor);
     setShown("priceNum", water > 0);
     setShown("coin", water > 0);
 }

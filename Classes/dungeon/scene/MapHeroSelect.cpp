@@ -136,7 +136,7 @@ Sprite* MapHeroSelect::createHeroIcons(RoundActor* hero, int slot) {
 void MapHeroSelect::showHeroUpgrade(const RoundActor* hero) {
     for (const Node* icon : m_heroIcons) {
         if (heroOf(icon) != hero) continue;
-        Label* cheer = kit::outlinedLabel(mapText("upgrade"), 24, kit::kGood, 2);
+        Label* cheer = kit::outlinedLabel(mapText("upgrade"), 24, kit::kGreen, 2);
         cheer->setPosition(icon->getParent()->getBoundingBox().center());
         cheer->runAction(act::sequence(act::delay(3), act::removeSelf()));
         m_panel->addChild(cheer, 10);

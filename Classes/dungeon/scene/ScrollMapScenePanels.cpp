@@ -59,7 +59,7 @@ void ScrollMapScene::createMapTitle() {
     if (mapModel().isTutorial()) return;
 
     m_discoveryPercent = Text::create("0%", kNumberFont, 20);
-    m_discoveryPercent->setTextColor(kit::kGood);
+    m_discoveryPercent->setTextColor(colors::kGreen);
     m_discoveryPercent->setAnchorPoint(anchor::kLeft);
     m_discoveryPercent->setPosition(name->getBoundingBox().maxX() + 10, middle);
     m_mapTitle->addChild(m_discoveryPercent, 0, "discoveryPercent");

@@ -46,10 +46,10 @@ TEST(LevelRules, Keys) {
 
 TEST(SettlementRules, Days) {
     for (const auto& [explored, area, days] :
-         {std::tuple{40, 100, 2}, {90, 100, 5}, {130, 100, 5}, {0, 0, 0}, {7, 0, 0}}) {
+         {std::tuple{40, 100, 2}, {50, 100, 3}, {49, 100, 2}, {90, 100, 5}, {130, 100, 5}, {0, 0, 0}, {7, 0, 0}}) {
         EXPECT_EQ(settlement::dayCost(5, explored, area), days) << explored << " of " << area;
     }
-    for (const auto& [floors, days] : {std::pair{0, 0}, {1, 1}, {8, 3}, {100, 30}})
+    for (const auto& [floors, days] : {std::pair{0, 0}, {1, 1}, {2, 1}, {4, 1}, {5, 2}, {8, 3}, {100, 30}})
         EXPECT_EQ(settlement::endlessDayCost(floors), days);
 }
 

@@ -139,7 +139,30 @@ TEST(Settlement, TheDeadGoToTheGraveyardAndAGiveUpWoundsTheRest) {
     });
 }
 
-TEST(Settlement, WhatTheBagRefusesIsOfferedToTheWarehouse) {
+TEST(Settlement, PaintsTheOutcomeAndEachFateInItsOwnColour) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        hero(0).setIsDead(true);
+        settleRun(driver, enumMissionState::Won);
+        constexpr Color kRemarkGreen{48, 208, 11};
+        EXPECT_EQ(Driver::find<Text>("LC_give_up_punish")->getTextColor(), kRemarkGreen);
+        const std::vector<Node*> fates = screen::findAll("lc_islive_txt");
+        ASSERT_GE(fates.size(), 2U);
+        const std::map<std::string, Color> byText{{kit::msgText("msg_hero_dead"), colors::kRed},
+                                                  {kit::msgText("msg_hero_survive"), colors::kGreen}};
+        for (const Node* fate : fates) {
+            const auto shown = byText.find(screen::textOf(*fate));
+            if (shown == byText.end()) continue;
+            EXPECT_EQ(static_cast<const Text*>(fate)->getTextColor(), shown->second) << shown->first;
+        }
+        for (const Node* level : screen::findAll("level_text")) {
+            EXPECT_EQ(static_cast<const Text*>(level)->getTextColor(), colors::kGreen);
+        }
+    });
+}
+
+// Taking what fits names the piece that the bag turns away and leaves it; the warehouse takes the next ones.
+TEST(Settlement, TakingWhatFitsLeavesThePieceThatTheBagRefused) {
     playGame([](Driver& driver) {
         enterCastle(driver);
         RefVector<ItemObject> rewards;
@@ -152,8 +175,14 @@ TEST(Settlement, WhatTheBagRefusesIsOfferedToTheWarehouse) {
         settleRun(driver, enumMissionState::Won);
         driver.tap("Button_start");
         EXPECT_EQ(inventory().getEmptyCount(ContainerWareHouse), 1) << "nothing is handed out before the answer";
+        const size_t toastsBefore = ui().getPendingToasts().size();
+        const int goldBefore = gold();
+        const int waterBefore = water();
         driver.tap("LC_no_btn");
         EXPECT_EQ(inventory().getEmptyCount(ContainerWareHouse), 0);
+        const size_t resourceToasts = (gold() > goldBefore ? 1 : 0) + (water() > waterBefore ? 1 : 0);
+        EXPECT_GE(ui().getPendingToasts().size() - resourceToasts, toastsBefore + 2)
+            << "the piece that the bag refused is named beside the one that the warehouse took";
         driver.waitFor("MainCastle");
     });
 }
