@@ -146,7 +146,12 @@ class CheckerTest(unittest.TestCase):
         # A caption of the layout "Box" is two lines high: more lines than its English are welcome there.
         widget = Mapping()
         widget.file, widget.line = "Box.yaml", 3
-        boxed = lambda facts: facts["captions"].append(("Box", "LC_t", widget, (200, 50, 20)))
+
+        def boxed(facts):
+            facts["captions"].append(("Box", "LC_t", widget, (200, 50, 20)))
+            # The fixture's keys are new to every pack; only the German one is under test here.
+            facts["checked_languages"] = {"de"}
+
         errors = problems({
             "text/textconfig/zz_pack.txt": "[zz]\n"
             "whole = Whole // 完整\n"
