@@ -202,6 +202,62 @@ TEST_F(Generator, LayoutEntriesTakeTheirPlaces) {
     EXPECT_TRUE(mapModel().isValidCell(5001));
 }
 
+TEST_F(Generator, AHiddenRoomsObjectsShareTheCrowdsAndTheWallsOfTheirFloor) {
+    constexpr int kEntrance = 2;
+    MapManager& map = mapModel();
+    map.createMapNodeFromStr(0, "<#chest||", 0, enumDungeonType::Laboratory);
+    map.createMapNodeFromStr(1, "||>", 0, enumDungeonType::Laboratory);
+    map.createMapNodeFromStr(0, "<#chest||>", 0, enumDungeonType::HiddenRoom, kEntrance);
+    map.createMapNodeFromStr(1, "||box", 0, enumDungeonType::HiddenRoom, kEntrance);
+    map.correctLocation();
+
+    const ScrollMapNode* room = map.getMapNodeByType(kEntrance * 1000, NodeType::chest);
+    EXPECT_EQ(map.getMapNodeByType(0, NodeType::chest)->getPositionX(), 347);
+    EXPECT_EQ(room->getPositionX(), 347 - 60) << "one cell id is one crowd, whatever layer it is on";
+    EXPECT_EQ(map.getMapNodeByType(kEntrance * 1000, NodeType::box)->getPositionX(), MapManager::kRoomWidth + 1135)
+        << "the floor's walls hold it, not the hidden room's";
+}
+
+TEST_F(Generator, AHiddenRoomsCellsJoinTheFreeCells) {
+    for (const int level : levelsOfMode(enumMapMode::Fixed)) {
+        for (int seed = 0; seed < 20; ++seed) {
+            random::seed(seed);
+            const MapManager& map = generate(level);
+            const std::vector<ScrollMapNode*> secrets = nodesOfType(NodeType::hide_door_in);
+            const ScrollMapNode* door = map.getMainDoor();
+            if (secrets.empty() || secrets.front()->getFloorKey() != door->getFloorKey() || door->getRoomId() > 1)
+                continue;
+            // The hidden room's walls and exit take cells 0, 1 and 12 of their rooms; the others are free again.
+            const int freed = MapManager::getFloor(door->getCellId()) * 100 + (door->getRoomId() == 0 ? 2 : 11);
+            EXPECT_TRUE(map.isValidCell(freed)) << "the main door's room has a free cell in the hidden room";
+            return;
+        }
+    }
+    FAIL() << "no hidden room on the main door's floor";
+}
+
+TEST_F(Generator, TheTwinsAreDecidedWhenTheFirstOfThemIsReached) {
+    constexpr int kLoner = 20100, kTwin = 20000, kOther = 20200;
+    ASSERT_FALSE(formation().IsSplitMonster(kTwin));
+    ASSERT_FALSE(formation().IsHoldCharactor(kTwin, trait::kIronHide));
+    profile().setDiffcultMode(enumDifficultMode::Hell);
+    MapManager& map = mapModel();
+    map.createMapNodeFromStr(0, formatText("group(%d:%d:%d:%d)", kLoner, kTwin, kTwin, kOther), 0,
+                             enumDungeonType::Laboratory);
+
+    // The loner draws first; the first twin's draw then refuses the pair.
+    const std::vector<int> draws{0, random::kMax};
+    std::size_t next = 0;
+    random::setSource([&] { return next < draws.size() ? draws[next++] : 0; });
+    map.setHellRandomCharactor();
+    random::setSource(nullptr);
+
+    std::vector<std::string> traits;
+    for (const ScrollMapNode* monster : map.getNodes(0)) traits.push_back(monster->getOptionStr());
+    const std::string first = std::to_string(trait::kDoubleDamage);
+    EXPECT_EQ(traits, (std::vector{first, first, first, first}));
+}
+
 TEST_F(Generator, ALevelFarBelowThePartyHoldsNoStatuesOrSecrets) {
     generate(level::kJails.front(), 40);
     for (const NodeType type : {NodeType::statue, NodeType::dump, NodeType::hide_door_in, NodeType::black_market}) {

@@ -73,16 +73,20 @@ void MapManager::prepareNextUnlimitedFloorData(int floor) {
 }
 
 void MapManager::getMonsterGroupByUnlimitedFloor(int floor) {
-    createAtSlot(NodeType::left_wall, kLeftEnd);
-    createAtSlot(NodeType::right_wall, kRightEnd);
-
+    if (floor > topFloor()) return;
     const int tableFloor = floor % kTableFloors;
     const unlimitedTowerInfo* row = GameData::getUTInfoFromMap(tableFloor);
-    if (!row) return kit::report(formatText("the endless table has no floor %d", tableFloor));
+    if (!row) {
+        // Still walled in, or the party would walk off the end of the floor.
+        layEndWalls();
+        return kit::report(formatText("the endless table has no floor %d", tableFloor));
+    }
 
     if (tableFloor % kFloorsPerExit == kFloorsPerExit - 1 && tableFloor != topFloor()) {
-        createAtSlot(NodeType::exit_door, kEarlyExitSlot);
+        if (const int cell = slotCell(kEarlyExitSlot); cell >= 0)
+            createMapNode(enumDungeonType::Jail, NodeType::exit_door, cell, 0, 0, kNoLevel);
     }
+    layEndWalls();
     const ContentSlots& slots = floor % 2 == 0 ? kRightwardFloor : kLeftwardFloor;
     NodeType deviceType{};
     const int deviceId = getDeviceIdByFloor(floor, deviceType);
@@ -95,6 +99,11 @@ void MapManager::getMonsterGroupByUnlimitedFloor(int floor) {
     if (const std::string chest = text::between(row->chest, "(", ")"); !chest.empty()) {
         createAtSlot(NodeType::chest, slots.chest, text::toInt(chest));
     }
+}
+
+void MapManager::layEndWalls() {
+    createAtSlot(NodeType::left_wall, kLeftEnd);
+    createAtSlot(NodeType::right_wall, kRightEnd);
 }
 
 // The statues come in order at first; higher up they are drawn by lot, and now and then a chest stands there instead.

@@ -67,11 +67,9 @@ void MapManager::createHidingRoom(int entranceCell, int floor) {
     const baseLevelInfo* layout = createHidingRoomLayer(entranceCell, floor)->getInfo();
     if (!layout) return kit::report("the level table has no hidden room");
 
-    // The room borrows the cell ids of its floor. They must not turn up among the floor's own free cells.
-    const Cells freeCells = m_validCells;
+    // The room borrows the cell ids of its floor, and adds them to the free cells as any room does.
     createMapNodeFromStr(0, layout->room1, floor, enumDungeonType::HiddenRoom, entranceCell);
     createMapNodeFromStr(1, layout->room2, floor, enumDungeonType::HiddenRoom, entranceCell);
-    m_validCells = freeCells;
 
     keepExitBetweenWalls(floorKeyOf(floor, entranceCell));
     generateHidingRoomContent(entranceCell);

@@ -114,12 +114,15 @@ void MapManager::setValidMonsterId(enumDungeonType theme) {
 
 void MapManager::getRandomMonsterGroup(UnitIds& group, int strengthenCount) {
     // The bounty's odds rise as the groups run out, so it is equally likely to be any of them.
+    // With no group left in the budget the odds are endless, and the bounty is certain.
     const int groupsLeft = m_monsterGroupsLeft--;
-    if (m_wantedGroupsLeft > 0 && !m_wantedGroup.empty() &&
-        (groupsLeft == 0 || static_cast<float>(m_wantedGroupsLeft) / groupsLeft > random::unit())) {
-        group.insert(group.end(), m_wantedGroup.begin(), m_wantedGroup.end());
-        --m_wantedGroupsLeft;
-        return;
+    if (m_wantedGroupsLeft > 0 && !m_wantedGroup.empty()) {
+        const float draw = random::unit();
+        if (groupsLeft == 0 || static_cast<float>(m_wantedGroupsLeft) / static_cast<float>(groupsLeft) > draw) {
+            group.insert(group.end(), m_wantedGroup.begin(), m_wantedGroup.end());
+            --m_wantedGroupsLeft;
+            return;
+        }
     }
 
     SlotLists candidates = m_monsterSlotIds;
@@ -156,7 +159,8 @@ bool MapManager::getRandomBossGroup(UnitIds& group, EnumMonsterType kind) {
 
     const int leader = random::pick(leaders);
     const std::vector<int> slots = slotsOf(leader);
-    const int leaderSlot = slots.empty() ? 0 : random::pick(slots);
+    const int slotDraw = random::index(static_cast<int>(slots.size()));
+    const int leaderSlot = slots.empty() ? 0 : slots[slotDraw];
 
     // The leader brings one strengthened lieutenant.
     int lieutenant = random::index(battle::kSlotCount - 1);
@@ -202,10 +206,17 @@ void MapManager::setHellRandomCharactor() {
         if (std::ssize(group) > battle::kSlotCount) kit::report("monster group > 4");
         spent.erase(trait::kDyingGift);
         const int twinUnit = twinUnitOf(group);
-        int twinsToGive = twinUnit != 0 && random::unit() < 0.15 ? 2 : 0;
 
+        // The first member of the shared unit decides for both of its kind.
+        bool twinPending = false;
+        bool twinsDecided = false;
         for (ScrollMapNode* member : group) {
-            const bool isTwin = member->getUnitId() == twinUnit && twinsToGive-- > 0;
+            bool isTwin = false;
+            if (member->getUnitId() == twinUnit && !twinsDecided) {
+                isTwin = twinPending || random::unit() < 0.15;
+                twinsDecided = twinPending || !isTwin;
+                twinPending = isTwin && !twinsDecided;
+            }
             const int given = isTwin ? trait::kTwin : drawHellTrait(*member, spent);
             if (isAnyOf(given, trait::kChampion, trait::kDyingGift)) spent.insert(given);
             member->addOptionStr(given);

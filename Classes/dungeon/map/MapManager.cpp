@@ -302,7 +302,9 @@ void MapManager::clearMapMonster(int floorKey) {
 void MapManager::correctLocation() {
     spreadSharedCells();
     if (!isAnyOf(m_MapMode, enumMapMode::Fixed, enumMapMode::Random, enumMapMode::Tower)) return;
-    for (const auto& [key, nodes] : m_DungeonContainer) keepClearOfWalls(key);
+    for (const auto& [key, nodes] : m_DungeonContainer) {
+        if (key >= 0) keepClearOfWalls(nodes);
+    }
 }
 
 void MapManager::spreadSharedCells() {
@@ -312,14 +314,15 @@ void MapManager::spreadSharedCells() {
     random::shuffle(containerLift);
     random::shuffle(monsterLift);
 
-    // A hidden room reuses the cell ids of its floor, so the layer is part of the place.
-    std::map<std::pair<int, int>, Nodes> crowds;
+    // A hidden room reuses the cell ids of its floor, and shares their crowds.
+    std::map<int, Nodes> crowds;
     for (const auto& [key, nodes] : m_DungeonContainer) {
+        if (key < 0) continue;
         for (ScrollMapNode* node : nodes) {
-            if (isMapNodeMovable(node->getType())) crowds[{key, node->getCellId()}].push_back(node);
+            if (isMapNodeMovable(node->getType())) crowds[node->getCellId()].push_back(node);
         }
     }
-    for (const auto& [place, crowd] : crowds) {
+    for (const auto& [cell, crowd] : crowds) {
         if (crowd.size() < 2) continue;
         // From the ground line: an endless run spreads its floors again at every visit, and they must not creep.
         const Vec2 origin{crowd.front()->getPositionX(), groundLineOf(crowd.front()->getType(), isEndless())};
@@ -334,10 +337,16 @@ void MapManager::spreadSharedCells() {
     }
 }
 
-void MapManager::keepClearOfWalls(int floorKey) {
-    const ScrollMapNode* left = getWallByFloor(floorKey, true);
-    const ScrollMapNode* right = getWallByFloor(floorKey, false);
-    for (ScrollMapNode* node : getNodes(floorKey)) {
+// The walls are those of the object's floor, also for the objects of a hidden room.
+void MapManager::keepClearOfWalls(const NodeList& nodes) {
+    const ScrollMapNode* left = nullptr;
+    const ScrollMapNode* right = nullptr;
+    for (ScrollMapNode* node : nodes) {
+        if (isAnyOf(node->getType(), NodeType::left_wall, NodeType::right_wall)) continue;
+        if (!left || !right) {
+            left = getWallByFloor(getFloor(node->getCellId()), true);
+            right = getWallByFloor(getFloor(node->getCellId()), false);
+        }
         if (!node->IsBgDoor() && !isAnyOf(node->getType(), NodeType::chest, NodeType::box, NodeType::pack)) continue;
         if (left) node->setPositionX(std::max(node->getPositionX(), left->getPositionX() + kWallClearance));
         if (right) node->setPositionX(std::min(node->getPositionX(), right->getPositionX() - kWallClearance));

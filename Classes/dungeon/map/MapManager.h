@@ -185,6 +185,9 @@ public:
     bool getRandomBossGroup(UnitIds& group, EnumMonsterType kind);
     static void setRandomCharactorSingle(RoundActor* fighter, float chance);
     static void setRandomCharactorSingle(ScrollMapNode* node);
+    // The traits of the harder difficulties for the monsters of a new run.
+    void setNightmareRandomCharactor();
+    void setHellRandomCharactor();
 
     // ---- Endless floors
     static int maxUnlimitedFloor(enumDifficultMode difficulty);
@@ -224,7 +227,7 @@ private:
     int caculateRoomCount(bool sum) const;
     void clearNodes();
     void spreadSharedCells();
-    void keepClearOfWalls(int floorKey);
+    void keepClearOfWalls(const NodeList& nodes);
     void insertNewTexture(LoadQueue& list, const std::string& animation);
     void storeCheckedRooms(int totalRooms) const;
     void loadForgingTime();
@@ -264,6 +267,7 @@ private:
 
     void generateUnlimitedNode();
     void getMonsterGroupByUnlimitedFloor(int floor);
+    void layEndWalls();
     static int getDeviceIdByFloor(int floor, enumMapNodeType& type);
 
     void randomInsertHidingRoom(enumMapNodeType type, int unitId);
@@ -274,8 +278,6 @@ private:
     void keepExitBetweenWalls(int floorKey);
     void generateHidingRoomContent(int keyId);
 
-    void setNightmareRandomCharactor();
-    void setHellRandomCharactor();
     std::map<int, std::vector<ScrollMapNode*>> collectMonsterGroups() const;
 
     // Free cells
