@@ -181,8 +181,16 @@ TEST_F(BattleWidgets, ABubbleTypesWholeCharactersAndThenSaysSo) {
         return complete;
     });
     EXPECT_THAT(seen, testing::ElementsAre("", "a救", "a救命b", "a救命b啊"));
-    wait(2.2f);
-    EXPECT_EQ(bubble->getParent(), nullptr);
+    const Node* shown = bubble->require("talk_node_three");
+    wait(0.25f);
+    EXPECT_GT(shown->getOpacity(), 0);
+    EXPECT_LT(shown->getOpacity(), 255) << "it fades from 0.1 s to 0.4 s";
+    wait(0.2f);
+    EXPECT_EQ(shown->getOpacity(), 0);
+    wait(1.6f);
+    EXPECT_NE(bubble->getParent(), nullptr);
+    wait(0.1f);
+    EXPECT_EQ(bubble->getParent(), nullptr) << "and goes 2.1 s after the line is out";
 }
 
 TEST_F(BattleWidgets, ABubbleOverATallFighterLeavesTheSkillNameUncovered) {

@@ -20,6 +20,7 @@
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/MsgInfoBox.h"
 
 using namespace engine;
 using namespace dungeon;
@@ -313,6 +314,26 @@ TEST(Run, AForgeServesThreeTimes) {
         EXPECT_EQ(driver.textOf("curLv_text"), "Lv.19");
         EXPECT_EQ(profile().getResource(enumResourceType::Water), water);
         EXPECT_LT(profile().getResource(enumResourceType::Gem), gems);
+    });
+}
+
+TEST(Run, AForgeShortOfWaterSaysSoLeftOfCentreAndOffersGems) {
+    playLevel({{"<|main_door|", "dump(706)||>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        EquipmentObject* piece = DropsManager::getFixLevelEquipment(16, IQUncommon, enumDropFrom::DFEvent, 0);
+        inventory().tryAddItemGO(ItemGameObject::create(piece), ContainerBag);
+        for (const int material : {item::kHide, item::kTimber, item::kOre}) give(material, 2);
+        profile().addResource(enumResourceType::Water, -profile().getResource(enumResourceType::Water));
+        profile().addResource(enumResourceType::Gem, 5000);
+
+        party.use(first(NodeType::dump));
+        driver.tap("=Lv.16");
+        driver.tap("LC_Button_forging");
+        const auto told = std::ranges::find_if(ui().getPendingToasts(), [](const MsgInfoBox* toast) {
+            return toast->isSameMsg("", kit::msgText("moneyNotEnough"));
+        });
+        ASSERT_NE(told, ui().getPendingToasts().end());
+        EXPECT_EQ((*told)->getPosition(), CastleUIManager::getPosAt(0.3f, 0.4f));
+        EXPECT_TRUE(driver.sees("LC_yes_btn"));
     });
 }
 

@@ -12,8 +12,10 @@ namespace {
 
 constexpr char kTypingTimer[] = "logic";
 constexpr float kTickSeconds = 0.05f;
-constexpr float kLingerSeconds = 2.1f;  // to read the finished line in
+// The bubble fades soon after the line is out; the empty node lingers until the fighter's next line is due.
+constexpr float kFadeDelaySeconds = 0.1f;
 constexpr float kFadeSeconds = 0.3f;
+constexpr float kLingerSeconds = 2;
 constexpr int kCharactersPerTick = 2;
 constexpr Uitype kStyles[] = {Uitype::TailLeft, Uitype::TailRight, Uitype::TailMiddle};
 
@@ -93,7 +95,9 @@ std::string HeroTalkDialog::getContenByLength(int characters) const {
 
 void HeroTalkDialog::hideHeroTalk() {
     unschedule(kTypingTimer);
-    bubbleOf(m_style)->runAction(act::sequence(act::delay(kLingerSeconds - kFadeSeconds), act::fadeOut(kFadeSeconds)));
-    runAction(act::sequence(act::delay(kLingerSeconds), act::removeSelf()));
+    runAction(act::sequence(act::delay(kFadeDelaySeconds), act::call([bubble = RefPtr<Node>(bubbleOf(m_style))] {
+                                bubble->runAction(act::fadeOut(kFadeSeconds));
+                            }),
+                            act::delay(kLingerSeconds), act::removeSelf()));
     notifications().post(msg::kCharactorTalkComplete);
 }

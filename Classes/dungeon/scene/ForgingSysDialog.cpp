@@ -201,7 +201,10 @@ void ForgingSysDialog::onForgingButtonClicked() {
     const int water = forge::getCostWaterByEquipment(piece->getDiamondPrice());
     const bool hasAllMaterials = hasMaterials();
     const bool hasWater = profile().getResource(enumResourceType::Water) >= water;
-    if (!hasWater) kit::toast(mapText("forging_water_short"), 0.4f);
+    if (!hasWater) {
+        CastleUIManager::sharedInstance()->showWeakMsgInfo("", kit::msgText("moneyNotEnough"),
+                                                           CastleUIManager::getPosAt(0.3f, 0.4f));
+    }
     if (!hasAllMaterials || !hasWater) return askForDiamonds();
 
     for (const SItemPair& need : m_conditions) {
