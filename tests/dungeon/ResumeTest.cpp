@@ -14,6 +14,7 @@
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/MsgInfoBox.h"
 
 using namespace engine;
 using namespace dungeon;
@@ -181,6 +182,30 @@ TEST(Resume, OnAnEndlessFloor) {
             EXPECT_EQ(mapModel().getCurrentUnmitedFloor(), 3);
         },
         level::kEndless.front());
+}
+
+bool blessingWasToasted() {
+    const std::string gained = kit::mapText("gainBless");
+    const std::string prefix = gained.substr(0, gained.find('%'));
+    return std::ranges::any_of(ui().getPendingToasts(),
+                               [&](const MsgInfoBox* toast) { return toast->getMessage().text.starts_with(prefix); });
+}
+
+TEST(Resume, AnEndlessRunIsCursedAgainAndTheCurseIsNeverAnnounced) {
+    const TempFolder save;
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver, kEventsOpen);
+        profile().setDiffcultMode(enumDifficultMode::Hell);
+        profile().saveDifficultMode();
+        Explorer(driver).setOut(level::kEndless.back());
+        EXPECT_EQ(control().getBlessCount(enumBless::GreaterCurse), 1);
+        EXPECT_FALSE(blessingWasToasted());
+    });
+    playGame(save, [&](Driver& driver) {
+        Explorer(driver).resume();
+        EXPECT_EQ(control().getBlessCount(enumBless::GreaterCurse), 2);
+        EXPECT_FALSE(blessingWasToasted());
+    });
 }
 
 TEST(Resume, AGoalMetBeforeTheBattleStaysMetAfterAnEscape) {

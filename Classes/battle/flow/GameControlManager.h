@@ -88,7 +88,8 @@ public:
     void restoreActiveQueue();
 
     // ---- Blessings (GameControlManagerBless.cpp)
-    void addBless(enumBless kind, int amount, bool fromItem);
+    // A blessing that comes with the run itself, such as a difficulty's curse, is given without a word.
+    void addBless(enumBless kind, int amount, bool fromItem, bool announce = true);
     int getBlessCount(enumBless kind) const;
     /// The room checks that a blessing still lasts.
     int getBlessLeft(enumBless kind) const;

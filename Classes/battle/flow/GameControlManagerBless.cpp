@@ -36,7 +36,7 @@ void recomputeParty() {
 
 }  // namespace
 
-void GameControlManager::addBless(enumBless kind, int amount, bool fromItem) {
+void GameControlManager::addBless(enumBless kind, int amount, bool fromItem, bool announce) {
     const blessInfo* row = rowOf(kind);
     if (!row) return;
 
@@ -48,7 +48,7 @@ void GameControlManager::addBless(enumBless kind, int amount, bool fromItem) {
     if (kind == Luck || kind == TowerLuck) DropsManager::getInstance()->caculateLuckRate();
     if (kind == Lurk) updateLurkStatus();
     notifications().post(msg::kHeroDataChanged);
-    kit::toast(formatText(kit::mapText("gainBless"), nameOf(kind), amount), 0.4f);
+    if (announce) kit::toast(formatText(kit::mapText("gainBless"), nameOf(kind), amount), 0.4f);
 
     saveBless2DB();
     if (fromItem) KeyValueDAO::saveIntValue(kDragCountKey, ++m_useDragCount);

@@ -88,7 +88,7 @@ public:
     void dropItems(engine::Vec2 position, const Loot& items);
     /// With no hero, the first fallen one; at the zero point, behind the living. False when all four live.
     bool reviveHero(HeroData* hero, float hpRatio, engine::Vec2 position);
-    bool blessHero(enumBless kind, int count, bool fromItem);
+    bool blessHero(enumBless kind, int count, bool fromItem, bool announce = true);
 
     /// The tag of the area under the dungeon's floor, in which the bottom dialogs sit.
     static constexpr int kBottomAreaTag = 513;

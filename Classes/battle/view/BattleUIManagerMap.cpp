@@ -134,8 +134,8 @@ bool BattleUIManager::reviveHero(HeroData* hero, float hpRatio, Vec2 position) {
     return true;
 }
 
-bool BattleUIManager::blessHero(enumBless kind, int count, bool fromItem) {
-    battle::control().addBless(kind, count, fromItem);
+bool BattleUIManager::blessHero(enumBless kind, int count, bool fromItem, bool announce) {
+    battle::control().addBless(kind, count, fromItem, announce);
     if (auto* screen = dynamic_cast<ScrollMapScene*>(m_mainScene)) screen->updateBlessIcon();
     return true;
 }

@@ -210,7 +210,7 @@ void ScrollMapScene::firstLoadDungeon(enumMapMode mode, int lesson) {
     map.saveTeamPosBeforeBattle();
     moveHeroOutFromGate(door);
     if (mode != enumMapMode::Tutorial) markPartyInDungeon();
-    if (mode == enumMapMode::Tower) control().addBless(enumBless::TowerLuck, 1, false);
+    if (mode == enumMapMode::Tower) control().addBless(enumBless::TowerLuck, 1, false, false);
     checkNearItem(false);
 }
 
@@ -225,8 +225,8 @@ void ScrollMapScene::giveDifficultyBlessing() {
     const enumDifficultMode difficulty = profile().getDiffcultMode();
     if (difficulty == enumDifficultMode::Normal) return;
     const enumBless curse = difficulty == enumDifficultMode::Hell ? enumBless::GreaterCurse : enumBless::Curse;
-    // An endless run passes through here at every resume, with its curse already restored.
-    if (control().getBlessCount(curse) <= 0) presentation().blessHero(curse, 1, false);
+    // An endless run is cursed again at every resume; the curse weighs the same however often it is laid.
+    presentation().blessHero(curse, 1, false, false);
 }
 
 void ScrollMapScene::restoreDungeon() {
