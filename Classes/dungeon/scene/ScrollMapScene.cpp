@@ -351,10 +351,11 @@ void ScrollMapScene::update(float dt) {
         case PlayerAction::Battle: RoundBattleScene::update(dt); break;
         case PlayerAction::Walking:
         case PlayerAction::Idle:
-            // A frame either steps or saves up for a step, never both. The party's pace is tuned to that.
+            // A frame either steps or saves up for a step, never both. The party's pace is tuned to that, and
+            // a frame that only saves up draws nothing new.
             if (m_stepAccumulator < kStepSeconds) {
                 m_stepAccumulator += dt;
-                break;
+                return;
             }
             m_stepAccumulator -= kStepSeconds;
             if (action == PlayerAction::Walking) checkRoom(true);
@@ -367,6 +368,8 @@ void ScrollMapScene::update(float dt) {
             break;
         default: break;
     }
+    // The words over the heroes move with the walking steps, and in every frame while the party does not walk,
+    // so that what it is told while it stands is not held back until it moves.
     if (action != PlayerAction::Battle) {
         for (RoundActor* hero : heroList) hero->updateInfo(dt);
     }
