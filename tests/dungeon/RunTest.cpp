@@ -10,6 +10,7 @@
 #include "config/ids/Levels.h"
 #include "config/ids/Traits.h"
 #include "dungeon/Services.h"
+#include "dungeon/scene/ScrollFloorLayer.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/CharactorData.h"
 #include "model/EquipmentObject.h"
@@ -334,6 +335,33 @@ TEST(Run, AForgeShortOfWaterSaysSoLeftOfCentreAndOffersGems) {
         ASSERT_NE(told, ui().getPendingToasts().end());
         EXPECT_EQ((*told)->getPosition(), CastleUIManager::getPosAt(0.3f, 0.4f));
         EXPECT_TRUE(driver.sees("LC_yes_btn"));
+    });
+}
+
+// The floor index and drawing order of every floor on screen, in the middle of the change that `gate` starts.
+std::map<int, int> floorsInTransit(Driver& driver, Explorer& party, ScrollMapNode* gate) {
+    party.goTo(gate);
+    party.touch(gate);
+    driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::ChangingFloor; }, "the change of floor");
+    std::map<int, int> planes;
+    for (const Node* child : Explorer::scene().getChildren()) {
+        if (const auto* layer = dynamic_cast<const ScrollFloorLayer*>(child))
+            planes[layer->getFloorIndex()] = layer->getLocalZOrder();
+    }
+    party.settle();
+    return planes;
+}
+
+TEST(Run, AChangeOfFloorStacksItsLayersByHowFarItGoes) {
+    const Floors floors{{"<|main_door|up_door", "portal(1)||>"}, {"<||down_door", "||>"}, {"<||", "portal(1)||>"}};
+    playLevel(floors, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const auto gate = [](int floor, NodeType type) { return mapModel().getMapNodeByType(floor, type); };
+        EXPECT_EQ(floorsInTransit(driver, party, gate(0, NodeType::up_door)), (std::map<int, int>{{0, 11}, {1, 10}}));
+        EXPECT_EQ(floorsInTransit(driver, party, gate(1, NodeType::down_door)), (std::map<int, int>{{0, 11}, {1, 10}}));
+        EXPECT_EQ(floorsInTransit(driver, party, gate(0, NodeType::portal)),
+                  (std::map<int, int>{{0, 9}, {1, 9}, {2, 9}}));
+        EXPECT_EQ(floorsInTransit(driver, party, gate(2, NodeType::portal)),
+                  (std::map<int, int>{{0, 11}, {1, 11}, {2, 11}}));
     });
 }
 

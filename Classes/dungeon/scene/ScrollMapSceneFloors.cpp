@@ -95,10 +95,18 @@ void ScrollMapScene::startCheckLayer(int target, bool overSeveralFloors) {
     checkToFloor(target, position);
     carryHeroesToCurrentFloor();
 
-    // Each floor's ceiling overlaps the floor above it.
+    // A single storey: the lower floor's ceiling overlaps the floor above it. A journey over several: all slide in
+    // one plane, behind the floor in view going up and in front of it going down, stacked as they were shown.
     m_movingFloorLayers = m_tempFloorLayers;
     m_movingFloorLayers.push_back(m_previousFloorLayer);
-    m_previousFloorLayer->setLocalZOrder(direction > 0 ? z::kFloorInFront : z::kFloorBehind);
+    if (overSeveralFloors) {
+        const int plane = direction > 0 ? z::kFloorBehind : z::kFloorInFront;
+        for (ScrollFloorLayer* layer : m_movingFloorLayers) layer->setLocalZOrder(plane);
+        m_currentFloorLayer->setLocalZOrder(plane);
+    } else {
+        m_previousFloorLayer->setLocalZOrder(direction > 0 ? z::kFloorInFront : z::kFloor);
+        m_currentFloorLayer->setLocalZOrder(direction > 0 ? z::kFloor : z::kFloorInFront);
+    }
     slideFloors({m_gateNode->getPositionX() - getPairDoor()->getPositionX(), -position.y});
 }
 
@@ -141,6 +149,10 @@ void ScrollMapScene::carryHeroesToCurrentFloor() {
 
 void ScrollMapScene::finishFloorChange() {
     setLamplight(false);
+    const bool throughDoor = m_currentNode && isAnyOf(m_currentNode->getType(), NodeType::up_door, NodeType::down_door);
+    const bool throughSecret =
+        m_gateNode && isAnyOf(m_gateNode->getType(), NodeType::hide_door_in, NodeType::hide_door_out);
+    if (throughDoor || throughSecret) m_currentFloorLayer->setLocalZOrder(z::kFloor);
     if (m_previousFloorLayer) m_previousFloorLayer->unload();
     for (ScrollFloorLayer* layer : m_tempFloorLayers) layer->unload();
     m_previousFloorLayer = nullptr;
