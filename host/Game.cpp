@@ -15,11 +15,16 @@ using namespace engine;
 namespace host {
 namespace {
 
-// The game takes a device's language on trust, so one without a text pack is reported as English.
-std::string reportedLanguage(const std::string& wanted) {
-    const std::string pack = wanted == "zh" ? "cn" : wanted == "ko" ? "kr" : wanted;
-    if (!files::exists("res/text/textconfig." + pack)) return "en";
-    return pack == "cn" ? "zh" : pack == "kr" ? "ko" : pack;
+// Reports a language of the game's own, or a device's, the way a phone of that language would. The game takes a
+// device's language on trust, so one without a text pack is reported as English.
+void reportLanguage(const std::string& wanted, DesktopJava& java) {
+    const std::string pack = wanted == "ko" ? "kr" : wanted;
+    const bool packed = files::exists("res/text/textconfig." + pack);
+    hostServices().languageCode = !packed ? "en" : pack == "kr" ? "ko" : pack;
+    // Traditional Chinese is Chinese as a phone in Taiwan reports it.
+    std::string countryCode = java::kUtilityClass;
+    countryCode += ".getCountryCode";
+    java.setAnswer(countryCode, std::string(pack == "zh" ? "TW" : ""));
 }
 
 // Left to itself the allocator learns to keep the megabytes that a picture needs only while it is decoded. Below
@@ -60,7 +65,7 @@ Game::Game(const GameOptions& options) {
     });
     QuickSDK::install(&m_channel);
     java::setVm(&m_java);
-    hostServices().languageCode = reportedLanguage(options.language);
+    reportLanguage(options.language, m_java);
     hostServices().deviceId = "desktop";
     // A phone leaves the game for the browser, and rewards wait for its return. Here the window stays, so both happen
     // at once.

@@ -14,7 +14,7 @@ namespace host {
 struct GameOptions {
     std::string dataDir;
     engine::Size frameSize{1363, 768};
-    std::string language = "en";  // of the device: an ISO 639-1 code, or a text pack's
+    std::string language = "en";  // of the device: one of the game's codes, or an ISO 639-1 code
     std::uint32_t seed = 1;
     bool developer = false;
     std::function<bool(const std::string& url)> openUrl{};

@@ -28,7 +28,8 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
            "--size", [&options](const std::string& text) { options.frameSize = parseSize(text); },
            "Size of the picture in pixels")
         ->type_name("WxH");
-    app.add_option("--language", options.language, "en or cn, until one is chosen in the game's settings")
+    app.add_option("--language", options.language, "The device's language, until one is chosen in the game's settings")
+        ->check(CLI::IsMember({"cn", "zh", "en", "ru", "de", "es", "kr", "pt", "fr", "jp", "idn"}))
         ->type_name("CODE");
     app.add_option("--seed", options.seed, "Seed of the game's random numbers")->type_name("N");
     app.add_flag("--developer", options.developer, "Show the developer panels");

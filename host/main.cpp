@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -18,9 +19,15 @@ int refuse(const std::string& reason) {
     return EXIT_FAILURE;
 }
 
+// "de_AT.UTF-8" is "de"; Chinese is the game's "zh" where traditional characters are written, else its "cn".
 std::string desktopLanguage() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* locale = std::getenv(variable); locale && *locale) return std::string(locale).substr(0, 2);
+        const char* locale = std::getenv(variable);
+        if (!locale || !*locale) continue;
+        const std::string_view name = locale;
+        if (!name.starts_with("zh")) return std::string(name.substr(0, 2));
+        const std::string_view country = name.size() >= 5 && name[2] == '_' ? name.substr(3, 2) : "";
+        return country == "TW" || country == "HK" || country == "MO" ? "zh" : "cn";
     }
     return "en";
 }

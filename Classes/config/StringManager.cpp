@@ -31,7 +31,8 @@ std::string deviceLanguage() {
     const std::string& code = engine::hostServices().languageCode;
     if (isChinese(code)) return isOneOf(engine::java::getCountryCodeJNI(), {"HK", "TW", "MO"}) ? "zh" : "cn";
     if (code == "ko") return "kr";
-    return isOneOf(code, {"fr", "de", "es", "ru", "pt"}) ? code : "en";
+    // No phone reports these, but a desktop may name the game's Japanese and Indonesian packs by their codes.
+    return isOneOf(code, {"fr", "de", "es", "ru", "pt", "jp", "idn"}) ? code : "en";
 }
 
 std::optional<std::size_t> takeLength(std::string_view& bytes) {

@@ -61,7 +61,7 @@ class TablesAndTextsTest(unittest.TestCase):
             "text/charactor/a.de.txt": "name_303 = Dornen\n",
         })
         self.assertEqual(sheet(files, "textconfig", "de"), {"msgInfo_yes": "Ja", "msgInfo_level": "Level "})
-        self.assertNotIn("text/textconfig.ru", files)
+        self.assertEqual(sheet(files, "textconfig", "ru"), {"msgInfo_yes": "Yes", "msgInfo_level": "Level "})
         labels = json.loads(files["data/ArtFont.json"])["list"]
         self.assertEqual([label["InsteadIcon"] for label in labels], ["Thorns", "荆棘", "荊棘", "Dornen"])
 

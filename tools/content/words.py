@@ -76,6 +76,7 @@ class Words:
         text.by_language[language] = unquote(source)
         text.places[language] = (file, line)
 
-    def languages(self):
-        written = {language for _, _, text in self for language in text.by_language}
-        return [language for language in LANGUAGES if language in written or language in PAIRED]
+    @staticmethod
+    def languages():
+        """Every language is packed, so that each can be chosen; a text that it lacks is packed in English."""
+        return list(LANGUAGES)
