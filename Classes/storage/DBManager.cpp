@@ -109,7 +109,10 @@ void DBManager::closeDB(bool second) {
 }
 
 void DBManager::setPassword(bool second) {
-    if (handle(second)) sqlite3_key(handle(second), kPassphrase.data(), static_cast<int>(kPassphrase.size()));
+    if (!handle(second)) return;
+    sqlite3_key(handle(second), kPassphrase.data(), static_cast<int>(kPassphrase.size()));
+    // Only now can the file be read. EXTRA also syncs the folder once a commit removes the journal: docs/formats.md.
+    sqlite3_exec(handle(second), "PRAGMA synchronous=EXTRA;", nullptr, nullptr, nullptr);
 }
 
 void DBManager::resetPassword() {

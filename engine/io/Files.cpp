@@ -5,6 +5,9 @@
 #include <fstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/base/RefPtr.h"
 
 namespace engine::files {
@@ -14,6 +17,7 @@ struct Folders {
     std::string packageRoot;
     std::vector<std::string> searchPaths{""};
     std::string writable;
+    DiskSeam seam;
 };
 
 Folders& folders() {
@@ -31,7 +35,48 @@ bool isFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+bool allows(DiskCall call, const std::string& path) {
+    return !folders().seam || folders().seam(call, path);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+bool writeAll(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Without it a power cut may keep the new name and lose the bytes behind it.
+bool writeDurably(const std::string& path, std::string_view bytes) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) return false;
+    const bool written =
+        allows(DiskCall::Write, path) && writeAll(file, bytes) && allows(DiskCall::Sync, path) && ::fsync(file) == 0;
+    return ::close(file) == 0 && written;
+}
+
+// Without it a power cut may undo a renaming that the game has gone on from.
+bool syncFolder(const std::string& folder) {
+    if (!allows(DiskCall::SyncFolder, folder)) return false;
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return false;
+    const bool synced = ::fsync(handle) == 0;
+    return ::close(handle) == 0 && synced;
+}
+
 }  // namespace
+
+void setDiskSeam(DiskSeam seam) {
+    folders().seam = std::move(seam);
+}
 
 void setPackageRoot(std::string folder) {
     folders().packageRoot = withSeparator(std::move(folder));
@@ -72,20 +117,17 @@ void setWritablePath(std::string folder) {
 
 bool write(const std::string& path, std::string_view bytes) {
     const std::string draft = path + ".new";
-    std::ofstream file(draft, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), std::ssize(bytes));
-    file.close();
-    if (file && rename(draft, path)) return true;
+    if (writeDurably(draft, bytes) && rename(draft, path)) return true;
     remove(draft);
     return false;
 }
 
 bool rename(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return allows(DiskCall::Rename, to) && std::rename(from.c_str(), to.c_str()) == 0 && syncFolder(folderOf(to));
 }
 
 bool remove(const std::string& path) {
-    return isFile(path) && std::remove(path.c_str()) == 0;
+    return isFile(path) && allows(DiskCall::Remove, path) && std::remove(path.c_str()) == 0;
 }
 
 }  // namespace engine::files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,18 @@ std::optional<std::string> read(std::string_view path);
 const std::string& writablePath();
 void setWritablePath(std::string folder);
 
-// These take absolute paths. write() goes through a file beside the target, so the target is always whole.
+// These take absolute paths. write() goes through a file beside the target, so the target is always whole, and
+// returns once the new bytes and the renaming are on the disk: a power cut leaves the old file or the new one.
 bool write(const std::string& path, std::string_view bytes);
-bool rename(const std::string& from, const std::string& to);  // replaces `to`
+bool rename(const std::string& from, const std::string& to);  // replaces `to`, and is on the disk when it returns
 bool remove(const std::string& path);
+
+// What reaches the disk, one call at a time, in order. `Sync` makes a file's bytes durable and `SyncFolder` the
+// names in a folder.
+enum class DiskCall { Write, Sync, Rename, SyncFolder, Remove };
+// Sees each call before it is made, with the path it is made on; false fails the call as the disk would. For tests of
+// faults and power cuts; empty lets every call through.
+using DiskSeam = std::function<bool(DiskCall call, const std::string& path)>;
+void setDiskSeam(DiskSeam seam);
 
 }  // namespace engine::files

@@ -135,4 +135,28 @@ TEST_F(Loaders, PreferencesKeepAnyTextAndAFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(preferences::getInt("absent", 1), 1);
 }
 
+// A power cut at any moment leaves the old bytes or the new ones: each is on the disk before its name is.
+TEST_F(Loaders, AWriteIsSyncedBeforeItsRenamingAndTheRenamingBeforeItReturns) {
+    using enum files::DiskCall;
+    const std::string path = m_dataDir / "run";
+    std::vector<std::pair<files::DiskCall, std::string>> calls;
+    files::DiskCall refused = Remove;
+    files::setDiskSeam([&](files::DiskCall call, const std::string& on) {
+        calls.emplace_back(call, on);
+        return call != refused;
+    });
+    ASSERT_TRUE(files::write(path, "old"));
+    EXPECT_THAT(calls, ElementsAre(std::pair(Write, path + ".new"), std::pair(Sync, path + ".new"),
+                                   std::pair(Rename, path), std::pair(SyncFolder, m_dataDir.path())));
+    for (const files::DiskCall call : {Write, Sync, Rename}) {
+        refused = call;
+        EXPECT_FALSE(files::write(path, "new"));
+        EXPECT_EQ(files::read(path), "old");
+        EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    }
+    refused = SyncFolder;
+    EXPECT_FALSE(files::write(path, "new")) << "a renaming that may not survive a power cut is no success";
+    files::setDiskSeam({});
+}
+
 }  // namespace
