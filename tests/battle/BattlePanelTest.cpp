@@ -1,5 +1,6 @@
 #include "app/Messages.h"
 #include "battle/flow/HeroTalkManager.h"
+#include "battle/view/ActionCreator.h"
 #include "battle/view/BattleUIManager.h"
 #include "battle/view/HeroTalkDialog.h"
 #include "battle/view/HpBar.h"
@@ -122,6 +123,67 @@ TEST_F(BattlePanel, TheStripNamesWhoActsAndWhoIsTouched) {
     EXPECT_EQ(name(), "Second");
 }
 
+TEST_F(BattlePanel, TheStripShowsHeadsOnTheirSideRingAndAReadHeadBouncesOnce) {
+    wait(1.5f);
+    const Node* strip = panel().require("aocaodiban");
+    std::map<const RoundActor*, Sprite*> heads;
+    for (Node* child : strip->getChildren()) {
+        if (auto* actor = child->getUserObject<RoundActor>()) heads[actor] = static_cast<Sprite*>(child);
+    }
+    for (const auto& [actor, ring] :
+         {std::pair{m_first, "lanse.png"}, {m_second, "lanse.png"}, {m_enemy, "hong.png"}}) {
+        const Sprite* head = heads.at(actor);
+        EXPECT_EQ(head->getSpriteFrame(), frames().find(actor->getConfig().head_icon));
+        ASSERT_EQ(head->getChildrenCount(), 1);
+        const auto* behind = static_cast<const Sprite*>(head->getChildren().front().get());
+        EXPECT_EQ(behind->getSpriteFrame(), frames().find(ring));
+        EXPECT_EQ(behind->getLocalZOrder(), -1);
+        EXPECT_EQ(behind->getPosition(), head->getContentSize().center());
+    }
+
+    Sprite* front = heads.at(m_first);
+    const float frontScale = front->getScale();
+    tap(front->getWorldPosition());
+    step(3);
+    EXPECT_FLOAT_EQ(front->getScale(), frontScale) << "the head already read does not bounce again";
+
+    wait(1);
+    Sprite* other = heads.at(m_second);
+    const Vec2 touched = other->getPosition();
+    tap(other->getWorldPosition());
+    EXPECT_EQ(strip->getChildByTag(201)->getPosition(), touched - Vec2(0, 50));
+    step(3);
+    EXPECT_NE(other->getScale(), 1) << "a newly read head bounces";
+}
+
+TEST_F(BattlePanel, ACoolingSkillStillMarksItsTargets) {
+    SkillData* skill = m_first->getSelectedSkill();
+    ASSERT_NE(skill, nullptr);
+    skill->cdLeft = 2;
+    m_enemy->hideFocus();
+    battle::presentation().showBattleHelpIcon();
+    EXPECT_NE(m_enemy->getFocusState(), enumFocusState::None);
+}
+
+TEST_F(BattlePanel, TheSkillBannerHangsFromItsInnerSide) {
+    for (const bool isLeftAttack : {true, false}) {
+        m_arena->removeChildByTag(502);
+        battle::presentation().showSkillName("Cleave", isLeftAttack, EnumCampMask::HeroMask);
+        const Node* banner = m_arena->getChildByTag(502);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->getAnchorPoint(), isLeftAttack ? anchor::kRight : anchor::kLeft);
+        EXPECT_EQ(banner->getLocalZOrder(), 23);
+    }
+}
+
+TEST_F(BattlePanel, ArtWordsAreSetTightWithAThinOutlineAtEverySize) {
+    for (const int size : {0, 40, 60, 90}) {
+        const Label* word = battle::presentation().showArtFont("12", colors::kWhite, colors::kBlack, size);
+        EXPECT_EQ(word->getStyle().outline, 2) << size;
+        EXPECT_EQ(word->getStyle().kerning, -5) << size;
+    }
+}
+
 TEST_F(BattlePanel, IsPlacedWithoutABottomAreaOnAWideWindow) {
     director().setFrameSize({1800, 768});
     director().setDesignSize({1363, 768});
@@ -154,6 +216,26 @@ TEST_F(BattleWidgets, TheHealthBarsTrailWaitsToBeToldAndAlwaysSettles) {
     bar->updateValue(60, true, true);  // a heal that lands after a harder hit
     wait(1);
     EXPECT_EQ(shown(), std::pair(60, 60));
+}
+
+TEST_F(BattleWidgets, ASlideInStartsOnItsEdgeAndKeepsItsSidewaysOffset) {
+    const auto [width, height] = winSize();
+    Node* holder = Node::create();
+    holder->setPosition(100, 50);
+    m_arena->addChild(holder);
+    struct Case {
+        EnumOritation edge;
+        Vec2 start;
+    };
+    for (const Case& slide :
+         {Case{EnumOritation::Right, {width - 100 + 30, 0}}, Case{EnumOritation::Left, {-200, 60 + (height - 60) / 2}},
+          Case{EnumOritation::Above, {width / 2 - 100 + 30, height + 100 - 50}}}) {
+        Node* panel = Node::create();
+        panel->setContentSize({200, 100});
+        holder->addChild(panel);
+        ActionCreator::moveInFrom(panel, slide.edge, {30, 20}, 0.5f);
+        EXPECT_EQ(panel->getPosition(), slide.start) << static_cast<int>(slide.edge);
+    }
 }
 
 TEST_F(BattleWidgets, AHeroSaysHisLinesInTheLanguageInForce) {

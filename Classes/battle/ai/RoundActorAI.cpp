@@ -64,9 +64,10 @@ void RoundActor::setBehaviorRoot(BTLTask::Ptr root) {
 // Tries in turn: the first super skill, a better place to stand, the best of all skills, and passing.
 void RoundActor::initCategoryBehaviorTree() {
     auto root = std::make_unique<BTLSelector>();
-    const auto addChoiceAmong = [&](const std::vector<int>& skillIds) {
+    // A limit of at least one keeps the scoring from ever failing as a whole, whatever the skills answer.
+    const auto addChoiceAmong = [&](const std::vector<int>& skillIds, int failureLimit) {
         auto& choice = root->add<BTLSequence>();
-        auto& scores = choice.add<BTLConcurrent>(static_cast<int>(skillIds.size()));
+        auto& scores = choice.add<BTLConcurrent>(failureLimit);
         for (const int id : skillIds) addSkillAI2(scores, id);
         choice.add<SelectPriorityTarget>();
     };
@@ -76,10 +77,10 @@ void RoundActor::initCategoryBehaviorTree() {
         if (!skill->isExchange()) skillIds.push_back(skill->skillId);
     }
     if (const auto super = std::ranges::find_if(skillIds, SkillData::isSuperSkill); super != skillIds.end()) {
-        addChoiceAmong({*super});
+        addChoiceAmong({*super}, 1);
     }
     root->add<DoExchange2>();
-    addChoiceAmong(skillIds);
+    addChoiceAmong(skillIds, static_cast<int>(m_skills.size()));
     root->add<DoNothing>();
     setBehaviorRoot(std::move(root));
 }

@@ -124,10 +124,14 @@ void ActionCreator::moveInFrom(Node* node, EnumOritation edge, Vec2 offset, floa
     const Slide& slide = slides[index];
     const Vec2 outside = toParentSpace(*node, slide.outside);
     const Vec2 target = outside + slide.travel + offset;
-    const bool vertical = edge == EnumOritation::Above || edge == EnumOritation::Below;
     node->setAnchorIgnored(false);
     node->setAnchorPoint(slide.anchor);
-    node->setPosition(vertical ? Vec2(target.x, outside.y) : Vec2(outside.x, target.y));
+    // A slide from the left starts at the screen point itself: its panels hang from the scene.
+    if (edge == EnumOritation::Left) {
+        node->setPosition(slide.outside);
+    } else {
+        node->setPosition(outside.x + offset.x, outside.y);
+    }
     replaceAction(node, act::sequence(act::show(), act::moveTo(duration, target)), tag::kSlideAction);
 }
 

@@ -146,8 +146,7 @@ void BattleUIManager::addReportToBattleListView(const std::string& report) {
 void BattleUIManager::showBattleHelpIcon() {
     const RoundActor* actor = control().getControlActor();
     const SkillData* skill = actor && actor->isOnHeroSide() ? actor->getSelectedSkill() : nullptr;
-    // A skill that cannot be used keeps the targets of its last use.
-    if (!skill || skill->cdLeft != 0 || skill->canUseCode != SkillUsability::Usable) return;
+    if (!skill) return;
 
     for (RoundActor* target : skill->m_protentialTargets) {
         if (!target->getIsDead()) target->showFocus(markerFor(*skill), true);
@@ -183,7 +182,8 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     Node* banner = Node::create();
     banner->setCascadeOpacityEnabled(true);
     banner->addChild(ribbon, 0);
-    banner->addChild(kit::outlinedLabel(name, 30, colors::kWhite, 2), 1);
+    banner->addChild(kit::label(name, 30, colors::kWhite), 1);
+    banner->setAnchorPoint(isLeftAttack ? anchor::kRight : anchor::kLeft);
 
     const auto at = [](float x) { return winSize().at({x, kSkillNameHeightShare}); };
     const auto pace = static_cast<float>(battle::timeScale());

@@ -71,10 +71,12 @@ ArtFontStyle BattleUIManager::getArtColor(const std::string& key) const {
 }
 
 Label* BattleUIManager::showArtFont(const std::string& text, Color color, Color outline, int size) const {
-    constexpr float kOutlinePerPoint = 1 / 14.f;  // thick enough to stand out over a fighter
+    constexpr float kOutline = 2;
+    constexpr float kKerning = -5;  // the art-font words are set tight, at every size
     Label* label = kit::label(text, size > 0 ? size : kWordSize);
     label->setTextColor(color);
-    label->enableOutline(outline, label->getFontSize() * kOutlinePerPoint);
+    label->enableOutline(outline, kOutline);
+    label->setKerning(kKerning);
     return label;
 }
 
@@ -146,7 +148,7 @@ void BattleUIManager::showExpInfo(int amount, Vec2 position) {
     }
 
     const std::string text = kit::mapText("gain_exp") + std::to_string(amount);
-    Label* label = kit::outlinedLabel(text, 32, colors::kGreen, 2);
+    Label* label = kit::label(text, 32, colors::kGreen);
     label->setPosition(position);
     label->runAction(
         act::sequence(act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)), act::removeSelf()));

@@ -18,6 +18,8 @@ namespace {
 
 constexpr float kLongPressSeconds = 0.5f;
 constexpr int kGiveUpConfirmTag = 317;
+constexpr float kBounceSeconds = 0.15f;  // a head that is read bounces once
+constexpr float kBounceScale = 1.1f;
 
 void toastMapInfo(const std::string& key) {
     kit::toast(kit::mapText(key));
@@ -32,9 +34,8 @@ bool isAllowed(bool unlocked) {
 }
 
 std::string displayNameOf(const RoundActor& actor) {
-    if (battle::isHeroUnit(actor.getUnitID())) return actor.getNameStr().empty() ? "noname" : actor.getNameStr();
-    return formatText("%s (%s)", actor.getCareer(),
-                      ConfigManager::sharedInstance()->getMonsterCharactor(actor.getTypeStr()));
+    if (actor.isOnHeroSide()) return actor.getNameStr().empty() ? "noname" : actor.getNameStr();
+    return actor.getCareer() + ConfigManager::sharedInstance()->getMonsterCharactor(actor.getTypeStr());
 }
 
 }  // namespace
@@ -194,6 +195,8 @@ void RoundBattleDialog::showFrontOfStrip() {
 void RoundBattleDialog::loadHeadIconInfo(Sprite& icon) {
     const auto* actor = icon.getUserObject<RoundActor>();
     if (std::exchange(m_infoFighter, actor) == actor) return;
+    m_strip.pointAt(icon);
+    ActionCreator::runDuangAction(&icon, kBounceSeconds, kBounceScale);
 
     auto* name = require<Text>("lc_txt_name");
     kit::placeRightOf(name, require("LC_txt_current_action"), 20);

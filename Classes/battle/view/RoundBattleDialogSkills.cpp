@@ -242,8 +242,6 @@ void RoundBattleDialog::onTouchEnded(const Touch& touch) {
 
     if (Sprite* icon = m_strip.tryTouchHeadIcon(touch.location)) {
         loadHeadIconInfo(*icon);
-        m_strip.pointAt(*icon);
-        ActionCreator::runDuangAction(icon, 0.15f, 1.1f);
     } else if (m_pressedButton && m_pressedButton == buttonAt(touch.location) && useSkill(*m_pressedButton->skill())) {
         const SkillButton* used = std::exchange(m_pressedButton, nullptr);
         runAction(act::callAfter(kStaysRaisedSeconds, [this, used] { raiseSkillBtn(*used, 0); }));

@@ -18,15 +18,17 @@ constexpr float kHeadSize = 54;
 constexpr int kMarkerTag = 201;
 constexpr int kMarkerZOrder = 999;  // over the heads
 
-// The icon is the ring, which tells the side; the head is fitted into it.
+constexpr int kRingZOrder = -1;  // behind the head
+
+// The icon is the fighter's head, drawn at the strip's size, on the ring that tells the side.
 Sprite* createIcon(RoundActor* actor) {
-    Sprite* icon = Sprite::createOrPlaceholder(actor->isOnHeroSide() ? "lanse.png" : "hong.png");
+    Sprite* icon = Sprite::createOrPlaceholder(actor->getConfig().head_icon);
+    icon->setContentSize({kHeadSize, kHeadSize});
     icon->setUserObject(actor);
 
-    Sprite* head = Sprite::createOrPlaceholder(actor->getConfig().head_icon);
-    head->setScale(kHeadSize / head->getContentSize().width);
-    head->setPosition(icon->getContentSize().center());
-    icon->addChild(head);
+    Sprite* ring = Sprite::createOrPlaceholder(actor->isOnHeroSide() ? "lanse.png" : "hong.png");
+    ring->setPosition(icon->getContentSize().center());
+    icon->addChild(ring, kRingZOrder);
     return icon;
 }
 
