@@ -16,6 +16,9 @@
 #include "platform/TreasureDialog.h"
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/SaveBatch.h"
+#include "storage/StorageKeys.h"
 #include "tasks/TaskManager.h"
 #include "tasks/TutorialManager.h"
 #include "ui/CastleUIManager.h"
@@ -38,13 +41,16 @@ constexpr float kSecondsOfAGoodStart = 4;
 constexpr int kExitDialogTag = 1003;
 constexpr int kExitDialogZOrder = 100;
 
-// A run whose map is lost counts as given up, and goes straight to its settlement.
+// A run whose map is lost counts as given up, and goes straight to its settlement, which tells the player and charges
+// the party nothing for it.
 void abandonUnreadableRun(PlayerManager& player) {
     const enumQuitStatus status = player.getQuitStatus();
     const bool inRun = status == enumQuitStatus::Exploring || status == enumQuitStatus::InBattle;
     if (!inRun || MapManager::getInstance()->tryLoadMapFile()) return;
+    const SaveBatch batch;
     player.clearHeroDungeonInfo();
     player.setMissionStatus(enumMissionState::GaveUp);
+    KeyValueDAO::saveIntValue(key::kRunUnreadable, 1);
     player.saveQuitStatus(enumQuitStatus::Settling);
     if (MapManager::getInstance()->loadMapMode() == enumMapMode::Endless)
         ItemGOManager::getInstance()->clearJustInDungeonItem();

@@ -29,6 +29,7 @@ inline constexpr char kMaxRank[] = "max_rank";
 inline constexpr char kRewardWatchedAdToday[] = "constant_RewardWatched_ad_today";
 inline constexpr char kRestoreBegin[] = "restore_begin";
 inline constexpr char kMapMode[] = "map_mode";
+inline constexpr char kRunUnreadable[] = "run_unreadable";  // 1 while the settlement of a run whose file was lost waits
 }  // namespace key
 
 // The saved run of an ordinary level, beside the save in the writable directory.

@@ -14,6 +14,7 @@
 #include "tasks/TutorialManager.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 using play::Driver;
@@ -112,16 +113,30 @@ TEST(Title, ANewGameKeepsGemsAndSettingsAndMaySkipTheTutorial) {
     }
 }
 
-TEST(Title, ARunWhoseMapIsLostGoesToItsSettlement) {
+std::string partyHealth() {
+    std::string text;
+    for (const HeroData* hero : player().getRoster()) text += std::to_string(hero->getCurrentHp(true)) + " ";
+    return text;
+}
+
+// The player is told, and the party comes home as it went in: losing the file is not the player's doing.
+TEST(Title, ARunWhoseMapIsLostGoesToItsSettlementWithNoPenalty) {
     const TempFolder folder;
-    playGame(folder, [](Driver& driver) {
+    playGame(folder, [&](Driver& driver) {
         play::enterCastle(driver);
         play::enterDungeon(driver, 1);
         driver.wait(2);
+        folder.write("health", partyHealth());
     });
     playGame(folder, [](Driver& driver) { play::resumeGame(driver, "ScrollMapScene"); });
     folder.write("scroll_map_info", "not a map");
-    playGame(folder, [](Driver& driver) { play::resumeGame(driver, "SettlementScene"); });
+    playGame(folder, [&](Driver& driver) {
+        play::resumeGame(driver, "SettlementScene");
+        EXPECT_TRUE(driver.sees("=" + kit::uiText("run_unreadable")));
+        if (driver.sees("=" + kit::msgText("getItems"))) driver.tap("Button_start");
+        play::goHome(driver);
+        EXPECT_EQ(partyHealth(), files::read(folder / "health"));
+    });
 }
 
 TEST(Title, AnUpdateIsAnnouncedOncePerVersion) {

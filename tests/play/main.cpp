@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
 
     std::uint64_t frames = 100'000;
     CLI::App* monkey = app.add_subcommand("monkey", "Tap, hold, drag and type at random");
-    monkey->add_option("--frames", frames, "How many steps to play in all");
+    // Checked as a number first: "-1" would otherwise wrap to the largest count there is.
+    monkey->add_option("--frames", frames, "How many steps to play in all")->check(CLI::PositiveNumber);
 
     int rounds = 100;
     play::Mishap mishap = play::Mishap::Kill;

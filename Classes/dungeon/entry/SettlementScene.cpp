@@ -12,6 +12,7 @@
 #include "dungeon/map/MapManager.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/SaveBatch.h"
+#include "storage/StorageKeys.h"
 
 using namespace engine;
 using namespace services;
@@ -118,7 +119,9 @@ void SettlementScene::beginOrResume() {
 }
 
 void SettlementScene::clearStoredResults() {
-    for (const char* list : {kGainedTraitsKey, kLostTraitsKey, kLostItemsKey}) KeyValueDAO::saveValue(list, "");
+    for (const char* list : {kGainedTraitsKey, kLostTraitsKey, kLostItemsKey, key::kRunUnreadable}) {
+        KeyValueDAO::saveValue(list, "");
+    }
     KeyValueDAO::saveIntValue(kHasGotRewardKey, 0);
 }
 
@@ -129,7 +132,10 @@ void SettlementScene::initSettleType() {
     require<Sprite>("icon")->setPicture(outcome.emblem);
     require<Sprite>("guang")->setPicture(outcome.light);
     setText("LC_title_text", kit::msgText(survivedTower ? "survive" : outcome.titleKey));
-    const std::string remark = formatText(kit::uiText(outcome.remarkKey), settlement::kGiveUpHpLossPercent);
+    m_isRunUnreadable = KeyValueDAO::loadIntValue(key::kRunUnreadable) != 0;
+    const std::string remark = m_isRunUnreadable
+                                   ? kit::uiText("run_unreadable")
+                                   : formatText(kit::uiText(outcome.remarkKey), settlement::kGiveUpHpLossPercent);
     writeText(this, "LC_give_up_punish", remark, outcome.remarkColor)->setVisible(!survivedTower);
     setShown("remark_bg", !survivedTower);
 

@@ -83,6 +83,7 @@ private:
     enumSettleType m_settleType = SETTLE_WIN;
     const baseLevelInfo* m_level = nullptr;
     bool m_isNewSettle = true;
+    bool m_isRunUnreadable = false;  // the run's file was lost, which costs the party nothing
     bool m_isLeaving = false;
     int m_costDays = 0;
 

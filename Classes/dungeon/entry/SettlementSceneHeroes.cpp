@@ -144,7 +144,7 @@ void SettlementScene::saveHeroState() {
         if (m_settleType == SETTLE_WIN) {
             hero->gainExp(
                 settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(), experienceFactor(*hero)));
-        } else if (m_settleType == SETTLE_GIVE_UP) {
+        } else if (m_settleType == SETTLE_GIVE_UP && !m_isRunUnreadable) {
             const float maxHp = hero->getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Current);
             hero->setCurrentHp(settlement::hpAfterGivingUp(hero->getCurrentHp(true), maxHp));
         }
