@@ -2,6 +2,7 @@
 
 #include "config/StringManager.h"
 #include "config/TextUtil.h"
+#include "host/Options.h"
 #include "settings/SwitchLanguageDialog.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
@@ -108,6 +109,25 @@ TEST(Languages, EachSwitchesToEveryOtherAndTheTitleAndSettingsShowNoEnglishThatI
             driver.waitGone("GameSettingsDialog");
         }
     });
+}
+
+// A desktop names the language it starts in by the game's own codes, Japanese and Indonesian too.
+TEST(Languages, EachCodeOfTheCommandLineStartsTheGameInItsLanguage) {
+    for (const std::string& language : kLanguages) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [&language](Driver& driver) {
+                driver.waitFor("MenuScene");
+                EXPECT_EQ(StringManager::sharedInstance()->getCurLanguageStr(), language);
+            },
+            options);
+    }
+    CLI::App app;
+    DriverOptions options;
+    host::addGameOptions(app, options);
+    const char* refused[] = {"brannoch", "--language", "ko"};
+    EXPECT_THROW(app.parse(3, refused), CLI::ValidationError);
 }
 
 // A save keeps no language of its own: one made in Chinese opens in Russian, with all that it holds.
