@@ -577,6 +577,23 @@ TEST(Run, EndsByTheCornerButtonOnceEnoughIsExplored) {
     });
 }
 
+TEST(Run, TheCornerOffersGoingHomeOnlyForAWonMission) {
+    playLevel({{"<|main_door|", "||>"}}, Goal::Discovery, [](Driver& driver, Explorer& party) {
+        party.walkTowards(3000);
+        driver.tap("btn_continue");
+        ASSERT_TRUE(driver.sees("complete"));
+        profile().setMissionStatus(enumMissionState::Playing);
+        Driver::find<ScrollMapScene>("ScrollMapScene")->checkGoHomeBtn();
+        EXPECT_FALSE(driver.sees("complete"));
+        EXPECT_TRUE(driver.sees("huicheng"));
+        profile().setMissionStatus(enumMissionState::Won);
+        Driver::find<ScrollMapScene>("ScrollMapScene")->checkGoHomeBtn();
+        EXPECT_FALSE(driver.sees("huicheng"));
+        driver.tap("complete");
+        expectSettlement(driver, enumMissionState::Won);
+    });
+}
+
 TEST(Run, EndsAtTheJailsExit) {
     playGame([](Driver& driver) {
         enterCastle(driver, 9);

@@ -34,6 +34,8 @@ public:
     void unload();
 
 private:
+    void showTileIfInside(engine::Sprite& tile) const;
+
     int m_Floor = -1;
     int m_KeyId = 0;
     int m_FakeFloor = 0;

@@ -109,9 +109,10 @@ void ScrollMapScene::checkGoHomeBtn() {
         button->setVisible(shown);
         kit::setActive(button, shown && allowed);
     };
+    const bool won = profile().getMissionStatus() == enumMissionState::Won;
     show(m_runawayButton, inBattle, mapModel().getIsEnableRunaway());
-    show(m_retreatButton, onMap && !m_isLevelCompleted, mapModel().getIsEnableRetreat());
-    show(m_completeButton, onMap, true);
+    show(m_retreatButton, onMap && !won, mapModel().getIsEnableRetreat());
+    show(m_completeButton, onMap && won, true);
     // In battle the names of the skills need its place.
     if (m_mapTitle) m_mapTitle->setVisible(onMap);
 }
