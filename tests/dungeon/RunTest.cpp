@@ -378,9 +378,9 @@ TEST(Run, ANewRoomCanSpringAnEvent) {
         EXPECT_FALSE(driver.sees("QuestionDialog/btnClose"));
         party.settle();
 
-        // An event without a row is reported, and an answer to it does nothing.
+        // An event without a row is reported and still recorded, and an answer to it does nothing.
         Explorer::scene().triggerAccident(7999, true, -1);
-        mapModel().setCurrentEventId(7999);
+        EXPECT_EQ(mapModel().getCurrentEventId(), 7999);
         notifications().post(msg::kSelectAnswer, Boxed<int>::create(0));
         EXPECT_EQ(driver.takeProblems().size(), 1u);
     });
@@ -432,6 +432,16 @@ TEST(Run, SmokeLeavesTheMonstersWhereTheyStood) {
         party.winBattle();
         EXPECT_EQ(mapModel().getMonsterCount(false), 0);
     });
+}
+
+TEST(Run, ABattleDimsTheDevicesAroundItButNotTheDoorsInTheWall) {
+    playLevel({{"<|main_door|controller(1)", "|group(20000:20100)|control_door(1)", "|chest|>"}}, Goal::ClearAll,
+              [](Driver& driver, Explorer& party) {
+                  startFight(driver, party);
+                  EXPECT_EQ(first(NodeType::control_door)->getChildByTag(ScrollMapNode::kBodyTag)->getOpacity(), 255);
+                  EXPECT_LT(first(NodeType::chest)->getChildByTag(ScrollMapNode::kBodyTag)->getOpacity(), 255);
+                  party.winBattle();
+              });
 }
 
 TEST(Run, TheOrderBeforeABattleIsRestoredByItsButton) {
@@ -517,6 +527,22 @@ TEST(Run, AFallenPartyIsRevivedForGemsAndFightsOn) {
         const int gems = profile().getResource(enumResourceType::Gem);
         startFight(driver, party);
         party.loseBattle();
+        const Node* panel = Driver::find("DeadAllPanel");
+        EXPECT_EQ(panel->getLocalZOrder(), 24);
+        const Node* price = panel->require("Node_price")->getChildren().front();
+        const Node* gem = price->getChildren().at(0);
+        const Node* amount = price->getChildren().at(1);
+        EXPECT_EQ(screen::textOf(*amount), std::to_string(kPartySize * PlayerManager::getMapReviveGem(1, 0)));
+        EXPECT_FLOAT_EQ(gem->getBoundingBox().size.width, 50);
+        EXPECT_EQ(gem->getPositionX(),
+                  static_cast<float>(-((static_cast<int>(amount->getContentSize().width) + 66) / 2)));
+        EXPECT_EQ(amount->getPositionX() - gem->getPositionX(), 66);
+        for (const Node* part : {gem, amount}) {
+            EXPECT_EQ(part->getAnchorPoint(), anchor::kLeft);
+            EXPECT_EQ(part->getPositionY(), 0);
+        }
+        EXPECT_EQ(static_cast<const Label*>(amount)->getTextColor(), (Color{232, 210, 156}));
+        EXPECT_EQ(static_cast<const Label*>(amount)->getFontSize(), 24);
         driver.tap("LC_btn_revive");
         EXPECT_EQ(profile().getResource(enumResourceType::Gem),
                   gems - kPartySize * PlayerManager::getMapReviveGem(1, 0));

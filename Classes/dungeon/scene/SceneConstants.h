@@ -12,6 +12,7 @@ inline constexpr int kFog = 14;
 inline constexpr int kHud = 18;
 inline constexpr int kTaskPanel = 23;
 inline constexpr int kButtons = 24;
+inline constexpr int kRevivePanel = 24;  // under the level-complete panel
 inline constexpr int kLevelComplete = 25;
 inline constexpr int kTitle = 30;
 inline constexpr int kDeviceDialog = 31;

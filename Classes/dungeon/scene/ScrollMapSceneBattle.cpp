@@ -386,7 +386,9 @@ void ScrollMapScene::stepAwayFromMonsters() {
 
     const float safeX = monsterX + (approach == Approach::FromLeft ? -kSafeDistance : kSafeDistance);
     walkToSlot(leader, {safeX, slot.y});
-    m_currentFloorLayer->setPositionX(m_currentFloorLayer->getPositionX() - (safeX - slot.x));
+    // The layer moves by whole points, so that the floor's pictures stay sharp.
+    const int shift = static_cast<int>(safeX - static_cast<float>(static_cast<int>(slot.x)));
+    m_currentFloorLayer->setPositionX(m_currentFloorLayer->getPositionX() - static_cast<float>(shift));
     m_currentFloorLayer->updateBgPos();
 }
 

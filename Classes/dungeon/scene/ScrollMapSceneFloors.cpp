@@ -208,10 +208,9 @@ void ScrollMapScene::renderLight() {
 }
 
 void ScrollMapScene::addHalo(ScrollMapNode* node) {
-    if (m_freeHalos.empty() ||
-        std::ranges::any_of(m_usedHalos, [node](const Halo& halo) { return halo.node == node; })) {
-        return;
-    }
+    if (std::ranges::any_of(m_usedHalos, [node](const Halo& halo) { return halo.node == node; })) return;
+    if (m_freeHalos.empty()) recycleHalo();
+    if (m_freeHalos.empty()) return;
     m_usedHalos.push_back({m_freeHalos.back(), node});
     m_freeHalos.pop_back();
     m_usedHalos.back().sprite->setAnchorPoint(isTall(node->getType()) ? anchor::kBottom : anchor::kCenter);

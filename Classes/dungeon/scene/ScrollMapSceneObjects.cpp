@@ -37,7 +37,8 @@ constexpr char kBagOfferMadeKey[] = "isShowExpandBag";
 // A control door counts: its frame stands in the foreground, and would hide a fighter.
 bool isInWayOfBattle(NodeType type) {
     using enum enumMapNodeType;
-    return isAnyOf(type, group, chest, box, pack, statue, barrier, item, control_door, controller, trap, dump, portal);
+    // A control door stays in sight: it is part of the wall.
+    return isAnyOf(type, group, chest, box, pack, statue, barrier, item, controller, trap, dump, portal);
 }
 
 }  // namespace

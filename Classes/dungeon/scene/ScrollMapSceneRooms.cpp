@@ -191,7 +191,8 @@ void ScrollMapScene::triggerAccident(int eventId, bool save, int presetChoice) {
 
     if (eventId == 0) eventId = control().getNextAccident();
     if (eventId == 0) return;
-    if (!GameData::getDialogInfoFromMap(eventId)) return kit::report(formatText("error accidentID[%d]", eventId));
+    // A missing row is reported, and the event is recorded all the same: the dialog then has nothing to ask.
+    if (!GameData::getDialogInfoFromMap(eventId)) kit::report(formatText("error accidentID[%d]", eventId));
 
     // With no device in use, the next answer is taken as the event's.
     m_currentNode = nullptr;

@@ -21,6 +21,25 @@ using namespace dungeon;
 
 namespace {
 
+// The gem and its count, centred on the price's place as a pair.
+Node* revivePriceTag(int gems) {
+    constexpr float kIconWidth = 50;
+    constexpr int kTextOffset = 66;
+    Node* tag = Node::create();
+    Label* amount = Label::create(std::to_string(gems), kNumberFont, 24);
+    amount->setTextColor(kit::kTitleColor);
+    amount->setAnchorPoint(anchor::kLeft);
+    Sprite* gem = kit::sprite("gem_icon.png");
+    gem->setScale(kIconWidth / gem->getContentSize().width);
+    gem->setAnchorPoint(anchor::kLeft);
+    const int iconX = -((static_cast<int>(amount->getContentSize().width) + kTextOffset) / 2);
+    gem->setPosition(static_cast<float>(iconX), 0);
+    amount->setPosition(static_cast<float>(iconX + kTextOffset), 0);
+    tag->addChild(gem);
+    tag->addChild(amount);
+    return tag;
+}
+
 constexpr int kRetreatDialogTag = 241;
 constexpr int kSmokeDialogTag = 311;
 constexpr int kSmokeDialogZOrder = 3001;
@@ -298,12 +317,12 @@ void ScrollMapScene::requireRevive() {
     releaseMoveButtons();
     setLamplight(true);
     panel->setName("DeadAllPanel");
-    addChild(panel, z::kLevelComplete + 1, kPopupTag);
+    addChild(panel, z::kRevivePanel, kPopupTag);
     ui().showGuardModalLayer(panel, false, tag::kReviveGuard);
 
     kit::onClick(panel->require<Button>("LC_btn_dead"), [this] { onRestoreNo(); });
     kit::onClick(panel->require<Button>("LC_btn_revive"), [this] { onRestoreYes(); });
-    panel->require("Node_price")->addChild(kit::priceTag({enumResourceType::Gem, partyRevivePrice()}, 28));
+    panel->require("Node_price")->addChild(revivePriceTag(partyRevivePrice()));
 }
 
 void ScrollMapScene::onRestoreYes() {

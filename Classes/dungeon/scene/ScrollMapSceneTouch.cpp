@@ -56,7 +56,11 @@ void nameDistantObject(ScrollMapNode* node) {
 
 void ScrollMapScene::addTouchEventByType(ScrollMapNode* node) {
     using enum enumMapNodeType;
-    if (isAnyOf(node->getType(), tutorial, main_door, barrier, left_wall, right_wall, slot, guide_point)) return;
+    const enumMapNodeType type = node->getType();
+    if (isAnyOf(type, tutorial, main_door, barrier, left_wall, right_wall, slot, guide_point)) return;
+    // The way out of a hidden room can be taken again and again; the way in and the black market open by a key.
+    if (type == hide_door_out) return setMapNodeTouchEnabled(node, true);
+    if (isAnyOf(type, hide_door_in, black_market)) return setMapNodeTouchEnabled(node, node->getIsUnlocked());
     setMapNodeTouchEnabled(node, !node->getIsUsed() && !node->isUndiscovered());
 }
 
