@@ -1,5 +1,7 @@
 #include "host/Window.h"
 
+#include <string_view>
+
 #include <SDL.h>
 
 #include "engine/scene/Director.h"
@@ -86,6 +88,11 @@ Image Window::takePicture() {
     Image picture = m_renderer->readPixels();
     m_renderer->end();
     return picture;
+}
+
+void Window::showRefusal(const std::string& reason) const {
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brannoch cannot start", reason.c_str(), m_window);
 }
 
 }  // namespace host

@@ -24,6 +24,10 @@ public:
     engine::Vec2 toWorld(int windowX, int windowY) const;
     engine::Renderer& getRenderer() const { return *m_renderer; }
 
+    // For a start refused once the window is up, when the player may have no terminal in sight. Returns once the
+    // box is closed; off-screen it shows nothing.
+    void showRefusal(const std::string& reason) const;
+
     // These draw the running scene.
     void present();
     engine::Image takePicture();

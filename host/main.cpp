@@ -61,8 +61,13 @@ int main(int argc, char** argv) {
     const auto window = host::Window::open(
         options.frameSize, fullscreen ? host::Window::Mode::Fullscreen : host::Window::Mode::Windowed, error);
     if (!window) return refuse(error);
+    const auto refuseInWindow = [&window](const std::string& reason) {
+        const int status = refuse(reason);
+        window->showRefusal(reason);
+        return status;
+    };
     const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
-    if (!dataFolder) return refuse(error);
+    if (!dataFolder) return refuseInWindow(error);
 
     // The server comes up while the game starts; the game's first requests wait for it.
     const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
@@ -71,7 +76,7 @@ int main(int argc, char** argv) {
     if (fullscreen) options.frameSize = window->getPixelSize();
 
     host::Game game(options);
-    if (!game.launch()) return refuse("the game could not start");
+    if (!game.launch()) return refuseInWindow("the game could not start");
     host::runMainLoop(game, *window);
     engine::audio().closeDevice();
     return EXIT_SUCCESS;

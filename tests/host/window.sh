@@ -44,13 +44,31 @@ refuses "content" "$work/bin/brannoch" --data-dir "$work/untouched"
 start_display -extension GLX
 refuses "OpenGL" env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent "$game" --data-dir "$work/untouched"
 
+find_box() {
+    xwininfo -root -tree | awk '/"Brannoch cannot start"/ { print $1; found = 1; exit } END { exit !found }'
+}
+
+# refuses_in_a_box WORDS COMMAND...: as refuses, but once the window is up the refusal also waits in a box until the
+# player closes it.
+refuses_in_a_box() {
+    "${@:2}" >"$work/said" 2>&1 &
+    local refused=$!
+    await "a box that says why ${*:2} will not start" find_box
+    xdotool windowfocus --sync "$(find_box)" key Return
+    if wait "$refused"; then fail "${*:2} started"; fi
+    output=$(cat "$work/said")
+    [[ $output == *"$1"* && $(wc -l <<<"$output") -eq 1 ]] || fail "${*:2} said: $output"
+}
+
 start_display
-refuses "cannot write" "$game" --data-dir /proc/brannoch
+refuses_in_a_box "cannot write" "$game" --data-dir /proc/brannoch
+touch "$work/a file"
+refuses_in_a_box "cannot write" "$game" --data-dir "$work/a file"
 
 "$game" --data-dir "$work/save" --size 908x512 --seed 1 &
 player=$!
 await "the save" test -s "$work/save/BattleDB.sqlite"
-refuses "another copy" "$game" --data-dir "$work/save"
+refuses_in_a_box "another copy" "$game" --data-dir "$work/save"
 
 # Start logs in, which the preferences remember.
 click_start() {
