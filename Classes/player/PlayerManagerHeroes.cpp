@@ -231,8 +231,14 @@ void PlayerManager::callOffHunt(AppointStatus zone) {
     notifications().post(msg::kHeroDataChanged);
 }
 
+// A dead hero still wears its equipment, whose rows go with it.
 void PlayerManager::deleteHero(int globalId) {
-    if (HeroData* hero = getHeroDataByGlobalID(globalId)) discardEquipment(*hero);
+    HeroData* hero = getHeroDataByGlobalID(globalId);
+    if (!hero) {
+        const auto dead = std::ranges::find(m_deadHeroes, globalId, &HeroData::getGlobalId);
+        if (dead != m_deadHeroes.end()) hero = dead->get();
+    }
+    if (hero) discardEquipment(*hero);
     HeroDAO::deleteHero(globalId);
 }
 

@@ -132,14 +132,18 @@ TEST_F(Roster, OneHeroTravelsAtATimeAndMayReturnChanged) {
     EXPECT_FALSE(traveller->isHoldBadCharactor());
 }
 
-TEST_F(Roster, TheDeadAreKeptForThirtyNineDays) {
-    recruit();
+TEST_F(Roster, TheDeadAreKeptForThirtyNineDaysAndTakeTheirGearAlong) {
+    HeroData* fallen = recruit();
+    player().putEquipmentInContainer(fallen, EquipmentObject::create(kSword, 1));
+    const int sword = fallen->getEquipment(EnumEquipmentType::Weapon)->getItem()->getIdentity();
     player().killHero();
     settleAfter(39);
     EXPECT_EQ(player().getDeadHeroes().size(), 1u);
     settleAfter(1);
     restart();
     EXPECT_TRUE(player().getDeadHeroes().empty());
+    const RowList rows = BagDAO::selectItem(sword);
+    EXPECT_TRUE(dataRows(rows).empty()) << "no row of the buried hero's sword is left";
 }
 
 TEST_F(Roster, TheDayCheckRenewsEachCycleOnItsOwnDay) {
