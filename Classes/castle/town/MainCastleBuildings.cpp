@@ -20,7 +20,6 @@ constexpr float kZoom = 1.5f;
 constexpr float kZoomInTime = 0.5f;
 constexpr float kZoomOutTime = 0.3f;
 // The camera starts a few steps late, and only zooms back out once it has arrived.
-constexpr float kCameraLag = 0.05f;
 constexpr float kBirdStagger = 0.3f;
 constexpr Color kShuttered{125, 130, 160};
 
@@ -176,7 +175,7 @@ void MainCastle::playZoomBg(float seconds) {
     SimpleCamera& camera = *SimpleCamera::getInstance();
     camera.setFocusNode(m_scrollView);
     camera.zoomIn(focus, seconds, kZoom, director().getVisibleRect(), 0);
-    runAction(act::callAfter(seconds + kCameraLag, [this] { enterBuilding(); }));
+    runAction(act::callAfter(seconds, [this] { enterBuilding(); }));
 }
 
 void MainCastle::enterBuilding() {

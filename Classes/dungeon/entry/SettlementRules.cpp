@@ -48,7 +48,7 @@ int grantedExperience(int base, int blessings, double traitFactor) {
 }
 
 double shownMultiplier(int blessings, double traitFactor) {
-    return blessings + traitFactor;
+    return (1 + blessings) * traitFactor;
 }
 
 float hpAfterGivingUp(float hp, float maxHp) {

@@ -19,7 +19,7 @@ int dayCost(int levelDays, int exploredCells, int mapArea);
 int baseExperience(int originExp, float plusFactor, bool endless);
 // `traitFactor` is that of the hero's experience trait, 1 without one.
 int grantedExperience(int base, int blessings, double traitFactor);
-// What the screen shows: it adds the two bonuses that grantedExperience() multiplies.
+// What the screen shows: the factor that grantedExperience() applies.
 double shownMultiplier(int blessings, double traitFactor);
 float hpAfterGivingUp(float hp, float maxHp);
 

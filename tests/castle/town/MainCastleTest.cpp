@@ -128,6 +128,19 @@ TEST(MainCastle, TheSequelsBannerPaysOnceAndGoes) {
     });
 }
 
+TEST(MainCastle, ABuildingOpensAsTheCameraArrives) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        openBuilding(driver, building::kInn, "InnDialog");
+        leaveBuilding(driver, "InnDialog");
+        driver.tap(building::kInn);  // which waits a quarter of a second after the release
+        driver.wait(0.2f);
+        EXPECT_FALSE(Driver::sees("InnDialog"));
+        driver.wait(0.07f);
+        EXPECT_TRUE(Driver::sees("InnDialog")) << "half a second after the tap";
+    });
+}
+
 TEST(MainCastle, ItsOwnBackKeyClosesABuildingBeforeItOffersToQuit) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);

@@ -57,7 +57,7 @@ TEST(SettlementRules, ExperienceAndWounds) {
     EXPECT_EQ(settlement::baseExperience(100, 0, false), 0);
     EXPECT_EQ(settlement::baseExperience(100, 0, true), 100);
     EXPECT_EQ(settlement::grantedExperience(100, 1, 3.4), 680);
-    EXPECT_DOUBLE_EQ(settlement::shownMultiplier(1, 3.4), 4.4);
+    EXPECT_DOUBLE_EQ(settlement::shownMultiplier(1, 3.4), 6.8) << "what the line shows is what is granted";
     EXPECT_FLOAT_EQ(settlement::hpAfterGivingUp(50, 100), 10);
     EXPECT_FLOAT_EQ(settlement::hpAfterGivingUp(40, 100), 1);
 }
