@@ -7,6 +7,8 @@
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
+#include "ui/UiKit.h"
 
 using namespace play;
 
@@ -143,6 +145,21 @@ TEST(HeroSheet, FollowsTheHeadListAndDismissesForBooks) {
         EXPECT_EQ(PlayerManager::sharedInstance()->getRoster().size(), 3u);
         EXPECT_EQ(countOf(item::kExpBook100), 4);
         EXPECT_EQ(countOf(item::kExpBook1000) + countOf(kPlainRing), 0);
+    });
+}
+
+TEST(HeroSheet, AHeroWithTooLittleExperienceForABookLeavesWithAToastOfOneLine) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openFromHud(driver, "btn_juese");
+        shownHero()->setExp(10);
+        const std::size_t roster = PlayerManager::sharedInstance()->getRoster().size();
+        driver.tap("Button_fire");
+        while (Driver::sees("LC_yes_btn")) driver.tap("LC_yes_btn");
+        EXPECT_EQ(PlayerManager::sharedInstance()->getRoster().size(), roster - 1);
+        const MsgInfo expected{kit::tipText("exp_notEnough100"), ""};
+        EXPECT_TRUE(std::ranges::any_of(CastleUIManager::sharedInstance()->getPendingToasts(),
+                                        [&](const MsgInfoBox* toast) { return toast->getMessage() == expected; }));
     });
 }
 

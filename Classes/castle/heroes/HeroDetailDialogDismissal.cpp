@@ -74,7 +74,8 @@ void HeroDetailDialog::fireHeroGainExpBook() {
     if (!m_hero) return;
     const ItemIcons books = booksLeftBy(*m_hero);
     if (books.empty()) {
-        kit::toast(kit::tipText("exp_notEnough100"), 0.7f);
+        CastleUIManager::sharedInstance()->showWeakMsgInfo(kit::tipText("exp_notEnough100"), "",
+                                                           CastleUIManager::getPosAt(0.5f, 0.7f));
     } else if (!storeBooks(books, ContainerBag) && !storeBooks(books, ContainerWareHouse)) {
         return onNoRoomForBooks();
     }
