@@ -15,7 +15,6 @@ namespace {
 constexpr char kPointerLayout[] = "tip_node.csb";
 constexpr int kPointerTag = 249;
 constexpr Vec2 kHandPosition{27, 0};
-constexpr float kReach = 130;  // of the hand and its words, above or below the point
 constexpr float kSpeechBoxHeight = 60;
 constexpr float kSpeechBoxSlack = 1.2f;
 
@@ -33,9 +32,7 @@ Direction directionAt(Vec2 point) {
     const Size window = winSize();
     const bool isHigh = point.y >= window.height / 2;
     if (point.x < window.width / 4) return isHigh ? kDownRight : kUpRight;
-    // Pointing from the near edge needs room there for the words.
-    const bool hasRoom = std::min(point.y, window.height - point.y) >= kReach;
-    if (point.x < window.width / 2 && hasRoom) return isHigh ? kUpLeft : kDownLeft;
+    if (point.x < window.width / 2) return isHigh ? kUpLeft : kDownLeft;
     return isHigh ? kDownLeft : kUpLeft;
 }
 

@@ -92,6 +92,23 @@ TEST_F(Tutorials, ALessonPassesAtItsLastCheckPointAndTheNinthIsNeverSkippedOnLoa
     EXPECT_EQ(tutorials().getRunningLessonId(), 9);
 }
 
+TEST_F(Tutorials, AHintsWordsStandOnTheSideOfTheQuarterOfTheWindowThatItPointsInto) {
+    const Size window = winSize();
+    const struct {
+        Vec2 share;
+        Vec2 wordsAnchor;
+    } cases[] = {
+        {{0.1f, 0.9f}, anchor::kTopLeft},      {{0.1f, 0.02f}, anchor::kBottomLeft},
+        {{0.3f, 0.98f}, anchor::kBottomRight}, {{0.3f, 0.02f}, anchor::kTopRight},
+        {{0.3f, 0.6f}, anchor::kBottomRight},  {{0.7f, 0.9f}, anchor::kTopRight},
+        {{0.7f, 0.1f}, anchor::kBottomRight},
+    };
+    for (const auto& [share, wordsAnchor] : cases) {
+        TipController::showTipAni(window.at(share), "Here", "");
+        EXPECT_EQ(scene()->require<Text>("tip_text")->getAnchorPoint(), wordsAnchor) << share.x << ", " << share.y;
+    }
+}
+
 TEST_F(Tutorials, AHintFollowsOnlyTheRightReportsAndShowsOnce) {
     Node* root = loadLayout("GraveYard.csb");
     scene()->addChild(root);
