@@ -10,6 +10,7 @@
 #include "platform/StoreOffer.h"
 #include "player/PlayerManager.h"
 #include "ui/CastleUIManager.h"
+#include "ui/UnLockLevelBox.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -32,11 +33,32 @@ void setWords(Text* widget, const std::string& words, Color color) {
     widget->setVisible(!words.empty());
 }
 
+// The gem and its number, centred as a pair on the point where the price stood.
+Node* gemPriceTag(int gems) {
+    constexpr float kIconWidth = 40;
+    constexpr int kLabelOffset = 53;
+    Sprite* icon = kit::sprite(kit::resourceIcon(enumResourceType::Gem));
+    icon->setScale(kIconWidth / icon->getContentSize().width);
+    Label* amount = kit::label(std::to_string(gems), kPriceFontSize, kit::kTitleColor);
+    amount->setName("amount");
+
+    const int labelWidth = static_cast<int>(amount->getBoundingBox().size.width);
+    const int iconX = -((labelWidth + kLabelOffset) / 2);
+    for (Node* part : {static_cast<Node*>(icon), static_cast<Node*>(amount)}) part->setAnchorPoint(anchor::kLeft);
+    icon->setPosition(static_cast<float>(iconX), 0);
+    amount->setPosition(static_cast<float>(iconX + kLabelOffset), 0);
+
+    Node* tag = Node::create();
+    tag->addChild(icon);
+    tag->addChild(amount);
+    return tag;
+}
+
 void setItemPrice(Button* card, const productInfo& product) {
     Text* price = card->require<Text>("price");
     setWords(price, QuickSDKMgr::getInstance()->getProductPriceStr(product.productID), kit::kTitleColor);
     if (!store_offer::costsGems(product)) return;
-    Node* gems = kit::priceTag({enumResourceType::Gem, store_offer::gemPrice(product)}, kPriceFontSize);
+    Node* gems = gemPriceTag(store_offer::gemPrice(product));
     gems->setPosition(price->getPosition());
     price->getParent()->addChild(gems, price->getLocalZOrder());
     price->setVisible(false);
@@ -72,11 +94,24 @@ void showTreasureDetail(ItemObject* treasure) {
     ui->showCenterWithModalGuard(box, zorder::kTopmost, tag::kCentredPanel, true, tag::kStoreHelpGuard);
 }
 
+// One line of the help a paragraph, in the store's own words and guard.
+void showStoreHelp(const std::string& text) {
+    constexpr float kHelpWidth = 500;
+    UnLockLevelBox* box = UnLockLevelBox::create(DynamicExpandBox::kDefaultFrame, "", {kHelpWidth, 0});
+    for (const std::string& paragraph : text::split(text, ":")) {
+        box->addContent(paragraph, kit::kTitleColor, kPriceFontSize, true, false, Align::Left);
+        box->addSpace(kHelpWidth, DynamicExpandBox::kLineGap);
+    }
+    box->show();
+    CastleUIManager::sharedInstance()->showCenterWithModalGuard(box, zorder::kTopmost, tag::kCentredPanel, true,
+                                                                tag::kStoreHelpGuard);
+}
+
 void onHelpBtnClicked(const productInfo& product) {
     if (product.productType == product_kind::kEquipment && store_offer::treasureOnOffer()) {
         showTreasureDetail(store_offer::treasureOnOffer());
     } else {
-        kit::showHelp("", text::split(store_offer::help(product), ":"));
+        showStoreHelp(store_offer::help(product));
     }
 }
 
@@ -121,10 +156,10 @@ void makeChildrenFollowPress(Button* card) {
     card->onTouch([grown = false](Widget* sender, TouchPhase phase) mutable {
         const bool pressed = phase == TouchPhase::Began;
         if (std::exchange(grown, pressed) == pressed) return;
-        for (Node* child : sender->getChildren()) {
-            const float factor = pressed ? 1 + kPressZoom : 1 / (1 + kPressZoom);
-            child->setScale(child->getScaleX() * factor, child->getScaleY() * factor);
-        }
+        // The size grows by the zoom whichever way a child is mirrored.
+        const float change = pressed ? kPressZoom : -kPressZoom;
+        const auto grown = [change](float scale) { return scale >= 0 ? scale + change : scale - change; };
+        for (Node* child : sender->getChildren()) child->setScale(grown(child->getScaleX()), grown(child->getScaleY()));
     });
 }
 

@@ -165,10 +165,16 @@ Banner banner(const productInfo& product) {
     return {optionalText(product.local_banner_info), isPack(product)};
 }
 
+// Only the offers whose help names a level are formatted; any other help is shown as written.
 std::string help(const productInfo& product) {
+    const std::string text = optionalText(product.local_btn_info);
     const int level = giftLevel();
-    const int secondLevel = product.productID == product_id::kProphetPack ? level + kProphetLevelBonus : level;
-    return formatText(optionalText(product.local_btn_info), level, secondLevel, level);
+    const std::string& id = product.productID;
+    if (id == product_id::kDiamond90) return formatText(text, level);
+    if (id == product_id::kNewbiePack) return formatText(text, level, level, level);
+    if (id == product_id::kProphetPack) return formatText(text, level, level + kProphetLevelBonus);
+    if (id == product_id::kDiamond198 && product.productType == product_kind::kGems) return formatText(text, level);
+    return text;
 }
 
 std::string question(const productInfo& product) {

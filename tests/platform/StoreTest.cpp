@@ -1,8 +1,12 @@
 #include "config/GameData.h"
+#include "platform/ProductConfig.h"
 #include "platform/QuickSDKMgr.h"
+#include "platform/StoreOffer.h"
 #include "player/PlayerManager.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
+#include "ui/Tags.h"
 
 using play::Driver;
 using Channel = host::ChannelStandIn;
@@ -34,6 +38,51 @@ TEST(Store, SellsGoldForExactlyItsPriceAndNotForAGemLess) {
         EXPECT_EQ(gems(), 0);
         EXPECT_EQ(driver.textOf("text_gem"), "0");
         EXPECT_GT(PlayerManager::sharedInstance()->getGold(), gold);
+    });
+}
+
+TEST(Store, AGemPricedCardCentresItsPriceAndKeepsItsSizeThroughPresses) {
+    playGame([](Driver& driver) {
+        openStore(driver);
+        driver.drag({1250, 300}, {100, 300});
+        play::setResource(enumResourceType::Gem, 0);
+        auto* card = Driver::find<engine::Button>("gold_gold_10");
+        ASSERT_NE(card, nullptr);
+        const engine::Node* amount = Driver::find("gold_gold_10/amount");
+        ASSERT_NE(amount, nullptr);
+        const engine::Node& icon = *amount->getParent()->getChildren().front();
+        EXPECT_FLOAT_EQ(icon.getBoundingBox().size.width, 40);
+        EXPECT_FLOAT_EQ(amount->getPositionX() - icon.getPositionX(), 53);
+        EXPECT_NEAR(icon.getPositionX() + (amount->getBoundingBox().size.width + 53) / 2, 0, 1);
+
+        std::vector<float> scales;
+        for (const engine::Node* child : card->getChildren()) scales.push_back(child->getScaleX());
+        for (int press = 0; press < 3; ++press) driver.tap(card);
+        std::vector<float> after;
+        for (const engine::Node* child : card->getChildren()) after.push_back(child->getScaleX());
+        EXPECT_EQ(after, scales) << "a press grows what lies on the card only while it lasts";
+    });
+}
+
+TEST(Store, FormatsOnlyTheHelpThatNamesALevelAndShowsItUnderItsOwnGuard) {
+    playGame([](Driver& driver) {
+        openStore(driver);
+        const productInfo* pack = nullptr;
+        for (int id = 0; id <= GameData::getProductCount() && !pack; ++id) {
+            const productInfo* row = GameData::getProductInfoFromMap(id);
+            if (row && row->productID == product_id::kNewbiePack) pack = row;
+        }
+        ASSERT_NE(pack, nullptr);
+        EXPECT_EQ(store_offer::help(*pack).find("%d"), std::string::npos);
+        productInfo other = *pack;
+        other.productID = "gold_other";
+        other.productType = product_kind::kGold;
+        EXPECT_NE(store_offer::help(other).find("%d"), std::string::npos) << "another offer's help is shown as written";
+
+        driver.tap("iap_diamond_90/btn_info");
+        const engine::Node* main = CastleUIManager::sharedInstance()->getMainScene();
+        EXPECT_NE(main->getChildByTag(tag::kStoreHelpGuard), nullptr);
+        EXPECT_EQ(main->getChildByTag(tag::kGuard), nullptr);
     });
 }
 
