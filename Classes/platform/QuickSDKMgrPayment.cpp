@@ -74,12 +74,16 @@ void QuickSDKMgr::onAPPResume() {
     if (const auto report = std::exchange(m_pendingPay, std::nullopt)) commonCheckOrder(*report);
 }
 
+// The kind of what was being bought goes with its order: the equipment and the largest gem pack share an id.
 void QuickSDKMgr::vanishTimeout() {
-    if (getIsPayingIap() && !m_waitVanishOrders.empty()) notifications().post(msg::kPayEventCancel);
+    if (!getIsPayingIap() || m_waitVanishOrders.empty()) return;
+    setProductType("", "");
+    notifications().post(msg::kPayEventCancel);
 }
 
 void QuickSDKMgr::resetData() {
     m_waitVanishOrders.clear();
+    setProductType("", "");
     setIsPayingIap(false);
     CastleUIManager::sharedInstance()->hideWaitingBox();
 }

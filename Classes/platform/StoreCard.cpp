@@ -10,8 +10,8 @@
 #include "platform/StoreOffer.h"
 #include "player/PlayerManager.h"
 #include "ui/CastleUIManager.h"
-#include "ui/UnLockLevelBox.h"
 #include "ui/UiKit.h"
+#include "ui/UnLockLevelBox.h"
 
 using namespace engine;
 

@@ -161,6 +161,18 @@ TEST_F(Payment, ThatIsLateIsNotTakenForTheEquipmentOfACancelledOne) {
     EXPECT_EQ(gained(), 2500);
 }
 
+TEST_F(Payment, OfGemsIsNotTakenForTheEquipmentOfOneThatTimedOut) {
+    channel().setProductType(product_kind::kEquipment, product_id::kDiamond198);
+    channel().anySdkPay({.productType = product_kind::kEquipment, .productID = product_id::kDiamond198});
+    wait(16);
+    channel().resetData();
+
+    buy(product_id::kDiamond198);
+    answer(kVanish, paidOrder());
+    settle();
+    EXPECT_EQ(gained(), 2500);
+}
+
 TEST_F(Payment, IsNotDeliveredAgainToANewGame) {
     buy(product_id::kDiamond06);
     answer(kVanish, paidOrder());
