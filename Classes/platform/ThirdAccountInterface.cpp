@@ -15,15 +15,13 @@ namespace {
 constexpr char kLastAccountKey[] = "last_chaID";
 constexpr char kLastTokenKey[] = "last_token";
 
-// `channelLinks` holds "channel=link" entries; an empty link means that the channel allows none.
-void openStorePage(int channel, std::string_view channelLinks, std::string link) {
+// `channelLinks` holds "channel=link" entries, which replace the default link; an empty one means no page.
+std::string storePageOf(int channel, std::string_view channelLinks, std::string link) {
     const std::string prefix = std::to_string(channel) + "=";
     for (const std::string& entry : text::splitNonEmpty(channelLinks, " ")) {
-        if (entry == prefix) return;
         if (entry.starts_with(prefix)) link = entry.substr(prefix.size());
     }
-    // Also in a build without a store page: the host still reports a return, and the rewards wait for that.
-    openUrl(link);
+    return link;
 }
 
 }  // namespace
@@ -48,11 +46,13 @@ void ThirdAccountInterface::loadLastLogin() {
 }
 
 void ThirdAccountInterface::gotoAppstore() const {
-    openStorePage(m_subChannel, build_settings::kChannelStoreLinks, build_settings::kStoreLink);
+    const std::string link = storePageOf(m_subChannel, build_settings::kChannelStoreLinks, build_settings::kStoreLink);
+    if (!link.empty()) openUrl(link);
 }
 
+// Opened even without a page: the host still reports a return, and the sequel's reward waits for that.
 void ThirdAccountInterface::gotoSequelAppstore() const {
-    openStorePage(m_subChannel, build_settings::kChannelSequelLinks, build_settings::kSequelLink);
+    openUrl(storePageOf(m_subChannel, build_settings::kChannelSequelLinks, build_settings::kSequelLink));
 }
 
 void ThirdAccountInterface::onLoginFailedCB() {

@@ -68,7 +68,13 @@ TEST(Settings, AGiftCodeAndTheRatingEachPayOnce) {
 
             int rewards = 0;
             notifications().observe(&rewards, "MSG_Redeem_Succeed", [&rewards] { ++rewards; });
-            for (int press = 0; press < 2; ++press) driver.tap("good_comment_btn");
+            driver.tap("good_comment_btn");
+            EXPECT_EQ(rewards, 0) << "a build without a store page opens none, so the game is not left";
+            for (int visit = 0; visit < 2; ++visit) {
+                driver.game().enterBackground();
+                driver.game().enterForeground();
+                driver.tap("good_comment_btn");
+            }
             notifications().removeAll(&rewards);
             EXPECT_EQ(rewards, 1);
             EXPECT_FALSE(driver.sees("Node_comment/reward"));
