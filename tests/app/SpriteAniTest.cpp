@@ -9,7 +9,7 @@ using namespace testing;
 
 namespace {
 
-// The package has no frame effects, so each test draws up the frames that it needs.
+// Of the frame effects the package holds only the coins, so each test draws up the frames that it needs.
 class FrameEffects : public GameFixture {
 protected:
     FrameEffects() : m_picture(*files::read("loading_3.png")) {
@@ -151,6 +151,22 @@ TEST_F(FrameEffects, CoinsLeaveOneAfterAnotherAndLandBesideThePurse) {
         EXPECT_EQ(last->getPosition(), Vec2(525, 300));
         EXPECT_THAT(effectsOn(m_unit), IsEmpty());
     }
+}
+
+using PackedEffects = GameFixture;
+
+TEST_F(PackedEffects, TheCoinsTurnThroughTheirSixPicturesOnTheWayToThePurse) {
+    Node* unit = Node::create();
+    screen()->addChild(unit);
+    SpriteAniPlayer::getInstance()->playFlowergoldEffect(unit, {}, {500, 300}, 300);
+    ASSERT_EQ(unit->getChildrenCount(), 3);
+    for (const Node* child : unit->getChildren()) {
+        const auto* coin = dynamic_cast<const SpriteAni*>(child);
+        ASSERT_NE(coin, nullptr);
+        EXPECT_THAT(coin->getAnimation().frames, SizeIs(6));
+    }
+    wait(3.5f);
+    EXPECT_EQ(unit->getChildrenCount(), 0);
 }
 
 TEST_F(FrameEffects, IconsFlyForASecond) {
