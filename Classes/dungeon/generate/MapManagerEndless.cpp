@@ -61,9 +61,17 @@ void MapManager::prepareNextUnlimitedFloorData(int floor) {
     m_locationMap.clear();
     for (const baseLevelInfo* row : m_levelFloors) layOutFloor(*row, next);
 
+    // The doors are laid from the left.
     const bool isLeftward = next % 2 == 1;
-    ScrollMapNode* lift = createAtSlot(NodeType::down_door, isLeftward ? kRightStairs : kLeftEnd);
-    createAtSlot(next == topFloor() ? NodeType::exit_door : NodeType::up_door, isLeftward ? kLeftEnd : kRightStairs);
+    const NodeType wayOn = next == topFloor() ? NodeType::exit_door : NodeType::up_door;
+    ScrollMapNode* lift = nullptr;
+    if (isLeftward) {
+        createAtSlot(wayOn, kLeftEnd);
+        lift = createAtSlot(NodeType::down_door, kRightStairs);
+    } else {
+        lift = createAtSlot(NodeType::down_door, kLeftEnd);
+        createAtSlot(wayOn, kRightStairs);
+    }
     for (ScrollMapNode* stairs : getNodes(floor)) {
         if (!lift || stairs->getType() != NodeType::up_door) continue;
         stairs->addLinkNode(lift);

@@ -180,6 +180,7 @@ bool MapManager::getRandomBossGroup(UnitIds& group, EnumMonsterType kind) {
 std::map<int, Group> MapManager::collectMonsterGroups() const {
     std::map<int, Group> groups;
     for (const auto& [key, nodes] : m_DungeonContainer) {
+        if (key < 0) continue;
         for (ScrollMapNode* node : nodes) {
             if (node->getType() == NodeType::group) groups[node->getGroupId()].push_back(node);
         }

@@ -248,9 +248,11 @@ void ScrollMapScene::resumeOnMap() {
     restoreDungeon();
     loadHero2ScrollMap(0);
     moveAllHeroToStandSlot(false);
-    control().setPlayerAction(PlayerAction::Idle);
+    // The HUD opens as if the party were coming out of a door.
+    control().setPlayerAction(PlayerAction::OutOfGate);
     showMapControlDialog();
     showResourcePanel();
+    control().setPlayerAction(PlayerAction::Idle);
     checkNearItem(false);
 
     if (livingHeroes().empty()) {

@@ -161,6 +161,8 @@ void ScrollMapScene::finishFloorChange() {
     m_currentFloorLayer->updateBgPos();
 
     ScrollMapNode* farDoor = getPairDoor();
+    if (throughDoor && farDoor && farDoor->getPositionX() != m_currentNode->getPositionX())
+        kit::report("m_currentNode->getPositionX() != outDoor->getPositionX()");
     moveHeroOutFromGate(farDoor);
     if (MapControlDialog* dialog = hud()) dialog->correctLineMapPos(farDoor->getPosition(), true);
 }

@@ -202,6 +202,7 @@ void ScrollMapScene::triggerAccident(int eventId, bool save, int presetChoice) {
 }
 
 void ScrollMapScene::resumeAccident() {
+    if (!isAnyOf(mapModel().getMapMode(), enumMapMode::Fixed, enumMapMode::Random)) return;
     if (profile().getDiscoveryLv() < kAccidentDiscoveryLevel) return;
     int choice = QuestionDialog::kNoChoice;
     if (const int eventId = control().getCurrentAccident(choice)) triggerAccident(eventId, false, choice);
