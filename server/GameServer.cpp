@@ -6,6 +6,7 @@
 #include <fmt/chrono.h>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "net/Envelope.h"
 #include "net/Json.h"
@@ -33,6 +34,22 @@ std::string today() {
 
 JsonText refusal(CloudStatus status) {
     return object({{"status", static_cast<int>(status)}});
+}
+
+// Every player's name goes to every other player, so one name must not be able to fill their memory.
+std::string shortName(std::string name) {
+    if (name.size() <= kLongestName) return name;
+    std::size_t cut = kLongestName;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    name.resize(cut);
+    return name;
+}
+
+// A file written by hand, or cut short, must not pass for an empty one without a word.
+std::optional<rapidjson::Document> loadOrSay(const std::string& path) {
+    auto document = engine::loadJson(path);
+    if (!document && engine::files::exists(path)) engine::logLine(path + " is no JSON and is not used");
+    return document;
 }
 
 }  // namespace
@@ -76,7 +93,14 @@ std::optional<std::string> GameServer::answer(const std::string& path, const std
 }
 
 void GameServer::load() {
-    const auto document = engine::loadJson(m_folder + kStateFile);
+    const std::string path = m_folder + kStateFile;
+    const auto document = engine::loadJson(path);
+    // Starting afresh over it would lose the players and make used gift codes good again, so it is kept aside.
+    if (!document && engine::files::exists(path)) {
+        const bool kept = engine::files::rename(path, path + ".damaged");
+        engine::logLine(path + (kept ? " cannot be read: it is kept as state.json.damaged and the server starts afresh"
+                                     : " cannot be read, nor set aside"));
+    }
     const Json state = document ? Json(*document) : Json();
     for (const auto& [id, row] : state["players"].members()) {
         m_players[id] = {row.at(0).text(), row.at(1).integer(), row.at(2).integer(), row.at(3).integer(),
@@ -115,7 +139,7 @@ JsonText GameServer::decline(const Json&) {
 JsonText GameServer::notice(const Json& request) {
     const std::string title = request["title"].text();
     const std::string name = title.substr(0, title.find("_android"));
-    const auto notices = engine::loadJson(m_folder + "/notices.json");
+    const auto notices = loadOrSay(m_folder + "/notices.json");
     if (const Json set = notices ? Json(*notices)[name] : Json())
         return object({{"title", title}, {"body", set["body"]}, {"content", set["content"]}});
     return object({{"title", title}, {"body", name == "redeem" ? 1 : 0}});
@@ -138,7 +162,7 @@ JsonText GameServer::user(const Json& request) {
         while (m_players.contains(id = std::to_string(number))) ++number;
     }
     const Json standing = request["discovery"];
-    Player player{request["name"].text(), 0, standing["level"].integer(), standing["cost"].integer(),
+    Player player{shortName(request["name"].text()), 0, standing["level"].integer(), standing["cost"].integer(),
                   standing["tower"].integer()};
     for (std::size_t hero = 0; hero < 4; ++hero) player.power += request["heros"].at(hero)["combat"].integer();
     m_players[id] = player;
@@ -172,9 +196,12 @@ JsonText GameServer::rank(const Json& request) {
 JsonText GameServer::redeem(const Json& request) {
     const std::string code = request["code"].text();
     const std::string user = request["identity"].text();
-    const auto codes = engine::loadJson(m_folder + kCodesFile);
+    const auto codes = loadOrSay(m_folder + kCodesFile);
     const Json loot = codes ? Json(*codes)[code] : Json();
-    if (!loot) return object({{"error", "unknown code"}});
+    if (!loot || !loot.get()->IsObject()) {
+        if (loot) engine::logLine("the gift code " + code + " gives nothing: its value is no object");
+        return object({{"error", "unknown code"}});
+    }
     if (!m_usedCodes.insert(user + ' ' + code).second) return object({{"error", "already used"}});
     if (loot["function"].integer() == kUnlockCloudSave) m_clouds[request["third_id"].text(user)].granted = true;
     store();
@@ -208,8 +235,15 @@ JsonText GameServer::checkOrder(const Json& request) {
         {{"success", paid && !m_deliveredOrders.contains(orderId)}, {"order_id", orderId}, {"product_id", productId}});
 }
 
+// Only the buyer may say that a paid order has been delivered.
 JsonText GameServer::completeOrder(const Json& request) {
-    m_deliveredOrders.insert(request["order_id"].text());
+    const std::string orderId = request["order_id"].text();
+    const std::string buyer = request["uid"].text();
+    const bool paid = !buyer.empty() && std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
+        return order.orderId == orderId && order.account == buyer;
+    });
+    if (!paid) return object({{"success", false}});
+    m_deliveredOrders.insert(orderId);
     return object({{"success", store()}});
 }
 

@@ -9,6 +9,9 @@
 
 namespace server {
 
+// The longest player name, in bytes, that is stored and sent to others.
+inline constexpr std::size_t kLongestName = 64;
+
 // Answers everything that the game asks of its server, for play on one machine and for tests. Its folder holds:
 //   state.json        players, delivered orders, used codes and cloud-save counts
 //   gift-codes.json   {"CODE": {"gold": 500, ...}}, to edit by hand

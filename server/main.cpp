@@ -4,10 +4,13 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
+// Room for every connection that a burst of the game's requests opens at once.
+#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include "engine/base/Log.h"
 #include "server/GameServer.h"
 
 namespace {
@@ -15,6 +18,12 @@ namespace {
 constexpr char kLoopback[] = "127.0.0.1";
 constexpr std::size_t kLargestRequest = 32 << 20;
 constexpr long kDaySeconds = 24L * 60 * 60;
+constexpr int kLargestPort = 65535;
+// The game's requests come whole at once. A client that trickles them in would hold a worker for as long as it
+// liked, and a few such would leave none for the game.
+constexpr time_t kReadSeconds = 1;
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr std::size_t kRequestsAConnection = 20;
 
 template <class T, auto kFree>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(kFree), kFree>>;
@@ -56,9 +65,10 @@ int main(int argc, char** argv) {
     CLI::App app("The game's server, for one machine. It prints its address, and stops when its standard input ends.",
                  "brannoch-server");
     app.add_option("folder", folder, "Where it keeps its state and puts certificate.pem")->required();
-    app.add_option("--port", port, "Default: any that is free");
+    app.add_option("--port", port, "Default: any that is free")->check(CLI::Range(0, kLargestPort));
     CLI11_PARSE(app, argc, argv);
     std::signal(SIGPIPE, SIG_IGN);
+    engine::setLogSink([](std::string_view line) { std::cerr << "brannoch-server: " << line << '\n'; });
 
     server::GameServer game(folder);
     const Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
@@ -70,6 +80,9 @@ int main(int argc, char** argv) {
     httplib::SSLServer https(certificate.get(), key.get());
     https.set_payload_max_length(kLargestRequest);
     https.set_tcp_nodelay(true);
+    https.set_read_timeout(kReadSeconds);
+    https.set_keep_alive_timeout(kKeepAliveSeconds);
+    https.set_keep_alive_max_count(kRequestsAConnection);
     https.Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
         const std::lock_guard lock(oneAtATime);
         const auto answer = game.answer(request.path, request.body);

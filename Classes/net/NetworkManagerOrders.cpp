@@ -118,8 +118,11 @@ void NetworkManager::onReceivedCheckGoods(const std::string& orderId, const std:
     QuickSDKMgr::getInstance()->vanishOK(order.productId);
 }
 
+// The buyer's id, so that the server ends no one else's order.
 void NetworkManager::requestIPAComplete(const std::string& orderId) {
-    sendPBMessage(http_tag::kIpaComplete, getJsonData("order_id", orderId));
+    JsonObject body;
+    body.add("order_id", orderId).add("uid", PlayerManager::sharedInstance()->GetUID());
+    sendPBMessage(http_tag::kIpaComplete, body.str());
 }
 
 // ---- Orders whose first check came to nothing ----

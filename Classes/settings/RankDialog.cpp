@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
+#include "config/TextUtil.h"
 #include "net/NetworkManager.h"
 #include "ui/UiKit.h"
 #include "ui/UnLockLevelBox.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kPageSize = 100;
 constexpr int kNameWidth = 280;
+constexpr std::size_t kLongestShownName = 40;  // characters; more never fit in the row
 constexpr int kLastExactRank = 9999;
 
 using kit::tipText;
@@ -51,8 +53,10 @@ void showStatus(const char* tipKey, bool closesOnTap) {
 
 void showName(Text* line, const std::string& name) {
     StringManager* strings = StringManager::sharedInstance();
-    if (line)
-        line->setString(strings->getContentByPixel(name, kNameWidth, strings->getFontName(), line->getFontSize()));
+    if (line) {
+        line->setString(strings->getContentByPixel(RankDialog::shownName(name), kNameWidth, strings->getFontName(),
+                                                   line->getFontSize()));
+    }
 }
 
 }  // namespace
@@ -95,6 +99,14 @@ const std::array<RankDialog::Board, 3>& RankDialog::boards() {
          {{"tower", [](const rankData& line) { return towerText(line.score); }}}},
     }};
     return kBoards;
+}
+
+std::string RankDialog::shownName(const std::string& name) {
+    constexpr std::size_t kUtf8Longest = 4;
+    std::vector<std::string> characters =
+        text::utf8Characters(std::string_view(name).substr(0, kLongestShownName * kUtf8Longest));
+    if (characters.size() > kLongestShownName) characters.resize(kLongestShownName);
+    return text::join(characters, "");
 }
 
 std::string RankDialog::powerText(std::int64_t score) {

@@ -16,6 +16,8 @@ public:
     static std::string powerText(std::int64_t score);
     // The difficulty and the floor.
     static std::string towerText(std::int64_t score);
+    // At most what a row can show, in whole characters: a server may send a name of any length.
+    static std::string shownName(const std::string& name);
 
     void onModalTouched() override;
 

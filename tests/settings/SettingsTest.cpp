@@ -1,5 +1,6 @@
 #include "app/SoundPlayer.h"
 #include "config/StringManager.h"
+#include "config/TextUtil.h"
 #include "net/Envelope.h"
 #include "net/NetworkManager.h"
 #include "platform/QuickSDKMgr.h"
@@ -271,6 +272,15 @@ TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
          {std::pair(1000, "Normal 1000"), {1001, "Nightmare 1"}, {10000, "Nightmare 0"}, {25000, "Hell 5000"}}) {
         EXPECT_EQ(RankDialog::towerText(score), text);
     }
+}
+
+TEST_F(RankTexts, AHugeNameIsCutToWholeCharactersBeforeItIsMeasured) {
+    EXPECT_EQ(RankDialog::shownName("Maud"), "Maud");
+    std::string dragons;
+    for (int i = 0; i < 5 << 20; ++i) dragons += "龙";
+    const std::string shown = RankDialog::shownName(dragons);
+    EXPECT_LT(shown.size(), 400u);
+    EXPECT_EQ(text::utf8Characters(shown), std::vector<std::string>(text::utf8Length(shown), "龙"));
 }
 
 using Introduction = GameFixture;
