@@ -17,7 +17,7 @@ namespace {
 
 enum ZOrder { kBackgroundZ, kPictureZ, kLabelZ, kSelectionZ };
 
-constexpr Vec2 kLabelCorner{37, -40};
+constexpr Vec2 kLabelCorner{31, -69};  // from the picture, which stands at the origin
 constexpr int kCountFontSize = 22;
 constexpr int kLevelFontSize = 20;
 constexpr int kParticleTag = 100;
@@ -79,9 +79,9 @@ void ItemGameObject::applyHue(Sprite* sprite) const {
 
 void ItemGameObject::showLabel(const std::string& text, int fontSize) {
     if (m_label) return m_label->setString(text);
-    m_label = kit::outlinedLabel(text, fontSize, colors::kWhite, 2);
+    m_label = kit::label(text, fontSize);
     m_label->setAnchorPoint(anchor::kBottomRight);
-    m_label->setPosition(kLabelCorner);
+    m_label->setPosition(m_sprite->getPosition() + kLabelCorner);
     m_node->addChild(m_label, kLabelZ);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
 
+using namespace engine;
 using namespace play;
 
 namespace {
@@ -24,7 +25,24 @@ TEST(MonsterSheet, MarksOnlyChangedValuesAndShowsADropWhileItIsHeld) {
         EXPECT_TRUE(Driver::sees("speed_count_icon"));
         EXPECT_FALSE(Driver::sees("attack_count_icon") || Driver::sees("heal_count_icon"));
 
+        const Node* figure = Driver::find("node_armature_stand")->getParent()->getChildByTag(1000);
+        ASSERT_NE(figure, nullptr);
+        EXPECT_NEAR(figure->getBoundingBox().size.height, 207, 0.5);
+
         driver.tap("Button_tap");
+        const Node* slot = Driver::find("equipslot_1");
+        struct Part {
+            int tag;
+            int zOrder;
+        };
+        for (const Part part : {Part{99, 10}, {100, 11}, {98, 12}}) {
+            ASSERT_NE(slot->getChildByTag(part.tag), nullptr) << part.tag;
+            EXPECT_EQ(slot->getChildByTag(part.tag)->getLocalZOrder(), part.zOrder) << part.tag;
+        }
+        const Node* level = slot->getChildByTag(98);
+        EXPECT_EQ(level->getPosition(), slot->getChildByTag(100)->getPosition() + Vec2(31, -69));
+        EXPECT_EQ(level->getAnchorPoint(), anchor::kBottomRight);
+        EXPECT_THAT(screen::textOf(*level), testing::StartsWith("Lv."));
         driver.press(driver.locate("equipslot_1").value());
         EXPECT_TRUE(Driver::sees("ItemBox"));
         driver.release();

@@ -45,6 +45,26 @@ protected:
     }
 };
 
+TEST_F(Items, AnIconsCountOrLevelStandsBelowRightOfItsPicture) {
+    using namespace engine;
+    struct Case {
+        ItemGameObject* icon;
+        std::string text;
+        float fontSize;
+    };
+    for (const Case& shown : {Case{icon(kNails, 7), "7", 22}, Case{icon(kSword), "Lv.1", 20}}) {
+        const Node* picture = shown.icon->getSprite();
+        const auto* label = dynamic_cast<const Label*>(shown.icon->getNode()->getChildren().back().get());
+        ASSERT_NE(label, nullptr) << shown.text;
+        EXPECT_EQ(label->getString(), shown.text);
+        EXPECT_EQ(label->getFontSize(), shown.fontSize);
+        EXPECT_EQ(label->getStyle().outline, 0) << shown.text;
+        EXPECT_EQ(label->getAnchorPoint(), anchor::kBottomRight);
+        EXPECT_EQ(label->getPosition(), picture->getPosition() + Vec2(31, -69));
+        EXPECT_EQ(label->getLocalZOrder(), 2);
+    }
+}
+
 TEST_F(Items, TopUpStacksBeforeTakingTheLowestFreePosition) {
     store({{1, kNails, 7}, {3, kNails, 4}});
     EXPECT_EQ(items().tryAddItemGO(icon(kNails, 8), ContainerBag), 3);

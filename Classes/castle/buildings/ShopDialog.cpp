@@ -1,6 +1,7 @@
 #include "castle/buildings/ShopDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Messages.h"
 #include "castle/Services.h"
@@ -27,7 +28,8 @@ constexpr int kQualityLines = 3;
 
 constexpr int kIconZOrder = 2;
 constexpr int kLabelZOrder = 3;
-constexpr Vec2 kLabelCorner{38, -40};
+constexpr Vec2 kLabelCorner{36, -72};
+constexpr int kCornerFontSize = 20;
 
 struct Counter {
     const char* buildingKey;
@@ -127,7 +129,8 @@ void ShopDialog::refreshBagList() {
         const int index = static_cast<int>(m_goods.size());
         if (index == kGridSide * kGridSide) return kit::report("refreshBagList too many goods");
         m_goods.emplace_back(ItemGameObject::create(good));
-        drawGoods(*good, cellRect(index).center());
+        const Vec2 centre = cellRect(index).center();
+        drawGoods(*good, {std::trunc(centre.x), std::trunc(centre.y)});  // whole points keep the icons sharp
     }
 }
 
@@ -148,16 +151,19 @@ void ShopDialog::drawGoods(ItemObject& item, Vec2 centre) {
     picture->setName(formatText("goods_%d", m_goods.size()));
     place(picture, centre, kIconZOrder);
 
-    if (piece || item.getCount() > 1) {
-        Label* label =
-            kit::outlinedLabel(piece ? formatText("Lv.%d", item.getLevel()) : std::to_string(item.getCount()), 20);
+    const auto addCorner = [&](const std::string& text) {
+        Label* label = kit::label(text, kCornerFontSize);
         label->setAnchorPoint(anchor::kBottomRight);
         place(label, centre + kLabelCorner, kLabelZOrder);
-    }
+    };
+    if (item.getCount() >= 2) addCorner(std::to_string(item.getCount()));
+    if (piece) addCorner(formatText("Lv.%d", item.getLevel()));
     const int gems = piece ? profile().getBlackMarketDiamond(item.getUnitID()) : item.getDiamondPrice();
     if (gems > 0) {
         const Vec2 below{0, picture->getContentSize().height / 2 + 20};
-        place(kit::priceTag({enumResourceType::Gem, gems}, 20), centre - below, kLabelZOrder);
+        Node* price = kit::priceTag({enumResourceType::Gem, gems}, 20);
+        price->setAnchorPoint(anchor::kBottom);
+        place(price, centre - below, kLabelZOrder);
     }
 }
 

@@ -26,10 +26,21 @@ namespace {
 constexpr unsigned kHueOwner = 1000000;
 constexpr int kSkillRows = 5;
 constexpr int kDropSlots = 3;
-constexpr Size kFigureRoom{240, 207};
+constexpr int kFigureTag = 1000;
 constexpr float kTapSlack = 20;
 constexpr char kDropPanel[] = "Panel_drop_equip";
 constexpr char kNoDrops[] = "LC_no_drops";
+// A drop slot holds the quality frame, the equipment's picture over it and its level beside.
+constexpr int kDropFrameTag = 99;
+constexpr int kDropIconTag = 100;
+constexpr int kDropLevelTag = 98;
+constexpr int kDropFrameZOrder = 10;
+constexpr int kDropIconZOrder = 11;
+constexpr int kDropLevelZOrder = 12;
+constexpr int kDropLevelFontSize = 20;
+constexpr Vec2 kDropLevelCorner{31, -69};
+constexpr float kFigureHeight = 230;
+constexpr float kFigureShare = 0.9f;
 
 // Nothing for a property that the sheet leaves out.
 std::optional<float> valueOf(const RoundActor& fighter, EnumBaseProperty property) {
@@ -170,7 +181,9 @@ void EnemyDetailDialog::loadSkill() {
 
 void EnemyDetailDialog::loadEnemyArmature() {
     HueHelper::getInstance()->releaseHues(kHueOwner);
-    Armature* figure = sheet::showFigure(*getRoot(), m_actor->getUnitID(), kFigureRoom);
+    // Every monster stands at nine tenths of the stand's height, however wide it is.
+    Armature* figure = sheet::showFigure(*getRoot(), m_actor->getUnitID(), kFigureTag,
+                                         [](Size size) { return kFigureHeight / size.height * kFigureShare; });
     if (!figure) return;
 
     const Color tint = m_actor->getArmature() ? m_actor->getArmature()->getColor() : colors::kWhite;
@@ -199,14 +212,24 @@ void EnemyDetailDialog::refreshEquipUI() {
     setShown(kNoDrops, drops.empty());
     for (int number = 1; number <= kDropSlots; ++number) {
         const baseWeaponryInfo* record = number <= std::ssize(drops) ? drops[number - 1] : nullptr;
-        ItemGameObject* icon = ItemGameObject::create(EquipmentObject::bornByProto(record, m_actor->getLevel(), false));
         Node* slot = dropSlot(number);
-        slot->removeAllChildren();
-        slot->setUserObject(icon);
-        slot->setVisible(icon != nullptr);
-        if (!icon) continue;
-        icon->getNode()->setPosition(slot->getContentSize().center());
-        slot->addChild(icon->getNode());
+        for (const int tag : {kDropFrameTag, kDropIconTag, kDropLevelTag}) slot->removeChildByTag(tag);
+        EquipmentObject* item = record ? EquipmentObject::bornByProto(record, m_actor->getLevel(), false) : nullptr;
+        slot->setUserObject(item);
+        slot->setVisible(item != nullptr);
+        if (!item) continue;
+
+        const Vec2 centre = slot->getContentSize().center();
+        Sprite* frame = kit::sprite(item->getBgFile());
+        frame->setPosition(centre);
+        slot->addChild(frame, kDropFrameZOrder, kDropFrameTag);
+        Sprite* icon = kit::sprite(item->getTextureFile());
+        icon->setPosition(centre);
+        slot->addChild(icon, kDropIconZOrder, kDropIconTag);
+        Label* level = kit::label(formatText("Lv.%d", item->getLevel()), kDropLevelFontSize);
+        level->setAnchorPoint(anchor::kBottomRight);
+        level->setPosition(icon->getPosition() + kDropLevelCorner);
+        slot->addChild(level, kDropLevelZOrder, kDropLevelTag);
     }
 }
 
@@ -224,7 +247,9 @@ int EnemyDetailDialog::getSlot(Vec2 worldPoint) const {
 // A drop's details show while the finger rests on it.
 bool EnemyDetailDialog::onTouchBegan(const Touch& touch) {
     const int number = getSlot(touch.location);
-    ItemGameObject* drop = number > 0 ? dropSlot(number)->getUserObject<ItemGameObject>() : nullptr;
+    Node* slot = number > 0 ? dropSlot(number) : nullptr;
+    auto* item = slot && slot->getChildByTag(kDropFrameTag) ? slot->getUserObject<ItemObject>() : nullptr;
+    ItemGameObject* drop = item ? ItemGameObject::create(item) : nullptr;
     CastleUIManager::sharedInstance()->showItemGODetail(drop, touch.location);
     return drop || BaseDialog::onTouchBegan(touch);
 }

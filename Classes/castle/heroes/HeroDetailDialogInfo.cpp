@@ -20,7 +20,8 @@ namespace {
 constexpr char kDifferenceSuffix[] = "_offset";
 constexpr int kNameWidth = 251;
 constexpr int kCaptionGap = 25;
-constexpr Size kFigureRoom{200, 205};
+constexpr int kFigureTag = 1012;
+constexpr float kFigureScale = 0.4f;
 constexpr float kLowHealth = 0.2f;
 constexpr int kTooManyAilments = 5;
 
@@ -154,7 +155,7 @@ void HeroDetailDialog::adjustTwo(const Node* caption, Node* value, int gap) {
 }
 
 void HeroDetailDialog::loadHeroArmature() {
-    sheet::showFigure(*getRoot(), m_hero->getUnitId(), kFigureRoom);
+    sheet::showFigure(*getRoot(), m_hero->getUnitId(), kFigureTag, [](Size) { return kFigureScale; });
 }
 
 // --- Traits ---

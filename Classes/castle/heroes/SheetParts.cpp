@@ -37,7 +37,7 @@ constexpr StatRow kStatRows[] = {
 };
 
 constexpr float kArrowOffset = 70;
-constexpr int kFigureTag = 1012;
+constexpr int kFigureZOrder = 10;
 constexpr int kTraitFontSize = 22;
 constexpr float kTraitHeight = 30;
 constexpr float kTraitPadding = 10;
@@ -123,16 +123,14 @@ void hideTraitBubble() {
     if (Node* scene = CastleUIManager::sharedInstance()->getMainScene()) CastleUIManager::hideMsgBubbleOn(scene);
 }
 
-Armature* showFigure(Node& root, int unitId, Size room) {
-    root.removeChildByTag(kFigureTag);
+Armature* showFigure(Node& root, int unitId, int tag, const std::function<float(Size)>& scaleFor) {
+    root.removeChildByTag(tag);
     const actorConfigInfo* unit = GameData::getActorInfoFromMap(unitId);
     Armature* figure = unit ? ActionCreator::createArmature(unit->anim_right) : nullptr;
     if (!figure) return nullptr;
     figure->setPosition(root.require("node_armature_stand")->getPosition());
-    if (const Size size = figure->getContentSize(); !size.isEmpty()) {
-        figure->setScale(std::min(room.width / size.width, room.height / size.height));
-    }
-    root.addChild(figure, 10, kFigureTag);
+    if (const Size size = figure->getContentSize(); !size.isEmpty()) figure->setScale(scaleFor(size));
+    root.addChild(figure, kFigureZOrder, tag);
     figure->play("breath", Armature::Loop::Forever);
     return figure;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -44,8 +45,9 @@ engine::Widget* makeTraitItem(CharactorData* trait, engine::Color color);
 MsgInfoBubble* showTraitBubble(engine::ListView& list);
 void hideTraitBubble();
 
-// Stands the unit's figure, breathing, on "node_armature_stand" in place of the last one, scaled to fit `room`.
-// Null without an animation.
-engine::Armature* showFigure(engine::Node& root, int unitId, engine::Size room);
+// Stands the unit's figure, breathing, on "node_armature_stand" in place of the last one with that tag, at the scale
+// that `scaleFor` gives for its size. Null without an animation.
+engine::Armature* showFigure(engine::Node& root, int unitId, int tag,
+                             const std::function<float(engine::Size)>& scaleFor);
 
 }  // namespace sheet

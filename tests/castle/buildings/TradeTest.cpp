@@ -81,6 +81,31 @@ TEST(Shop, SellsTheGoodInTheTouchedCell) {
     });
 }
 
+TEST(Shop, MarksEachGoodsCountOrLevelBelowRightOfItsPicture) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        openBuilding(driver, building::kShop, "ShopDialog");
+        const RefVector<ItemObject> goods = profile().getShopItems(enumShopType::Town);
+        int marked = 0;
+        for (std::size_t index = 0; index < goods.size(); ++index) {
+            const Node* picture = Driver::find(formatText("goods_%d", static_cast<int>(index) + 1));
+            ASSERT_NE(picture, nullptr);
+            const Vec2 at = picture->getPosition();
+            EXPECT_EQ(at, Vec2(std::trunc(at.x), std::trunc(at.y)));
+            const bool wanted = goods[index]->getCount() >= 2 || goods[index]->asEquipment();
+            const auto corner = std::ranges::find_if(picture->getParent()->getChildren(), [&](const Node* node) {
+                const auto* label = dynamic_cast<const Label*>(node);
+                return label && label->getPosition() == at + Vec2(36, -72) &&
+                       label->getAnchorPoint() == anchor::kBottomRight && label->getLocalZOrder() == 3 &&
+                       label->getFontSize() == 20 && label->getStyle().outline == 0;
+            });
+            EXPECT_EQ(corner != picture->getParent()->getChildren().end(), wanted) << index;
+            marked += wanted ? 1 : 0;
+        }
+        EXPECT_GT(marked, 0);
+    });
+}
+
 TEST(Gambler, ChargesTheQuotedPriceOnlyWhenTheBundleIsHandedOver) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);
