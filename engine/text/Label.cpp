@@ -112,11 +112,19 @@ Size Label::getContentSize() const {
             m_dimensions.height > 0 ? m_dimensions.height : text.height};
 }
 
-void Label::draw(Renderer& renderer, const Transform& toWorld) {
-    if (m_text.empty() || !renderer.isInView(toWorld.apply(getLocalBox()))) return;
+float Label::layoutTop() const {
     const float height = getContentSize().height;
     const float share = m_verticalAlign == VerticalAlign::Top ? 0 : m_verticalAlign == VerticalAlign::Center ? 0.5f : 1;
-    layout().draw(renderer, toWorld, {0, height - share * (height - layout().size.height)}, getDisplayedColor());
+    return height - share * (height - layout().size.height);
+}
+
+Rect Label::getInkBox() const {
+    return m_text.empty() ? Rect{} : layout().inkBox({0, layoutTop()});
+}
+
+void Label::draw(Renderer& renderer, const Transform& toWorld) {
+    if (m_text.empty() || !renderer.isInView(toWorld.apply(getLocalBox()))) return;
+    layout().draw(renderer, toWorld, {0, layoutTop()}, getDisplayedColor());
 }
 
 Size measureText(const std::string& text, const std::string& font, float size) {

@@ -40,11 +40,14 @@ public:
 
     // setContentSize() holds only while the text is empty.
     Size getContentSize() const override;
+    // Where the glyphs fall, in the node's space: narrower than the content size when the box is wider than the text.
+    Rect getInkBox() const;
     void draw(Renderer& renderer, const Transform& toWorld) override;
     void copyFrom(const Label& other);
 
 private:
     bool fits(Size text) const;
+    float layoutTop() const;  // of the laid-out text, by the vertical alignment
     const TextLayout& layout() const;
     TextStyle& restyle();
 

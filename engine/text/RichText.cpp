@@ -54,6 +54,10 @@ Size RichText::getContentSize() const {
     return {box.width > 0 ? box.width : layout().size.width, box.height > 0 ? box.height : layout().size.height};
 }
 
+Rect RichText::getInkBox() const {
+    return layout().inkBox({0, getContentSize().height});
+}
+
 void RichText::draw(Renderer& renderer, const Transform& toWorld) {
     layout().draw(renderer, toWorld, {0, getContentSize().height}, getDisplayedColor());
 }

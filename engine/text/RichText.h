@@ -26,6 +26,8 @@ public:
     void setAlignment(Align align);
 
     void draw(Renderer& renderer, const Transform& toWorld) override;
+    // Where the glyphs fall, in the node's space.
+    Rect getInkBox() const;
 
 private:
     const TextLayout& layout() const;

@@ -1,5 +1,7 @@
 #include "engine/text/TextLayout.h"
 
+#include <limits>
+
 #include <linebreak.h>
 #include <utf8cpp/utf8.h>
 
@@ -145,6 +147,18 @@ void TextLayout::draw(Renderer& renderer, const Transform& toWorld, Vec2 corner,
         const Transform atPen = placed * Transform::compose(item.pen, 0, {run.pictureScale, run.pictureScale});
         renderer.drawQuad({frame.texture}, atPen, kept, frame.rect, tint);
     }
+}
+
+Rect TextLayout::inkBox(Vec2 corner) const {
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    for (const Item& item : items) {
+        if (item.character == U' ' || item.width <= 0) continue;
+        left = std::min(left, item.pen.x);
+        right = std::max(right, item.pen.x + item.width);
+    }
+    if (left > right) return {};
+    return {{corner.x + left, corner.y - size.height}, {right - left, size.height}};
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ public:
     Panel();
 
     void setBackgroundColor(Color color) { m_fill = color; }
+    // A colour or a picture is drawn behind the children.
+    bool hasBackground() const { return m_fill.a > 0 || m_background; }
     void setBackgroundImage(std::string_view picture);  // nine-sliced
     bool isClippingEnabled() const override { return m_clipping; }
     void setClippingEnabled(bool clipping) { m_clipping = clipping; }

@@ -8,6 +8,7 @@
 #include "host/LocalServer.h"
 #include "host/Window.h"
 #include "server/GameServer.h"
+#include "tests/play/Overlaps.h"
 
 using namespace engine;
 
@@ -197,13 +198,17 @@ void Driver::checkTexts() {
     }
 }
 
-// Where pictures are or would be taken: a text too big for its box is a fault of the look, judged there.
+// Where pictures are or would be taken: a text too big for its box, or one drawn over another, is a fault of the
+// look, judged there.
 void Driver::checkFitting() {
-    for (const Node* node : screen::visibleNodes()) {
+    const std::vector<Node*> nodes = screen::visibleNodes();
+    for (const Node* node : nodes) {
         const auto* label = dynamic_cast<const Label*>(node);
         if (label && label->overflows())
             noteProblem("text too big for its box in \"" + node->getParent()->getName() + "\": " + label->getString());
     }
+    for (const screen::Overlap& overlap : screen::overlappingTexts(nodes))
+        noteProblem("texts over each other: " + overlap.describe());
 }
 
 void Driver::noteProblem(const std::string& problem) {

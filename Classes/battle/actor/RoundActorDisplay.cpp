@@ -32,6 +32,7 @@ constexpr float kSlotOverlap = 30;
 constexpr float kGiantWidening = 1.5f;
 
 constexpr float kLabelSpacing = 0.16f;
+constexpr char kFloatingLabelName[] = "fighterLabel";
 constexpr float kLabelRise = 200;
 
 const char* focusPicture(enumFocusState state) {
@@ -314,7 +315,7 @@ void RoundActor::updateInfo(float dt) {
     }
 
     Node* host = control().getIsInCloseUp() ? battle::presentation().getMainScene() : nullptr;
-    (host ? host : &battle::formation())->addChild(m_pendingLabels.front(), kOverlayZOrder);
+    (host ? host : &battle::formation())->addChild(m_pendingLabels.front(), kOverlayZOrder, kFloatingLabelName);
     DamageLabel::launch(m_pendingLabels.front(), speed, kLabelRise);
     m_pendingLabels.erase(m_pendingLabels.begin());
     m_labelTimer = 0;
