@@ -203,7 +203,7 @@ int ItemGOManager::tryAddItemGO(ItemGameObject* icon, EContainerType type) {
     if (item->getIdentity() > 0) {
         BagDAO::updateContainer(item);
     } else {
-        item->setIdentity(BagDAO::selectMaxIdentity() + 1);
+        item->setIdentity(BagDAO::nextIdentity());
         BagDAO::insertItem(item);
     }
     return position;

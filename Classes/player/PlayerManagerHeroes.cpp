@@ -154,7 +154,7 @@ void PlayerManager::placeLoadedHero(HeroData* hero, const std::string& optional)
 }
 
 int PlayerManager::generateGlobalId() const {
-    return HeroDAO::selectMaxHeroID() + 1;
+    return HeroDAO::nextHeroID();
 }
 
 int PlayerManager::getRandomHeroCareer(bool usePool2, bool usePool3) {
@@ -284,7 +284,7 @@ void PlayerManager::putEquipmentInContainer(HeroData* hero, EquipmentObject* equ
     hero->assignEquipment(slot, ItemGameObject::create(equipment));
     equipment->setPosID(static_cast<int>(slot));
     equipment->setContainerType(ContainerHero);
-    if (equipment->getIdentity() < 1) equipment->setIdentity(BagDAO::selectMaxIdentity() + 1);
+    if (equipment->getIdentity() < 1) equipment->setIdentity(BagDAO::nextIdentity());
     BagDAO::insertItem(equipment);
     hero->caculateFinalProperty(false);
     saveHero(hero);

@@ -1,6 +1,7 @@
 #include "storage/BagDAO.h"
 
 #include "model/EquipmentObject.h"
+#include "storage/DBManager.h"
 #include "storage/Sql.h"
 
 namespace {
@@ -32,6 +33,10 @@ RowList BagDAO::selectItem(int identity) {
 
 RowList BagDAO::selectItems(int containerType) {
     return sql::query("SELECT * FROM ItemObject WHERE ContainerType=?;", {containerType});
+}
+
+int BagDAO::nextIdentity() {
+    return DBManager::getInstance()->nextKey("ItemObject", "Identity");
 }
 
 int BagDAO::selectMaxIdentity() {

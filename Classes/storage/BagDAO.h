@@ -12,6 +12,7 @@ public:
     static RowList selectItem(int identity);
     static RowList selectItems(int containerType);
     static int selectMaxIdentity();
+    static int nextIdentity();
 
     static bool insertItem(ItemObject* item, bool inTransaction = false);
     static bool updateContainer(ItemObject* item, bool inTransaction = false);

@@ -103,6 +103,7 @@ void DBManager::closeDB(bool second) {
         storeStep();
         m_step.reset();
         m_unstored.reset();
+        m_handedOutKeys.clear();
         m_batchDepth = 0;
     }
     sqlite3_close(std::exchange(handle(second), nullptr));

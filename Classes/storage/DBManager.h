@@ -62,6 +62,9 @@ public:
     bool storeStep();
     // Replaces a file in the writable directory if, and when, the step is stored.
     void writeWithStep(const std::string& path, std::string bytes);
+    // The key for a new row: one above the table's highest, and above every key handed out while the disk refused
+    // the rows that would hold them, so that no two rows waiting to be written again share one.
+    int nextKey(const std::string& table, const std::string& column);
 
     // ---- Launch counter: starts since a downloaded save was put in place, 0 once one of them has gone well ----
     int getRestartTime() const;
@@ -129,4 +132,5 @@ private:
     std::optional<Step> m_step;
     // The game went on in memory after the disk refused this step, so it goes to the disk before any later one.
     std::optional<Step> m_unstored;
+    std::map<std::string, int> m_handedOutKeys;
 };

@@ -84,6 +84,15 @@ void DBManager::writeWithStep(const std::string& path, std::string bytes) {
     }
 }
 
+int DBManager::nextKey(const std::string& table, const std::string& column) {
+    const RowList rows = excuteQuery("SELECT MAX(" + column + ") AS Highest FROM " + table + ";");
+    const int stored = dataRows(rows).empty() ? 0 : dataRows(rows).front().integer("Highest");
+    const bool isRefused = m_unstored || (m_step && m_step->fault != SQLITE_OK);
+    int& handedOut = m_handedOutKeys[table];
+    handedOut = (isRefused ? std::max(handedOut, stored) : stored) + 1;
+    return handedOut;
+}
+
 bool DBManager::storeStep() {
     if (!m_step || m_batchDepth > 0) return true;
     Step step = *std::exchange(m_step, std::nullopt);

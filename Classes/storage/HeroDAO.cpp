@@ -1,6 +1,7 @@
 #include "storage/HeroDAO.h"
 
 #include "model/HeroData.h"
+#include "storage/DBManager.h"
 #include "storage/Sql.h"
 
 namespace {
@@ -46,6 +47,10 @@ RowList HeroDAO::selectHeros() {
 
 bool HeroDAO::selectHeroByGlobalId(int globalId) {
     return sql::queryInt("SELECT COUNT(*) AS Count FROM Hero WHERE GlobalID=?;", {globalId}, "Count") > 0;
+}
+
+int HeroDAO::nextHeroID() {
+    return DBManager::getInstance()->nextKey("Hero", "GlobalID");
 }
 
 int HeroDAO::selectMaxHeroID(bool inTransaction) {

@@ -15,6 +15,7 @@ public:
     static RowList selectHeros();
     static bool selectHeroByGlobalId(int globalId);
     static int selectMaxHeroID(bool inTransaction = false);
+    static int nextHeroID();
 
     static bool insertHero(HeroData* hero, bool inTransaction, const std::string& optional);
     static bool updateHeroAll(HeroData* hero, bool inTransaction, const std::string& optional);

@@ -1,5 +1,6 @@
 #include "storage/TutorialDAO.h"
 
+#include "storage/DBManager.h"
 #include "storage/Sql.h"
 #include "tasks/TutorialData.h"
 
@@ -38,7 +39,7 @@ int TutorialDAO::selectItemCount(bool inTransaction) {
 }
 
 bool TutorialDAO::saveTutorial(TutorialData* tutorial, bool inTransaction) {
-    if (tutorial->globalId < 1) tutorial->globalId = selectMaxGlobalID(inTransaction) + 1;
+    if (tutorial->globalId < 1) tutorial->globalId = DBManager::getInstance()->nextKey("Tutorial", "GlobalID");
     return selectCount(tutorial->globalId, inTransaction) < 1 ? insertTutorial(tutorial, inTransaction)
                                                               : updateTutorial(tutorial, inTransaction);
 }

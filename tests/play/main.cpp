@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
         "--full-disk", [&mishap] { mishap = play::Mishap::FullDisk; }, "Fill the disk instead");
     crash->add_flag_callback(
         "--read-only", [&mishap] { mishap = play::Mishap::ReadOnlyDisk; }, "Make the data folder read-only instead");
+    crash->add_flag_callback(
+        "--disk-returns", [&mishap] { mishap = play::Mishap::DiskReturns; },
+        "Fill the disk, and free it again a little later in the same game");
 
     if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
     if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });

@@ -46,9 +46,13 @@ void applyAnswer(int questionId, int answer, ScrollMapNode* node, Vec2 position,
     if (!didSomething) kit::toastMsg("deviceDoNothing");
 }
 
+// Stored at once: a run resumed after the game was closed would otherwise hand the party its heroes as they were
+// before the gain.
 void grantPartyExp(int amount, int times) {
     for (HeroData* hero : HeroList(profile().getSelectedHeroList())) {
-        if (!hero->isDead()) hero->gainExp(times * static_cast<int>(amount * expFactorOf(*hero)));
+        if (hero->isDead()) continue;
+        hero->gainExp(times * static_cast<int>(amount * expFactorOf(*hero)));
+        profile().saveHero(hero);
     }
 }
 

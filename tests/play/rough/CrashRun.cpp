@@ -11,8 +11,11 @@
 #include "config/TextUtil.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
+#include "net/NetworkManager.h"
 #include "storage/BagDAO.h"
 #include "storage/DBManager.h"
+#include "tasks/TaskManager.h"
+#include "tasks/TutorialManager.h"
 #include "tests/play/Process.h"
 #include "tests/play/SettingsErrands.h"
 #include "tests/play/Tour.h"
@@ -27,6 +30,7 @@ namespace {
 
 constexpr std::uint64_t kLongestEpisode = 3000;  // steps
 constexpr int kMostRoundsAnEpisode = 10;
+constexpr int kStepsOfAFullDisk = 120;  // before a disk that returns has room again
 
 // How things stand as a step begins.
 struct Moment {
@@ -41,10 +45,36 @@ using Rehearsal = std::vector<Moment>;
 std::string describe(const HeroList& heroes) {
     std::set<std::string> lines;
     for (const HeroData* hero : heroes) {
-        lines.insert(formatText("(%d %d level %d wears %s knows %s)", hero->getGlobalId(), hero->getUnitId(),
-                                hero->getLevel(), hero->getSerialStrByEquipment(), hero->getSerialStrBySkill()));
+        lines.insert(formatText("(%d %d level %d exp %d health %.1f%s wears %s knows %s)", hero->getGlobalId(),
+                                hero->getUnitId(), hero->getLevel(), hero->getExp(), hero->getCurrentHp(true),
+                                hero->isDead() ? " dead" : "", hero->getSerialStrByEquipment(),
+                                hero->getSerialStrBySkill()));
     }
     return text::join(std::vector(lines.begin(), lines.end()), "");
+}
+
+// Progress that lives beside the purse: levels done, lessons, quests and rewards still to hand out.
+std::string describeProgress() {
+    constexpr int kHighestLevel = 200;
+    std::string line = "; levels";
+    for (int level = 1; level <= kHighestLevel; ++level) {
+        if (profile().isCompleteLevel(level)) line += formatText(" %d", level);
+    }
+    const TutorialManager& lessons = *TutorialManager::getInstance();
+    line += formatText("; lessons %d%s; quests", lessons.getCompleteLessonId(),
+                       lessons.getIsCompleteTutorial() ? " all" : "");
+    std::set<std::string> quests;
+    for (const TaskObject* task : TaskManager::getInstance()->loadTaskModel()->getTasks()) {
+        quests.insert(formatText(" %d:%d:%d", task->getTaskId(), static_cast<int>(task->getTaskState()),
+                                 task->getTotalAcquireCount()));
+    }
+    line += text::join(std::vector(quests.begin(), quests.end()), "");
+    line += "; rewards waiting";
+    for (const redeemData& reward : NetworkManager::sharedInstance()->getRedeemList()) {
+        line +=
+            formatText(" %s:%d:%d:%d:%s", reward.redeemCode, reward.gold, reward.water, reward.diamond, reward.unitId);
+    }
+    return line + "; tavern " + describe(profile().getTavernHeroes());
 }
 
 std::string describe(EContainerType container) {
@@ -75,16 +105,22 @@ std::string holdings() {
                       profile().getResource(enumResourceType::Water), profile().getDay(), profile().getDiscoveryLv(),
                       profile().getQuitStatus()) +
            "; bag" + describe(ContainerBag) + "; warehouse" + describe(ContainerWareHouse) + "; heroes " +
-           describe(heroes);
+           describe(heroes) + describeProgress();
 }
 
+// As the title's Start loads them.
 std::string loadHoldings() {
     profile().loadDisk();
+    TaskManager::getInstance()->loadTaskData();
     return holdings();
 }
 
+// Both runs, the story's and the tower's.
 std::size_t runFile() {
-    return std::hash<std::string>()(files::read(files::writablePath() + "scroll_map_info").value_or(""));
+    std::string runs;
+    for (const char* name : {"scroll_map_info", "unlimited_map_info"})
+        runs += files::read(files::writablePath() + name).value_or("") + '\0';
+    return std::hash<std::string>()(runs);
 }
 
 // ---- One episode
@@ -103,7 +139,7 @@ private:
     bool inGame(const std::function<void(Driver&)>& script) const;
     bool playEpisode(Mishap mishap, int moment, const std::function<void()>& beforeStep) const;
     void restoreSave() const;
-    void judge(Driver& driver, int moment) const;
+    void judge(Driver& driver, Mishap mishap, int moment) const;
 
     const Episode& m_episode;
     DriverOptions m_options;
@@ -131,8 +167,12 @@ bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& 
         watchDisk(m_options.dataDir, mishap, moment);
         Driver driver(m_options);
         const auto finish = [&] { endChildProcess(mishap != Mishap::None || printProblems(driver, m_episode.name)); };
+        int stepsOfAFullDisk = 0;
         driver.beforeEachStep([&] {
             beforeStep();
+            if (mishap == Mishap::DiskReturns && hasStruck() && ++stepsOfAFullDisk == kStepsOfAFullDisk) {
+                mendDisk(m_options.dataDir);
+            }
             if (director().getStepCount() >= kLongestEpisode) finish();
         });
         driver.waitFor("MenuScene");
@@ -168,7 +208,7 @@ bool Trial::rehearse() {
     return played;
 }
 
-void Trial::judge(Driver& driver, int moment) const {
+void Trial::judge(Driver& driver, Mishap mishap, int moment) const {
     driver.waitFor("MenuScene");
     const RowList verdict = DBManager::getInstance()->excuteQuery("PRAGMA integrity_check");
     if (dataRows(verdict).empty()) return driver.noteProblem("the save does not open");
@@ -180,7 +220,10 @@ void Trial::judge(Driver& driver, int moment) const {
     const auto after = std::ranges::lower_bound(m_rehearsal, moment, {}, &Moment::diskChanges);
     auto first = after - std::min<std::ptrdiff_t>(2, after - m_rehearsal.begin());
     while (!isKnown(*first)) --first;
-    const auto last = std::min(std::find_if(after, m_rehearsal.end(), isKnown), m_rehearsal.end() - 1);
+    // Once the disk has room again, what it refused must land too, before or with anything later.
+    const auto last = mishap == Mishap::DiskReturns
+                          ? m_rehearsal.end() - 1
+                          : std::min(std::find_if(after, m_rehearsal.end(), isKnown), m_rehearsal.end() - 1);
 
     const std::string held = loadHoldings();
     bool found = false;
@@ -209,7 +252,7 @@ bool Trial::survives(Mishap mishap, int moment) const {
         std::cerr << m_episode.name << (lived ? ": the game outlived its rehearsal\n" : ": the game died\n");
         return false;
     }
-    return inGame([&](Driver& driver) { judge(driver, moment); });
+    return inGame([&](Driver& driver) { judge(driver, mishap, moment); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -23,6 +24,7 @@ struct {
     Mishap mishap = Mishap::None;
     int moment = 0;
     std::atomic<int> changes = 0;
+    std::atomic<bool> struck = false;
 } s_watch;
 
 // Only the soft limit, so that the disk can be given back.
@@ -43,10 +45,12 @@ void lockDisk() {
 }
 
 void strike() {
+    s_watch.struck = true;
     switch (s_watch.mishap) {
         case Mishap::None: break;
         case Mishap::Kill: std::raise(SIGKILL); break;
-        case Mishap::FullDisk: fillDisk(); break;
+        case Mishap::FullDisk:
+        case Mishap::DiskReturns: fillDisk(); break;
         case Mishap::ReadOnlyDisk: lockDisk(); break;
     }
 }
@@ -67,15 +71,25 @@ void watchDisk(const std::string& folder, Mishap mishap, int moment) {
     s_watch.folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     s_watch.events = inotify_init1(IN_NONBLOCK);
     std::signal(SIGIO, onChange);
-    const bool watching =
-        inotify_add_watch(s_watch.events, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE) >= 0 &&
-        fcntl(s_watch.events, F_SETOWN, getpid()) == 0 && fcntl(s_watch.events, F_SETFL, O_NONBLOCK | O_ASYNC) == 0;
+    constexpr std::uint32_t kChanges = IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE;
+    bool watching = inotify_add_watch(s_watch.events, folder.c_str(), kChanges) >= 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_directory())
+            watching = watching && inotify_add_watch(s_watch.events, entry.path().c_str(), kChanges) >= 0;
+    }
+    watching = watching && fcntl(s_watch.events, F_SETOWN, getpid()) == 0 &&
+               fcntl(s_watch.events, F_SETFL, O_NONBLOCK | O_ASYNC) == 0;
     if (!watching) std::abort();
     if (moment == 0) strike();
 }
 
 int diskChanges() {
     return s_watch.changes;
+}
+
+bool hasStruck() {
+    return s_watch.struck;
 }
 
 void mendDisk(const std::string& folder) {
