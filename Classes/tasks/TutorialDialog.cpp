@@ -176,8 +176,13 @@ void TutorialDialog::onTouchEnded(const Touch&) {
     onModalTouched();
 }
 
+// The first tap while the words are still being typed shows them whole; the next one closes.
 void TutorialDialog::onModalTouched() {
-    if (!isLessonPage() && !m_isTyping) hideDialog(true);
+    if (isLessonPage()) return;
+    if (!m_isTyping) return hideDialog(true);
+    unschedule(kTypingTimer);
+    setText(kDescription, m_description);
+    m_isTyping = false;
 }
 
 void TutorialDialog::onDialogHided() {

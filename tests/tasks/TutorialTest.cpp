@@ -62,7 +62,7 @@ TEST_F(Tutorials, AStepWaitsForItsDiscoveryLevelUnlessForcedAndIsRemembered) {
     EXPECT_EQ(ask(232, true), "Step 232");
 }
 
-TEST_F(Tutorials, ASecondStepReplacesThePictureAndTypesFromTheStart) {
+TEST_F(Tutorials, ASecondStepReplacesThePictureAndTypesFromTheStartAndATapWhileTypingShowsItWhole) {
     tutorials().showTutorial(201);
     wait(1);
     TutorialDialog* dialog = ui().getTutorialDialog();
@@ -70,8 +70,10 @@ TEST_F(Tutorials, ASecondStepReplacesThePictureAndTypesFromTheStart) {
     tutorials().showTutorial(211);
     step(5);
     EXPECT_EQ(dialog->getRoot()->getChildrenCount(), children);
+    EXPECT_NE(dialog->require<Text>("lc_description")->getString(), "Step 211");
     tap({10, 10});
     ASSERT_EQ(ui().getTutorialDialog(), dialog);
+    EXPECT_EQ(dialog->require<Text>("lc_description")->getString(), "Step 211");
 
     wait(1);
     EXPECT_EQ(dialog->require<Text>("lc_description")->getString(), "Step 211");
