@@ -3,6 +3,7 @@
 #include "config/ids/Items.h"
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
+#include "tests/castle/TownPlay.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
@@ -60,6 +61,10 @@ TEST(HeroSheet, ComparesSwapsAndKeepsEquipment) {
         EXPECT_EQ(wornRing(), kPlainRing);
         driver.tap("LC_Button_equip_all");
         EXPECT_EQ(wornRing(), kGoodRing);
+        const std::string nothingBetter = kit::msgText("nothingBetterToWear");
+        EXPECT_FALSE(isToasted(nothingBetter));
+        driver.tap("LC_Button_equip_all");
+        EXPECT_TRUE(isToasted(nothingBetter)) << "a second try says why nothing changed";
         driver.tap("LC_Button_unload_all");
         EXPECT_EQ(wornRing(), 0);
         EXPECT_EQ(countOf(kPlainRing) + countOf(kGoodRing), 2);

@@ -99,7 +99,7 @@ private:
     // --- Equipment (HeroDetailDialogEquipment.cpp) ---
     engine::Node* slotWidget(EnumEquipmentType slot) const;
     void checkBagEquip();
-    void equipBagBestEquipment(EnumEquipmentType slot);
+    bool equipBagBestEquipment(EnumEquipmentType slot);  // true when it put a piece on
     void onSlotTapped(EnumEquipmentType slot, engine::Vec2 point);
     void equipAll();
     void unloadAll();

@@ -133,12 +133,12 @@ bool HeroDetailDialog::equipItemGO(Object* object) {
     return true;
 }
 
-void HeroDetailDialog::equipBagBestEquipment(EnumEquipmentType slot) {
+bool HeroDetailDialog::equipBagBestEquipment(EnumEquipmentType slot) {
     ItemGameObject* best = getBestEquipByType(slot, m_hero);
     const ItemGameObject* worn = getItemGO(slot);
     // A worn piece gives way by its plain score, also on a healer.
     const auto scoreOf = [](const ItemGameObject* icon) { return static_cast<int>(icon->getEquipment()->getScore()); };
-    if (best && (!worn || scoreOf(worn) < scoreOf(best))) equipItemGO(best);
+    return best && (!worn || scoreOf(worn) < scoreOf(best)) && equipItemGO(best);
 }
 
 void HeroDetailDialog::onSlotTapped(EnumEquipmentType slot, Vec2 point) {
@@ -160,8 +160,10 @@ void HeroDetailDialog::onSlotTapped(EnumEquipmentType slot, Vec2 point) {
 void HeroDetailDialog::equipAll() {
     if (!m_isEditMode || !m_hero) return;
     cancelBagBatch();
-    for (const EnumEquipmentType slot : kEquipmentSlots) equipBagBestEquipment(slot);
+    bool isAnyWorn = false;
+    for (const EnumEquipmentType slot : kEquipmentSlots) isAnyWorn = equipBagBestEquipment(slot) || isAnyWorn;
     CastleUIManager::sharedInstance()->removeCheckData();
+    if (!isAnyWorn) kit::toastMsg("nothingBetterToWear");
 }
 
 void HeroDetailDialog::unloadAll() {
