@@ -49,14 +49,17 @@ const char* lockName(Access access) {
 
 Node* createKeyTag(level_rules::KeyCost keys) {
     constexpr float kIconWidth = 26;
-    constexpr float kNumberIndent = 34;
+    constexpr int kNumberIndent = 34;
     const baseItemInfo* key = GameData::getItemInfoFromMap(keys.unitId);
     if (!key) return nullptr;
 
     Sprite* icon = kit::sprite(key->texture_file);
     icon->setScale(kIconWidth / icon->getContentSize().width);
-    Label* number = kit::label(std::to_string(keys.count), 18, kit::kTitleColor);
-    const float left = -(number->getContentSize().width + kNumberIndent) / 2;
+    Label* number = Label::create(std::to_string(keys.count), "res/fonts/King_Arthur_Legend.ttf", 18);
+    number->setTextColor(kit::kTitleColor);
+    // Whole points, so that the pair stays sharp.
+    const int half = (static_cast<int>(number->getContentSize().width) + kNumberIndent) / 2;
+    const auto left = static_cast<float>(-half);
     Node* group = Node::create();
     for (const auto& [part, x] : {std::pair<Node*, float>{icon, left}, {number, left + kNumberIndent}}) {
         part->setAnchorPoint(anchor::kLeft);

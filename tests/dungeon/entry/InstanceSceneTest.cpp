@@ -75,6 +75,21 @@ TEST(InstanceScene, TheJailTakesAllItsKeysOnceOrNone) {
         openRegionMap(driver);
         driver.tap("LC_Button_emeng");
         chooseLevel(driver, kLevel);
+        std::vector<const Node*> marks;
+        const std::function<void(const Node&)> collect = [&](const Node& node) {
+            if (node.getName() == "keyImg") marks.push_back(&node);
+            for (const Node* child : node.getChildren()) collect(*child);
+        };
+        collect(*Driver::find("LevelEntraceList"));
+        ASSERT_FALSE(marks.empty());
+        for (const Node* mark : marks) {
+            const auto* number = dynamic_cast<const Label*>(mark->getChildren().back().get());
+            ASSERT_NE(number, nullptr);
+            const int half = (static_cast<int>(number->getContentSize().width) + 34) / 2;
+            EXPECT_EQ(mark->getChildren().front()->getPositionX(), static_cast<float>(-half));
+            EXPECT_EQ(number->getPositionX(), static_cast<float>(34 - half));
+            EXPECT_EQ(number->getFontName(), "res/fonts/King_Arthur_Legend.ttf");
+        }
         pickFirstFour(driver);
         driver.tap("Button_start");
         EXPECT_TRUE(
