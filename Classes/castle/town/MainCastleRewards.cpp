@@ -106,8 +106,13 @@ void grantVideoBonus() {
     profile().setIsRewardWatchedAd(true);
     ItemGameObject* bonus = ItemGameObject::create(ItemObject::create(profile().getWatchedAdReward(), 1));
     if (!bonus) return;
+    const ItemObject& item = *bonus->getItem();
+    const std::string told = formatText(kit::msgText("gainSingle"), kit::msgText("gainInfo") + " " + item.getNameStr(),
+                                        item.getQuality());
     for (const EContainerType container : {ContainerBag, ContainerWareHouse}) {
-        if (supplies::handOver(bonus, container)) return inventory().dispatchContentChangeEvent(container);
+        if (inventory().tryAddItemGO(bonus, container) < 0) continue;
+        kit::toast(told);
+        return inventory().dispatchContentChangeEvent(container);
     }
     kit::toastMsg("notEnoughSpaceWareHouse", kHighToast);
 }
