@@ -5,6 +5,7 @@
 #include "platform/TreasureDialog.h"
 #include "player/PlayerManager.h"
 #include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
 #include "ui/UiKit.h"
 #include "ui/YesNoDialog.h"
 
@@ -86,6 +87,14 @@ void TreasureDialog::onBuyYesClick(const productInfo& product) {
     YesNoDialog* confirm = getConfirmBuy();
     if (!confirm || confirm->getIsDialogHiding()) return;
     confirm->hideDialog();
-    kit::toastMsg(store_offer::buyWithGems(product) ? "msg_buySuccess" : "tempinvalid", kToastHeight);
+    // Told before the goods announce themselves; taken back if the purchase does not go through.
+    CastleUIManager& ui = *CastleUIManager::sharedInstance();
+    MsgInfoBox* told = MsgInfoBox::create("", kit::msgText("msg_buySuccess"));
+    ui.queueToast(told, CastleUIManager::getPosAt(0.5f, kToastHeight));
+    if (!store_offer::buyWithGems(product)) {
+        ui.removeMsgBoxFromVector(told);
+        told->removeFromParent();
+        kit::toastMsg("tempinvalid", kToastHeight);
+    }
     if (!store_offer::isListed(product)) refreshList();
 }
