@@ -4,17 +4,17 @@
 
 using namespace engine;
 
-Button* developer_panel::addButton(Node* panel, const Command& command) {
+Button* developer_panel::addButton(Node* panel, const Command& command, float scale) {
     Button* button = ButtonCustom::createWithText(command.title, 16);
-    button->setScale(1.5f);
+    button->setScale(scale);
     button->setPosition(winSize().at(command.place));
     button->onClick(command.action);
     panel->addChild(button, command.zOrder, command.title);
     return button;
 }
 
-void developer_panel::addButtons(Node* panel, const std::vector<Command>& commands) {
-    for (const Command& command : commands) addButton(panel, command);
+void developer_panel::addButtons(Node* panel, const std::vector<Command>& commands, float scale) {
+    for (const Command& command : commands) addButton(panel, command, scale);
 }
 
 EditBox* developer_panel::addEditBox(Node* panel, const std::string& text, Vec2 position) {

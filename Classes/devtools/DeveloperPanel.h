@@ -17,8 +17,8 @@ struct Command {
 };
 
 // Each button is named after its title.
-engine::Button* addButton(engine::Node* panel, const Command& command);
-void addButtons(engine::Node* panel, const std::vector<Command>& commands);
+engine::Button* addButton(engine::Node* panel, const Command& command, float scale = 1.5f);
+void addButtons(engine::Node* panel, const std::vector<Command>& commands, float scale = 1.5f);
 // Anchored at its lower left corner.
 engine::EditBox* addEditBox(engine::Node* panel, const std::string& text, engine::Vec2 position);
 // The "GM" button that shows and hides a screen's panel.

@@ -24,6 +24,7 @@ using namespace developer_panel;
 namespace {
 
 constexpr int kAddressTag = 100;
+constexpr float kButtonScale = 2;
 constexpr int kAboveButtons = 200;
 constexpr int kFirstSuitPiece = 27000;
 constexpr int kSuitPieces = 66;
@@ -172,7 +173,7 @@ void EQPConfigLayer::addProfileButtons() {
         {"hideSequel", {0.5, 0.05}, [] { profile().setGMShowSequel(false); }},
         {"artFornt", {0.3, 0.95}, [this] { addArtFontList(); }},
     };
-    addButtons(this, commands);
+    addButtons(this, commands, kButtonScale);
 }
 
 void EQPConfigLayer::addItemButtons() {
@@ -189,7 +190,7 @@ void EQPConfigLayer::addItemButtons() {
         {"genGodLike", {0.65, 0.8}, [] { profile().generateTreasureEquip(); }},
         {"Blacksmith", {0.7, 0.7}, [] { ui().showForgingSysUI(zorder::kBuilding, 0); }},
     };
-    addButtons(this, commands);
+    addButtons(this, commands, kButtonScale);
 }
 
 void EQPConfigLayer::addTaskButtons() {
@@ -203,7 +204,7 @@ void EQPConfigLayer::addTaskButtons() {
         {"reset Tutorial", {0.3, 0.75}, [] { TutorialDAO::deleteAllTutorials(); }},
         {"resetTip", {0.7, 0.4}, resetHints},
     };
-    addButtons(this, commands);
+    addButtons(this, commands, kButtonScale);
 }
 
 void EQPConfigLayer::addServerButtons() {
@@ -223,7 +224,7 @@ void EQPConfigLayer::addServerButtons() {
         {"requestDateTime", {0.8, 0.8}, [] { server().requestDateTime(0); }, kAboveButtons},
         {"resetToday", {0.8, 0.7}, [] { KeyValueDAO::saveIntValue(key::kServerDay, 0); }, kAboveButtons},
     };
-    addButtons(this, commands);
+    addButtons(this, commands, kButtonScale);
 
     Label* address = strings().createLabel("", 20);
     address->setPosition(windowAt(0.7f, 0.1f));
@@ -236,19 +237,22 @@ void EQPConfigLayer::updateIpAddress() {
 }
 
 void EQPConfigLayer::addItemRow() {
-    const auto after = [](const Node* node, float gap) {
-        return node->getPosition() + Vec2{node->getContentSize().width + gap, 0};
+    // Whole points from left to right, so that the row stays sharp.
+    const auto after = [](const Node* node, int gap) {
+        return static_cast<float>(static_cast<int>(node->getPositionX() + node->getContentSize().width) + gap);
     };
+    const Size window = winSize();
+    const auto rowY = static_cast<float>(static_cast<int>(0.65f * window.height));
     Label* caption = strings().createLabel("新增装备编号", 20);
     caption->setAnchorPoint(anchor::kBottomLeft);
-    caption->setPosition(windowAt(0.1f, 0.65f));
+    caption->setPosition(static_cast<float>(static_cast<int>(0.1f * window.width)), rowY);
     addChild(caption);
-    m_itemIdBox = addEditBox(this, "0", after(caption, 10));
-    m_hueBox = addEditBox(this, "0", after(m_itemIdBox, 10));
+    m_itemIdBox = addEditBox(this, "0", {after(caption, 10), rowY});
+    m_hueBox = addEditBox(this, "0", {after(m_itemIdBox, 10), rowY});
 
-    Button* add = addButton(this, {"确定", {}, [this] { addTypedItem(); }});
+    Button* add = addButton(this, {"确定", {}, [this] { addTypedItem(); }}, kButtonScale);
     add->setAnchorPoint(anchor::kBottomLeft);
-    add->setPosition(after(m_hueBox, 20));
+    add->setPosition(after(m_hueBox, 20), rowY);
 }
 
 void EQPConfigLayer::addTypedItem() {
@@ -260,7 +264,7 @@ void EQPConfigLayer::addTypedItem() {
 
 void EQPConfigLayer::addLevelRow() {
     const EditBox* box = addEditBox(this, "5", windowAt(0.1f, 0.3f));
-    addButton(this, {"设置等级", {0.2, 0.3}, [this, box] { m_itemLevel = text::toInt(box->getText()); }})
+    addButton(this, {"设置等级", {0.2, 0.3}, [this, box] { m_itemLevel = text::toInt(box->getText()); }}, kButtonScale)
         ->setAnchorPoint(anchor::kBottomLeft);
 }
 

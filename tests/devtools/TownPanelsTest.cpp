@@ -41,6 +41,14 @@ TEST(TownPanels, EveryButtonOfTheCastlesPanelCanBePressed) {
     const auto script = [](Driver& driver) {
         enterCastle(driver, kMaxDiscoveryLevel);
         driver.tap("GM");
+        for (const Node* child : Driver::find("EQPConfigLayer")->getChildren()) {
+            if (dynamic_cast<const Button*>(child)) {
+                EXPECT_EQ(child->getScale(), 2) << child->getName();
+            }
+        }
+        const Node* add = Driver::find("EQPConfigLayer/确定");
+        EXPECT_EQ(add->getPositionY(), std::trunc(0.65f * winSize().height));
+        EXPECT_EQ(add->getPositionX(), std::trunc(add->getPositionX()));
         driver.tap("EQPConfigLayer/EditBox#0");
         driver.type("13011");
         driver.key(Key::Enter);
