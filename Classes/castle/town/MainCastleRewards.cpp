@@ -107,8 +107,8 @@ void grantVideoBonus() {
     ItemGameObject* bonus = ItemGameObject::create(ItemObject::create(profile().getWatchedAdReward(), 1));
     if (!bonus) return;
     const ItemObject& item = *bonus->getItem();
-    const std::string told = formatText(kit::msgText("gainSingle"), kit::msgText("gainInfo") + " " + item.getNameStr(),
-                                        item.getQuality());
+    const std::string told =
+        formatText(kit::msgText("gainSingle"), kit::msgText("gainInfo") + " " + item.getNameStr(), item.getQuality());
     for (const EContainerType container : {ContainerBag, ContainerWareHouse}) {
         if (inventory().tryAddItemGO(bonus, container) < 0) continue;
         kit::toast(told);

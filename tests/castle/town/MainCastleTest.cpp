@@ -83,8 +83,9 @@ TEST(MainCastle, OnlyTheEighthVideoBringsTheBonus) {
             EXPECT_EQ(inBag(bonus), owned + (video >= 8 ? 1 : 0)) << video;
             if (video == 8) {
                 const ItemObject* item = ItemObject::create(bonus, 1);
-                EXPECT_TRUE(isToasted(formatText(kit::msgText("gainSingle"),
-                                                 kit::msgText("gainInfo") + " " + item->getNameStr(), item->getQuality())));
+                EXPECT_TRUE(
+                    isToasted(formatText(kit::msgText("gainSingle"),
+                                         kit::msgText("gainInfo") + " " + item->getNameStr(), item->getQuality())));
             }
         }
         EXPECT_EQ(gems(), purse + 16 * 3);
