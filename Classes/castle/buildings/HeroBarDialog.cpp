@@ -207,8 +207,10 @@ void HeroBarDialog::onBuyButtonClick(HeroData* hero) {
     // The next row moves up under the finger, so a double tap would hire two.
     if (isScheduled(kHirePause)) return;
     const int row = indexOf(candidates(), hero);
+    const std::string name = hero->getName();
     if (row < 0 || !profile().buyHero(hero)) return;
     scheduleOnce(kHirePause, kDoubleTapGuard, [] {});
+    kit::toast(formatText(kit::msgText("heroHired"), name));
     m_list->removeItem(row);
     m_selectedIndex = std::max(std::min(row, lastCandidate()), 0);
     if (HeadListLayer* heads = ui().getHeadListLayer()) heads->refresh();

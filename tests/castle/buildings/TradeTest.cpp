@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kFirstHire[] = "HeroBarDialog/HeroList/CopyPanel#0/LC_btn_buy_1";
 
-TEST(Tavern, ADoubleTapHiresOneAndAShortPurseNone) {
+TEST(Tavern, ADoubleTapHiresOneAndSaysWhoAndAShortPurseNone) {
     playGame([](Driver& driver) {
         enterCastle(driver);
         profile().GenerateBatchHeroInBar();
@@ -25,8 +25,10 @@ TEST(Tavern, ADoubleTapHiresOneAndAShortPurseNone) {
         EXPECT_TRUE(isTold("moneyNotEnough"));
 
         setGold(100000);
+        const std::string name = first->getName();
         doubleTap(driver, kFirstHire);
         EXPECT_EQ(profile().getRoster().size(), housed + 1);
+        EXPECT_TRUE(isTold("heroHired", name));
         EXPECT_EQ(gold(), 100000 - first->getPrice(false));
         EXPECT_FALSE(Driver::sees("HeroDetailDialog"));
 
