@@ -24,7 +24,14 @@ constexpr float kLargestDisplayScale = 1.6f;
 constexpr int kGiftHeroTag = 100;
 constexpr Vec2 kGiftHeroPlace{10, 156};
 constexpr float kGiftHeroScale = 0.72f;
-constexpr int kAdvertZOrder = 20;
+// The advert row's bar, its count over it and the reward's icon.
+constexpr int kAdvertBarZOrder = 20;
+constexpr int kAdvertZOrder = 21;
+constexpr int kAdvertBarTag = 516;
+constexpr int kAdvertCountTag = 517;
+constexpr int kAdvertIconTag = 518;
+constexpr float kAdvertBarScale = 0.7f;
+constexpr float kAdvertIconScale = 0.7f;
 
 void setWords(Text* widget, const std::string& words, Color color) {
     if (!widget) return;
@@ -130,24 +137,29 @@ void showAdvertProgress(Button* card) {
     if (watched > kAdvertsPerDay) return;
     Node* price = card->require("price");
     price->setVisible(false);
-    const auto place = [&](Node* node, float offset) {
-        node->setPosition(price->getPosition() + Vec2{offset, 0});
-        card->addChild(node, kAdvertZOrder);
+    const Vec2 at = price->getPosition();
+    const auto place = [&](Node* node, Vec2 position, int zOrder, int tag) {
+        node->setPosition(position);
+        card->addChild(node, zOrder, tag);
     };
 
     CommonBar* bar = CommonBar::create("progress_blue.png", "progress_blue_bg.png", anchor::kLeft, {1, 0});
-    bar->setScaleX(0.7f);
-    bar->updateValue(100.0f * static_cast<float>(watched) / kAdvertsPerDay);
-    place(bar, -20);
-    place(kit::label(formatText("%d/%d", watched, kAdvertsPerDay), 20), -20);
+    bar->setScaleX(kAdvertBarScale);
+    bar->updateValue(static_cast<float>(watched) * 0.125f * 100);
+    place(bar, at - Vec2{20, 0}, kAdvertBarZOrder, kAdvertBarTag);
+    place(kit::label(formatText("%d/%d", watched, kAdvertsPerDay), 20), at - Vec2{20, 0}, kAdvertZOrder,
+          kAdvertCountTag);
 
     const ItemObject* reward = ItemObject::create(player->getWatchedAdReward(), 1);
     if (!reward) return;
-    setWords(card->require<Text>("title_3"), reward->getNameStr(), colors::kWhite);
+    Label* name = kit::label(reward->getNameStr(), 30);
+    name->setPosition(card->require("title_3")->getPosition());
+    card->addChild(name, kAdvertZOrder);
     if (player->getIsRewardWatchedAd()) return;
     Sprite* icon = kit::sprite(reward->getTextureFile());
-    icon->setScale(0.7f);
-    place(icon, card->getContentSize().width / 2 - icon->getBoundingBox().size.width / 2);
+    icon->setScale(kAdvertIconScale);
+    const float x = at.x + bar->getContentSize().width / 2 - kAdvertIconScale / 2 * icon->getContentSize().width;
+    place(icon, {x, at.y}, kAdvertZOrder, kAdvertIconTag);
 }
 
 // A pressed button zooms only its own picture; what lies on it follows until the first move or the release.
