@@ -57,8 +57,31 @@ void FightMsgNode::addItemToListView() {
     m_list->scrollToTop();
 }
 
+// A character of several bytes is counted a tenth of the list's height wide, any other half that.
 void FightMsgNode::formatTextString(Text& message) const {
-    const float width = m_list->getContentSize().width;
+    constexpr unsigned char kFirstWideByte = 0x82;
+    constexpr std::size_t kWideBytes = 3;
+    constexpr float kLinesInView = 10;
+    const auto [width, height] = m_list->getContentSize();
     message.setFontSize(static_cast<float>(static_cast<int>(width / kEmsPerLine)));
-    message.setContentSize({width, 0});
+
+    const std::string& text = message.getString();
+    const float wide = height / kLinesInView;
+    std::vector<std::string> lines(1);
+    float running = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const bool isWide = static_cast<unsigned char>(text[at]) >= kFirstWideByte;
+        const std::size_t length = std::min(isWide ? kWideBytes : 1, text.size() - at);
+        lines.back() += text.substr(at, length);
+        at += length;
+        running += isWide ? wide : wide / 2;
+        if (running >= width && at < text.size()) {
+            lines.emplace_back();
+            running = 0;
+        }
+    }
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+    message.setContentSize({width, static_cast<float>(lines.size()) * height / kLinesInView});
+    message.setString(joined);
 }

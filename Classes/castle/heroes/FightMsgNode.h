@@ -15,10 +15,11 @@ public:
     void setUIPos(engine::Vec2 worldPoint, engine::Vec2 anchor, float scale);
     void hideDialog() { removeFromParent(); }
     void addItemToListView();
+    // Breaks the message into lines of the list's width and sizes it to them.
+    void formatTextString(engine::Text& message) const;
 
 private:
     void addEvents();
-    void formatTextString(engine::Text& message) const;
 
     engine::Node* m_root = nullptr;
     engine::ListView* m_list = nullptr;
