@@ -1,5 +1,8 @@
 #include "net/NetWorkLoop.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "net/NetworkManager.h"
 #include "platform/QuickSDKMgr.h"
 #include "ui/CastleUIManager.h"
@@ -8,13 +11,13 @@ namespace {
 
 constexpr char kTimer[] = "vanishUpdate";
 constexpr float kTickSeconds = 0.1f;
-constexpr float kCheckSeconds = 1;
+constexpr int kTicksPerCheck = 10;  // a check a second
 
 }  // namespace
 
 void NetWorkLoop::requestVanishLoop(const OrderItem& order, int timeoutSeconds) {
     m_order = order;
-    m_timeLeft = static_cast<float>(timeoutSeconds);
+    m_ticksLeft = timeoutSeconds * kTicksPerCheck;
     sendCheck();
     startVanishLoop();
 }
@@ -32,18 +35,20 @@ void NetWorkLoop::stopVanishLoop() {
     removeFromParent(false);
 }
 
+// Time is kept in whole ticks: tenths summed as floats fall short of a second, and would add a check.
 void NetWorkLoop::vanishUpdate(float dt) {
-    m_timeLeft -= dt;
-    m_sinceCheck += dt;
-    if (m_timeLeft <= 0) {
+    const int ticks = std::max(1, static_cast<int>(std::lround(dt / kTickSeconds)));
+    m_ticksLeft -= ticks;
+    m_ticksSinceCheck += ticks;
+    if (m_ticksLeft <= 0) {
         stopVanishLoop();
         QuickSDKMgr::getInstance()->vanishTimeout();
-    } else if (m_sinceCheck >= kCheckSeconds) {
+    } else if (m_ticksSinceCheck >= kTicksPerCheck) {
         sendCheck();
     }
 }
 
 void NetWorkLoop::sendCheck() {
-    m_sinceCheck = 0;
+    m_ticksSinceCheck = 0;
     NetworkManager::sharedInstance()->requestIPAorVanish(m_order.orderId, m_order.productId);
 }

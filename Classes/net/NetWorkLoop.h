@@ -16,6 +16,6 @@ private:
     void sendCheck();
 
     OrderItem m_order;
-    float m_sinceCheck = 0;
-    float m_timeLeft = 0;
+    int m_ticksSinceCheck = 0;
+    int m_ticksLeft = 0;
 };

@@ -214,7 +214,7 @@ TEST_F(Payment, CancelledIsCheckedOnlyOnTheChannelThatMisreports) {
     channel().setSubChannel(SUB_CHANNEL_COMMUNITY);
     buy(product_id::kDiamond06);
     wait(5.5f);
-    EXPECT_THAT(sent(kVanish), SizeIs(AllOf(Ge(5), Le(6))));  // one a second
+    EXPECT_THAT(sent(kVanish), SizeIs(5));  // one a second, from the first
     EXPECT_THAT(heard.take(), SizeIs(1));
 }
 
