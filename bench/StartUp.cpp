@@ -48,7 +48,7 @@ BENCHMARK(TitleOnScreen)->Iterations(10)->UseManualTime()->Unit(benchmark::kMill
 
 int showFirstFrame(const std::string& dataDir) {
     const host::GameOptions options{.dataDir = dataDir};
-    if (!dataDir.empty()) host::prefetchTitle();
+    if (!dataDir.empty()) host::prefetchTitle(dataDir);
     std::string error;
     const auto window = host::Window::open(
         options.frameSize, std::getenv("DISPLAY") ? host::Window::Mode::Windowed : host::Window::Mode::Offscreen,

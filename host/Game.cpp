@@ -9,6 +9,7 @@
 #include "engine/render/ImageFile.h"
 #include "player/PlayerManager.h"
 #include "server/Ledger.h"
+#include "storage/DBManager.h"
 
 using namespace engine;
 
@@ -45,8 +46,9 @@ std::string findPackage() {
     return std::filesystem::exists(package / "res/text/textconfig.idx", error) ? package.string() : std::string();
 }
 
-void prefetchTitle() {
+void prefetchTitle(const std::string& dataDir) {
     returnLargeBlocksToTheSystem();
+    DBManager::getInstance()->openAhead(dataDir);
     for (const char* picture : {"anim/ui/login/login.png", "pack/common/common0.png"}) {
         prefetchImage(findPackage() + "/res/" + picture);
     }

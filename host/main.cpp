@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
 
     // The data folder comes last, so that a start which is refused has touched nothing.
     if (host::findPackage().empty()) return refuse("the content package is missing; ./play builds it");
-    host::prefetchTitle();
+    host::prefetchTitle(options.dataDir);
     std::string error;
     const auto window = host::Window::open(
         options.frameSize, fullscreen ? host::Window::Mode::Fullscreen : host::Window::Mode::Windowed, error);

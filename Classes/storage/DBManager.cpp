@@ -4,6 +4,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
+
 #define SQLITE_HAS_CODEC 1  // declares the key functions
 #include <sqlite3.h>
 
@@ -70,7 +72,42 @@ bool isEmptyFile(const std::string& path) {
     return std::filesystem::file_size(path, error) == 0;
 }
 
+bool hasPlainHeader(const std::string& path) {
+    constexpr std::string_view kPlainHeader = "SQLite format 3";
+    std::string header;
+    std::getline(std::ifstream(path, std::ios::binary), header, '\0');
+    return header == kPlainHeader;
+}
+
+std::optional<std::array<std::int64_t, 4>> markOf(const std::string& path) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0) return std::nullopt;
+    return std::array<std::int64_t, 4>{static_cast<std::int64_t>(file.st_dev), static_cast<std::int64_t>(file.st_ino),
+                                       file.st_size, file.st_mtim.tv_sec * 1'000'000'000LL + file.st_mtim.tv_nsec};
+}
+
+void keyConnection(sqlite3* database) {
+    sqlite3_key(database, kPassphrase.data(), static_cast<int>(kPassphrase.size()));
+    // Only now can the file be read. EXTRA also syncs the folder once a commit removes the journal: docs/formats.md.
+    sqlite3_exec(database, "PRAGMA synchronous=EXTRA;", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
+
+DBManager::OpenedAhead DBManager::openAndKey(const std::string& path) {
+    OpenedAhead ahead{.mark = markOf(path)};
+    const bool isEmpty = ahead.mark && (*ahead.mark)[2] == 0;
+    if (!ahead.mark || isEmpty || hasPlainHeader(path) || std::filesystem::exists(path + "-journal")) return ahead;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        keyConnection(database);
+        // The first read derives the key. One that fails is left for openSave to meet and report.
+        if (sqlite3_exec(database, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK)
+            ahead.handle = std::exchange(database, nullptr);
+    }
+    sqlite3_close(database);
+    return ahead;
+}
 
 DBManager* DBManager::getInstance() {
     static auto* const instance = new DBManager();
@@ -110,10 +147,7 @@ void DBManager::closeDB(bool second) {
 }
 
 void DBManager::setPassword(bool second) {
-    if (!handle(second)) return;
-    sqlite3_key(handle(second), kPassphrase.data(), static_cast<int>(kPassphrase.size()));
-    // Only now can the file be read. EXTRA also syncs the folder once a commit removes the journal: docs/formats.md.
-    sqlite3_exec(handle(second), "PRAGMA synchronous=EXTRA;", nullptr, nullptr, nullptr);
+    if (handle(second)) keyConnection(handle(second));
 }
 
 void DBManager::resetPassword() {
@@ -122,10 +156,7 @@ void DBManager::resetPassword() {
 
 bool DBManager::checkHasPassword() {
     // Not by a query: after a crash that would play the journal back without the key, and garble the save.
-    constexpr std::string_view kPlainHeader = "SQLite format 3";
-    std::string header;
-    std::getline(std::ifstream(getDBFilePath(), std::ios::binary), header, '\0');
-    return !isEmptyFile(getDBFilePath()) && header != kPlainHeader;
+    return !isEmptyFile(getDBFilePath()) && !hasPlainHeader(getDBFilePath());
 }
 
 bool DBManager::createTable(bool second) {
@@ -140,14 +171,36 @@ bool DBManager::createTable(bool second) {
 bool DBManager::openSave() {
     closeDB();
     settleStagedFiles();
-    if (!openDB()) return false;
+    m_keyedAhead = takeOpenedAhead();
+    if (!m_keyedAhead && !openDB()) return false;
     // Opening has created a missing file, empty; so has a first start that was cut short.
-    const bool isPlain = !isEmptyFile(getDBFilePath()) && !checkHasPassword();
-    if (!isPlain) setPassword();
+    const bool isPlain = !m_keyedAhead && !isEmptyFile(getDBFilePath()) && !checkHasPassword();
+    if (!m_keyedAhead && !isPlain) setPassword();
     const bool storedByStep = std::exchange(m_storesByStep, false);
     if (!isWhole() || (isPlain && !encipherInPlace()) || !createMissingTables()) closeDB();
     m_storesByStep = storedByStep;
     return isOpenDB();
+}
+
+void DBManager::openAhead(const std::string& folder) {
+    if (m_ahead.valid()) sqlite3_close(m_ahead.get().handle);
+    std::string path = folder;
+    if (!path.empty() && !path.ends_with('/')) path += '/';
+    m_ahead = std::async(std::launch::async, openAndKey, path + save_file::kMain);
+}
+
+bool DBManager::takeOpenedAhead() {
+    if (!m_ahead.valid()) return false;
+    const OpenedAhead ahead = m_ahead.get();
+    const std::string path = getDBFilePath();
+    // The start may have put the device's own save back in the meantime.
+    if (!ahead.handle || markOf(path) != ahead.mark || engine::files::exists(path + "-journal")) {
+        sqlite3_close(ahead.handle);
+        return false;
+    }
+    m_main = ahead.handle;
+    engine::files::remove(engine::files::writablePath() + save_file::kFailed);
+    return true;
 }
 
 // Reads every page, so that a damaged one is found now rather than as a lost roster once play has gone on.

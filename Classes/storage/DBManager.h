@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +39,12 @@ public:
     // Opens and keys the save, creating the file and any table it lacks; a plain one is enciphered first. A file that
     // cannot be read, or has a damaged page, is left closed and untouched.
     bool openSave();
+    // Opens and keys the save in the folder on a thread of its own, so that deriving the key overlaps the rest of the
+    // start. The next openSave takes that connection when it is still to the same file, and runs all its checks on
+    // it; otherwise it opens the save itself. A missing, empty or plain save, or one with a journal to play back, is
+    // left to openSave: this creates, writes and plays back nothing.
+    void openAhead(const std::string& folder);
+    bool wasKeyedAhead() const { return m_keyedAhead; }
 
     // ---- Statements. `values` are bound to the "?" of the text. ----
     int excuteUpdate(const std::string& sql, bool second = false, const SqlValues& values = {});
@@ -116,6 +125,14 @@ private:
     void settleStagedFiles() const;
     bool isOutermostBatch(int depth) const { return depth <= 1 && !m_step; }
     sqlite3*& handle(bool second) { return second ? m_second : m_main; }
+    // Which file a path names, and as it was: another one put in its place, or a write to it, changes this.
+    using FileMark = std::array<std::int64_t, 4>;
+    struct OpenedAhead {
+        sqlite3* handle = nullptr;
+        std::optional<FileMark> mark;
+    };
+    static OpenedAhead openAndKey(const std::string& path);
+    bool takeOpenedAhead();
     bool isWhole();
     bool encipherInPlace();
     bool createMissingTables();
@@ -129,6 +146,8 @@ private:
     int m_batchDepth = 0;
     bool m_storesByStep = false;
     bool m_isRefusedByDisk = false;
+    bool m_keyedAhead = false;
+    std::future<OpenedAhead> m_ahead;
     std::optional<Step> m_step;
     // The game went on in memory after the disk refused this step, so it goes to the disk before any later one.
     std::optional<Step> m_unstored;

@@ -14,6 +14,7 @@
 #include "storage/TutorialDAO.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Heard.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using testing::ElementsAre;
@@ -118,6 +119,80 @@ TEST_F(Save, AFileWithAnyDamagedPageIsLeftClosedAndUntouched) {
     }
     reopenWith(sound);
     EXPECT_TRUE(m_db.isOpenDB());
+}
+
+// The start opens and keys the save on another thread while the window opens; openSave still runs every check, and
+// takes that connection only for the very file that it would open itself.
+TEST_F(Save, ASaveOpenedAheadIsCheckedAsAnyOtherAndOnlyTakenForItsOwnFile) {
+    HeroData* hero = HeroData::create(10000, 3);
+    for (int id = 1; id <= 10; ++id) {
+        hero->setGlobalId(id);
+        ASSERT_TRUE(HeroDAO::insertHero(hero, false, ""));
+    }
+    m_db.closeDB();
+    const std::string sound = *files::read(m_db.getDBFilePath());
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // none: no file
+        bool opens, keyedAhead;
+    };
+    const Case cases[] = {
+        {"sound", sound, true, true},
+        {"unreadable", std::string(4096, 'g'), false, false},
+        {"empty", "", true, false},
+        {"missing", std::nullopt, true, false},
+    };
+    for (const Case& tried : cases) {
+        m_db.closeDB();
+        files::remove(m_db.getDBFilePath());
+        if (tried.bytes) m_dataDir.write(save_file::kMain, *tried.bytes);
+        m_db.openAhead(m_dataDir.path());
+        EXPECT_EQ(m_db.openSave(), tried.opens) << tried.name;
+        EXPECT_EQ(m_db.wasKeyedAhead(), tried.keyedAhead) << tried.name;
+        if (!tried.opens) {
+            EXPECT_EQ(files::read(m_db.getDBFilePath()), tried.bytes) << tried.name;
+        }
+        if (tried.bytes == sound) {
+            const RowList heroes = HeroDAO::selectHeros();
+            EXPECT_EQ(dataRows(heroes).size(), 10u) << tried.name;
+        }
+    }
+
+    // A damaged page that the first read did not meet is found on the main thread all the same.
+    int takenDamaged = 0;
+    constexpr std::size_t kPageSize = 1024;
+    for (std::size_t page = 1; page < sound.size() / kPageSize; ++page) {
+        std::string damaged = sound;
+        damaged[page * kPageSize + kPageSize / 2] ^= 0x10;
+        m_db.closeDB();
+        m_dataDir.write(save_file::kMain, damaged);
+        m_db.openAhead(m_dataDir.path());
+        EXPECT_FALSE(m_db.openSave()) << "page " << page;
+        takenDamaged += m_db.wasKeyedAhead() ? 1 : 0;
+        EXPECT_EQ(files::read(m_db.getDBFilePath()), damaged) << "page " << page;
+    }
+    EXPECT_GT(takenDamaged, 0);
+
+    // A plain save is enciphered as before.
+    m_db.closeDB();
+    files::remove(m_db.getDBFilePath());
+    ASSERT_TRUE(m_db.openDB() && m_db.createTable() && KeyValueDAO::saveValue("plain", "yes"));
+    m_db.closeDB();
+    m_db.openAhead(m_dataDir.path());
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_FALSE(m_db.wasKeyedAhead());
+    EXPECT_EQ(KeyValueDAO::loadValue("plain"), "yes");
+    m_db.closeDB();
+    EXPECT_FALSE(readsInShell(""));
+
+    // Another file, such as the device's own save put back in the meantime, is opened afresh.
+    const TempFolder elsewhere;
+    elsewhere.write(save_file::kMain, sound);
+    m_db.openAhead(elsewhere.path());
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_FALSE(m_db.wasKeyedAhead());
+    EXPECT_EQ(KeyValueDAO::loadValue("plain"), "yes");
+    EXPECT_EQ(files::read(elsewhere / save_file::kMain), sound);
 }
 
 // The page goes bad while the game runs: the step it spoils is refused whole.
