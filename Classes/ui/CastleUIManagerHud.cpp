@@ -31,11 +31,12 @@ struct Counter {
     int iconTag;
     int labelTag;
     float lift;
+    int labelZOrder;
 };
 constexpr Counter kCounters[] = {
-    {enumResourceType::Gem, tag::kGemIcon, tag::kGemLabel, 0},
-    {enumResourceType::Gold, tag::kGoldIcon, tag::kGoldLabel, 0},
-    {enumResourceType::Water, tag::kWaterIcon, tag::kWaterLabel, 3},
+    {enumResourceType::Gem, tag::kGemIcon, tag::kGemLabel, 0, 0},
+    {enumResourceType::Gold, tag::kGoldIcon, tag::kGoldLabel, 0, 0},
+    {enumResourceType::Water, tag::kWaterIcon, tag::kWaterLabel, 3, 1},
 };
 
 int amountOf(enumResourceType resource) {
@@ -71,7 +72,7 @@ void addCounters(Node& bar, float x) {
         amount->setMaxWidth(amountWidth);
         amount->setAnchorPoint(anchor::kLeft);
         amount->setPosition(x + kIconPitch, y);
-        bar.addChild(amount, 0, counter.labelTag);
+        bar.addChild(amount, counter.labelZOrder, counter.labelTag);
         x += kIconPitch + amountWidth;
     }
     bar.getChildByTag(tag::kGoldIcon)->setName("goldSprite");

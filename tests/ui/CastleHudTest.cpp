@@ -38,6 +38,7 @@ TEST(CastleHud, TheBarFollowsThePurseAndTheEleventhHelpPressChangesServer) {
         play::enterCastle(driver);
         PlayerManager::sharedInstance()->addResource(enumResourceType::Water, 4221);
         EXPECT_TRUE(driver.sees("=4321"));
+        EXPECT_EQ(CastleUIManager::sharedInstance()->getBottomInfo()->getChildByTag(304)->getLocalZOrder(), 1);
 
         for (int press = 1; press <= 11; ++press) {
             CastleUIManager::sharedInstance()->onHelpBtnClicked();
