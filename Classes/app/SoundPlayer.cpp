@@ -25,12 +25,9 @@ SoundPlayer* SoundPlayer::getInstance() {
     return instance;
 }
 
-// The volumes start where switching on would put them, so every start sounds as loud as the first.
+// The engine's volumes are left as they are until a switch changes them.
 SoundPlayer::SoundPlayer()
-    : m_soundOn(KeyValueDAO::loadIntValue(kSoundKey) != 0), m_musicOn(KeyValueDAO::loadIntValue(kMusicKey) != 0) {
-    audio().setMusicVolume(kDefaultVolume);
-    audio().setEffectsVolume(kDefaultVolume);
-}
+    : m_soundOn(KeyValueDAO::loadIntValue(kSoundKey) != 0), m_musicOn(KeyValueDAO::loadIntValue(kMusicKey) != 0) {}
 
 // ---- Music ----
 

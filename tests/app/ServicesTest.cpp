@@ -29,7 +29,9 @@ TEST_F(AppServices, ReturningToTheForegroundHandsOutEachRewardOnce) {
 }
 
 TEST_F(AppServices, MusicAskedForWhileOffWaitsAndNoSwitchingLosesTheVolume) {
+    audio().setMusicVolume(0.8f);
     SoundPlayer* sound = SoundPlayer::getInstance();
+    EXPECT_EQ(audio().getMusicVolume(), 0.8f) << "the engine's volume is left alone until a switch";
     sound->playCastleMusic();
     EXPECT_FALSE(audio().isMusicPlaying());
     sound->setMusicOn(true);
