@@ -56,7 +56,7 @@ void TipController::loadSequence(const std::string& key, Node* root, std::span<c
 void TipController::loadSkilltrainTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_skilltrain_01", 2},
-        {"ui_panel/Sprite_3_2", {}, "tip_skilltrain_02", 3},
+        {"ui_panel/Sprite_3_2", {0.2f, 0.2f}, "tip_skilltrain_02", 3, "tipAnim_1"},
         {"upgrade_panel/Button_upgrade", {0.35f, -0.5f}, "tip_skilltrain_03", kFinished},
     };
     loadSequence("is_skilltrain_tip_showed", root, steps);
@@ -65,7 +65,7 @@ void TipController::loadSkilltrainTips(Node* root) {
 void TipController::loadInnTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_inn_01", 2},
-        {"ui_panel/Node_1", {}, "tip_inn_02", kFinished},
+        {"ui_panel/Node_1", {0.05f, -0.05f}, "tip_inn_02", kFinished, "tipAnim_1"},
     };
     loadSequence("is_inn_tip_showed", root, steps);
 }
@@ -89,7 +89,7 @@ void TipController::loadGraveyardTips(Node* root) {
 
 void TipController::loadInstanceTips(Node* root) {
     const Step steps[] = {
-        {"shiyans", {0, 0.5f}, "tip_instance_01", 2},
+        {"shiyans", {0.3f, 0}, "tip_instance_01", 2, "tipAnim_1"},
         {"level_list_panel", {-0.3f, -0.4f}, "tip_instance_02", kPickPartyStep},
         {kHeadList, {0.1f, 0.2f}, "tip_instance_03", 4},
         {"Button_start", {0.1f, 0.4f}, "tip_instance_04", kFinished},
