@@ -183,7 +183,7 @@ void ScreenChange(benchmark::State& state) {
     }
     for (const char* screen : {"region_map", "dungeon", "settlement", "castle"})
         state.counters[screen] = percentile(work[screen], 50);
-    // From the fifth run on, when every cache has been filled.
+    // From the fifth run on, when every cache has been filled. Two hundred runs, for a slow growth shows late.
     for (const std::string grown : {"MB", "objects"})
         state.counters[grown + "_grown"] = work[grown].back() - work[grown].at(4);
     state.counters["peak_MB"] = memoryMegabytes("VmHWM");
@@ -216,7 +216,7 @@ BENCHMARK(EightFighterBattleFrame)->Iterations(kFrames)->Unit(benchmark::kMillis
 BENCHMARK(BattleStep)->Iterations(10L * kFrames)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SavePoint)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(SlowestMapToGenerate)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScreenChange)->Iterations(55)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScreenChange)->Iterations(205)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

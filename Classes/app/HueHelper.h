@@ -19,5 +19,7 @@ public:
     static void checkHueValue(float& hue);  // clamps it to one turn
 
 private:
+    void dropUnused();
+
     std::map<unsigned, engine::RefVector<Hue>> m_hues;
 };

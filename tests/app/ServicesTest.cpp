@@ -72,6 +72,20 @@ TEST_F(AppServices, AThirdOfATurnMakesRedGreenAndOutlastsItsOwner) {
                 Pointwise(FloatNear(1e-5f), Mat3{0, 1, 0, 0, 0, 1, 1, 0, 0}));
 }
 
+// A piece that a hero wears lives long, and every screen that shows it makes a picture of it.
+TEST_F(AppServices, AHueGoesOnceNothingElseHoldsItsSprite) {
+    HueHelper* hues = HueHelper::getInstance();
+    const RefPtr<Sprite> shown = Sprite::create("gem_icon.png");
+    hues->setHue(3, shown, 1);
+    for (int screen = 0; screen < 50; ++screen) {
+        hues->setHue(3, Sprite::create("gem_icon.png"), 1);
+        Object::drainAutoreleasePool();
+    }
+    hues->setHue(3, shown, 2);
+    EXPECT_THAT(hues->findHueVector(3), SizeIs(1));
+    hues->releaseHues(3);
+}
+
 TEST_F(AppServices, AHueStaysWithinOneTurnAndFollowsTheSpritesOpacity) {
     const std::pair<float, float> clamps[] = {
         {7, 6.2831855f}, {-1, 0}, {0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {3, 3}};

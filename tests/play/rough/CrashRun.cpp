@@ -140,6 +140,7 @@ private:
     bool playEpisode(Mishap mishap, int moment, const std::function<void()>& beforeStep) const;
     void restoreSave() const;
     void judge(Driver& driver, Mishap mishap, int moment) const;
+    void playOn(Driver& driver) const;
 
     const Episode& m_episode;
     DriverOptions m_options;
@@ -166,8 +167,20 @@ bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& 
     return succeedsInChildProcess([&] {
         watchDisk(m_options.dataDir, mishap, moment);
         Driver driver(m_options);
-        const auto finish = [&] { endChildProcess(mishap != Mishap::None || printProblems(driver, m_episode.name)); };
         int stepsOfAFullDisk = 0;
+        const auto finish = [&] {
+            // Play may go otherwise once the disk has refused, so what the game holds at the end is the measure.
+            // Back on the title, or between screens, not all is loaded to compare with, and the save need only be
+            // sound.
+            const bool isInGame = DBManager::getInstance()->isOpenDB() && !Driver::sees("MenuScene") &&
+                                  !director().isInTransition() && !Driver::sees("Loading");
+            if (mishap == Mishap::DiskReturns && stepsOfAFullDisk >= kStepsOfAFullDisk) {
+                // As the game goes to the background, the last chance for what the disk refused.
+                DBManager::getInstance()->setStoresByStep(false);
+                std::ofstream(m_folder / "at the end") << runFile() << (isInGame ? holdings() : "") << std::endl;
+            }
+            endChildProcess(mishap != Mishap::None || printProblems(driver, m_episode.name));
+        };
         driver.beforeEachStep([&] {
             beforeStep();
             if (mishap == Mishap::DiskReturns && hasStruck() && ++stepsOfAFullDisk == kStepsOfAFullDisk) {
@@ -215,17 +228,25 @@ void Trial::judge(Driver& driver, Mishap mishap, int moment) const {
     if (const std::string flaw = dataRows(verdict).front().text("integrity_check"); flaw != "ok")
         return driver.noteProblem("the save is damaged: " + flaw);
 
+    const std::string held = loadHoldings();
+    std::ifstream atTheEnd(m_folder / "at the end");
+    Moment end;
+    if (mishap == Mishap::DiskReturns && std::getline(atTheEnd >> end.runFile, end.holdings)) {
+        if (!end.holdings.empty() && (end.holdings != held || end.runFile != runFile())) {
+            return driver.noteProblem(
+                "once the disk took writes again, the save is not what the game held:\n  held:  " + end.holdings +
+                "\n  found: " + held);
+        }
+        return playOn(driver);
+    }
+
     // The step that was struck was storing the work of the one before it.
     const auto isKnown = [](const Moment& one) { return !one.holdings.empty(); };
     const auto after = std::ranges::lower_bound(m_rehearsal, moment, {}, &Moment::diskChanges);
     auto first = after - std::min<std::ptrdiff_t>(2, after - m_rehearsal.begin());
     while (!isKnown(*first)) --first;
-    // Once the disk has room again, what it refused must land too, before or with anything later.
-    const auto last = mishap == Mishap::DiskReturns
-                          ? m_rehearsal.end() - 1
-                          : std::min(std::find_if(after, m_rehearsal.end(), isKnown), m_rehearsal.end() - 1);
+    const auto last = std::min(std::find_if(after, m_rehearsal.end(), isKnown), m_rehearsal.end() - 1);
 
-    const std::string held = loadHoldings();
     bool found = false;
     for (auto one = first; one <= last; ++one)
         found = found || (one->holdings == held && std::min(one + 1, m_rehearsal.end() - 1)->runFile == runFile());
@@ -233,7 +254,10 @@ void Trial::judge(Driver& driver, Mishap mishap, int moment) const {
         return driver.noteProblem("the save, or its map, is of no moment of the game:\n  before: " + first->holdings +
                                   "\n  after:  " + last->holdings + "\n  found:  " + held);
     }
+    playOn(driver);
+}
 
+void Trial::playOn(Driver& driver) const {
     driver.tap("startButton");
     driver.waitUntil(
         [] {
@@ -246,6 +270,7 @@ void Trial::judge(Driver& driver, Mishap mishap, int moment) const {
 }
 
 bool Trial::survives(Mishap mishap, int moment) const {
+    std::filesystem::remove(m_folder / "at the end");
     const bool lived = playEpisode(mishap, moment, [] {});
     mendDisk(m_options.dataDir);
     if (lived == (mishap == Mishap::Kill)) {
