@@ -138,6 +138,22 @@ TEST_F(Generator, ATowerWithNoRoomForItsExitStillComesToAnEnd) {
     EXPECT_FALSE(takeProblems().empty());
 }
 
+TEST_F(Generator, APreloadLeavesOutTheNodesThatNoFloorShows) {
+    MapManager& map = generate(1);
+    const actorConfigInfo* unit = GameData::getActorInfoFromMap(20300);
+    ASSERT_NE(unit, nullptr);
+    const auto listsUnit = [&] {
+        LoadQueue list;
+        map.setPreloadRes(list);
+        const std::string stem = unit->anim_right.substr(unit->anim_right.rfind('/') + 1);
+        return std::ranges::any_of(list, [&](const auto& entry) { return entry.first.ends_with(stem + ".csb"); });
+    };
+    ASSERT_FALSE(listsUnit());
+    map.insertMapNode(-1, ScrollMapNode::create({.type = enumMapNodeType::group, .unitId = 20300}, false,
+                                                enumDungeonType::Laboratory));
+    EXPECT_FALSE(listsUnit());
+}
+
 TEST_F(Generator, OneSeedGivesOneMap) {
     profile().setDiffcultMode(enumDifficultMode::Hell);
     const int level = levelsOfMode(enumMapMode::Random).back();

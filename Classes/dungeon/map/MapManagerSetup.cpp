@@ -166,6 +166,7 @@ void MapManager::setPreloadRes(LoadQueue& list) {
     };
     for (const HeroData* hero : profile().getSelectedHeroList()) addUnit(hero->getUnitId());
     for (const auto& [key, nodes] : m_DungeonContainer) {
+        if (key < 0) continue;  // the nodes that no floor shows
         for (const ScrollMapNode* node : nodes) {
             if (node->getType() == NodeType::group) {
                 addUnit(node->getUnitId());
