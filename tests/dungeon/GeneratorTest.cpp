@@ -149,6 +149,9 @@ TEST_F(Generator, APreloadLeavesOutTheNodesThatNoFloorShows) {
         return std::ranges::any_of(list, [&](const auto& entry) { return entry.first.ends_with(stem + ".csb"); });
     };
     ASSERT_FALSE(listsUnit());
+    ScrollMapNode* hidden =
+        ScrollMapNode::create({.type = enumMapNodeType::group, .unitId = 20300}, false, enumDungeonType::Laboratory);
+    EXPECT_EQ(hidden->getLocation(), enumRoomLocation::Right) << "a node stands in the right third until placed";
     map.insertMapNode(-1, ScrollMapNode::create({.type = enumMapNodeType::group, .unitId = 20300}, false,
                                                 enumDungeonType::Laboratory));
     EXPECT_FALSE(listsUnit());

@@ -73,6 +73,10 @@ public:
     int getFloor() const;
     int getFloorKey() const;
 
+    // The third of its room that the node stands in.
+    enumRoomLocation getLocation() const { return m_location; }
+    void setLocation(enumRoomLocation location) { m_location = location; }
+
     // State
     bool getIsUsed() const { return m_isUsed; }
     void setIsUsed(bool used) { m_isUsed = used; }
@@ -165,6 +169,7 @@ private:
     int m_cellId = 0;
     int m_roomId = 0;
     int m_keyId = 0;
+    enumRoomLocation m_location = enumRoomLocation::Right;
 
     bool m_isUsed = false;
     bool m_isUnlocked = false;
