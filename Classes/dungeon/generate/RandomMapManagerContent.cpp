@@ -166,12 +166,14 @@ terrainNode* RandomMapManager::setBossTerrain(int extraScore) {
     std::vector<Segment*> choices = allSegments();
     choices.insert(choices.begin(), m_farthestSegment);
     if (m_farthestTieSegment && random::unit() > 0.5f) choices.insert(choices.begin(), m_farthestTieSegment);
+    // The drawn segment is marked first, whether or not it has room for the lair.
+    choices.front()->score += extraScore;
 
     for (Segment* segment : choices) {
         // Placed as a statue would be, to get the far half.
         terrainNode* lair = selectSlot(*segment, statue);
         if (!lair) continue;
-        segment->score += extraScore;
+        if (segment != choices.front()) segment->score += extraScore;
         lair->contents.back() = group;
         lair->isBoss = true;
         ++m_roomMonsterCount[roomKey(*lair)];
