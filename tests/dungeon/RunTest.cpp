@@ -434,6 +434,30 @@ TEST(Run, SmokeLeavesTheMonstersWhereTheyStood) {
     });
 }
 
+TEST(Run, TheWayOutOfAHiddenRoomIsAlwaysOpenAndTheWayInOnlyUnlocked) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver&, Explorer&) {
+        ScrollMapScene& scene = Explorer::scene();
+        struct Case {
+            enumMapNodeType type;
+            bool isUsed;
+            bool isUnlocked;
+            bool touchable;
+        };
+        for (const Case& door :
+             {Case{NodeType::hide_door_out, true, false, true}, Case{NodeType::hide_door_in, false, false, false},
+              Case{NodeType::hide_door_in, true, true, true}, Case{NodeType::black_market, false, false, false},
+              Case{NodeType::chest, true, true, false}}) {
+            ScrollMapNode* node =
+                ScrollMapNode::create({.type = door.type, .isUsed = door.isUsed, .isUnlocked = door.isUnlocked}, false,
+                                      enumDungeonType::Laboratory);
+            scene.getCurrentFloorLayer()->addChild(node);
+            scene.addTouchEventByType(node);
+            EXPECT_EQ(node->getTouchEnable(), door.touchable) << static_cast<int>(door.type);
+            node->removeFromParent();
+        }
+    });
+}
+
 TEST(Run, ABattleDimsTheDevicesAroundItButNotTheDoorsInTheWall) {
     playLevel({{"<|main_door|controller(1)", "|group(20000:20100)|control_door(1)", "|chest|>"}}, Goal::ClearAll,
               [](Driver& driver, Explorer& party) {
