@@ -63,6 +63,18 @@ TEST_F(BattlePanel, ALongPressExplainsInsteadOfActing) {
     }
 }
 
+TEST_F(BattlePanel, AHeroWithNothingReadyIsToldToSwapOrPass) {
+    press("skillbtn_1");
+    EXPECT_TRUE(play::isToasted(kit::msgText("heroCanNotUseSkillInThisPlace"))) << "its first skill is ready";
+    press("skillbtn_0");
+    press("skillbtn_0");
+    ASSERT_TRUE(waitForOrders(m_second));
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_first));
+    press("skillbtn_0");
+    EXPECT_TRUE(play::isToasted(kit::msgText("noSkillReady")));
+}
+
 TEST_F(BattlePanel, AButtonWithoutASkillOfTheActingHeroDoesNothing) {
     press("Button_pass");
     ASSERT_TRUE(waitForOrders(m_second));

@@ -53,6 +53,13 @@ const char* refusalOf(SkillUsability usability) {
     return nullptr;
 }
 
+// A hero with nothing to use is told what else it can do.
+bool hasReadySkill(const RoundActor& hero) {
+    return std::ranges::any_of(hero.getSkillVector(), [](SkillData* skill) {
+        return !skill->isExchange() && skill->getIsCanUse(battle::world()) == SkillUsability::Usable;
+    });
+}
+
 }  // namespace
 
 // ---- Looks
@@ -179,7 +186,7 @@ bool RoundBattleDialog::useSkill(SkillData& skill) {
     const SkillUsability usability = skill.getIsCanUse(battle::world());
     hero->selectSkill(&skill);
     if (const char* refusal = refusalOf(usability)) {
-        kit::toastMsg(refusal, 0.4f);
+        kit::toastMsg(hasReadySkill(*hero) ? refusal : "noSkillReady", 0.4f);
         duangLockIcon(&skill);
         return false;
     }
