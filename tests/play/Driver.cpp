@@ -198,14 +198,26 @@ void Driver::checkTexts() {
     }
 }
 
+namespace {
+
+// The label that shows a node's words: the node itself, or the part that a text widget or a button draws them with.
+const Label* wordsOf(const Node& node) {
+    if (const auto* text = dynamic_cast<const Text*>(&node)) return text->getLabel();
+    if (const auto* button = dynamic_cast<const Button*>(&node)) return button->getTitleLabel();
+    return dynamic_cast<const Label*>(&node);
+}
+
+}  // namespace
+
 // Where pictures are or would be taken: a text too big for its box, or one drawn over another, is a fault of the
 // look, judged there.
 void Driver::checkFitting() {
     const std::vector<Node*> nodes = screen::visibleNodes();
     for (const Node* node : nodes) {
-        const auto* label = dynamic_cast<const Label*>(node);
-        if (label && label->overflows())
-            noteProblem("text too big for its box in \"" + node->getParent()->getName() + "\": " + label->getString());
+        const Label* label = wordsOf(*node);
+        if (!label || !label->isVisible() || !label->overflows()) continue;
+        const std::string& where = label == node ? node->getParent()->getName() : node->getName();
+        noteProblem("text too big for its box in \"" + where + "\": " + label->getString());
     }
     for (const screen::Overlap& overlap : screen::overlappingTexts(nodes))
         noteProblem("texts over each other: " + overlap.describe());
