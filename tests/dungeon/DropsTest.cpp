@@ -6,6 +6,7 @@
 #include "dungeon/scene/SConditionItem.h"
 #include "model/EquipmentObject.h"
 #include "model/ItemGameObject.h"
+#include "tests/castle/TownPlay.h"
 #include "tests/dungeon/DungeonFixture.h"
 
 using namespace engine;
@@ -92,6 +93,14 @@ TEST_F(Drops, ARowGivesWhatItsChancesSay) {
     EXPECT_EQ(roll({.food1 = 9, .food3 = 9, .limit = ""}).size(), 4u);
     EXPECT_EQ(roll({.yellow = 9, .limit = ""}).at(0)->getQuality(), IQUncommon);
     EXPECT_TRUE(roll({.godlike = 9, .limit = ""}).empty()) << "only in hell";
+}
+
+TEST_F(Drops, AnEmptyCrateSaysSo) {
+    generate(play::addTestLevel({{"<|main_door|box#>"}}, {}, 20));
+    ScrollMapNode& box = *play::nodesOfType(NodeType::box).front();
+    box.setFixedEquipmentIds({0});  // no such thing: the crate holds nothing
+    box.openDevice(ScrollMapNode::kNoChoice, true, {});
+    EXPECT_TRUE(play::isToasted(kit::msgText("containerEmpty")));
 }
 
 TEST_F(Drops, EveryBundleOpens) {

@@ -50,6 +50,7 @@ void ScrollMapNode::openDevice(int choice, bool tryDisarm, const Vec2& dropPos) 
         case NodeType::pack:
             takeContents(loot);
             show(kOpenMovement, m_type == NodeType::box ? "box" : "open_bag");
+            if (loot.empty()) kit::toastMsg("containerEmpty");
             break;
         case NodeType::statue:
             tryTriggerEvent(choice, loot);
