@@ -8,10 +8,8 @@ import re
 
 from ..words import LANGUAGES, PAIRED
 
+# Every language that the picker offers, and each must be whole.
 TRANSLATED = tuple(language for language in LANGUAGES if language not in PAIRED)
-# The languages that must be whole. Any other is checked as soon as it has one file, so that a pack can be checked
-# while it is being written.
-REQUIRED = ()
 # In font sizes, as the game lays out a line.
 LINE_HEIGHT = 1.2
 
@@ -21,11 +19,9 @@ _FORMAT = re.compile(r"%%|%[-+0#]*\d*(?:\.\d*)?l*[diufsgx]")
 _WORD = re.compile(r"[A-Za-z]{2,}")
 
 
-def checked(words, only=None):
+def checked(only=None):
     """The translated languages that the checks hold to, or those of `only` among them."""
-    written = {language for _, _, text in words for language in text.places}
-    held = [language for language in TRANSLATED if language in written or language in REQUIRED]
-    return [language for language in held if only is None or language in only]
+    return [language for language in TRANSLATED if only is None or language in only]
 
 
 def needs_translation(text):
@@ -51,7 +47,7 @@ def room(box):
 def check(catalogue):
     words, kept = catalogue.facts["words"], catalogue.facts["kept_words"]
     boxes = {f"tesselUIText_{layout}_{widget}": box for layout, widget, _, box in catalogue.facts["captions"] if box}
-    for language in (*PAIRED, *checked(words, catalogue.facts.get("checked_languages"))):
+    for language in (*PAIRED, *checked(catalogue.facts.get("checked_languages"))):
         kept_here = kept.get(None, set()) | kept.get(language, set())
         for sheet, key, text in words:
             version = text.by_language.get(language)
