@@ -177,6 +177,8 @@ bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& 
             if (mishap == Mishap::DiskReturns && stepsOfAFullDisk >= kStepsOfAFullDisk) {
                 // As the game goes to the background, the last chance for what the disk refused.
                 DBManager::getInstance()->setStoresByStep(false);
+                // Some screens drop the quests from memory until the castle loads them again.
+                if (isInGame) TaskManager::getInstance()->loadTaskData();
                 std::ofstream(m_folder / "at the end") << runFile() << (isInGame ? holdings() : "") << std::endl;
             }
             endChildProcess(mishap != Mishap::None || printProblems(driver, m_episode.name));
