@@ -56,6 +56,7 @@ void MapManager::generateUnlimitedNode() {
 
 void MapManager::prepareNextUnlimitedFloorData(int floor) {
     const int next = floor + 1;
+    // Nothing stands above the top floor, and a floor already built is not built twice when the party comes back.
     if (next > topFloor() || m_DungeonContainer.contains(next)) return;
 
     m_locationMap.clear();
@@ -82,6 +83,9 @@ void MapManager::prepareNextUnlimitedFloorData(int floor) {
 
 void MapManager::getMonsterGroupByUnlimitedFloor(int floor) {
     if (floor > topFloor()) return;
+    // Drawn first, so that a floor missing from the table takes the same draws as any other.
+    NodeType deviceType{};
+    const int deviceId = getDeviceIdByFloor(floor, deviceType);
     const int tableFloor = floor % kTableFloors;
     const unlimitedTowerInfo* row = GameData::getUTInfoFromMap(tableFloor);
     if (!row) {
@@ -96,8 +100,6 @@ void MapManager::getMonsterGroupByUnlimitedFloor(int floor) {
     }
     layEndWalls();
     const ContentSlots& slots = floor % 2 == 0 ? kRightwardFloor : kLeftwardFloor;
-    NodeType deviceType{};
-    const int deviceId = getDeviceIdByFloor(floor, deviceType);
     createAtSlot(deviceType, slots.device, deviceId);
 
     if (const int cell = slotCell(slots.monsters); cell >= 0) {
