@@ -170,8 +170,9 @@ void makeChildrenFollowPress(Button* card) {
         if (std::exchange(grown, pressed) == pressed) return;
         // The size grows by the zoom whichever way a child is mirrored.
         const float change = pressed ? kPressZoom : -kPressZoom;
-        const auto grown = [change](float scale) { return scale >= 0 ? scale + change : scale - change; };
-        for (Node* child : sender->getChildren()) child->setScale(grown(child->getScaleX()), grown(child->getScaleY()));
+        const auto resized = [change](float scale) { return scale >= 0 ? scale + change : scale - change; };
+        for (Node* child : sender->getChildren())
+            child->setScale(resized(child->getScaleX()), resized(child->getScaleY()));
     });
 }
 
