@@ -386,6 +386,31 @@ TEST(Run, ANewRoomCanSpringAnEvent) {
     });
 }
 
+// A room new to the party rolls for its event, and still does once the goal is met, so the rolls that follow do not
+// depend on it.
+TEST(Run, ANewRoomRollsForAnEventWhetherOrNotTheGoalIsMet) {
+    for (const Goal goal : {Goal::FindExit, Goal::ClearAll}) {
+        playGame([&](Driver& driver) {
+            enterCastle(driver, 12);
+            Explorer party(driver);
+            party.setOut(addTestLevel({{"<|main_door|", "||", "||>"}}, goal));
+            party.settle();
+            ASSERT_EQ(profile().getMissionStatus() == enumMissionState::Won, goal == Goal::ClearAll);
+            int draws = 0;
+            random::setSource([&draws] {
+                ++draws;
+                return random::kMax;
+            });
+            party.walkTowards(1363 + 600);
+            random::setSource({});
+            EXPECT_EQ(Explorer::scene().getcurrentRoom(), 1);
+            EXPECT_FALSE(driver.sees("QuestionDialog"));
+            // Two of them are the heroes' own, on entering the room.
+            EXPECT_EQ(draws, 3) << static_cast<int>(goal);
+        });
+    }
+}
+
 TEST(Run, AnAmbushInAHiddenRoomStaysInIt) {
     playLevel(
         kOneFight, Goal::ClearAll,

@@ -58,7 +58,9 @@ bool ScrollMapScene::checkRoom(bool isStep) {
         isQuiet &= encounter == Encounter::None;
     }
 
-    if (isNewRoom && isStep && isQuiet && isAccidentAllowed() && random::unit() < kAccidentChance) {
+    // Rolled for even once the run is won, so that the draws that follow stay the same.
+    if (isNewRoom && isStep && isQuiet && isAccidentAllowed() && random::unit() < kAccidentChance &&
+        profile().getMissionStatus() != enumMissionState::Won) {
         releaseMoveButtons();
         triggerAccident(0, true, QuestionDialog::kNoChoice);
     }
@@ -176,7 +178,7 @@ void ScrollMapScene::showTutorialMarker(ScrollMapNode* marker) {
 bool ScrollMapScene::isAccidentAllowed() const {
     if (!levelHasAccidents() || profile().getDiscoveryLv() < kAccidentDiscoveryLevel) return false;
     const ScrollMapNode* door = mapModel().getMainDoor();
-    return door && door->getRoomId() != m_currentRoom && !m_isLevelCompleted;
+    return door && door->getRoomId() != m_currentRoom;
 }
 
 void ScrollMapScene::triggerAccident(int eventId, bool save, int presetChoice) {
