@@ -49,9 +49,7 @@ std::string findPackage() {
 void prefetchTitle(const std::string& dataDir) {
     returnLargeBlocksToTheSystem();
     DBManager::getInstance()->openAhead(dataDir);
-    for (const char* picture : {"anim/ui/login/login.png", "pack/common/common0.png"}) {
-        prefetchImage(findPackage() + "/res/" + picture);
-    }
+    prefetchImage(findPackage() + "/res/anim/ui/login/login.png");
 }
 
 Game::Game(const GameOptions& options) {

@@ -150,7 +150,7 @@ void MenuSceneView::createAgeLimited() {
 }
 
 void MenuSceneView::createSetting() {
-    Button* settings = addButton("shez.png", "settingsButton", {0.97f, 0.95f}, zorder::kCornerButton);
+    Button* settings = addButton("menu_settings.png", "settingsButton", {0.97f, 0.95f}, zorder::kCornerButton);
     CastleUIManager::doAdjustLocation(settings, false);
     settings->onClick([this] { m_delegate->showGameSetting(); });
 }
