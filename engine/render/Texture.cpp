@@ -9,7 +9,18 @@
 
 namespace engine {
 
-Texture::Texture(const Image& image) : m_size(image.width, image.height) {
+namespace {
+
+// A byte of coverage a is the premultiplied white (a, a, a, a) of a colour picture.
+std::vector<std::uint8_t> asLuminanceAlpha(const std::vector<std::uint8_t>& coverage) {
+    std::vector<std::uint8_t> pairs(coverage.size() * 2);
+    for (std::size_t at = 0; at < coverage.size(); ++at) pairs[2 * at] = pairs[2 * at + 1] = coverage[at];
+    return pairs;
+}
+
+}  // namespace
+
+Texture::Texture(const Image& image, Format format) : m_size(image.width, image.height), m_format(format) {
     upload(image);
 }
 
@@ -36,8 +47,22 @@ void Texture::upload(const Image& image) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (m_format == Format::Coverage) {
+        // Two bytes on the card, so that every program reads it as it reads a colour picture.
+        const std::vector<std::uint8_t> pairs = asLuminanceAlpha(image.pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, image.width, image.height, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, pairs.empty() ? nullptr : pairs.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        return;
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.empty() ? nullptr : image.pixels.data());
+}
+
+void Texture::replace(const Image& image) {
+    m_size = Size(image.width, image.height);
+    upload(image);
 }
 
 Texture::~Texture() {
@@ -47,6 +72,13 @@ Texture::~Texture() {
 void Texture::update(int x, int y, const Image& piece) {
     if (!m_handle) return;
     glBindTexture(GL_TEXTURE_2D, m_handle);
+    if (m_format == Format::Coverage) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, piece.width, piece.height, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                        asLuminanceAlpha(piece.pixels).data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        return;
+    }
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, piece.width, piece.height, GL_RGBA, GL_UNSIGNED_BYTE, piece.pixels.data());
 }
 

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Premultiplied RGBA, top row first.
+// Premultiplied RGBA, top row first; for a texture of coverage, one byte a pixel.
 struct Image {
     int width = 0;
     int height = 0;
@@ -20,7 +20,10 @@ struct Image {
 // A picture on the graphics card. An undrawn run knows only its size.
 class Texture final : public Object {
 public:
-    explicit Texture(const Image& image);
+    // Coverage is one byte a pixel, such as a glyph's: it draws, in any program, as white of that opacity.
+    enum class Format { Color, Coverage };
+
+    explicit Texture(const Image& image, Format format = Format::Color);
     // Knows its size at once, and decodes the file only when it is first drawn, unless fill() came first.
     Texture(Size size, std::string path);
     ~Texture() override;
@@ -30,11 +33,14 @@ public:
     bool isWaiting() const { return !m_waitingFor.empty(); }
     void fill(const Image& image);  // the pixels that a waiting texture lacks
     void update(int x, int y, const Image& piece);
+    // Takes the whole picture anew, at its own size.
+    void replace(const Image& image);
 
 private:
     void upload(const Image& image) const;
 
     Size m_size;
+    Format m_format = Format::Color;
     // Both change when a waiting texture is first drawn.
     mutable unsigned m_handle = 0;
     mutable std::string m_waitingFor;  // the file, until its pixels are on the card

@@ -26,22 +26,35 @@ namespace {
 constexpr char kFontFolder[] = "fonts/";
 constexpr float kFixedPoint = 64;  // FreeType's unit of length is 1/64 pixel
 constexpr int kPageSide = 1024;
+constexpr int kFirstPageHeight = 128;
 constexpr float kLargestSize = 240;
 // Glyphs are drawn twice as wide as they are shown, so they stay sharp between pixels and keep their true spacing.
 constexpr int kOversampling = 2;
 
-// Pages of glyph pictures, filled shelf by shelf.
+// Pages of glyph pictures, filled shelf by shelf. A page starts low and doubles in height as it fills, so that a screen
+// of few words holds little.
 class GlyphAtlas {
 public:
-    // Places `image` and says where.
+    // Places `image`, of coverage, and says where.
     std::pair<Texture*, Vec2> add(const Image& image) {
         if (m_x + image.width > kPageSide) {
             m_x = 0;
             m_y += std::exchange(m_shelfHeight, 0);
         }
         if (m_pages.empty() || m_y + image.height > kPageSide) {
-            m_pages.emplace_back(construct<Texture>(Image{kPageSide, kPageSide}));
+            m_page = Image{kPageSide, kFirstPageHeight};
+            m_page.pixels.assign(static_cast<std::size_t>(kPageSide) * kFirstPageHeight, 0);
+            m_pages.emplace_back(construct<Texture>(m_page, Texture::Format::Coverage));
             m_x = m_y = m_shelfHeight = 0;
+        }
+        if (m_y + image.height > m_page.height) {
+            while (m_y + image.height > m_page.height) m_page.height *= 2;
+            m_page.pixels.resize(static_cast<std::size_t>(kPageSide) * m_page.height, 0);
+            m_pages.back()->replace(m_page);
+        }
+        for (int row = 0; row < image.height; ++row) {
+            std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * image.width, image.width,
+                        m_page.pixels.begin() + static_cast<std::ptrdiff_t>(m_y + row) * kPageSide + m_x);
         }
         const Vec2 place{m_x, m_y};
         m_pages.back()->update(m_x, m_y, image);
@@ -52,6 +65,7 @@ public:
 
 private:
     RefVector<Texture> m_pages;
+    Image m_page;  // the coverage of the last page, to take to the card again when it grows
     int m_x = 0, m_y = 0, m_shelfHeight = 0;
 };
 
@@ -131,12 +145,10 @@ private:
         const int width = static_cast<int>(glyph.bitmap.width), height = static_cast<int>(glyph.bitmap.rows);
         Image image{width + 2 * kBorder, height + 2 * kBorder};
         if (width == 0 || height == 0 || image.width > kPageSide || image.height > kPageSide) return {};
-        image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+        image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const int at = ((y + kBorder) * image.width + x + kBorder) * 4;
-                std::fill_n(image.pixels.begin() + at, 4, glyph.bitmap.buffer[y * glyph.bitmap.pitch + x]);
-            }
+            std::copy_n(glyph.bitmap.buffer + static_cast<std::ptrdiff_t>(y) * glyph.bitmap.pitch, width,
+                        image.pixels.begin() + static_cast<std::ptrdiff_t>(y + kBorder) * image.width + kBorder);
         }
         const auto [texture, place] = m_atlas.add(image);
         const Rect source{place.x + 1, place.y + 1, width + 2, height + 2};
