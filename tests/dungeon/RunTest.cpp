@@ -1,6 +1,7 @@
 // Whole runs, played through the dungeon screen.
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Loading.h"
 #include "app/Messages.h"
@@ -16,6 +17,7 @@
 #include "model/EquipmentObject.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
+#include "storage/KeyValueDAO.h"
 #include "tests/play/BattleErrands.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
@@ -407,6 +409,26 @@ TEST(Run, ANewRoomRollsForAnEventWhetherOrNotTheGoalIsMet) {
             EXPECT_FALSE(driver.sees("QuestionDialog"));
             // Two of them are the heroes' own, on entering the room.
             EXPECT_EQ(draws, 3) << static_cast<int>(goal);
+        });
+    }
+}
+
+// The side of the group that the party met it from is told by the group's whole points: a fraction of a point past
+// 70 still counts as meeting it on top.
+TEST(Run, AFightRemembersTheSideItWasMetFrom) {
+    struct Case {
+        float ahead;  // past the party's whole point
+        int side;
+    };
+    for (const Case& meeting : {Case{70.9f, 0}, Case{71.5f, 1}}) {
+        playLevel(kOneFight, Goal::ClearAll, [&](Driver& driver, Explorer& party) {
+            const float x = Explorer::partyX();
+            for (ScrollMapNode* member : nodesOfType(NodeType::group))
+                member->setPositionX(std::floor(x) + meeting.ahead);
+            party.walkTowards(x + 500);
+            driver.waitUntil([] { return control().isInBattle(); }, "the battle");
+            EXPECT_EQ(KeyValueDAO::loadIntValue("relative_pos_before_battle"), meeting.side)
+                << meeting.ahead << " from " << x;
         });
     }
 }

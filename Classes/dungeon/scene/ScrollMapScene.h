@@ -151,7 +151,7 @@ private:
     Encounter meetNode(ScrollMapNode* node, float partyX, bool isStep);
     void blockParty(ScrollMapNode* obstacle, float partyX);
     bool isAccidentAllowed() const;
-    void engage(ScrollMapNode* monster, float partyX);
+    void engage(ScrollMapNode* monster, float partyX, float distance);
 
     // Floors
     ScrollFloorLayer* layerFor(int floorKey);

@@ -114,8 +114,10 @@ ScrollMapScene::Encounter ScrollMapScene::meetNode(ScrollMapNode* node, float pa
     switch (node->getType()) {
         case NodeType::group: {
             const float reach = contains(m_returnedMonsterNodes, node) ? kFledMonsterReach : kMonsterReach;
-            if (!isStep || distance >= reach || control().getBlessCount(enumBless::Lurk) > 0) break;
-            engage(node, partyX);
+            // Measured to the group's whole point, as the side of the meeting is.
+            const float toGroup = std::abs(partyX - std::trunc(node->getPositionX()));
+            if (!isStep || toGroup >= reach || control().getBlessCount(enumBless::Lurk) > 0) break;
+            engage(node, partyX, toGroup);
             return Encounter::Battle;
         }
         case NodeType::tutorial:
@@ -150,10 +152,9 @@ ScrollMapScene::Encounter ScrollMapScene::meetNode(ScrollMapNode* node, float pa
     return Encounter::None;
 }
 
-void ScrollMapScene::engage(ScrollMapNode* monster, float partyX) {
-    const float ahead = monster->getPositionX() - partyX;
-    const Approach approach = std::abs(ahead) <= kOnTopOfMonster ? Approach::OnTop
-                              : ahead > 0                        ? Approach::FromLeft
+void ScrollMapScene::engage(ScrollMapNode* monster, float partyX, float distance) {
+    const Approach approach = distance <= kOnTopOfMonster        ? Approach::OnTop
+                              : monster->getPositionX() > partyX ? Approach::FromLeft
                                                                  : Approach::FromRight;
     KeyValueDAO::saveIntValue(kApproachKey, static_cast<int>(approach));
     releaseMoveButtons();
