@@ -64,6 +64,12 @@ EquipmentObject* anyPiece() {
     return DropsManager::getFixLevelEquipment(3, IQCommon, enumDropFrom::DFEvent, 0);
 }
 
+// A toast on screen or waiting its turn in the queue.
+bool toasted(const std::string& text) {
+    return std::ranges::any_of(ui().getPendingToasts(),
+                               [&](const MsgInfoBox* toast) { return toast->isSameMsg("", text); });
+}
+
 void startFight(Driver& driver, Explorer& party) {
     party.walkTowards(first(NodeType::group)->getPositionX());
     driver.waitUntil([] { return control().isInBattle(); }, "the battle");
@@ -83,6 +89,7 @@ TEST(Run, WallsAndLockedDoorsStopThePartyUntilTheLeverIsPulled) {
                   party.walkTowards(-500);
                   EXPECT_NEAR(Explorer::partyX(), 80, 13);
                   EXPECT_FALSE(Driver::find<Button>("Button_left")->isEnabled());
+                  EXPECT_FALSE(toasted(mapText("way_blocked")));
 
                   ScrollMapNode* door = first(NodeType::control_door);
                   party.walkTowards(5000);
@@ -92,10 +99,12 @@ TEST(Run, WallsAndLockedDoorsStopThePartyUntilTheLeverIsPulled) {
                   EXPECT_TRUE(driver.sees("=Bolted"));
 
                   party.use(first(NodeType::controller));
+                  EXPECT_TRUE(driver.sees("=A gate is unbolted to the right."));
                   party.walkTowards(5000);
                   party.touch(door);
                   party.walkTowards(5000);
                   EXPECT_NEAR(Explorer::partyX(), first(NodeType::barrier)->getPositionX() - 80, 13);
+                  EXPECT_TRUE(toasted("The way is blocked. Find another way round."));
                   EXPECT_NEAR(Explorer::scene().getFirstOne(false)->getWorldPosition().x, winSize().width / 2, 1);
               });
 }

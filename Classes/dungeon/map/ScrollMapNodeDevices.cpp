@@ -30,6 +30,16 @@ int trapExperience() {
            (control().getBlessCount(enumBless::Experience) + static_cast<int>(blessing->value));
 }
 
+// Tells which way the gate that a lever unbolts lies, so that the party need not search every floor for it.
+const char* gateDirectionKey(const ScrollMapNode* lever) {
+    const auto& gates = lever->getLinkedNodes();
+    if (gates.empty()) return "control_door_open";
+    const ScrollMapNode* gate = gates.front();
+    if (gate->getFloor() != lever->getFloor())
+        return gate->getFloor() > lever->getFloor() ? "control_door_open_up" : "control_door_open_down";
+    return gate->getPositionX() < lever->getPositionX() ? "control_door_open_left" : "control_door_open_right";
+}
+
 }  // namespace
 
 void ScrollMapNode::openDevice(int choice, bool tryDisarm, const Vec2& dropPos) {
@@ -59,7 +69,7 @@ void ScrollMapNode::openDevice(int choice, bool tryDisarm, const Vec2& dropPos) 
         case NodeType::down_door:
         case NodeType::control_door: show(kOpeningMovement, "shengjiangmen"); break;
         case NodeType::controller:
-            kit::toast(mapText("control_door_open"));
+            kit::toast(mapText(gateDirectionKey(this)));
             show(kOpeningMovement, "banshou");
             break;
         case NodeType::trap:

@@ -164,7 +164,10 @@ void ScrollMapScene::engage(ScrollMapNode* monster, float partyX, float distance
 
 void ScrollMapScene::blockParty(ScrollMapNode* obstacle, float partyX) {
     const bool isOnRight = obstacle->getPositionX() > partyX;
-    (isOnRight ? m_rightBlockNode : m_leftBlockNode) = obstacle;
+    RefPtr<ScrollMapNode>& block = isOnRight ? m_rightBlockNode : m_leftBlockNode;
+    // A pile of rubble looks like something that could be cleared; say once per bump that it cannot.
+    if (block != obstacle && obstacle->getType() == NodeType::barrier) kit::toast(mapText("way_blocked"));
+    block = obstacle;
     enableMoveButtons(isOnRight, !isOnRight);
 }
 
