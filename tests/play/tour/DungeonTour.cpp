@@ -55,6 +55,7 @@ const Tour kDungeon("dungeon", [](Driver& driver) {
     party.settle();
 
     party.use(first(NodeType::controller));
+    driver.picture("dungeon-lever");
     party.goTo(first(NodeType::control_door));
     party.walkTowards(first(NodeType::group)->getPositionX());
     driver.wait(0.3f);
