@@ -54,11 +54,20 @@ void writeHeading(Widget* row, const HeroData& hero) {
     writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
 }
 
-// The level-up mark stands after the experience line, wherever that line went.
-void placeLevelUp(Widget* row, bool shown) {
+// The level that the hero reaches once the granted experience is added, as `HeroData::gainExp` climbs.
+int levelAfter(const HeroData& hero, int amount) {
+    int reached = kMaxHeroLevel;
+    while (reached > hero.getLevel() && hero.getExp() + amount < HeroData::getLvNeedExp(reached)) --reached;
+    return std::max(reached, hero.getLevel());
+}
+
+// The level-up mark stands after the experience line, wherever that line went, and names the level reached: the
+// level beside the name is still the one the hero came home with.
+void placeLevelUp(Widget* row, bool shown, int newLevel) {
     const Node* experience = row->require(kExperienceLine);
-    Node* levelUp = row->require("LC_upgrade_text");
+    auto* levelUp = row->require<Text>("LC_upgrade_text");
     levelUp->setVisible(shown);
+    if (shown) levelUp->setString(formatText(kit::msgText("levelUpTo"), newLevel));
     levelUp->setPositionY(experience->getPositionY());
     kit::placeRightOf(levelUp, experience, 20);
 }
@@ -89,7 +98,9 @@ void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
     writeHeading(row, hero);
     const bool earns = !hero.isDead() && m_settleType == SETTLE_WIN;
     writeOutcomeLines(row, hero, earns);
-    placeLevelUp(row, earns && hero.isCanUpgrade(baseExperience()));
+    const int granted =
+        settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(), experienceFactor(hero));
+    placeLevelUp(row, earns && hero.isCanUpgrade(baseExperience()), levelAfter(hero, granted));
 }
 
 void SettlementScene::writeOutcomeLines(Widget* row, const HeroData& hero, bool earns) const {

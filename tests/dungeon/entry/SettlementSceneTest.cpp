@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/Messages.h"
@@ -57,10 +58,19 @@ TEST(Settlement, AWinPaysOnceAndCostsTheDaysThatItShows) {
         enterCastle(driver);
         profile().addDay(9);
         const int day = profile().getDay();
+        hero(0).gainExp(HeroData::getLvNeedExp(hero(0).getLevel() + 1) - hero(0).getExp() - 1);
         const int experience = hero(0).getExp();
         const int cost = DropsManager::getDayCostByLevel(1);
         settleRun(driver, enumMissionState::Won);
         EXPECT_EQ(driver.textOf("text_costday_value"), std::to_string(cost));
+        std::map<int, int> levels;
+        for (const HeroData* member : profile().getSelectedHeroList())
+            levels[member->getGlobalId()] = member->getLevel();
+        // The level-up mark names the level that the pay brings, not the one beside the name.
+        std::multiset<std::string> marks;
+        for (const Node* mark : screen::findAll("LC_upgrade_text")) {
+            if (mark->isVisible() && mark->getParent()->isVisible()) marks.insert(screen::textOf(*mark));
+        }
 
         const std::string unpaid = ledger();
         driver.tap("Button_start");
@@ -70,6 +80,14 @@ TEST(Settlement, AWinPaysOnceAndCostsTheDaysThatItShows) {
         EXPECT_EQ(profile().getDay(), day + cost);
         EXPECT_GT(hero(0).getExp(), experience);
         EXPECT_EQ(profile().getDiscoveryLv(), 2);
+        std::multiset<std::string> risen;
+        for (const HeroData* member : profile().getRoster()) {
+            const auto before = levels.find(member->getGlobalId());
+            if (before != levels.end() && member->getLevel() > before->second)
+                risen.insert(formatText(kit::msgText("levelUpTo"), member->getLevel()));
+        }
+        EXPECT_FALSE(risen.empty());
+        EXPECT_EQ(marks, risen);
     });
 }
 
