@@ -147,6 +147,7 @@ void ScrollMapScene::onExit() {
     presentation().removeFromParent();
     // During a fade the next screen has taken the service over already.
     if (ui().getMainScene() == this) ui().clearMainScene();
+    removeChildByName(kLessonBoxName);
 }
 
 // ---- Entering a run
