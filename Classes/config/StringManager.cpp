@@ -103,7 +103,7 @@ bool StringManager::preloadPackSheet(const std::string& language, const std::str
     // The language comes from the save, which may have come from the server: it must not steer the path.
     if (language.find_first_of("./\\") != std::string::npos || !preloadPackSheetIndex(sheet)) return false;
     auto texts = readTexts("text/" + sheet + "." + language);
-    if (texts) m_sheetTexts[sheet] = std::move(*texts);
+    if (texts) m_sheetTexts[sheet] = std::move(*texts);  // a sheet loaded again takes its new texts
     return texts.has_value();
 }
 
@@ -152,6 +152,7 @@ std::string StringManager::getString(const std::string& key, const std::string& 
 }
 
 int StringManager::getSheetCount(const std::string& sheet) const {
+    // However many texts a sheet holds, its count is never negative: the castle draws a loading tip from it.
     const auto texts = m_sheetTexts.find(sheet);
     return texts == m_sheetTexts.end() ? 0 : static_cast<int>(texts->second.size());
 }
@@ -174,5 +175,6 @@ void StringManager::checkLocalizationPack(std::string& path) {
     const std::string pack = path.substr(folder + kFolder.size());
     if (!isOneOf(pack, {"castle_tuto", "map_tuto", "lesson"})) return;
     const std::string language = getCurLanguageStr();
+    // Only the pack's own folder at the end takes the language; a folder of the same name further up is left alone.
     path += "_" + (pack == "lesson" && isChinese(language) ? "cn" : language);
 }

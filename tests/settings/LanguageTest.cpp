@@ -156,4 +156,45 @@ TEST(Languages, ASaveMadeInOneLanguageOpensInAnother) {
         russian);
 }
 
+// The picker marks the language in force and only that; an answer of No, or a touch beside the question, leaves the
+// language and the picker as they were, and a touch beside the picker does nothing.
+TEST(Languages, ThePickerMarksTheLanguageInForceWhateverIsPressed) {
+    DriverOptions french;
+    french.language = "fr";
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver);
+            openSettings(driver);
+            driver.tap("LC_btn_switchLanguage");
+            driver.waitFor("SwitchLanguageDialog");
+            const auto expectMarked = [](const std::string& when) {
+                for (const std::string& code : kLanguages)
+                    EXPECT_EQ(Driver::sees("btn_familiar_" + code + "_bg"), code == "fr") << code << " " << when;
+            };
+            expectMarked("on opening");
+            const Vec2 beside{10, winSize().height / 2};
+            driver.tap(beside);
+            driver.wait(1);
+            EXPECT_TRUE(Driver::sees("SwitchLanguageDialog"));
+
+            for (const bool answerNo : {true, false}) {
+                driver.tap("btn_familiar_jp");
+                ASSERT_TRUE(driver.waitFor("YesNoDialog"));
+                expectMarked("while asking");
+                if (answerNo) {
+                    driver.tap("YesNoDialog/LC_no_btn");
+                } else {
+                    driver.tap(beside);
+                }
+                driver.waitGone("YesNoDialog");
+                driver.wait(1);
+                EXPECT_TRUE(Driver::sees("SwitchLanguageDialog")) << answerNo;
+                expectMarked("after the question");
+                EXPECT_EQ(StringManager::sharedInstance()->getCurLanguageStr(), "fr");
+                EXPECT_EQ(KeyValueDAO::loadValue(key::kSelectedLanguage), "");
+            }
+        },
+        french);
+}
+
 }  // namespace
