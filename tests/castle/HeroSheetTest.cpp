@@ -153,6 +153,27 @@ TEST(HeroSheet, FollowsTheHeadListAndDismissesForBooks) {
     });
 }
 
+// The bag beside the sheet is drawn again once the hero has gone, even when the books went to the warehouse.
+TEST(HeroSheet, BooksThatGoToTheWarehouseStillRedrawTheBagAfterTheDismissal) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openFromHud(driver, "btn_juese");
+        shownHero()->setExp(1000);
+        openFromHud(driver, "btn_beibao");
+        ItemGOManager* items = ItemGOManager::getInstance();
+        while (items->getItemGOModel(ContainerBag)->getEmptyCount() > 0) give(kPlainRing);
+        items->dispatchContentChangeEvent(ContainerBag);
+        const engine::RefPtr<engine::Node> pageBefore(
+            items->getItemGOModel(ContainerBag)->getItemGOs().front()->getNode()->getParent());
+        const std::size_t roster = PlayerManager::sharedInstance()->getRoster().size();
+        driver.tap("Button_fire");
+        while (Driver::sees("LC_yes_btn")) driver.tap("LC_yes_btn");
+        EXPECT_EQ(PlayerManager::sharedInstance()->getRoster().size(), roster - 1);
+        EXPECT_EQ(countOf(item::kExpBook100, ContainerWareHouse), 4);
+        EXPECT_NE(items->getItemGOModel(ContainerBag)->getItemGOs().front()->getNode()->getParent(), pageBefore.get());
+    });
+}
+
 TEST(HeroSheet, AHeroWithTooLittleExperienceForABookLeavesWithAToastOfOneLine) {
     playGame([](Driver& driver) {
         enterCastle(driver);

@@ -39,7 +39,6 @@ bool storeBooks(const ItemIcons& books, EContainerType container) {
         CastleUIManager::sharedInstance()->showGainItemMsgInfo(book, getPosAt(0.5f, 0.5f));
         items->tryAddItemGO(book, container);
     }
-    items->dispatchContentChangeEvent(container);
     return true;
 }
 
@@ -76,10 +75,12 @@ void HeroDetailDialog::fireHeroGainExpBook() {
     if (books.empty()) {
         CastleUIManager::sharedInstance()->showWeakMsgInfo(kit::tipText("exp_notEnough100"), "",
                                                            CastleUIManager::getPosAt(0.5f, 0.7f));
-    } else if (!storeBooks(books, ContainerBag) && !storeBooks(books, ContainerWareHouse)) {
-        return onNoRoomForBooks();
+        return fireHero();
     }
+    if (!storeBooks(books, ContainerBag) && !storeBooks(books, ContainerWareHouse)) return onNoRoomForBooks();
     fireHero();
+    // Wherever the books went, the bag beside the sheet is drawn again once the hero has gone.
+    ItemGOManager::getInstance()->dispatchContentChangeEvent(ContainerBag);
 }
 
 void HeroDetailDialog::onNoRoomForBooks() {
