@@ -100,5 +100,4 @@ private:
 
     engine::RefPtr<TaskObject> m_storyTask;
     int m_storyItemId = 0;
-    Page m_pageBeforeStory = Page::Detail;
 };

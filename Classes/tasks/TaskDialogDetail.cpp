@@ -143,9 +143,13 @@ void TaskDialog::initNewListDetailRewards(const TaskObject& task) {
             width += cell->getContentSize().width + kCellGap;
         }
     }
-    const bool isShort = m_rewardList->getItemCount() < kCellsInView;
-    const float indent = isShort ? (m_rewardList->getContentSize().width - width) / 2 : 0;
-    m_rewardList->setPosition(m_rewardListOrigin + Vec2(indent, 0));
+    // A strip longer than the view scrolls from wherever the last one stood.
+    const auto cells = static_cast<int>(m_rewardList->getItemCount());
+    if (cells < kCellsInView) {
+        m_rewardList->setPosition(m_rewardListOrigin + Vec2((m_rewardList->getContentSize().width - width) / 2, 0));
+    } else if (cells == kCellsInView) {
+        m_rewardList->setPosition(m_rewardListOrigin);
+    }
     while (m_rewardList->getItemCount() < kCellsInView) m_rewardList->pushBackCustomItem(makeEmptyCell());
 }
 

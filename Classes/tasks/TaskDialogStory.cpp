@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "config/GameData.h"
 #include "model/ItemTypes.h"
@@ -13,6 +14,8 @@ using namespace engine;
 namespace {
 
 constexpr float kStoryIndent = 10;
+// Set on the back button by a row's read button: back then leads to the list, not to the detail page.
+constexpr int kBackToListTag = 101;
 
 bool hasStory(int itemId) {
     const baseItemInfo* item = GameData::getItemInfoFromMap(itemId);
@@ -62,6 +65,7 @@ void TaskDialog::bindTargetButton(Widget& button, TaskObject* task, int targetId
 
 void TaskDialog::onShowBubble(Widget* sender, TouchPhase phase) {
     auto* task = sender->getUserObject<TaskObject>();
+    if (sender->getName() == "Btn_read") require<Widget>("btn_Back_Detail")->setTag(kBackToListTag);
     if (task->getTaskType() == TaskObject::TYPE_COLLECT && isGathered(*task, sender->getTag())) {
         if (m_page != Page::Story) onShowDetail(task, sender->getTag());
     } else if (phase == TouchPhase::Began) {
@@ -81,7 +85,6 @@ void TaskDialog::showTargetBubble(const Widget& button, const TaskObject& task) 
 
 void TaskDialog::onShowDetail(TaskObject* task, int itemId) {
     m_storyTask = task;
-    m_pageBeforeStory = m_page;
     refreshStory(itemId);
     showPage(Page::Story);
 
@@ -103,8 +106,12 @@ void TaskDialog::refreshStory(int itemId) {
     auto* view = require<ScrollView>("scroll_desc");
     Text* story = view->require<Text>("contentText");
     kit::setText(story, localText(item->quest_info));
-    view->setInnerContainerSize({view->getContentSize().width, story->getContentSize().height});
-    story->setPosition(kStoryIndent, view->getInnerContainerSize().height);
+    // The inner area is as tall as the text in whole points, even when that is shorter than the view.
+    const float viewHeight = view->getContentSize().height;
+    const float textHeight = story->getContentSize().height;
+    view->setInnerContainerSize({view->getContentSize().width, textHeight});
+    view->getInnerContainer()->setContentSize({view->getContentSize().width, std::trunc(textHeight)});
+    story->setPosition(kStoryIndent, std::trunc(textHeight - viewHeight) + viewHeight);
     view->scrollToTop();
 }
 
@@ -130,6 +137,8 @@ void TaskDialog::showStoryArrows(bool left, bool right) {
 }
 
 void TaskDialog::backToListDetailDialog() {
-    showPage(m_pageBeforeStory);
+    auto* back = require<Widget>("btn_Back_Detail");
+    showPage(back->getTag() == kBackToListTag ? Page::List : Page::Detail);
+    back->setTag(0);
     CastleUIManager::hideMsgBubbleOn(this);
 }

@@ -115,4 +115,70 @@ TEST(QuestLog, PagesThroughStoriesAndReturnsToWhereItCameFrom) {
     });
 }
 
+// One reward is centred, four sit at the layout's place, and a longer strip stays where the last one was.
+TEST(QuestLog, CentresAShortRewardStripAndLeavesALongOneWhereItStands) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        addQuest(kQuest, 1, "20000_1", "9999_1:10000_1:10001_1:10011_1");
+        addQuest(kQuest + 1, 1, "20000_1", "10000_1");
+        addQuest(kQuest + 2, 1, "20000_1", "9999_1:10000_1:10001_1:10011_1:10012_1");
+        openFromHud(driver, "btn_renwu");
+        auto* strip = Driver::find("TaskDialog")->require<engine::ListView>("equip_list");
+        const auto open = [&](int quest) {
+            for (int row = 0; row < 3; ++row) {
+                if (driver.textOf("lc_task_name#" + std::to_string(row)) != "Quest " + std::to_string(quest)) continue;
+                driver.tap("lc_task_name#" + std::to_string(row));
+                const float x = strip->getPositionX();
+                driver.tap("btn_Back");
+                return x;
+            }
+            ADD_FAILURE() << "no row for quest " << quest;
+            return 0.0f;
+        };
+        const float origin = open(kQuest);
+        const float centred = open(kQuest + 1);
+        const float cell = strip->getItem(0)->getContentSize().width;
+        EXPECT_FLOAT_EQ(centred, origin + (strip->getContentSize().width - cell) / 2);
+        EXPECT_FLOAT_EQ(open(kQuest + 2), centred);
+        EXPECT_EQ(strip->getItemCount(), 5);
+    });
+}
+
+// A story shorter than its view keeps its own height; the row's read button marks the way back to the list.
+TEST(QuestLog, AShortStoryKeepsItsHeightAndGoesBackWhereItWasOpened) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        auto* note = const_cast<baseItemInfo*>(GameData::getItemInfoFromMap(100));
+        ASSERT_TRUE(note);
+        note->quest_info = "A short note.";
+        addQuest(kQuest, 0, "100_1", "10000_1");
+        openFromHud(driver, "btn_renwu");
+        engine::Node* dialog = Driver::find("TaskDialog");
+        driver.tap("main_task_list/lc_task_name#0");
+        driver.tap("Btn_detail_read");
+        auto* view = dialog->require<engine::ScrollView>("scroll_desc");
+        const auto* story = view->require("contentText");
+        auto* back = dialog->require("btn_Back_Detail");
+        const float height = story->getContentSize().height;
+        const float viewHeight = view->getContentSize().height;
+        ASSERT_GT(height, 0);
+        ASSERT_LT(height, viewHeight);
+        EXPECT_EQ(view->getInnerContainerSize().height, static_cast<int>(height));
+        EXPECT_EQ(story->getPosition(),
+                  engine::Vec2(10, static_cast<float>(static_cast<int>(height - viewHeight)) + viewHeight));
+        EXPECT_NE(back->getTag(), 101);
+        driver.tap("btn_Back_Detail");
+        EXPECT_TRUE(Driver::sees("lc_detail_title"));
+
+        TaskManager::getInstance()->loadTaskModel()->getTaskById(kQuest)->setTaskState(TaskObject::STATE_REWARDED);
+        driver.tap("btn_Back");
+        driver.tap("LC_btn_meanLine");
+        driver.tap("main_task_list/Btn_read#0");
+        EXPECT_EQ(back->getTag(), 101);
+        driver.tap("btn_Back_Detail");
+        EXPECT_EQ(back->getTag(), 0);
+        EXPECT_FALSE(Driver::sees("lc_detail_title"));
+    });
+}
+
 }  // namespace
