@@ -199,4 +199,39 @@ TEST(DropItemBox, GivesEachItemOnceByDoubleTapOrWithTheRest) {
     });
 }
 
+// Each page numbers its own eight slots, and the page buttons never turn past either end.
+TEST(DropItemBox, TurnsOnlyBetweenThePagesItHas) {
+    struct Case {
+        int items;
+        std::vector<std::string> taps;
+        int page;
+    };
+    const Case cases[] = {
+        {3, {"Button_1"}, 0},
+        {3, {"Button_2"}, 0},
+        {9, {"Button_1"}, 0},
+        {9, {"Button_2"}, 1},
+        {9, {"Button_2", "Button_2"}, 1},
+        {9, {"Button_2", "Button_1"}, 0},
+    };
+    playGame([&](Driver& driver) {
+        enterCastle(driver);
+        for (const Case& test : cases) {
+            DropItemBox::Items loot;
+            for (int index = 0; index < test.items; ++index) loot.push_back(ItemObject::create(item::kHide, 1));
+            DropItemBox* box = DropItemBox::create(loot);
+            box->placeAtCentre();
+            ui().getMainScene()->addChild(box, zorder::kConfirm);
+            for (const std::string& button : test.taps) driver.tap(button);
+            auto* pages = box->require<engine::PageView>("page_view");
+            EXPECT_EQ(pages->getCurrentPageIndex(), test.page) << test.items << " items, " << test.taps.size();
+            if (test.items > 8) {
+                EXPECT_TRUE(pages->getPage(1)->require("slot_1")->getChildByTag(100));
+            }
+            driver.tap("Button_4");
+            driver.wait(0.5f);
+        }
+    });
+}
+
 }  // namespace

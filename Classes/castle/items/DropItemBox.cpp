@@ -120,7 +120,9 @@ void DropItemBox::getClickedItem(const Touch& touch) {
 
 void DropItemBox::turnPage(int step) {
     CastleUIManager::sharedInstance()->hideItemGODetail();
-    m_pageView->scrollToPage(m_pageView->getCurrentPageIndex() + step);
+    const int target = m_pageView->getCurrentPageIndex() + step;
+    if (m_pageView->getPageCount() > 1 && target >= 0 && target < m_pageView->getPageCount())
+        m_pageView->scrollToPage(target);
 }
 
 void DropItemBox::accountContainer(Items& items) const {
