@@ -187,6 +187,7 @@ void ScrollMapScene::startNewRun() {
 
 void ScrollMapScene::firstLoadDungeon(enumMapMode mode, int lesson) {
     MapManager& map = mapModel();
+    m_isTeamOnMap = false;
     profile().saveGoInstance(true);
     profile().setReviveHeroTime(0);
     profile().setRefreshBlackShopTime(0, enumShopType::BlackMarket);
@@ -231,6 +232,7 @@ void ScrollMapScene::giveDifficultyBlessing() {
 }
 
 void ScrollMapScene::restoreDungeon() {
+    m_isTeamOnMap = true;
     if (!mapModel().isEndless()) mapModel().complementMapNode();
     checkToFloor(mapModel().getSavedFloorKey(), {mapModel().getSavedLayerX(), 0});
     prepareLoadMapNode();

@@ -274,6 +274,8 @@ private:
     bool m_isLeaving = false;
     bool m_isNeedSaveMap = false;
     bool m_isLevelCompleted = false;
+    // Until the party of a new run has come out of the main door, the HUD's torch stands at that door.
+    bool m_isTeamOnMap = false;
     int m_shownLesson = 0;
 
     // Floors

@@ -252,5 +252,8 @@ void ScrollMapScene::tryUpdateLineMap(ScrollMapNode* node) {
 
 void ScrollMapScene::updateHeroMapPos() {
     const RoundActor* leader = getFirstOne(false);
-    if (MapControlDialog* dialog = hud(); dialog && leader) dialog->updateHeroIconPos(leader->getPositionX());
+    MapControlDialog* dialog = hud();
+    if (!dialog || !leader) return;
+    const ScrollMapNode* door = m_isTeamOnMap ? nullptr : mapModel().getMainDoor();
+    dialog->updateHeroIconPos(door ? door->getPositionX() : leader->getPositionX());
 }

@@ -333,6 +333,7 @@ void ScrollMapScene::passThroughGate() {
 }
 
 void ScrollMapScene::finishLeavingGate() {
+    m_isTeamOnMap = true;
     regainControl();
     control().updateLurkStatus();
     checkRoom(false);
