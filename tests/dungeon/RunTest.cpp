@@ -376,6 +376,28 @@ TEST(Run, AChangeOfFloorStacksItsLayersByHowFarItGoes) {
     });
 }
 
+// The HUD's torch stands at the main door while the party comes out of it, and goes with the leader from then on.
+TEST(Run, TheHudsTorchFollowsTheLeaderOnceThePartyIsOut) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        Explorer party(driver);
+        chooseParty(addTestLevel({{"<|main_door|", "||", "||>"}}, Goal::FindExit, 1), 1);
+        Loading::gotoLoadingScene(JUMP_NEW_RUN);
+        driver.waitFor("ScrollMapScene");
+        const auto torchX = [] {
+            const engine::Node* torch = Driver::find("strip")->getChildByTag(102);
+            return torch ? torch->getPositionX() : -1.0f;
+        };
+        const float scale = mapModel().getMapScale();
+        EXPECT_FLOAT_EQ(torchX(), mapModel().getMainDoor()->getPositionX() / scale);
+        const auto idle = [] { return control().getPlayerAction() == PlayerAction::Idle; };
+        driver.waitUntil(idle, "the party to come out of the door");
+        party.walkTowards(mapModel().getMainDoor()->getPositionX() + 600);
+        driver.waitUntil(idle, "the party to stop");
+        EXPECT_FLOAT_EQ(torchX(), Explorer::scene().getFirstOne(false)->getPositionX() / scale);
+    });
+}
+
 TEST(Run, ANewRoomCanSpringAnEvent) {
     playGame([](Driver& driver) {
         enterCastle(driver, 12);
