@@ -109,6 +109,14 @@ TEST(Run, WallsAndLockedDoorsStopThePartyUntilTheLeverIsPulled) {
               });
 }
 
+TEST(Run, ALeverSaysOnWhichFloorItsGateLies) {
+    const Floors floors = {{"<|main_door|up_door", "controller(1)||>"}, {"<||down_door", "control_door(1)||>"}};
+    playLevel(floors, Goal::FindExit, [](Driver&, Explorer& party) {
+        ASSERT_TRUE(party.use(first(NodeType::controller)));
+        EXPECT_TRUE(toasted(mapText("control_door_open_up")));
+    });
+}
+
 TEST(Run, StairsAndPortalsLeadToTheirPartners) {
     const Floors floors = {{"<|main_door|up_door", "portal(1)|barrier|portal(1)", "portal(2)||>"},
                            {"<||down_door", "||>"},
