@@ -60,11 +60,6 @@ void Texture::upload(const Image& image) const {
                  image.pixels.empty() ? nullptr : image.pixels.data());
 }
 
-void Texture::replace(const Image& image) {
-    m_size = Size(image.width, image.height);
-    upload(image);
-}
-
 Texture::~Texture() {
     if (m_handle && Renderer::current()) glDeleteTextures(1, &m_handle);
 }

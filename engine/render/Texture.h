@@ -33,8 +33,6 @@ public:
     bool isWaiting() const { return !m_waitingFor.empty(); }
     void fill(const Image& image);  // the pixels that a waiting texture lacks
     void update(int x, int y, const Image& piece);
-    // Takes the whole picture anew, at its own size.
-    void replace(const Image& image);
 
 private:
     void upload(const Image& image) const;

@@ -26,13 +26,12 @@ namespace {
 constexpr char kFontFolder[] = "fonts/";
 constexpr float kFixedPoint = 64;  // FreeType's unit of length is 1/64 pixel
 constexpr int kPageSide = 1024;
-constexpr int kFirstPageHeight = 128;
 constexpr float kLargestSize = 240;
 // Glyphs are drawn twice as wide as they are shown, so they stay sharp between pixels and keep their true spacing.
 constexpr int kOversampling = 2;
 
-// Pages of glyph pictures, filled shelf by shelf. A page starts low and doubles in height as it fills, so that a screen
-// of few words holds little.
+// Pages of glyph pictures, filled shelf by shelf. A page keeps its size: the labels drawn from it hold their places on
+// it as shares of that size.
 class GlyphAtlas {
 public:
     // Places `image`, of coverage, and says where.
@@ -42,19 +41,8 @@ public:
             m_y += std::exchange(m_shelfHeight, 0);
         }
         if (m_pages.empty() || m_y + image.height > kPageSide) {
-            m_page = Image{kPageSide, kFirstPageHeight};
-            m_page.pixels.assign(static_cast<std::size_t>(kPageSide) * kFirstPageHeight, 0);
-            m_pages.emplace_back(construct<Texture>(m_page, Texture::Format::Coverage));
+            m_pages.emplace_back(construct<Texture>(Image{kPageSide, kPageSide}, Texture::Format::Coverage));
             m_x = m_y = m_shelfHeight = 0;
-        }
-        if (m_y + image.height > m_page.height) {
-            while (m_y + image.height > m_page.height) m_page.height *= 2;
-            m_page.pixels.resize(static_cast<std::size_t>(kPageSide) * m_page.height, 0);
-            m_pages.back()->replace(m_page);
-        }
-        for (int row = 0; row < image.height; ++row) {
-            std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * image.width, image.width,
-                        m_page.pixels.begin() + static_cast<std::ptrdiff_t>(m_y + row) * kPageSide + m_x);
         }
         const Vec2 place{m_x, m_y};
         m_pages.back()->update(m_x, m_y, image);
@@ -65,7 +53,6 @@ public:
 
 private:
     RefVector<Texture> m_pages;
-    Image m_page;  // the coverage of the last page, to take to the card again when it grows
     int m_x = 0, m_y = 0, m_shelfHeight = 0;
 };
 
