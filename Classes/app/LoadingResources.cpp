@@ -191,7 +191,8 @@ void Loading::loadAssets() {
         });
     }
     // The bar moves in whole percents.
-    progressTo(static_cast<float>(m_loadedCount * 100 / m_queue.size()));
+    const std::size_t percent = m_loadedCount * 100 / m_queue.size();
+    progressTo(static_cast<float>(percent));
 }
 
 void Loading::increaseAssetLoadCount() {

@@ -167,7 +167,7 @@ Banner banner(const productInfo& product) {
 
 // Only the offers whose help names a level are formatted; any other help is shown as written.
 std::string help(const productInfo& product) {
-    const std::string text = optionalText(product.local_btn_info);
+    std::string text = optionalText(product.local_btn_info);
     const int level = giftLevel();
     const std::string& id = product.productID;
     if (id == product_id::kDiamond90) return formatText(text, level);

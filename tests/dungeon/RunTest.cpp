@@ -644,8 +644,8 @@ TEST(Run, AFallenPartyIsRevivedForGemsAndFightsOn) {
         const Node* amount = price->getChildren().at(1);
         EXPECT_EQ(screen::textOf(*amount), std::to_string(kPartySize * PlayerManager::getMapReviveGem(1, 0)));
         EXPECT_FLOAT_EQ(gem->getBoundingBox().size.width, 50);
-        EXPECT_EQ(gem->getPositionX(),
-                  static_cast<float>(-((static_cast<int>(amount->getContentSize().width) + 66) / 2)));
+        const int halfPrice = (static_cast<int>(amount->getContentSize().width) + 66) / 2;
+        EXPECT_EQ(gem->getPositionX(), static_cast<float>(-halfPrice));
         EXPECT_EQ(amount->getPositionX() - gem->getPositionX(), 66);
         for (const Node* part : {gem, amount}) {
             EXPECT_EQ(part->getAnchorPoint(), anchor::kLeft);

@@ -13,7 +13,7 @@ constexpr float kLongestClimb = 30;
 
 // A started half day counts as a whole one.
 int roundedDays(float days) {
-    return static_cast<int>(days + 0.5f);
+    return static_cast<int>(std::trunc(days + 0.5f));
 }
 
 }  // namespace
