@@ -29,6 +29,17 @@ protected:
         return std::system(("sqlcipher -bail " + m_db.getDBFilePath() + " <" + script + " >/dev/null 2>&1").c_str()) ==
                0;
     }
+    // The bytes of a closed save holding `heroes` heroes.
+    std::string closedSaveWithHeroes(int heroes) {
+        HeroData* hero = HeroData::create(10000, 3);
+        for (int id = 1; id <= heroes; ++id) {
+            hero->setGlobalId(id);
+            EXPECT_TRUE(HeroDAO::insertHero(hero, false, ""));
+        }
+        m_db.closeDB();
+        return *files::read(m_db.getDBFilePath());
+    }
+
     void reopenWith(std::string_view bytes) {
         m_db.closeDB();
         m_dataDir.write(save_file::kMain, bytes);
@@ -100,13 +111,7 @@ TEST_F(Save, AnUnencipheredFileIsEncipheredInPlace) {
 
 // A damaged page may be one that no query of the title reads, so it would show later as a roster or lessons gone.
 TEST_F(Save, AFileWithAnyDamagedPageIsLeftClosedAndUntouched) {
-    HeroData* hero = HeroData::create(10000, 3);
-    for (int id = 1; id <= 40; ++id) {
-        hero->setGlobalId(id);
-        ASSERT_TRUE(HeroDAO::insertHero(hero, false, ""));
-    }
-    m_db.closeDB();
-    const std::string sound = *files::read(m_db.getDBFilePath());
+    const std::string sound = closedSaveWithHeroes(40);
     const std::size_t pageSize = 1024;
     ASSERT_GT(sound.size() / pageSize, 8u);
     for (std::size_t page = 0; page < sound.size() / pageSize; ++page) {
@@ -124,13 +129,7 @@ TEST_F(Save, AFileWithAnyDamagedPageIsLeftClosedAndUntouched) {
 // The start opens and keys the save on another thread while the window opens; openSave still runs every check, and
 // takes that connection only for the very file that it would open itself.
 TEST_F(Save, ASaveOpenedAheadIsCheckedAsAnyOtherAndOnlyTakenForItsOwnFile) {
-    HeroData* hero = HeroData::create(10000, 3);
-    for (int id = 1; id <= 10; ++id) {
-        hero->setGlobalId(id);
-        ASSERT_TRUE(HeroDAO::insertHero(hero, false, ""));
-    }
-    m_db.closeDB();
-    const std::string sound = *files::read(m_db.getDBFilePath());
+    const std::string sound = closedSaveWithHeroes(10);
     struct Case {
         const char* name;
         std::optional<std::string> bytes;  // none: no file
