@@ -48,6 +48,46 @@ const Counter& counterOf(enumShopType type) {
     return kCounters[static_cast<int>(type)];
 }
 
+// The counters' prices: an icon `side` wide and its number `gap` to the right of the icon's left edge, the pair
+// centred on the tag's origin.
+struct PriceStyle {
+    float side;
+    int gap;
+    std::string font;
+    int fontSize;
+};
+
+PriceStyle termsStyle() {
+    return {26, 34, "res/fonts/King_Arthur_Legend.ttf", 18};
+}
+
+PriceStyle goodsStyle() {
+    return {30, 40, strings().getFontName(), 20};
+}
+
+Node* priceTag(const char* icon, int amount, const PriceStyle& style) {
+    Label* number = Label::create(formatText("%d", amount), style.font, static_cast<float>(style.fontSize));
+    number->setTextColor(kit::kTitleColor);
+    number->setAnchorPoint(anchor::kLeft);
+    Sprite* picture = kit::sprite(icon);
+    picture->setScale(style.side / picture->getContentSize().width);
+    picture->setAnchorPoint(anchor::kLeft);
+    const int left = -(static_cast<int>(number->getContentSize().width) + style.gap) / 2;
+    picture->setPosition(static_cast<float>(left), 0);
+    number->setPosition(static_cast<float>(left + style.gap), 0);
+    Node* tag = Node::create();
+    tag->addChild(picture);
+    tag->addChild(number);
+    return tag;
+}
+
+// Into the "price_loc" below `parent`.
+void showTerms(Node* parent, const char* icon, int amount) {
+    Node* place = parent->require("price_loc");
+    place->removeAllChildren();
+    place->addChild(priceTag(icon, amount, termsStyle()));
+}
+
 int gamblePrice() {
     enumResourceType currency{};
     return profile().getGamblePrice(currency);
@@ -161,7 +201,7 @@ void ShopDialog::drawGoods(ItemObject& item, Vec2 centre) {
     const int gems = piece ? profile().getBlackMarketDiamond(item.getUnitID()) : item.getDiamondPrice();
     if (gems > 0) {
         const Vec2 below{0, picture->getContentSize().height / 2 + 20};
-        Node* price = kit::priceTag({enumResourceType::Gem, gems}, 20);
+        Node* price = priceTag("gem_icon.png", gems, goodsStyle());
         price->setAnchorPoint(anchor::kBottom);
         place(price, centre - below, kLabelZOrder);
     }
@@ -195,8 +235,8 @@ void ShopDialog::checkIsItemSellOut() {
 }
 
 void ShopDialog::updateRefreshBtn() {
-    showPrice(m_refreshButton,
-              {enumResourceType::Gem, getRefreshPrice(m_shopType, profile().getRefreshBlackShopTime(m_shopType))});
+    showTerms(m_refreshButton, "gem_icon.png",
+              getRefreshPrice(m_shopType, profile().getRefreshBlackShopTime(m_shopType)));
 }
 
 void ShopDialog::onRefreshClicked() {
@@ -222,7 +262,7 @@ void ShopDialog::onRefreshClicked() {
 
 void ShopDialog::refreshGamleInfo() {
     Node* terms = require("Panel_dubo");
-    showPrice(terms, {enumResourceType::Gold, gamblePrice()});
+    showTerms(terms, "gold_icon.png", gamblePrice());
 
     std::vector<std::string> lines;
     for (int quality = IQGodlike; quality >= IQUncommon; --quality) {

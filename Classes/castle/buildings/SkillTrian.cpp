@@ -1,6 +1,7 @@
 #include "castle/buildings/SkillTrian.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/skill/SkillData.h"
 #include "battle/view/ActionCreator.h"
@@ -60,6 +61,30 @@ void showCosts(const Node* panel, bool needs, bool atMaximum) {
 std::string bookName(int bookId) {
     const baseItemInfo* book = GameData::getItemInfoFromMap(bookId);
     return book ? strings().getStringURI(book->local_name) : "";
+}
+
+// A widget without a width of its own is as wide as its widest child.
+float boxWidth(const Node& node) {
+    float width = node.getBoundingBox().size.width;
+    if (width > 0) return width;
+    for (const Node* child : node.getChildren()) width = std::max(width, child->getBoundingBox().size.width);
+    return width;
+}
+
+// The book count starts 5 points after a name that would run into it, and otherwise lines up with the price.
+void placeBookCount(const Node& panel) {
+    const Node* name = panel.find("lc_txt_book_name");
+    Node* count = panel.find("txt_book_need");
+    const Node* price = panel.find("priceNum");
+    if (!name || !count) return;
+    const float nameEnd = name->getPositionX() + name->getContentSize().width + 5;
+    if (nameEnd > count->getPositionX()) {
+        const float nameRight =
+            std::trunc((1 - name->getAnchorPoint().x) * boxWidth(*name) + std::trunc(name->getPositionX()));
+        count->setPositionX(std::trunc(count->getAnchorPoint().x * boxWidth(*count) + nameRight + 5));
+    } else if (count->getPositionX() != nameEnd && price) {
+        count->setPositionX(price->getPositionX());
+    }
 }
 
 Text* createLine(const std::string& words, Color color) {
@@ -180,7 +205,7 @@ void SkillTrian::loadSkillList() {
         const SkillData* skill = skillIn(slot);
         if (!skill) continue;
         addCentred(holder, kit::sprite(skill->getConfig()->btnIcon), 1, kIconTag);
-        Label* level = kit::outlinedLabel(formatText("Lv %d", skill->getSkillLevel()), 18);
+        Label* level = kit::label(formatText("Lv %d", skill->getSkillLevel()), 18);
         level->setPosition(holder->getContentSize().width / 2, -10);
         holder->addChild(level, 1, kLevelTag);
     }
@@ -218,6 +243,7 @@ void SkillTrian::writeCosts(Node* panel, const SkillData& skill) const {
 
     kit::setText(panel->find("lc_txt_book_name"), bookName(cost.bookId));
     showCosts(panel, !skill.isReachMax(), skill.isReachMax());
+    placeBookCount(*panel);
     // A red figure dims the button; pressing it still says what is missing.
     if (auto* train = dynamic_cast<Button*>(panel->find("Button_upgrade")))
         train->setBright(goldMet && booksMet && levelMet && !skill.isReachMax());
@@ -265,13 +291,15 @@ void SkillTrian::showSkillMsg(SkillData& skill) {
         spare -= text->getContentSize().height;
     }
 
-    // A long description closes up to stay inside the column.
+    // Each line hangs below the last thing drawn, in whole points: after an increase that is its arrow, which stands a
+    // little higher than its line. A long description closes up to stay inside the column.
     const float gap = std::min(kLineGap, spare / static_cast<float>(lines.size() + 1));
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        y -= texts[index]->getContentSize().height + gap;
-        texts[index]->setPosition(left, y);
+        const float top = std::trunc(index == 0 ? y : column->getChildren().back()->getPositionY());
+        const float lineY = top - texts[index]->getContentSize().height - gap;
+        texts[index]->setPosition(left, lineY);
         column->addChild(texts[index]);
-        if (!lines[index].increase.empty()) addRightNumAndArrow(lines[index].increase, {lastX - 10, y}, column);
+        if (!lines[index].increase.empty()) addRightNumAndArrow(lines[index].increase, {lastX - 10, lineY}, column);
     }
 }
 

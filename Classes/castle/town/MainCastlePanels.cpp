@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "app/CSBCreator.h"
 #include "castle/Services.h"
 #include "castle/town/HubWidgets.h"
@@ -23,6 +25,16 @@ constexpr Color kNextLevelColor{150, 150, 150};
 constexpr Size kSequelSize{64, 64};
 constexpr float kSequelGap = 20;
 
+// A node without a width of its own takes the size of its widest child.
+Size sizeOf(const Node& node) {
+    Size size = node.getBoundingBox().size;
+    if (size.width > 0) return size;
+    for (const Node* child : node.getChildren()) {
+        if (child->getBoundingBox().size.width > size.width) size = child->getBoundingBox().size;
+    }
+    return size;
+}
+
 }  // namespace
 
 void MainCastle::refreshCalendar() {
@@ -43,9 +55,12 @@ void MainCastle::createSequelPanel() {
     if (!banner) return;
     const Node* above = require(kDiscoveryPanel);
     banner->setContentSize(kSequelSize);
-    banner->setAnchorPoint(anchor::kTop);
-    banner->setPosition(above->getPositionX(), above->getBoundingBox().minY() - kSequelGap);
     getRoot()->addChild(banner, above->getLocalZOrder(), kSequelPanel);
+    // The gap is kept in whole points from the discovery panel's lower edge, whatever the two anchors are.
+    const float lowerEdge =
+        std::trunc(std::trunc(above->getPositionY()) - sizeOf(*above).height * above->getAnchorPoint().y);
+    const float bannerBelow = sizeOf(*banner).height * (1 - banner->getAnchorPoint().y);
+    banner->setPosition(above->getPositionX(), std::trunc(lowerEdge - kSequelGap - bannerBelow));
 }
 
 void MainCastle::fitPanelsToSafeArea() {

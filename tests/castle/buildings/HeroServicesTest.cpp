@@ -245,6 +245,51 @@ TEST(TrainingGround, NamesWhatIsMissingThenTakesBooksFromBagAndWarehouse) {
     });
 }
 
+TEST(TrainingGround, PutsLevelsBookCountAndDescriptionLinesWhereTheyBelong) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        hero(0).getSkills().at(0)->setLevel(3);
+        openBuilding(driver, building::kTraining, "SkillTrian");
+        tapHead(driver, 0);
+        for (int slot = 1; slot <= 4; ++slot) {
+            const Node* holder = Driver::find(formatText("Sprite_3_%d", slot));
+            ASSERT_NE(holder, nullptr);
+            const auto* level = dynamic_cast<const Label*>(holder->getChildByTag(2));
+            ASSERT_NE(level, nullptr) << slot;
+            EXPECT_EQ(level->getPosition(), Vec2(holder->getContentSize().width / 2, -10)) << slot;
+            EXPECT_EQ(std::tuple(level->getLocalZOrder(), level->getFontSize(), level->getStyle().outline),
+                      std::tuple(1, 18.0f, 0.0f))
+                << slot;
+        }
+
+        // Each line hangs 18 points below the last thing drawn, its increase's arrow included.
+        const Node* column = Driver::find("bg_0");
+        const Node* previous = nullptr;
+        int increases = 0;
+        for (const Node* child : column->getChildren()) {
+            const auto* line = dynamic_cast<const Text*>(child);
+            if (line && line->getTextColor() != Color(0, 255, 0)) {
+                const float top =
+                    std::trunc(previous ? previous->getPositionY() : column->getContentSize().height - 20);
+                EXPECT_EQ(line->getPositionY(), top - line->getContentSize().height - 18) << line->getString();
+            }
+            increases += dynamic_cast<const Sprite*>(child) ? 1 : 0;
+            previous = child;
+        }
+        EXPECT_GT(increases, 0);
+
+        // A book name that would run into its count pushes the count to 5 points after it.
+        auto* name = Driver::find<Text>("lc_txt_book_name");
+        name->setFontSize(90);
+        driver.tap("Sprite_3_1");
+        const Node* count = Driver::find("txt_book_need");
+        const float nameRight = std::trunc(name->getBoundingBox().size.width * (1 - name->getAnchorPoint().x) +
+                                           std::trunc(name->getPositionX()));
+        EXPECT_EQ(count->getPositionX(),
+                  std::trunc(count->getAnchorPoint().x * count->getBoundingBox().size.width + nameRight + 5));
+    });
+}
+
 TEST(Graveyard, ADeleteQuestionTappedAwayLeavesTheShownHeroToBeRevived) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);

@@ -108,6 +108,67 @@ TEST(Shop, MarksEachGoodsCountOrLevelBelowRightOfItsPicture) {
     });
 }
 
+struct PriceLook {
+    float side;
+    int gap;
+    std::string font;
+    float fontSize;
+};
+
+// The icon and the number of a counter's price, centred on the tag's origin as a pair.
+void expectPriceTag(const Node* tag, const PriceLook& look) {
+    ASSERT_NE(tag, nullptr);
+    ASSERT_EQ(tag->getChildren().size(), 2U);
+    const auto* icon = dynamic_cast<const Sprite*>(tag->getChildren()[0].get());
+    const auto* number = dynamic_cast<const Label*>(tag->getChildren()[1].get());
+    ASSERT_TRUE(icon && number);
+    const int left = -(static_cast<int>(number->getContentSize().width) + look.gap) / 2;
+    EXPECT_FLOAT_EQ(icon->getBoundingBox().size.width, look.side);
+    EXPECT_EQ(icon->getAnchorPoint(), anchor::kLeft);
+    EXPECT_EQ(icon->getPosition(), Vec2(static_cast<float>(left), 0));
+    EXPECT_EQ(number->getAnchorPoint(), anchor::kLeft);
+    EXPECT_EQ(number->getPosition(), Vec2(static_cast<float>(left + look.gap), 0));
+    EXPECT_EQ(number->getTextColor(), Color(232, 210, 156));
+    EXPECT_EQ(std::tuple(number->getFontName(), number->getFontSize(), number->getStyle().outline),
+              std::tuple(look.font, look.fontSize, 0.0f));
+}
+
+TEST(Shop, DrawsEachPriceAsAnIconAndANumberCentredTogether) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        const PriceLook terms{26, 34, "res/fonts/King_Arthur_Legend.ttf", 18};
+        openBuilding(driver, building::kGamble, "ShopDialog");
+        for (const char* place : {"ShopDialog/Button_refresh/price_loc", "ShopDialog/Panel_dubo/price_loc"}) {
+            const Node* holder = Driver::find(place);
+            ASSERT_NE(holder, nullptr) << place;
+            ASSERT_EQ(holder->getChildren().size(), 1U) << place;
+            expectPriceTag(holder->getChildren()[0], terms);
+        }
+        leaveBuilding(driver, "ShopDialog");
+
+        profile().refreshBlackItem(profile().getDiscoveryLv());
+        const ItemList& market = profile().getShopItems(enumShopType::BlackMarket);
+        const auto piece = std::ranges::find_if(market, [](const ItemObject* good) { return good->isEquipment(); });
+        ASSERT_NE(piece, market.end());
+        profile().saveShopItemInfo2DB(enumShopType::BlackMarket, formatText("%d_50:", (*piece)->getUnitID()));
+        profile().loadBlackItems();
+        ui().showShopUI(zorder::kBuilding, enumShopType::BlackMarket);
+        ASSERT_TRUE(driver.waitFor("ShopDialog/goods_1"));
+        int priced = 0;
+        for (int index = 1; const Node* picture = Driver::find(formatText("ShopDialog/goods_%d", index)); ++index) {
+            const Vec2 below = picture->getPosition() - Vec2(0, picture->getContentSize().height / 2 + 20);
+            for (const Node* node : picture->getParent()->getChildren()) {
+                if (node->getPosition() != below || node->getChildren().size() != 2) continue;
+                EXPECT_EQ(node->getLocalZOrder(), 3);
+                EXPECT_EQ(node->getAnchorPoint(), anchor::kBottom);
+                expectPriceTag(node, {30, 40, strings().getFontName(), 20});
+                ++priced;
+            }
+        }
+        EXPECT_GT(priced, 0);
+    });
+}
+
 TEST(Gambler, ChargesTheQuotedPriceOnlyWhenTheBundleIsHandedOver) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);

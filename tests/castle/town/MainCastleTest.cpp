@@ -1,3 +1,4 @@
+#include "app/CSBCreator.h"
 #include "app/Messages.h"
 #include "castle/town/MainCastle.h"
 #include "config/ids/Items.h"
@@ -124,6 +125,16 @@ TEST(MainCastle, TellsHowAShareWent) {
 TEST(MainCastle, TheSequelsBannerPaysOnceAndGoes) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown + 1);
+        const Node* banner = Driver::find("sequel_pannel");
+        const Node* above = Driver::find("discovery_panel");
+        ASSERT_TRUE(banner && above);
+        EXPECT_EQ(banner->getParent(), above->getParent());
+        EXPECT_EQ(banner->getLocalZOrder(), above->getLocalZOrder());
+        const float lowerEdge = std::trunc(std::trunc(above->getPositionY()) -
+                                           above->getBoundingBox().size.height * above->getAnchorPoint().y);
+        const float bannerBelow = banner->getBoundingBox().size.height * (1 - banner->getAnchorPoint().y);
+        EXPECT_EQ(banner->getPosition(), Vec2(above->getPositionX(), std::trunc(lowerEdge - 20 - bannerBelow)));
+        EXPECT_EQ(banner->getAnchorPoint(), CSBCreator::create("sequel_panel.csb")->getAnchorPoint());
         const int purse = gems();
         driver.tap("sequel_pannel");
         driver.wait(1);  // the host reports the return from the store by itself
