@@ -204,8 +204,8 @@ void MainCastle::onEnterTransitionDidFinish() {
 
 void MainCastle::secondPhaseInit(float /*dt*/) {
     ui().showBottomInfo(true);
-    // Below the buildings' dialogs, which have a close button of their own in the same corner.
-    hub::addBackButton(this, zorder::kBuilding - 1, [this] { onCastleCloseBtnClicked(); });
+    // At the buildings' own z-order: a dialog, added later, still covers it with its own close button.
+    hub::addBackButton(this, zorder::kBuilding, [this] { onCastleCloseBtnClicked(); });
     m_startButton = hub::addBottomButton(this, kit::uiText("btn_goInstance"), [this] { onStartBtnClicked(); });
     showVersionNotice();
     NetworkManager::sharedInstance()->tryMakeupLoss();

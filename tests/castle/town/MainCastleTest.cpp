@@ -49,6 +49,21 @@ TEST(MainCastle, NamesTheLevelOfALockedBuildingAndTheHeroesThatAreMissing) {
     });
 }
 
+TEST(MainCastle, ItsCloseButtonStandsWithTheBuildingsAndADialogCoversIt) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        const Node* close = Driver::find("MainCastle/btnClose");
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->getLocalZOrder(), 1100);
+        EXPECT_EQ(close->getAnchorPoint(), Vec2(0, 1));
+        EXPECT_EQ(close->getPosition(), Vec2(20, winSize().height - 20));
+        openBuilding(driver, building::kInn, "InnDialog");
+        driver.tap("InnDialog/btnClose");
+        driver.waitGone("InnDialog");
+        EXPECT_TRUE(Driver::sees("MainCastle")) << "the inn's own button was pressed, not the town's";
+    });
+}
+
 TEST(MainCastle, GrantsEachQueuedGiftOnceAndSkipsWhatDoesNotExist) {
     playGame([](Driver& driver) {
         enterCastle(driver);
