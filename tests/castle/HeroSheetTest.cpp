@@ -81,6 +81,35 @@ TEST(HeroSheet, ComparesSwapsAndKeepsEquipment) {
     });
 }
 
+TEST(HeroSheet, NamesATraitAt24PointsAndRaisesItsBubbleAboveThePress) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        HeroData& hero = *PlayerManager::sharedInstance()->getRoster().front();
+        hero.addCharactorById(101);
+        openFromHud(driver, "btn_juese");
+        driver.tap("head_0");
+        auto* traits = Driver::find<engine::ListView>("HeroDetailDialog/charactor_panel");
+        ASSERT_NE(traits, nullptr);
+        ASSERT_GT(traits->getItemCount(), 0);
+        engine::Widget* item = traits->getItem(0);
+        const auto* name = dynamic_cast<const engine::Label*>(item->getChildByTag(1));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::tuple(name->getLocalZOrder(), name->getFontSize()), std::tuple(1, 24.0f));
+
+        const engine::Vec2 press = item->getWorldBox().center();
+        engine::input().beginTouch(press);
+        driver.wait(0.1f);
+        engine::Node* scene = CastleUIManager::sharedInstance()->getMainScene();
+        const engine::Node* bubble = scene->getChildByTag(tag::kBubble);
+        ASSERT_NE(bubble, nullptr);
+        const engine::Vec2 right = item->convertToWorldSpace(item->getContentSize().at(engine::anchor::kRight));
+        const float pressY = scene->convertToNodeSpace(right + engine::Vec2(0, 20)).y;
+        EXPECT_EQ(bubble->getAnchorPoint(), engine::anchor::kCenter);
+        EXPECT_FLOAT_EQ(bubble->getPositionY(), pressY + bubble->getContentSize().height / 2 + 60);
+        engine::input().endTouch(press);
+    });
+}
+
 TEST(HeroSheet, PutsAPieceDownFromItsWearerAfterTheSheetHasGone) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {

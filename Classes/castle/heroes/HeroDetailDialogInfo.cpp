@@ -24,6 +24,7 @@ constexpr int kFigureTag = 1012;
 constexpr float kFigureScale = 0.4f;
 constexpr float kLowHealth = 0.2f;
 constexpr int kTooManyAilments = 5;
+constexpr float kBubbleLift = 60;
 
 float maxHpOf(const HeroData& hero) {
     return hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Current);
@@ -188,7 +189,7 @@ void HeroDetailDialog::showBuffMsg(ListView* list, ListEvent event) {
     if (!bubble) return;
     const Size size = bubble->getContentSize();
     bubble->setAnchorPoint(anchor::kCenter);
-    bubble->setPositionY(bubble->getPositionY() + size.height / 2);
+    bubble->setPositionY(bubble->getPositionY() + size.height / 2 + kBubbleLift);
     CastleUIManager::correctBoxOverDevice(bubble, size.width, size.height);
 }
 

@@ -38,7 +38,8 @@ constexpr StatRow kStatRows[] = {
 
 constexpr float kArrowOffset = 70;
 constexpr int kFigureZOrder = 10;
-constexpr int kTraitFontSize = 22;
+constexpr int kTraitFontSize = 24;
+constexpr int kTraitNameTag = 1;
 constexpr float kTraitHeight = 30;
 constexpr float kTraitPadding = 10;
 
@@ -96,13 +97,14 @@ void watchList(ListView& list, ListView::Handler onItem, ListView::Handler onMov
 Widget* makeTraitItem(CharactorData* trait, Color color) {
     // Each on a plate of its own, or names of several words would run into each other.
     Label* name = kit::label(trait->getNameStr(), kTraitFontSize, color);
-    const Size size{name->getContentSize().width + 2 * kTraitPadding, kTraitHeight};
+    const Size size{name->getContentSize().width + 2 * kTraitPadding,
+                    std::max(kTraitHeight, name->getContentSize().height)};
     NineSlice* plate = NineSlice::create("trait_plate.png", size);
     plate->setPosition(size.center());
     name->setPosition(size.center());
     Panel* item = Panel::create(size);
     item->addChild(plate);
-    item->addChild(name);
+    item->addChild(name, 1, kTraitNameTag);
     item->setUserObject(trait);
     item->setTouchEnabled(true);
     item->setSwallowTouches(false);
