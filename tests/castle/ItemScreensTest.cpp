@@ -11,6 +11,7 @@
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
+#include "ui/DynamicExpandBox.h"
 
 using namespace play;
 
@@ -70,6 +71,35 @@ TEST(ItemBox, AsksBeforeSellingALegend) {
             EXPECT_EQ(countOf(legend), left);
             EXPECT_FALSE(Driver::sees("ItemBox") || Driver::sees("YesNoDialog"));
         }
+    });
+}
+
+TEST(ItemBox, StacksItsButtonsFromTheBottomInTheirOwnLook) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kShopsOpen);
+        give(item::kGiftPack);
+        ui().showWarehouse();
+        driver.wait(1);
+        tapItem(driver, item::kGiftPack);
+        const auto* box = Driver::find<DynamicExpandBox>("ItemBox");
+        ASSERT_NE(box, nullptr);
+        std::vector<const engine::Button*> buttons;
+        for (const engine::Node* child : box->getChildren()) {
+            if (const auto* button = dynamic_cast<const engine::Button*>(child)) buttons.push_back(button);
+        }
+        ASSERT_EQ(buttons.size(), 2U);
+        std::ranges::sort(buttons, {}, [](const engine::Button* button) { return button->getPositionY(); });
+        float y = 20;
+        for (const engine::Button* button : buttons) {
+            const engine::Size size = button->getContentSize();
+            EXPECT_EQ(button->getPosition(), engine::Vec2((box->getcurWidth() - size.width) * 0.5f + 20, y));
+            const engine::Label& title = *button->getTitleLabel();
+            EXPECT_EQ(
+                std::tuple(title.getFontName(), title.getFontSize(), title.getTextColor(), title.getStyle().outline),
+                std::tuple(std::string("Helvetica"), 24.0f, engine::colors::kWhite, 1.0f));
+            y = std::trunc(y + size.height) + 20;
+        }
+        EXPECT_EQ(buttons.back()->getName(), "open") << "the first of the table stands on top";
     });
 }
 

@@ -1,9 +1,11 @@
 #include "castle/items/ItemBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ranges>
 
 #include "config/ConfigManager.h"
+#include "config/StringManager.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
 #include "ui/CastleUIManager.h"
@@ -70,8 +72,10 @@ Button* ItemBox::makeButton(int button, const std::string& captionKey) {
     widget->setSliced(true);
     widget->setAnchorPoint(anchor::kBottomLeft);
     widget->setTitleFontSize(kLineSize);
+    widget->setTitleColor(colors::kWhite);
     widget->setTitleOutline(colors::kBlack, 1);
-    kit::setText(widget, ConfigManager::sharedInstance()->getBagInfo(captionKey));
+    widget->setTitleText(ConfigManager::sharedInstance()->getBagInfo(captionKey));
+    widget->setTitleFontName(StringManager::kSystemFont);
     widget->onClick([this, button] { onButtonClicked(button); });
     return widget;
 }
@@ -82,7 +86,7 @@ void ItemBox::show() {
     for (Node* button : m_extraNodes | std::views::reverse) {
         button->setPosition((getcurWidth() - button->getContentSize().width) / 2 + kMargin, y);
         addChild(button);
-        y += button->getContentSize().height + kMargin;
+        y = std::trunc(y + button->getContentSize().height) + kMargin;
     }
     fitToScreen();
 }
