@@ -1,5 +1,6 @@
 #include "battle/skill/SkillData.h"
 #include "castle/heroes/SheetParts.h"
+#include "castle/heroes/SkillBox.h"
 #include "castle/heroes/SkillText.h"
 #include "castle/heroes/StanceDiagram.h"
 #include "castle/items/ExpBooks.h"
@@ -100,6 +101,31 @@ TEST_F(SkillWords, TheStanceKeepsTheTwoBestPlacesAndTheFirstTarget) {
     back.addSlot(*wide, true);
     EXPECT_EQ(back.launchCounts(), (StanceDiagram::Counts{0, 1, 1, 0}));
     EXPECT_EQ(back.targetCounts(), (StanceDiagram::Counts{0, 1, 1, 0}));
+}
+
+TEST_F(SkillWords, TheTrainingGroundJoinsEveryTargetButTheFrontOneAndTheSkillBoxOnlyNeighbours) {
+    SkillData* sweep = skillOf({.launch_slot = "0", .target_slot = "0"});
+    sweep->setTargetType(enumTargetType::AllEnemies);
+    sweep->targetSlot = {0, 2, 3};
+    const auto joinsIn = [](const engine::Node* diagram) {
+        std::vector<float> joins;
+        for (const engine::Node* child : diagram->getChildren()) {
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+            if (sprite && sprite->getSpriteFrame() == engine::frames().find("zhanwei_xiao6.png"))
+                joins.push_back(sprite->getPositionX());
+        }
+        return joins;
+    };
+    const engine::RefPtr<SkillBox> box = SkillBox::create();
+    box->loadSkillInfo(sweep);
+    const auto diagram = std::ranges::find_if(
+        box->getChildren(), [](const engine::Node* child) { return child->getContentSize() == engine::Size(300, 35); });
+    const engine::Node* ownDiagram = diagram == box->getChildren().end() ? nullptr : diagram->get();
+    const engine::Node* training = SkillBox::getLanchSlotUI(sweep);
+    ASSERT_TRUE(ownDiagram && training);
+    EXPECT_EQ(joinsIn(ownDiagram).size(), 1U);
+    EXPECT_EQ(joinsIn(training).size(), 2U);
+    EXPECT_EQ(training->getAnchorPoint(), engine::anchor::kBottom);
 }
 
 }  // namespace

@@ -35,8 +35,12 @@ void addMark(Node& diagram, const char* picture, float x) {
     diagram.addChild(mark);
 }
 
+// How a blow that reaches several enemies is drawn: the skill box joins two neighbouring targets, the training
+// ground marks every target but the front one as joined to the slot before it.
+enum class Joins { Neighbours, AllButFront };
+
 // Like the battle line, both sides have their front slot towards the middle.
-Node* makeDiagram(const SkillData& skill) {
+Node* makeDiagram(const SkillData& skill, Joins joins) {
     Node* diagram = Node::create();
     diagram->setContentSize(kDiagramSize);
     const float standX = addCaption(*diagram, "text_stand", 0);
@@ -53,7 +57,8 @@ Node* makeDiagram(const SkillData& skill) {
         const bool isAimedAt = contains(skill.targetSlot, slot);
         const float x = aimX + kSlotStep * slot;
         addMark(*diagram, isAimedAt ? "zhanwei_xiao4.png" : "zhanwei_xiao3.png", x);
-        if (hitsAll && isAimedAt && contains(skill.targetSlot, slot - 1)) {
+        const bool joined = joins == Joins::AllButFront ? slot > 0 : contains(skill.targetSlot, slot - 1);
+        if (hitsAll && isAimedAt && joined) {
             addMark(*diagram, "zhanwei_xiao6.png", x - kSlotStep / 2);
         }
     }
@@ -123,12 +128,12 @@ Size SkillBox::getCustomZoneHeight(const std::string& zone) {
 }
 
 Node* SkillBox::getCustomNode(const std::string& zone) {
-    return zone == kDiagramZone ? getLanchSlotUI(m_skill) : nullptr;
+    return zone == kDiagramZone && m_skill ? makeDiagram(*m_skill, Joins::Neighbours) : nullptr;
 }
 
 Node* SkillBox::getLanchSlotUI(const SkillData* skill) {
     if (!skill) return nullptr;
-    Node* diagram = makeDiagram(*skill);
+    Node* diagram = makeDiagram(*skill, Joins::AllButFront);
     diagram->setAnchorPoint(anchor::kBottom);
     return diagram;
 }
