@@ -110,6 +110,27 @@ TEST(HeroSheet, NamesATraitAt24PointsAndRaisesItsBubbleAboveThePress) {
     });
 }
 
+TEST(HeadList, BadgesAHeroInATeamAtTheHeadsTopLeftWithAPlainNumber) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        PlayerManager::sharedInstance()->getRoster().front()->setTeamNumber(3);
+        openFromHud(driver, "btn_juese");
+        const engine::Node* head = Driver::find("HeadListLayer/head_0/Image_head");
+        ASSERT_NE(head, nullptr);
+        const engine::Node* badge = head->getChildByTag(102);
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->getAnchorPoint(), engine::anchor::kTopLeft);
+        EXPECT_EQ(badge->getPosition(), engine::Vec2(0, head->getContentSize().height));
+        EXPECT_EQ(badge->getLocalZOrder(), 3);
+        ASSERT_EQ(badge->getChildren().size(), 1U);
+        const auto* number = dynamic_cast<const engine::Label*>(badge->getChildren()[0].get());
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->getString(), "3");
+        EXPECT_EQ(number->getPosition(), badge->getContentSize().center() + engine::Vec2(0, 2));
+        EXPECT_EQ(std::tuple(number->getFontSize(), number->getStyle().outline), std::tuple(24.0f, 0.0f));
+    });
+}
+
 TEST(HeroSheet, PutsAPieceDownFromItsWearerAfterTheSheetHasGone) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {

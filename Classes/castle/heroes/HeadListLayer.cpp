@@ -1,5 +1,7 @@
 #include "castle/heroes/HeadListLayer.h"
 
+#include <cmath>
+
 #include "app/Messages.h"
 #include "battle/view/ActionCreator.h"
 #include "castle/heroes/HeroDetailDialog.h"
@@ -41,7 +43,7 @@ Sprite* addMark(Node& head, const char* picture, int zOrder, int markTag) {
 
 void addTeamBadge(Node& head, int team) {
     Sprite* badge = kit::sprite(formatText("biandui_%d.png", team));
-    Label* number = kit::outlinedLabel(std::to_string(team), 24);
+    Label* number = kit::label(std::to_string(team), 24);
     number->setPosition(badge->getContentSize().center() + Vec2(0, 2));
     badge->addChild(number);
     badge->setAnchorPoint(anchor::kTopLeft);
@@ -255,7 +257,7 @@ void HeadListLayer::onModalTouched() {
 void HeadListLayer::moveIn(bool animated) {
     if (std::exchange(m_isMoveIn, true)) return;
     setVisible(true);
-    setPosition(winSize().width, (winSize().height + kBottomBarHeight) / 2);
+    setPosition(winSize().width, std::trunc((winSize().height - kBottomBarHeight) * 0.5f + kBottomBarHeight));
     slideTo({getMoveDistance(), getPositionY()}, animated);
     refresh();
 }
@@ -263,7 +265,7 @@ void HeadListLayer::moveIn(bool animated) {
 void HeadListLayer::moveOut(bool animated) {
     if (!std::exchange(m_isMoveIn, false)) return;
     releaseHeroes();
-    slideTo({winSize().width, getPositionY()}, animated);
+    slideTo({winSize().width, animated ? getPositionY() : 0}, animated);
 }
 
 void HeadListLayer::hideBackground() {
