@@ -131,6 +131,33 @@ TEST(HeadList, BadgesAHeroInATeamAtTheHeadsTopLeftWithAPlainNumber) {
     });
 }
 
+TEST(HeroSheet, WritesAComparisonAt24PointsOnAWideBackdropRightOfItsArrow) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        give(kPlainRing);
+        openFromHud(driver, "btn_beibao");
+        tapItem(driver, kPlainRing);
+        int compared = 0;
+        for (const engine::Node* node : screen::visibleNodes()) {
+            if (!node->getName().ends_with("_offset")) continue;
+            const auto* amount = dynamic_cast<const engine::Text*>(node);
+            ASSERT_NE(amount, nullptr) << node->getName();
+            EXPECT_EQ(amount->getFontSize(), 24);
+            EXPECT_EQ(amount->getLocalZOrder(), 20);
+            const engine::Node* backdrop = amount->getChildByName("grey_bottom");
+            ASSERT_NE(backdrop, nullptr);
+            const engine::Size size = amount->getContentSize();
+            EXPECT_EQ(backdrop->getContentSize(), engine::Size(size.width * 3, size.height * 1.8f));
+            const std::string row = node->getName().substr(0, node->getName().size() - 7);
+            const engine::Node* icon = node->getParent()->getChildByName(row + "_icon");
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->getLocalZOrder(), 21);
+            ++compared;
+        }
+        EXPECT_GT(compared, 0);
+    });
+}
+
 TEST(HeroSheet, PutsAPieceDownFromItsWearerAfterTheSheetHasGone) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {

@@ -25,6 +25,7 @@ constexpr float kFigureScale = 0.4f;
 constexpr float kLowHealth = 0.2f;
 constexpr int kTooManyAilments = 5;
 constexpr float kBubbleLift = 60;
+constexpr int kDifferenceFontSize = 24;
 
 float maxHpOf(const HeroData& hero) {
     return hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Current);
@@ -213,8 +214,10 @@ void HeroDetailDialog::setCompareData(Text& label, float difference, const std::
     if (difference == 0 || shown == "0" || shown == "-0") return;
     sheet::removeUpOrDownArrowImage(label);
     Sprite* icon = kit::sprite(difference > 0 ? "greenplus.png" : "redReduce.png");
-    Label* amount = kit::outlinedLabel(shown, 22, difference > 0 ? colors::kGreen : colors::kRed);
-    CastleUIManager::addGreyBottomTo(amount, 1.3f, 1, 255);
+    Text* amount = Text::create(shown, StringManager::sharedInstance()->getFontName(), kDifferenceFontSize);
+    amount->setTextColor(difference > 0 ? colors::kGreen : colors::kRed);
+    amount->setAlignment(Align::Left);
+    CastleUIManager::addGreyBottomTo(amount, 3, 1.8f, 255);
     label.getParent()->addChild(icon, 21, label.getName() + "_icon");
     label.getParent()->addChild(amount, 20, label.getName() + kDifferenceSuffix);
     icon->setPositionY(label.getPositionY());
