@@ -30,7 +30,7 @@ bool countStart(DBManager& save) {
 }
 
 void loadManagers() {
-    ConfigManager::sharedInstance()->loadAllProperty();
+    ConfigManager::sharedInstance()->loadAllPropertyOnce();
     MonsterManager::sharedInstance();
     PlayerManager::sharedInstance();
     SoundPlayer::getInstance();

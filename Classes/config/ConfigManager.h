@@ -34,6 +34,10 @@ public:
 
     // ---- Data tables. A file that is missing or malformed leaves its table empty. ----
     void loadAllProperty();
+    // A second load would add nothing, for a table keeps the first row of each id: the title skips it.
+    void loadAllPropertyOnce() {
+        if (!m_tablesLoaded) loadAllProperty();
+    }
     void getRoleProtoFromFile(const std::string& path);
     void getRoundSkillProto(const std::string& path);
     void getCharactorProtoFromFile();
@@ -68,4 +72,5 @@ private:
 
     Sections m_loadingInfoMap;
     Sections m_textConfigMap;
+    bool m_tablesLoaded = false;
 };

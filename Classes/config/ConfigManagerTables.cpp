@@ -55,6 +55,7 @@ void ConfigManager::loadAllProperty() {
     getProductDataFromFile();
     getTaskInfoFromFile();
     getArtFontInfoFromFile();
+    m_tablesLoaded = true;
 }
 
 void ConfigManager::getRoleProtoFromFile(const std::string& path) {
