@@ -254,15 +254,9 @@ int DBManager::excuteUpdate(const std::string& sql, bool second, const SqlValues
     return refusal != SQLITE_OK ? refusal : noteOutcome(run(m_main, sql, values, unused));
 }
 
-int DBManager::writeInStep(const std::string& sql, const SqlValues& values) {
-    const std::size_t index = m_step->writes.size();
-    m_step->writes.push_back(Write{.sql = sql, .values = values});
-    if (m_step->fault != SQLITE_OK) return m_step->fault;
+int DBManager::runOnSave(const std::string& sql, const SqlValues& values) {
     RowList unused;
-    const int code = noteOutcome(run(m_main, sql, values, unused));
-    using enum Write::Outcome;
-    m_step->writes[index].outcome = code == SQLITE_OK ? Landed : m_step->fault != SQLITE_OK ? Refused : Failed;
-    return code;
+    return run(m_main, sql, values, unused);
 }
 
 int DBManager::excuteUpdateTransaction(const std::string& sql, const SqlValues& values) {

@@ -64,7 +64,8 @@ public:
     // While this is on, all that a step of the game writes reaches the disk together, as the next step begins.
     // When the disk refuses, "MSG_DB_WRITE_FAILED" is posted; and not again until a write has landed, so that the
     // player hears of a failing disk once. A refused step is written again at the start of the next, so that no
-    // later step lands without it.
+    // later step lands without it; until one is stored, the game reads and writes a copy of the save in memory, so
+    // that what it reads back is what it wrote.
     void setStoresByStep(bool on);
     // Stores the step so far now, for what must be on the disk before the game goes on. Inside a batch it does
     // nothing. False when the disk refused, and then none of it is stored.
@@ -113,13 +114,18 @@ private:
         std::map<std::string, std::string> files;
         int fault = 0;  // once the disk has refused a write, the rest of the step is refused too
         int changesBefore = 0;
+        // After a refusal the step goes on in the stand-in, which held this many of its writes as it began.
+        bool isOnStandIn = false;
+        std::size_t heldByStandIn = 0;
     };
 
     DBManager() = default;
 
     int joinStep();
     int writeInStep(const std::string& sql, const SqlValues& values);
+    int runOnSave(const std::string& sql, const SqlValues& values);
     void writeAgain(Step refused);
+    int moveToStandIn(Step& step, std::size_t end);
     int noteOutcome(int code);
     void noteDisk(bool wrote);
     void settleStagedFiles() const;

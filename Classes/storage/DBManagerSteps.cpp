@@ -8,6 +8,7 @@
 #include "app/Messages.h"
 #include "engine/Engine.h"
 #include "storage/DBManager.h"
+#include "storage/Schema.h"
 
 using namespace engine;
 
@@ -21,6 +22,45 @@ bool isDiskFault(int code) {
            code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+// While the disk refuses, the game plays on in a stand-in for the save: a table of the same name for each of its own,
+// held in memory. SQLite looks for a table among the temporary ones first, so every statement that names a table
+// without its database reads and writes the stand-in's.
+bool hasStandIn(sqlite3* database) {
+    int tables = 0;
+    sqlite3_exec(
+        database, "SELECT COUNT(*) FROM sqlite_temp_master WHERE type='table';",
+        [](void* count, int /*columns*/, char** values, char** /*names*/) {
+            *static_cast<int*>(count) = values[0] ? std::atoi(values[0]) : 0;
+            return 0;
+        },
+        &tables, nullptr);
+    return tables == std::ssize(schema::kTables);
+}
+
+void dropStandIn(sqlite3* database) {
+    for (const schema::Table& table : schema::kTables) {
+        sqlite3_exec(database, ("DROP TABLE IF EXISTS temp.'" + std::string(table.name) + "';").c_str(), nullptr,
+                     nullptr, nullptr);
+    }
+}
+
+// A copy of the save as it stands on the disk.
+bool buildStandIn(sqlite3* database) {
+    constexpr std::string_view kCreate = "CREATE TABLE ";
+    // Never in a file: the disk is what refuses.
+    bool built = sqlite3_exec(database, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const schema::Table& table : schema::kTables) {
+        std::string create = table.create;
+        create.replace(0, kCreate.size(), "CREATE TEMP TABLE ");
+        const std::string name = "'" + std::string(table.name) + "'";
+        const std::string copy = "INSERT INTO temp." + name + " SELECT * FROM main." + name + ";";
+        built = built && sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (!built) dropStandIn(database);
+    return built;
+}
+
 }  // namespace
 
 void DBManager::setStoresByStep(bool on) {
@@ -31,7 +71,8 @@ void DBManager::setStoresByStep(bool on) {
 
 int DBManager::joinStep() {
     if (m_step) return m_step->fault;
-    if (!m_storesByStep || !m_main || m_batchDepth > 0) return SQLITE_OK;
+    // What the disk refused goes before anything else, even when steps are not stored.
+    if ((!m_storesByStep && !m_unstored) || !m_main || m_batchDepth > 0) return SQLITE_OK;
     const int code = sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
     m_step = Step{.changesBefore = sqlite3_total_changes(m_main)};
@@ -40,13 +81,23 @@ int DBManager::joinStep() {
     return m_step->fault;
 }
 
-// What landed lands again and what failed on its own fails again, so it is left out. What the disk refused was
-// never run, and the game read the rows as they were before the step: an insert of a row that the step had already
-// inserted replaces it, as the game meant it to.
+// What landed lands again and what failed on its own fails again, so it is left out. What the disk refused without
+// a stand-in was never run, and the game read the rows as they were before the step: an insert of a row that the
+// step had already inserted replaces it, as the game meant it to.
 void DBManager::writeAgain(Step refused) {
     m_step->files = std::move(refused.files);
+    // The stand-in goes with this step's transaction, and comes back if the disk refuses it too.
+    if (hasStandIn(m_main)) {
+        dropStandIn(m_main);
+        m_step->heldByStandIn = std::ranges::count_if(
+            refused.writes, [](const Write& write) { return write.outcome != Write::Outcome::Failed; });
+    }
     for (Write& write : refused.writes) {
         if (write.outcome == Write::Outcome::Failed) continue;
+        if (m_step->isOnStandIn && m_step->writes.size() < m_step->heldByStandIn) {
+            m_step->writes.push_back(std::move(write));
+            continue;
+        }
         std::string sql = write.sql;
         constexpr std::string_view kInsert = "INSERT INTO ";
         if (write.outcome == Write::Outcome::Refused && sql.starts_with(kInsert)) {
@@ -56,14 +107,44 @@ void DBManager::writeAgain(Step refused) {
     }
 }
 
-int DBManager::noteOutcome(int code) {
-    if (!isDiskFault(code)) return code;
-    // A step's refusal is heard of when the step is stored, and so only once.
-    if (m_step) {
+int DBManager::writeInStep(const std::string& sql, const SqlValues& values) {
+    const std::size_t index = m_step->writes.size();
+    m_step->writes.push_back(Write{.sql = sql, .values = values});
+    if (m_step->fault != SQLITE_OK && !m_step->isOnStandIn) return m_step->fault;
+    const int code = runOnSave(sql, values);
+    if (!m_step->isOnStandIn && isDiskFault(code)) {
         m_step->fault = code;
-    } else {
-        noteDisk(false);
+        const int codeInStandIn = moveToStandIn(*m_step, index + 1);
+        if (!m_step->isOnStandIn) m_step->writes[index].outcome = Write::Outcome::Refused;
+        return codeInStandIn;
     }
+    m_step->writes[index].outcome = code == SQLITE_OK ? Write::Outcome::Landed : Write::Outcome::Failed;
+    return code;
+}
+
+// The disk refused the step, so its transaction is rolled back, and what it wrote before the write at `end` and with
+// it is written again in the stand-in, where the rest of the step goes too. What the game reads back until the disk
+// takes the step is then what it wrote. The code is that of the last write, as the stand-in took it.
+int DBManager::moveToStandIn(Step& step, std::size_t end) {
+    sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The rollback brings back the stand-in that the step's transaction dropped, as the last step left it.
+    std::size_t from = step.heldByStandIn;
+    if (!hasStandIn(m_main)) {
+        from = step.heldByStandIn = 0;
+        if (!buildStandIn(m_main)) return step.fault;
+    }
+    step.isOnStandIn = true;
+    int code = SQLITE_OK;
+    for (std::size_t index = from; index < end; ++index) {
+        Write& write = step.writes[index];
+        code = runOnSave(write.sql, write.values);
+        write.outcome = code == SQLITE_OK ? Write::Outcome::Landed : Write::Outcome::Failed;
+    }
+    return code;
+}
+
+int DBManager::noteOutcome(int code) {
+    if (isDiskFault(code)) noteDisk(false);
     return code;
 }
 
@@ -108,7 +189,13 @@ bool DBManager::storeStep() {
         if (!step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore) noteDisk(true);
         return true;
     }
-    sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A step refused as it was committed goes on in the stand-in as well.
+    if (step.fault == SQLITE_OK) {
+        step.fault = SQLITE_IOERR;
+        moveToStandIn(step, step.writes.size());
+    } else if (!step.isOnStandIn) {
+        sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     logLine("the save could not be written and stays as it was, until the disk takes the step");
     m_unstored = std::move(step);
     noteDisk(false);

@@ -107,6 +107,39 @@ TEST(FailingDisk, AStepRefusedByAFullDiskLandsWithTheNextOneThatIsStored) {
     });
 }
 
+std::string booksInBag() {
+    return std::to_string(countOf(item::kExpBook100)) + " " + std::to_string(countOf(item::kExpBook1000));
+}
+
+// The bag is read back from the save each time it opens, so while the disk refuses, what the game wrote must be what
+// it reads: a book used up must not come back, nor a new one vanish, before or after the disk recovers.
+TEST(FailingDisk, WhatTheGameWroteWhileTheDiskRefusedIsWhatItReadsBack) {
+    const TempFolder save;
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        giveItem(item::kExpBook100, kKeptBooks);
+        driver.wait(0.5f);
+        watchDisk(save.path(), Mishap::FullDisk);
+        ItemGOManager& items = *ItemGOManager::getInstance();
+        for (ItemGameObject* icon : items.getItemGOModel(ContainerBag)->getItemGOs()) {
+            if (icon->getItem()->getUnitID() == item::kExpBook100) items.removeItemGO(icon, ContainerBag, true);
+        }
+        giveItem(item::kExpBook1000, kKeptBooks);
+        driver.wait(0.5f);
+        EXPECT_TRUE(showsNotice());
+        items.loadContainer(ContainerBag, false);
+        EXPECT_EQ(booksInBag(), "0 3");
+        mendDisk(save.path());
+        driver.wait(0.5f);
+        items.loadContainer(ContainerBag, false);
+        EXPECT_EQ(booksInBag(), "0 3");
+    });
+    playGame(save, [&](Driver& driver) {
+        resumeGame(driver, "MainCastle");
+        EXPECT_EQ(booksInBag(), "0 3");
+    });
+}
+
 TEST(FailingDisk, TheNoticeOutlivesAChangeOfScreen) {
     const TempFolder save;
     playGame(save, [&](Driver& driver) {
