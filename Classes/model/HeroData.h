@@ -122,6 +122,9 @@ public:
     // `color` receives white, green or red as the value equals, tops or falls short of the final table's.
     float getProperty(EnumBaseProperty property, PropComeFrom source, engine::Color* color = nullptr) const;
     void setProperty(EnumBaseProperty property, float value);
+    // Sets the property and keeps it as the hero's own base, in place of the table's, whenever the properties are
+    // worked out again: gear then adds to it as to any base.
+    void fixBaseProperty(EnumBaseProperty property, float value);
     std::int64_t getScore() const;
     void wearUp(const EquipmentObject* equipment);
     void addSuitProperty();
@@ -195,4 +198,5 @@ private:
     std::map<int, int> m_suitCountTable;
     SafeTable m_finalPropertyTable;
     SafeTable m_dungeonPropertyTable;
+    PropertyTable m_fixedBase;
 };

@@ -192,6 +192,7 @@ void HeroData::loadBaseProperties() {
     finalValue(Luck) = static_cast<float>(m_luck);
     finalValue(Trap) = static_cast<float>(m_trap * kPercent);
     finalValue(Runaway) = static_cast<float>(m_runaway * kPercent);
+    for (const auto& [property, value] : m_fixedBase) finalValue(property) = value;
 }
 
 void HeroData::wearAllEquipment() {
@@ -283,6 +284,11 @@ float HeroData::getProperty(EnumBaseProperty property, PropComeFrom source, Colo
 void HeroData::setProperty(EnumBaseProperty property, float value) {
     finalValue(property) = value;
     dungeonValue(property) = value;
+}
+
+void HeroData::fixBaseProperty(EnumBaseProperty property, float value) {
+    m_fixedBase[property] = value;
+    setProperty(property, value);
 }
 
 // Offence times staying power.

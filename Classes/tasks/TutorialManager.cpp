@@ -203,9 +203,10 @@ void TutorialManager::createLessonHero() {
         HeroData* hero = createHero(row.unitId, row.skills, 1);
         if (!hero) continue;
         hero->setGlobalId(static_cast<int>(m_lessonHeroes.size()));
-        hero->setProperty(EnumBaseProperty::DeathRes, 0);
-        if (row.runaway > 0) hero->setProperty(EnumBaseProperty::Runaway, row.runaway);
-        if (row.trap > 0) hero->setProperty(EnumBaseProperty::Trap, row.trap);
+        // The lessons' own figures, which must outlast the gear that lesson 6 hands out.
+        hero->fixBaseProperty(EnumBaseProperty::DeathRes, 0);
+        if (row.runaway > 0) hero->fixBaseProperty(EnumBaseProperty::Runaway, row.runaway);
+        if (row.trap > 0) hero->fixBaseProperty(EnumBaseProperty::Trap, row.trap);
         if (row.nameKey) hero->setName(kit::mapText(row.nameKey));
     }
 }

@@ -148,3 +148,18 @@ TEST_F(Tutorials, TheTutorialsTaskPanelDoesWithoutListsAndLock) {
 }
 
 }  // namespace
+
+TEST_F(Tutorials, ALessonHeroKeepsTheLessonsFiguresWhenArmed) {
+    using enum EnumBaseProperty;
+    HeroData* hero = tutorials().getLessonHeroes().front();
+    const auto final = [hero](EnumBaseProperty property) { return hero->getProperty(property, PropComeFrom::Final); };
+    const float unarmed = final(Attack);
+
+    hero->setEquipment(EnumEquipmentType::Weapon, icon(kSword));
+    hero->caculateFinalProperty(false);
+
+    EXPECT_GT(final(Attack), unarmed);
+    EXPECT_FLOAT_EQ(final(Trap), 0.3f);
+    EXPECT_FLOAT_EQ(final(Runaway), 0.4f);
+    EXPECT_FLOAT_EQ(final(DeathRes), 0);
+}
