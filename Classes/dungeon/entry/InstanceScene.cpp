@@ -17,6 +17,7 @@ namespace {
 constexpr float kSecondPhaseDelay = 0.5f;
 constexpr float kTouchLockTime = 0.3f;
 constexpr float kFirstHintDelay = 0.3f;
+constexpr float kTapSlop = 10;  // points a finger may wander and still tap; past that it drags the map
 }  // namespace
 
 Scene* InstanceScene::createScene() {
@@ -41,6 +42,9 @@ bool InstanceScene::init() {
 bool InstanceScene::initInstanceScene() {
     m_rootNode = CSBCreator::create("InstanceScene.csb");
     if (!m_rootNode) return false;
+    // On a window wider than the layout the root still spans it, so that what stands by its right edge does too.
+    const Size laidOut = m_rootNode->getContentSize();
+    m_rootNode->setContentSize({std::max(laidOut.width, winSize().width), laidOut.height});
     m_rootNode->setAnchorPoint(anchor::kCenter);
     addCentred(this, m_rootNode);
     strings().initLocationText("InstanceScene", m_rootNode);
@@ -151,7 +155,11 @@ bool InstanceScene::touchBadges(Vec2 point) {
 
 void InstanceScene::onTouchMoved(const Touch& touch) {
     if (m_dragCopy) m_dragCopy->setPosition(touch.location);
-    if (m_touchedBuilding && !m_touchedBuilding->containsWorldPoint(touch.location)) setBuildingEffect(false);
+    // The map follows a drag, so the place stays under the finger: a drag must not open it on release.
+    const bool dragged = (touch.location - touch.start).length() >= kTapSlop;
+    if (m_touchedBuilding && (dragged || !m_touchedBuilding->containsWorldPoint(touch.location))) {
+        setBuildingEffect(false);
+    }
 }
 
 void InstanceScene::onTouchEnded(const Touch& touch) {

@@ -14,6 +14,24 @@ using namespace services;
 
 namespace {
 
+bool isInWindow(const engine::Node* node) {
+    const engine::Rect box = node->getWorldBox();
+    return box.minX() >= 0 && box.minY() >= 0 && box.maxX() <= engine::winSize().width &&
+           box.maxY() <= engine::winSize().height;
+}
+
+// A drag over the map that starts on a place moves the map and opens nothing, there and back.
+void dragAcrossPlace(Driver& driver, const char* place) {
+    const engine::Vec2 start = driver.find<engine::Node>(place)->getWorldBox().center();
+    const engine::Vec2 away = start + engine::Vec2(start.x > engine::winSize().width / 2 ? -160.0f : 160.0f, 0.0f);
+    driver.drag(start, away);
+    driver.drag(away, start);
+    driver.wait(0.5f);
+    if (isInWindow(driver.find<engine::Node>("level_list_panel"))) {
+        driver.noteProblem(engine::formatText("a drag that started on %s opened it", place));
+    }
+}
+
 void tapOutside(Driver& driver) {
     driver.tap(windowAt(0.88f, 0.4f));
     driver.wait(0.3f);
@@ -156,6 +174,11 @@ const Tour kRegion("region", [](Driver& driver) {
     enterCastle(driver, 4);
     openRegionMap(driver);
     driver.picture("region");
+    for (const char* place : {"shenmiao", "chengbao", "tower", "shiyans", "matou", "jianyu"}) {
+        if (!isInWindow(driver.find<engine::Node>(place)))
+            driver.noteProblem(engine::formatText("%s is cut off", place));
+    }
+    dragAcrossPlace(driver, "shenmiao");
     driver.tap("LC_Button_hell");
     driver.wait(1);
     driver.tap("jianyu");
