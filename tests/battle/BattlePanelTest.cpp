@@ -127,9 +127,13 @@ TEST_F(BattlePanel, GivingUpLosesTheBattle) {
 TEST_F(BattlePanel, TheStripNamesWhoActsAndWhoIsTouched) {
     const auto name = [] { return panel().require<Text>("lc_txt_name")->getString(); };
     m_second->setNameStr("Second");
+    Node* caption = panel().require("LC_txt_current_action");
+    caption->setPosition(caption->getPosition() + Vec2(0.5f, 3));
     wait(1.5f);
     press("slot_3");
     EXPECT_THAT(name(), testing::StartsWith("Dummy"));
+    EXPECT_EQ(panel().require("lc_txt_name")->getPosition(),
+              caption->getPosition() + Vec2(caption->getContentSize().width + 20, 0));
     press("Button_pass");
     ASSERT_TRUE(waitForOrders(m_second));
     EXPECT_EQ(name(), "Second");
@@ -177,6 +181,30 @@ TEST_F(BattlePanel, ACoolingSkillStillMarksItsTargets) {
     EXPECT_NE(m_enemy->getFocusState(), enumFocusState::None);
 }
 
+TEST_F(BattlePanel, ACoolingButtonCountsItsRoundsInSmallOutlinedFigures) {
+    m_first->getSkillDataBySlot(0)->cdLeft = 2;
+    panel().loadHeroPanel(m_first);
+    const auto* rounds = panel().require("skillbtn_0")->getChildByTag<Label>(202);
+    ASSERT_NE(rounds, nullptr);
+    EXPECT_EQ(rounds->getString(), "2");
+    EXPECT_EQ(rounds->getFontSize(), 16);
+    EXPECT_EQ(rounds->getStyle().outline, 2);
+    EXPECT_EQ(rounds->getLocalZOrder(), 2);
+}
+
+TEST_F(BattlePanel, TheCloseUpDrawsNothingOverTheRanksBehindIt) {
+    const auto unlit = [this] {
+        return std::ranges::count_if(m_arena->getChildren(),
+                                     [](Node* child) { return dynamic_cast<ColorLayer*>(child) != nullptr; });
+    };
+    const auto before = unlit();
+    press("skillbtn_0");
+    press("skillbtn_0");
+    ASSERT_TRUE(runUntil([this] { return m_arena->getChildByTag(30) != nullptr; }));
+    step(5);
+    EXPECT_EQ(unlit(), before);
+}
+
 TEST_F(BattlePanel, TheSkillBannerHangsFromItsInnerSide) {
     for (const bool isLeftAttack : {true, false}) {
         m_arena->removeChildByTag(502);
@@ -210,6 +238,19 @@ TEST_F(BattlePanel, IsPlacedWithoutABottomAreaOnAWideWindow) {
 }
 
 class BattleWidgets : public BattleFixture {};
+
+TEST(EffectWords, AWordAndItsIconShareTheMiddleInWholePixels) {
+    struct Case {
+        float label, icon;
+        PairOffsets expected;
+    };
+    for (const Case& pair : {Case{100, 40, {-20, 50}}, Case{101, 40, {-20.5f, 50}}, Case{40, 101, {-51, 19.5f}},
+                             Case{40, 100, {-50, 20}}}) {
+        const PairOffsets at = pairOffsets(pair.label, pair.icon);
+        EXPECT_EQ(at.label, pair.expected.label) << pair.label << " + " << pair.icon;
+        EXPECT_EQ(at.icon, pair.expected.icon) << pair.label << " + " << pair.icon;
+    }
+}
 
 TEST_F(BattleWidgets, TheHealthBarsTrailWaitsToBeToldAndAlwaysSettles) {
     HpBar* bar = HpBar::create(100, 80);

@@ -11,6 +11,7 @@
 #include "config/ids/Levels.h"
 #include "config/ids/Traits.h"
 #include "dungeon/Services.h"
+#include "dungeon/scene/MapControlDialog.h"
 #include "dungeon/scene/ScrollFloorLayer.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/CharactorData.h"
@@ -23,6 +24,7 @@
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
 
 using namespace engine;
@@ -698,6 +700,39 @@ TEST(Run, EndsInARetreatOnlyWithTheScrollTicked) {
             expectSettlement(driver, ticked ? enumMissionState::Retreated : enumMissionState::GaveUp);
         });
     }
+}
+
+TEST(Run, TheTitleNamesTheLevelInPlainTypeAndPutsTheShareAfterIt) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver&, Explorer&) {
+        const auto* share = Driver::find<Text>("discoveryPercent");
+        ASSERT_NE(share, nullptr);
+        const Node* title = share->getParent();
+        const auto name = std::ranges::find_if(title->getChildren(),
+                                               [](Node* child) { return dynamic_cast<Label*>(child) != nullptr; });
+        ASSERT_NE(name, title->getChildren().end());
+        const auto* label = static_cast<const Label*>(name->get());
+        EXPECT_EQ(label->getPosition(), Vec2(40, title->getContentSize().height / 2));
+        EXPECT_EQ(label->getAnchorPoint(), anchor::kLeft);
+        EXPECT_EQ(label->getStyle().color, colors::kWhite);
+        EXPECT_EQ(label->getStyle().outline, 0);
+        EXPECT_EQ(share->getPositionX(), std::trunc(std::trunc(label->getBoundingBox().size.width + 40) + 10));
+        EXPECT_EQ(share->getPositionY(), label->getPositionY());
+    });
+}
+
+TEST(Run, APartyFigureMakesWayOnlyForALongCaption) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver&, Explorer&) {
+        MapControlDialog* hud = CastleUIManager::sharedInstance()->getMapControlDialog();
+        ASSERT_NE(hud, nullptr);
+        const Node* caption = hud->require("LC_Text_luck");
+        hud->setText("LC_Text_luck", "A caption far too long for its place");
+        hud->refreshHeroInfo();
+        EXPECT_EQ(hud->require("value_luck")->getPositionX(),
+                  caption->getPositionX() + caption->getContentSize().width + 3);
+        const Node* trap = hud->require("LC_Text_trap");
+        ASSERT_LT(trap->getPositionX() + trap->getContentSize().width, 280);
+        EXPECT_EQ(hud->require("value_trap")->getPositionX(), 280) << "a figure clear of its caption keeps its place";
+    });
 }
 
 TEST(Run, EndsByTheCornerButtonOnceEnoughIsExplored) {

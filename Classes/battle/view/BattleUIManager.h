@@ -25,6 +25,14 @@ struct ArtFontStyle {
     engine::Color outline{0, 255, 0};
 };
 
+/// Where an effect word and its icon stand, side by side, in a container centred on the pair: the x of the word
+/// and the x of the icon. The half width is taken in whole pixels, so an odd pair leans half a pixel.
+struct PairOffsets {
+    float label = 0;
+    float icon = 0;
+};
+PairOffsets pairOffsets(float labelWidth, float iconWidth);
+
 /// Puts the furniture of a battle on the screen, and carries out what happens on the map around one. It keeps no
 /// battle state, and does nothing where the node that it needs is absent.
 class BattleUIManager : public engine::Node {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "battle/BattleServices.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/BattleArt.h"
@@ -35,8 +37,9 @@ void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder) {
 }
 
 Node* sideBySide(Node* left, Node* right) {
-    left->setPosition(-right->getContentSize().width / 2, 0);
-    right->setPosition(left->getContentSize().width / 2, 0);
+    const auto [labelX, iconX] = pairOffsets(left->getContentSize().width, right->getContentSize().width);
+    left->setPosition(labelX, 0);
+    right->setPosition(iconX, 0);
     Node* pair = Node::create();
     pair->addChild(left);
     pair->addChild(right);
@@ -57,6 +60,13 @@ const char* numberStyleOf(EDamageType kind) {
 }
 
 }  // namespace
+
+PairOffsets pairOffsets(float labelWidth, float iconWidth) {
+    const int half = static_cast<int>(labelWidth + iconWidth) / 2;
+    const float apart = std::trunc(std::abs(iconWidth - static_cast<float>(half)));
+    if (labelWidth >= iconWidth) return {-std::abs(apart - labelWidth / 2), apart + iconWidth / 2};
+    return {-(apart + labelWidth / 2), std::abs(apart - iconWidth / 2)};
+}
 
 ArtFontStyle BattleUIManager::getArtColor(const std::string& key) const {
     for (const auto& [id, row] : GameData::getArtFontInfoFromMap()) {

@@ -24,7 +24,6 @@ constexpr float kParriedHitSeconds = 0.5f;
 constexpr float kReturnSeconds = 0.2f;
 constexpr float kAllyDriftSeconds = 1.5f;
 
-constexpr int kShadeOpacity = 140;
 constexpr float kStageY = 160;
 constexpr float kSpacing = 160;
 constexpr float kDrift = 35;
@@ -92,7 +91,6 @@ bool Battlefield::init(RoundActor* actor) {
 }
 
 void Battlefield::cleanup() {
-    if (m_shade) m_shade->removeFromParent();
     clearCapture();
     Layer::cleanup();
 }
@@ -189,10 +187,6 @@ std::vector<float> Battlefield::calcRolePositions() const {
 // ---- The timeline
 
 void Battlefield::prepareAnims() {
-    // The fighters that take no part step back into the dark; the panel stays lit.
-    m_shade = ColorLayer::create(colors::kClear);
-    getParent()->addChild(m_shade, RoundBattleScene::kFormationZOrder + 1);
-    m_shade->runAction(act::fadeTo(kZoomInSeconds, kShadeOpacity));
     rotateCamera(0.6f, kZoomInSeconds);
     if (m_kind == Kind::Attack) {
         placeForAttack();
@@ -271,7 +265,6 @@ void Battlefield::restoreAnims() {
         playMoveTo(*placement.actor, homeOf(*placement.actor), kReturnSeconds, false);
     }
     runAction(act::rotateTo(kReturnSeconds, 0));
-    ActionCreator::doFadeOut(m_shade, kReturnSeconds, true);
 }
 
 void Battlefield::finishAnim() {

@@ -65,7 +65,6 @@ private:
     engine::RefPtr<SkillData> m_skill;
     engine::RefVector<RoundActor> m_targets;
     std::vector<StagePlacement> m_placements;
-    engine::RefPtr<engine::Node> m_shade;  // a sibling, so that it is not zoomed
     std::string m_capturePath;
     Kind m_kind = Kind::Self;
     bool m_attackFromLeft = true;

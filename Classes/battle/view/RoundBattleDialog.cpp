@@ -20,6 +20,7 @@ constexpr float kLongPressSeconds = 0.5f;
 constexpr int kGiveUpConfirmTag = 317;
 constexpr float kBounceSeconds = 0.15f;  // a head that is read bounces once
 constexpr float kBounceScale = 1.1f;
+constexpr float kNameGap = 20;  // between the caption and the name of the fighter that is read
 
 void toastMapInfo(const std::string& key) {
     kit::toast(kit::mapText(key));
@@ -199,7 +200,8 @@ void RoundBattleDialog::loadHeadIconInfo(Sprite& icon) {
     ActionCreator::runDuangAction(&icon, kBounceSeconds, kBounceScale);
 
     auto* name = require<Text>("lc_txt_name");
-    kit::placeRightOf(name, require("LC_txt_current_action"), 20);
+    const Node* caption = require("LC_txt_current_action");
+    name->setPosition(caption->getPositionX() + caption->getContentSize().width + kNameGap, caption->getPositionY());
     const float room = require("txt_hero_lv")->getParent()->getBoundingBox().minX() - name->getPositionX() - 10;
     kit::setText(name, StringManager::sharedInstance()->getContentByPixel(displayNameOf(*actor), static_cast<int>(room),
                                                                           name->getFontName(), name->getFontSize()));

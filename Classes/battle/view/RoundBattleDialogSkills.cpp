@@ -36,7 +36,7 @@ Sprite* addBadge(Sprite& button, const char* picture, int zOrder, int tag) {
 
 void addClock(Sprite& button, int rounds) {
     const Sprite* clock = addBadge(button, "clockIcon.png", 0, Node::kNoTag);
-    Label* count = Label::create(std::to_string(rounds), "res/fonts/King_Arthur_Legend.ttf", 24);
+    Label* count = Label::create(std::to_string(rounds), "res/fonts/King_Arthur_Legend.ttf", 16);
     count->enableOutline(colors::kBlack, 2);
     count->setPosition(clock->getPosition() + clock->getContentSize().at({1 / 3.f, 1 / 3.f}));
     button.addChild(count, 2, kCoolDownTag);

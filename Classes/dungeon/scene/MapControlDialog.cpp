@@ -15,7 +15,7 @@ using namespace dungeon;
 
 namespace {
 constexpr int kBagButtonZOrder = 19;
-constexpr float kCaptionGap = 6;
+constexpr float kCaptionGap = 3;
 constexpr int kDoubleSpeed = 2;
 
 bool isWalking() {
@@ -192,9 +192,13 @@ void MapControlDialog::refreshHeroInfo() {
     showFigure("LC_Text_runaway", "value_runawy", percent(EnumBaseProperty::Runaway));
 }
 
+// A figure moves only when a long caption would run into it.
 void MapControlDialog::showFigure(const std::string& caption, const std::string& widget, const std::string& value) {
     setText(widget, value);
-    kit::placeRightOf(require(widget), require(caption), kCaptionGap);
+    Node* figure = require(widget);
+    const Node* label = require(caption);
+    const float captionEnd = label->getPositionX() + label->getContentSize().width;
+    if (captionEnd > figure->getPositionX()) figure->setPositionX(captionEnd + kCaptionGap);
 }
 
 template <class Select>

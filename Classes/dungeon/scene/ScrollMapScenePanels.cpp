@@ -17,6 +17,8 @@ namespace {
 constexpr int kMapTitleTag = 406;
 constexpr float kTitleIndent = 48;
 constexpr float kTitleNameWidth = 210;
+constexpr float kNameX = 40;
+constexpr float kShareGap = 10;
 
 constexpr float kResourceSlide = 60;
 constexpr float kResourceSlideSeconds = 0.2f;
@@ -50,18 +52,21 @@ void ScrollMapScene::createMapTitle() {
     addChild(m_mapTitle, z::kButtons - 1, kMapTitleTag);
 
     const baseLevelInfo* entrance = mapModel().getEntranceFloor();
-    const float middle = m_mapTitle->getContentSize().height / 2;
-    Label* name = kit::outlinedLabel(entrance ? localized(entrance->local_name) : std::string(), 24, kit::kTitleColor);
+    const Vec2 middle = m_mapTitle->getContentSize().center();
+    Label* name = kit::label(entrance ? localized(entrance->local_name) : std::string(), 24);
     name->setMaxWidth(kTitleNameWidth);
-    name->setAnchorPoint(anchor::kLeft);
-    name->setPosition(kTitleIndent, middle);
+    name->setPosition(middle);
     m_mapTitle->addChild(name);
+    // The lesson's title stands alone in the middle; a level's is followed by its explored share.
     if (mapModel().isTutorial()) return;
+    name->setAnchorPoint(anchor::kLeft);
+    name->setPositionX(kNameX);
 
     m_discoveryPercent = Text::create("0%", kNumberFont, 20);
     m_discoveryPercent->setTextColor(colors::kGreen);
     m_discoveryPercent->setAnchorPoint(anchor::kLeft);
-    m_discoveryPercent->setPosition(name->getBoundingBox().maxX() + 10, middle);
+    m_discoveryPercent->setPositionY(name->getPositionY());
+    kit::placeRightOf(m_discoveryPercent, name, kShareGap);
     m_mapTitle->addChild(m_discoveryPercent, 0, "discoveryPercent");
 }
 
