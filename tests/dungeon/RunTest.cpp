@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "battle/actor/RoundActor.h"
 #include "battle/view/BattleUIManager.h"
+#include "battle/view/CommonBar.h"
 #include "config/ids/Items.h"
 #include "config/ids/Levels.h"
 #include "config/ids/Traits.h"
@@ -292,6 +293,45 @@ TEST(Run, OneFallenHeroIsRevivedFromItsHead) {
         EXPECT_TRUE(!front->getIsDead() && front->isVisibleInTree());
         EXPECT_EQ(Explorer::scene().heroList.back(), front);
         EXPECT_EQ(profile().getReviveHeroTime(), 1);
+    });
+}
+
+TEST(Run, TheHeroBarShowsHealthUnderTheLivingAndAPriceUnderTheDead) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
+        RoundActor* front = Explorer::scene().getFirstOne(false);
+        front->setDeathRes(0);
+        for (int blows = 0; blows < 5 && !front->getIsDead(); ++blows) formation().handleDamage(front, {100000});
+        driver.wait(3);
+
+        const Node* living = Driver::find<Node>("select_hero_panel/slot_0");
+        const auto* bar = living->getChildByTag<CommonBar>(1012);
+        const auto* numbers = living->getChildByTag<Label>(1013);
+        ASSERT_TRUE(bar && numbers);
+        EXPECT_EQ(bar->getPosition(), Vec2(living->getContentSize().width / 2, -6));
+        EXPECT_EQ(bar->getScaleX(), 0.7f);
+        EXPECT_EQ(bar->getScaleY(), 0.6f);
+        EXPECT_EQ(numbers->getPosition(), bar->getPosition() + Vec2(0, 2));
+        EXPECT_EQ(numbers->getAnchorPoint(), anchor::kTop);
+        EXPECT_EQ(numbers->getScale(), 0.6f);
+        EXPECT_EQ(numbers->getFontSize(), 24);
+        EXPECT_EQ(numbers->getLocalZOrder(), 2);
+
+        const Node* head = Driver::find<Node>("select_hero_panel/slot_3")->getChildByTag(1010);
+        ASSERT_NE(head, nullptr);
+        const Node* price = nullptr;
+        for (Node* child : head->getChildren()) {
+            if (child->getChildrenCount() == 2) price = child;
+        }
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->getPosition(), Vec2(head->getContentSize().width / 2, -15));
+        const Node* gem = price->getChildren().front();
+        const auto* gems = static_cast<const Label*>(price->getChildren().back().get());
+        const float half = std::trunc((std::trunc(gems->getContentSize().width) + 40) / 2);
+        EXPECT_EQ(gem->getPosition(), Vec2(-half, 0));
+        EXPECT_EQ(gem->getBoundingBox().size.width, 30);
+        EXPECT_EQ(gems->getPosition(), Vec2(40 - half, 0));
+        EXPECT_EQ(gems->getStyle().color, Color(232, 210, 156));
+        EXPECT_EQ(gems->getFontSize(), 20);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "battle/actor/RoundActor.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/CommonBar.h"
+#include "config/StringManager.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
@@ -17,6 +18,10 @@ using namespace dungeon;
 namespace {
 
 constexpr int kIconTag = 1010;
+constexpr int kHealthBarTag = 1012;
+constexpr int kHealthTextTag = 1013;
+constexpr Color kPriceColor{232, 210, 156};
+constexpr Color kUpgradeColor{48, 208, 11};
 constexpr int kHeadMenuTag = 219;
 constexpr int kHeadMenuZOrder = 1300;
 constexpr float kMenuPadding = 20;
@@ -40,18 +45,39 @@ int revivePrice(const HeroData& hero) {
 }
 
 void addHealth(Node& slot, const RoundActor& hero) {
-    const Vec2 below{slot.getContentSize().width / 2, -14};
     CommonBar* bar = CommonBar::create("xt2.png", "xt1.png", anchor::kLeft, {1, 0});
     bar->updateValue(hero.getHpRatio() * 100);
-    bar->setPosition(below);
-    bar->setScale(0.7f, 1);
-    slot.addChild(bar);
+    bar->setChildAnchorPoint(anchor::kTop);
+    bar->setPosition(slot.getContentSize().width / 2, -6);
+    bar->setScale(0.7f, 0.6f);
+    slot.addChild(bar, 0, kHealthBarTag);
 
     Label* numbers =
-        kit::outlinedLabel(formatText("%.0f/%.0f", hero.getCurrentHP(), hero.getMaxHP()), 18, colors::kWhite, 2);
-    numbers->setMaxWidth(slot.getContentSize().width);
-    numbers->setPosition(below);
-    slot.addChild(numbers, 2, "hp");
+        Label::create(formatText("%.0f/%.0f", hero.getCurrentHP(), hero.getMaxHP()), StringManager::kSystemFont, 24);
+    numbers->setScale(0.6f);
+    numbers->setAnchorPoint(anchor::kTop);
+    numbers->setPosition(bar->getPosition() + Vec2(0, 2));
+    slot.addChild(numbers, 2, kHealthTextTag);
+}
+
+// The gem and the price, centred together under the head.
+Node* revivePriceTag(int gems) {
+    constexpr float kGemWidth = 30;
+    constexpr int kGemRoom = 40;
+    Node* tag = Node::create();
+    Sprite* gem = kit::sprite("gem_icon.png");
+    if (gem->getContentSize().width > 0) gem->setScale(kGemWidth / gem->getContentSize().width);
+    Label* price = Label::create(formatText("%d", gems), kNumberFont, 20);
+    price->setTextColor(kPriceColor);
+
+    const int half = (static_cast<int>(price->getContentSize().width) + kGemRoom) / 2;
+    gem->setAnchorPoint(anchor::kLeft);
+    gem->setPosition(static_cast<float>(-half), 0);
+    price->setAnchorPoint(anchor::kLeft);
+    price->setPosition(static_cast<float>(kGemRoom - half), 0);
+    tag->addChild(gem);
+    tag->addChild(price);
+    return tag;
 }
 
 void markDead(Sprite& icon, const RoundActor& hero) {
@@ -65,8 +91,8 @@ void markDead(Sprite& icon, const RoundActor& hero) {
 
     const HeroData* record = recordOf(hero);
     if (!record || mapModel().isTutorial()) return;
-    Node* price = kit::priceTag({enumResourceType::Gem, revivePrice(*record)}, 20);
-    price->setPosition(icon.getContentSize().width / 2, -18);
+    Node* price = revivePriceTag(revivePrice(*record));
+    price->setPosition(icon.getContentSize().width / 2, -15);
     icon.addChild(price, 1);
 }
 
@@ -136,10 +162,11 @@ Sprite* MapHeroSelect::createHeroIcons(RoundActor* hero, int slot) {
 void MapHeroSelect::showHeroUpgrade(const RoundActor* hero) {
     for (const Node* icon : m_heroIcons) {
         if (heroOf(icon) != hero) continue;
-        Label* cheer = kit::outlinedLabel(mapText("upgrade"), 24, kit::kGreen, 2);
-        cheer->setPosition(icon->getParent()->getBoundingBox().center());
+        Label* cheer = kit::label(mapText("upgrade"), 32, kUpgradeColor);
+        cheer->setPosition(icon->getParent()->getPosition());
         cheer->runAction(act::sequence(act::delay(3), act::removeSelf()));
         m_panel->addChild(cheer, 10);
+        return;
     }
 }
 
