@@ -8,6 +8,7 @@
 #include "battle/actor/RoundActor.h"
 #include "battle/view/BattleUIManager.h"
 #include "battle/view/CommonBar.h"
+#include "config/GameData.h"
 #include "config/ids/Items.h"
 #include "config/ids/Levels.h"
 #include "config/ids/Traits.h"
@@ -445,6 +446,40 @@ TEST(Run, TheHudsTorchFollowsTheLeaderOnceThePartyIsOut) {
         party.walkTowards(mapModel().getMainDoor()->getPositionX() + 600);
         driver.waitUntil(idle, "the party to stop");
         EXPECT_FLOAT_EQ(torchX(), Explorer::scene().getFirstOne(false)->getPositionX() / scale);
+    });
+}
+
+TEST(Run, AnAnswersIconsOverlapFromTheLeftAndItsWordsFollowTheLast) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        party.settle();
+        baseDialogInfo question = *GameData::getDialogInfoFromMap(7002);
+        question.id = 6998;
+        question.condition_1 = "10000_5:13015_2";
+        GameData::addDialogInfo2Map(question);
+        ui().showQuestionDialog(question.id);
+        driver.wait(1);
+
+        const Node* row = Driver::find<Node>("answer_0");
+        ASSERT_NE(row, nullptr);
+        std::vector<const Sprite*> icons;
+        for (Node* child : row->getChildren()) {
+            if (auto* icon = dynamic_cast<Sprite*>(child); icon && child->getLocalZOrder() >= 99) icons.push_back(icon);
+        }
+        ASSERT_EQ(icons.size(), 2u);
+        std::ranges::sort(icons, {}, &Node::getPositionX);
+        EXPECT_EQ(icons[0]->getLocalZOrder(), 100);
+        EXPECT_EQ(icons[1]->getLocalZOrder(), 99);
+        const Node* words = row->find("lc_content");
+        EXPECT_EQ(words->getPositionX(), icons[1]->getPositionX() + 50);
+        EXPECT_EQ(words->getAnchorPoint(), anchor::kLeft);
+
+        ASSERT_EQ(icons[1]->getChildrenCount(), 1);
+        const auto* count = static_cast<const Label*>(icons[1]->getChildren().front().get());
+        EXPECT_EQ(count->getString(), "2");
+        EXPECT_EQ(count->getFontSize(), 22);
+        EXPECT_EQ(count->getStyle().outline, 0);
+        EXPECT_EQ(count->getAnchorPoint(), anchor::kBottom);
+        EXPECT_EQ(icons[0]->getChildrenCount(), 1) << "five gold are counted too";
     });
 }
 

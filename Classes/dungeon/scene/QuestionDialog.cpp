@@ -16,7 +16,11 @@ namespace {
 
 constexpr int kLastDeviceQuestion = 7000;
 constexpr float kIconScale = 0.8f;
-constexpr float kLabelGap = 14;
+constexpr float kLabelAfterIcon = 50;
+constexpr float kLabelRoomLost = 20;
+constexpr float kCountLift = -5;
+constexpr int kFirstIconZOrder = 100;
+constexpr float kAnswerGap = 20;
 
 std::vector<SConditionItem> answersOf(const baseDialogInfo& row) {
     std::vector<SConditionItem> answers;
@@ -42,10 +46,11 @@ Sprite* createCostIcon(const std::string& picture, int count, bool affordable) {
     if (!affordable) icon->setProgram(kGreyProgram);
     if (count == 0) return icon;
 
-    Label* label = Label::create(std::to_string(count), kNumberFont, 26);
+    Label* label = Label::create(formatText("%d", count), kNumberFont, 22);
     label->setTextColor(affordable ? colors::kWhite : colors::kGray);
-    label->enableOutline(colors::kBlack, 3);
-    label->setPosition(icon->getContentSize().width / 2, 6);
+    label->setAnchorPoint(anchor::kBottom);
+    // The count stands on the icon's lower edge: any lower and it would run into the next answer.
+    label->setPosition(icon->getContentSize().width / 2, kCountLift);
     icon->addChild(label);
     return icon;
 }
@@ -100,6 +105,7 @@ void QuestionDialog::initDialog() {
 
     Widget* model = require<Widget>("copyPanel");
     require<ListView>("questionList")->setItemModel(model);
+    require<ListView>("questionList")->setItemsMargin(kAnswerGap);
     model->removeFromParent();
     m_answers = answersOf(row);
     for (const SConditionItem& answer : m_answers) insertListItem(answer);
@@ -118,17 +124,19 @@ void QuestionDialog::insertListItem(const SConditionItem& answer) {
 
     const std::vector<Sprite*> icons = createCostIcons(answer);
     Vec2 place = row->require("slot")->getPosition();
+    int zOrder = kFirstIconZOrder;  // each icon over the one after it
     for (Sprite* icon : icons) {
         icon->setPosition(place);
-        row->addChild(icon, 1);
+        row->addChild(icon, zOrder--);
         place.x += icon->getBoundingBox().size.width;
     }
-    if (icons.size() < 2) return;
+    if (icons.empty()) return;
 
-    // The layout leaves room for one icon.
-    const float shift = icons.back()->getBoundingBox().maxX() + kLabelGap - label->getPositionX();
-    label->setPositionX(label->getPositionX() + shift);
-    label->setContentSize({label->getContentSize().width - shift, label->getContentSize().height});
+    const float lastIconX = icons.back()->getPositionX();
+    label->setAnchorPoint(anchor::kLeft);
+    label->setPositionX(lastIconX + kLabelAfterIcon);
+    label->setContentSize({label->getContentSize().width - lastIconX - kLabelRoomLost, label->getContentSize().height});
+    label->setAlignment(Align::Left);
 }
 
 void QuestionDialog::onDialogShowed() {
