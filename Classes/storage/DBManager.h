@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -72,6 +73,9 @@ public:
     bool storeStep();
     // Replaces a file in the writable directory if, and when, the step is stored.
     void writeWithStep(const std::string& path, std::string bytes);
+    // Called as each step that changed the save returns from storing it, so that a check of the save can tell
+    // which states of the game were ever on the disk.
+    void setOnStored(std::function<void()> observer) { m_onStored = std::move(observer); }
     // The key for a new row: one above the table's highest, and above every key handed out while the disk refused
     // the rows that would hold them, so that no two rows waiting to be written again share one.
     int nextKey(const std::string& table, const std::string& column);
@@ -158,4 +162,5 @@ private:
     // The game went on in memory after the disk refused this step, so it goes to the disk before any later one.
     std::optional<Step> m_unstored;
     std::map<std::string, int> m_handedOutKeys;
+    std::function<void()> m_onStored;
 };

@@ -186,7 +186,10 @@ bool DBManager::storeStep() {
     }
     if (stored) {
         // A step that changed nothing never reached the disk, so it proves nothing about it.
-        if (!step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore) noteDisk(true);
+        if (!step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore) {
+            noteDisk(true);
+            if (m_onStored) m_onStored();
+        }
         return true;
     }
     // A step refused as it was committed goes on in the stand-in as well.

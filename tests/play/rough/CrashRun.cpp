@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <set>
 
 #include "castle/Services.h"
@@ -13,7 +14,10 @@
 #include "model/ItemGameObject.h"
 #include "net/NetworkManager.h"
 #include "storage/BagDAO.h"
+#include "storage/BattleDAO.h"
 #include "storage/DBManager.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/StorageKeys.h"
 #include "tasks/TaskManager.h"
 #include "tasks/TutorialManager.h"
 #include "tests/play/Process.h"
@@ -32,11 +36,14 @@ constexpr std::uint64_t kLongestEpisode = 3000;  // steps
 constexpr int kMostRoundsAnEpisode = 10;
 constexpr int kStepsOfAFullDisk = 120;  // before a disk that returns has room again
 
-// How things stand as a step begins.
+// How things stand at a moment of the rehearsal: as a step begins, or as a step that changed the save returns from
+// storing it. Only the latter are states that the save was ever in.
 struct Moment {
+    bool isStored = false;
     int diskChanges = 0;
     std::size_t runFile = 0;  // a hash
-    std::string holdings;     // empty while no game is loaded
+    std::string deviceFiles;  // the hash of each
+    std::string holdings;     // empty while no game is loaded, and as a step begins
 };
 using Rehearsal = std::vector<Moment>;
 
@@ -77,6 +84,25 @@ std::string describeProgress() {
     return line + "; tavern " + describe(profile().getTavernHeroes());
 }
 
+// All the rows of a table of the save, in the order of their keys.
+std::string describeTable(const std::string& table) {
+    DBManager& save = *DBManager::getInstance();
+    std::string row;
+    const RowList columns = save.excuteQuery("SELECT name FROM pragma_table_info('" + table + "');");
+    for (const Row& column : dataRows(columns))
+        row += (row.empty() ? "quote(\"" : "||','||quote(\"") + column.text("name") + "\")";
+    const RowList rows = save.excuteQuery("SELECT group_concat(" + row + ", ' ') AS Rows FROM (SELECT * FROM " + table +
+                                          " ORDER BY 1);");
+    return dataRows(rows).empty() ? "" : dataRows(rows).front().text("Rows");
+}
+
+// What lives in the save alone: the battle under way, and equipment paid for that waits for room in the bag.
+std::string describeSaveAlone() {
+    return formatText("; battle round %d face %d queue %s actors %s; owed %s", BattleDAO::loadRoundCount(),
+                      BattleDAO::loadHeroFace(), BattleDAO::loadActorQueueStr(), describeTable("BattleActor"),
+                      KeyValueDAO::loadValue(key::kOwedEquipment));
+}
+
 std::string describe(EContainerType container) {
     std::map<int, int> counts;
     bool onlyFood = container == ContainerBag;
@@ -105,7 +131,7 @@ std::string holdings() {
                       profile().getResource(enumResourceType::Water), profile().getDay(), profile().getDiscoveryLv(),
                       profile().getQuitStatus()) +
            "; bag" + describe(ContainerBag) + "; warehouse" + describe(ContainerWareHouse) + "; heroes " +
-           describe(heroes) + describeProgress();
+           describe(heroes) + describeProgress() + describeSaveAlone();
 }
 
 // As the title's Start loads them.
@@ -123,6 +149,32 @@ std::size_t runFile() {
     return std::hash<std::string>()(runs);
 }
 
+// The orders that the server has delivered are new in every game, so only their number can be compared.
+std::string withoutOrders(std::string state) {
+    static const std::regex kDelivered(R"("delivered":\[[^\]]*\])");
+    std::smatch found;
+    if (!std::regex_search(state, found, kDelivered)) return state;
+    const auto orders = std::ranges::count(found.str(), '"') / 2 - 1;
+    return found.prefix().str() + formatText("\"delivered\":%d", orders) + found.suffix().str();
+}
+
+// The files that are written apart from the save, each at once: the preferences, and the local server's.
+std::string deviceFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents{
+        {"preferences", files::read((folder / "preferences.plist").string()).value_or("")}};
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "server", error)) {
+        // A draft left by a kill is no state of anything. The shop's record of payments is not the server's, and
+        // names orders that are new in every game.
+        if (entry.is_regular_file() && entry.path().extension() != ".new" &&
+            entry.path().filename() != "paid-orders.txt")
+            contents[entry.path().filename()] = withoutOrders(files::read(entry.path().string()).value_or(""));
+    }
+    std::string all;
+    for (const auto& [name, bytes] : contents) all += formatText("%s=%x,", name, std::hash<std::string>()(bytes));
+    return all;
+}
+
 // ---- One episode
 
 class Trial {
@@ -132,12 +184,19 @@ public:
     }
 
     bool rehearse();
-    int changesInAll() const { return m_rehearsal.back().diskChanges; }
+    int changesInAll() const { return static_cast<int>(m_labels.size()); }
+    // A moment at random, drawn so that each kind of change, taken with the one after it, is struck as often.
+    int drawMoment(std::mt19937& die) const;
+    const std::string& labelOf(int change) const { return m_labels[change - 1]; }
     bool survives(Mishap mishap, int moment) const;
 
 private:
     bool inGame(const std::function<void(Driver&)>& script) const;
-    bool playEpisode(Mishap mishap, int moment, const std::function<void()>& beforeStep) const;
+    // `onStored` is called as a step is stored, and `beforeDiskCall` before each call of the files' own disk calls.
+    bool playEpisode(Mishap mishap, int moment, const std::function<void()>& beforeStep,
+                     const std::function<void()>& onStored = {},
+                     const std::function<void()>& beforeDiskCall = {}) const;
+    bool keptDeviceFiles(Mishap mishap, int moment) const;
     void restoreSave() const;
     void judge(Driver& driver, Mishap mishap, int moment) const;
     void playOn(Driver& driver) const;
@@ -146,6 +205,7 @@ private:
     DriverOptions m_options;
     TempFolder m_folder;
     Rehearsal m_rehearsal;
+    std::vector<std::string> m_labels;  // of each change
 };
 
 bool Trial::inGame(const std::function<void(Driver&)>& script) const {
@@ -162,11 +222,19 @@ void Trial::restoreSave() const {
 }
 
 // False when the game dies. What else goes wrong on a broken disk is no matter.
-bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& beforeStep) const {
+bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& beforeStep,
+                        const std::function<void()>& onStored, const std::function<void()>& beforeDiskCall) const {
     restoreSave();
     return succeedsInChildProcess([&] {
         watchDisk(m_options.dataDir, mishap, moment);
         Driver driver(m_options);
+        DBManager::getInstance()->setOnStored(onStored);
+        if (beforeDiskCall) {
+            files::setDiskSeam([&](files::DiskCall, const std::string&) {
+                beforeDiskCall();
+                return true;
+            });
+        }
         int stepsOfAFullDisk = 0;
         const auto finish = [&] {
             // Play may go otherwise once the disk has refused, so what the game holds at the end is the measure.
@@ -180,6 +248,10 @@ bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& 
                 // Some screens drop the quests from memory until the castle loads them again.
                 if (isInGame) TaskManager::getInstance()->loadTaskData();
                 std::ofstream(m_folder / "at the end") << runFile() << (isInGame ? holdings() : "") << std::endl;
+            }
+            if (mishap == Mishap::None) {
+                std::ofstream labels(m_folder / "labels");
+                for (int change = 1; change <= diskChanges(); ++change) labels << changeLabel(change) << '\n';
             }
             endChildProcess(mishap != Mishap::None || printProblems(driver, m_episode.name));
         };
@@ -205,22 +277,88 @@ bool Trial::rehearse() {
     std::filesystem::rename(m_options.dataDir, m_folder / "prepared");
 
     std::ofstream diary(m_folder / "diary");
-    const auto note = [&diary](const std::string& held) {
-        diary << diskChanges() << ' ' << runFile() << held << std::endl;
+    const auto note = [&](bool isStored, const std::string& held, int changes) {
+        diary << isStored << ' ' << changes << ' ' << runFile() << ' ' << deviceFiles(files::writablePath()) << ' '
+              << held << std::endl;
+    };
+    const auto isLoaded = [] { return DBManager::getInstance()->isOpenDB() && !Driver::sees("MenuScene"); };
+    // A save put in place of the one in play, by a download, is what a kill from then on leaves; but the game holds
+    // it only once it has been back to the title.
+    const auto swap = [] {
+        return std::filesystem::path(DBManager::getInstance()->getDBFilePath()).filename().string() + " put in place";
+    };
+    int seen = 0;
+    std::optional<int> swappedAt;
+    const auto beforeStep = [&] {
+        while (seen < diskChanges()) {
+            if (changeLabel(++seen) == swap()) swappedAt = seen;
+        }
+        const bool isSettled = isLoaded() && !director().isInTransition() && !Driver::sees("Loading") &&
+                               std::ranges::any_of(std::array{"MainCastle", "ScrollMapScene"}, Driver::sees);
+        if (swappedAt && isSettled) note(true, holdings(), *std::exchange(swappedAt, std::nullopt));
+        note(false, "", diskChanges());
     };
     restoreSave();
-    const bool played = inGame([&](Driver& driver) {
-                            driver.waitFor("MenuScene");
-                            note(loadHoldings());
-                        }) &&
-                        playEpisode(Mishap::None, 0, [&] {
-                            note(DBManager::getInstance()->isOpenDB() && !Driver::sees("MenuScene") ? holdings() : "");
-                        });
+    const bool played =
+        inGame([&](Driver& driver) {
+            driver.waitFor("MenuScene");
+            note(true, loadHoldings(), 0);
+        }) &&
+        playEpisode(
+            Mishap::None, 0, beforeStep, [&] { note(true, isLoaded() ? holdings() : "", diskChanges()); },
+            [&] { note(false, "", diskChanges()); });
 
     std::ifstream lines(m_folder / "diary");
-    for (Moment moment; std::getline(lines >> moment.diskChanges >> moment.runFile, moment.holdings);)
+    for (Moment moment; lines >> moment.isStored >> moment.diskChanges >> moment.runFile >> moment.deviceFiles &&
+                        lines.get() == ' ' && std::getline(lines, moment.holdings);)
         m_rehearsal.push_back(moment);
-    return played;
+    std::ranges::stable_sort(m_rehearsal, {}, &Moment::diskChanges);
+    // The first was noted once the game had started, and started on these.
+    if (!m_rehearsal.empty()) m_rehearsal.front().deviceFiles = deviceFiles(m_folder / "prepared");
+    std::ifstream labels(m_folder / "labels");
+    for (std::string label; std::getline(labels, label);) m_labels.push_back(label);
+    return played && !m_labels.empty();
+}
+
+int Trial::drawMoment(std::mt19937& die) const {
+    std::map<std::string, std::vector<int>> kinds;
+    for (int change = 1; change <= changesInAll(); ++change) {
+        const std::string next = change < changesInAll() ? m_labels[change] : "the end";
+        kinds[m_labels[change - 1] + ", then " + next].push_back(change);
+    }
+    auto kind = kinds.begin();
+    std::advance(kind, die() % kinds.size());
+    return kind->second[die() % kind->second.size()];
+}
+
+// Each of them is replaced whole, and apart from the others: so each is as it was before the change that was struck,
+// or after it.
+bool Trial::keptDeviceFiles(Mishap mishap, int moment) const {
+    const auto after = std::ranges::lower_bound(m_rehearsal, moment, {}, &Moment::diskChanges);
+    const auto before = after - 1;
+    const auto versions = [](const std::string& files) {
+        std::map<std::string, std::string> each;
+        for (const std::string& file : text::split(files, ",")) {
+            const std::size_t equals = file.find('=');
+            if (equals != std::string::npos) each[file.substr(0, equals)] = file.substr(equals + 1);
+        }
+        return each;
+    };
+    const std::string found = deviceFiles(m_options.dataDir);
+    const auto was = versions(before->deviceFiles);
+    const auto became = versions(after != m_rehearsal.end() ? after->deviceFiles : before->deviceFiles);
+    bool kept = true;
+    for (const auto& [name, version] : versions(found)) {
+        const auto isVersion = [&name, &version](const std::map<std::string, std::string>& files) {
+            return files.contains(name) && files.at(name) == version;
+        };
+        // A folder made read-only keeps the server's own folder, in it, as it was.
+        const bool isFrozen = mishap != Mishap::ReadOnlyDisk || name == "preferences";
+        if (!isFrozen || isVersion(was) || isVersion(became)) continue;
+        std::cerr << m_episode.name << ": " << name << " is of no moment of the game\n";
+        kept = false;
+    }
+    return kept;
 }
 
 void Trial::judge(Driver& driver, Mishap mishap, int moment) const {
@@ -242,19 +380,26 @@ void Trial::judge(Driver& driver, Mishap mishap, int moment) const {
         return playOn(driver);
     }
 
-    // The step that was struck was storing the work of the one before it.
-    const auto isKnown = [](const Moment& one) { return !one.holdings.empty(); };
-    const auto after = std::ranges::lower_bound(m_rehearsal, moment, {}, &Moment::diskChanges);
-    auto first = after - std::min<std::ptrdiff_t>(2, after - m_rehearsal.begin());
-    while (!isKnown(*first)) --first;
-    const auto last = std::min(std::find_if(after, m_rehearsal.end(), isKnown), m_rehearsal.end() - 1);
+    // The last state that was stored before the mishap struck, or the one that was being stored.
+    std::vector<const Moment*> stored;
+    for (const Moment& one : m_rehearsal) {
+        if (one.isStored) stored.push_back(&one);
+    }
+    const auto isKnown = [](const Moment* one) { return !one->holdings.empty(); };
+    auto last = std::ranges::lower_bound(stored, moment, {}, &Moment::diskChanges);
+    auto first = last - 1;
+    while (!isKnown(*first) && first != stored.begin()) --first;
+    if (last == stored.end()) --last;
+    while (!isKnown(*last) && last + 1 != stored.end()) ++last;
 
     bool found = false;
     for (auto one = first; one <= last; ++one)
-        found = found || (one->holdings == held && std::min(one + 1, m_rehearsal.end() - 1)->runFile == runFile());
+        found = found || ((*one)->holdings == held && (*one)->runFile == runFile());
     if (!found) {
-        return driver.noteProblem("the save, or its map, is of no moment of the game:\n  before: " + first->holdings +
-                                  "\n  after:  " + last->holdings + "\n  found:  " + held);
+        return driver.noteProblem(
+            formatText("the save, or its map, is of no moment of the game (stored at writes %d to %d):",
+                       (*first)->diskChanges, (*last)->diskChanges) +
+            "\n  before: " + (*first)->holdings + "\n  after:  " + (*last)->holdings + "\n  found:  " + held);
     }
     playOn(driver);
 }
@@ -279,6 +424,7 @@ bool Trial::survives(Mishap mishap, int moment) const {
         std::cerr << m_episode.name << (lived ? ": the game outlived its rehearsal\n" : ": the game died\n");
         return false;
     }
+    if (mishap != Mishap::DiskReturns && !keptDeviceFiles(mishap, moment)) return false;
     return inGame([&](Driver& driver) { judge(driver, mishap, moment); });
 }
 
@@ -297,12 +443,12 @@ bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& 
         const bool rehearsed = trial.rehearse();
         int passed = 0;
         for (int round = 0; rehearsed && round < count; ++round) {
-            const int moment = 1 + static_cast<int>(die() % trial.changesInAll());
+            const int moment = trial.drawMoment(die);
             if (trial.survives(mishap, moment)) {
                 ++passed;
             } else {
-                report << formatText("seed %d, %s: FAILED at write %d of %d", options.seed, episode.name, moment,
-                                     trial.changesInAll())
+                report << formatText("seed %d, %s: FAILED at write %d of %d (%s)", options.seed, episode.name, moment,
+                                     trial.changesInAll(), trial.labelOf(moment))
                        << std::endl;
             }
         }

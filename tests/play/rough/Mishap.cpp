@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -18,6 +19,14 @@
 namespace play {
 namespace {
 
+constexpr int kLabelledChanges = 1 << 16;
+
+// Written in a signal handler, so nothing in it allocates.
+struct Label {
+    std::uint32_t mask = 0;
+    std::array<char, 64> name{};
+};
+
 struct {
     int events = -1;
     int folder = -1;
@@ -25,6 +34,7 @@ struct {
     int moment = 0;
     std::atomic<int> changes = 0;
     std::atomic<bool> struck = false;
+    std::array<Label, kLabelledChanges> labels;
 } s_watch;
 
 // Only the soft limit, so that the disk can be given back.
@@ -58,8 +68,17 @@ void strike() {
 // The signal arrives as the system call that made the change returns.
 void onChange(int /*signal*/) {
     const int callersError = errno;
-    std::array<char, 4096> events;
-    if (read(s_watch.events, events.data(), events.size()) > 0 && ++s_watch.changes == s_watch.moment) strike();
+    alignas(inotify_event) std::array<char, 4096> events;
+    if (read(s_watch.events, events.data(), events.size()) > 0) {
+        const int change = ++s_watch.changes;
+        if (change < kLabelledChanges) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events.data());
+            Label& label = s_watch.labels[change];
+            label.mask = event->mask;
+            if (event->len > 0) std::strncpy(label.name.data(), event->name, label.name.size() - 1);
+        }
+        if (change == s_watch.moment) strike();
+    }
     errno = callersError;
 }
 
@@ -90,6 +109,21 @@ int diskChanges() {
 
 bool hasStruck() {
     return s_watch.struck;
+}
+
+std::string changeLabel(int change) {
+    if (change <= 0 || change >= std::min<int>(kLabelledChanges, s_watch.changes + 1)) return "unknown";
+    const Label& label = s_watch.labels[change];
+    std::string name(label.name.data());
+    for (const char* kind : {"-journal", ".staged", ".new"}) {
+        if (name.ends_with(kind)) name = kind + 1;
+    }
+    if (name.starts_with("save-")) name = "a cloud save";
+    const std::uint32_t mask = label.mask;
+    return name + ((mask & IN_CREATE)     ? " made"
+                   : (mask & IN_MOVED_TO) ? " put in place"
+                   : (mask & IN_DELETE)   ? " removed"
+                                          : " written");
 }
 
 void mendDisk(const std::string& folder) {

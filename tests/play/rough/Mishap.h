@@ -13,6 +13,9 @@ enum class Mishap { None, Kill, FullDisk, ReadOnlyDisk, DiskReturns };
 void watchDisk(const std::string& folder, Mishap mishap = Mishap::None, int moment = 0);
 int diskChanges();
 bool hasStruck();
+// What the change numbered `change` (from 1) did: the kind of file and of change, such as "journal removed". Moments
+// are drawn by these, so that a rare change such as the one that commits a step is struck as often as a common one.
+std::string changeLabel(int change);
 
 // Undoes what FullDisk did to this process and ReadOnlyDisk to the folder. The owner of a folder may always open it
 // again, even after ReadOnlyDisk has taken its privileges away.
