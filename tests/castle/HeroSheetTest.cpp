@@ -158,6 +158,47 @@ TEST(HeroSheet, WritesAComparisonAt24PointsOnAWideBackdropRightOfItsArrow) {
     });
 }
 
+TEST(HeroSheet, StandsSkillIconsOnTheirCaptionsAndSpacesTheHelpParagraphsByTheirOwnRules) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openFromHud(driver, "btn_juese");
+        driver.tap("Button_equip");
+        auto* list = Driver::find<engine::ListView>("HeroDetailDialog/ListView");
+        ASSERT_TRUE(list && list->getItemCount() > 0);
+        for (const engine::Widget* item : list->getItems()) {
+            const auto* caption = dynamic_cast<const engine::Label*>(item->getChildren()[0].get());
+            const engine::Node* icon = item->getChildren()[1];
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(std::tuple(caption->getFontName(), caption->getFontSize()),
+                      std::tuple(std::string(StringManager::kSystemFont), 20.0f));
+            EXPECT_EQ(icon->getAnchorPoint(), engine::anchor::kBottom);
+            EXPECT_EQ(icon->getPosition(), engine::Vec2(38.5f, caption->getContentSize().height + 10));
+        }
+
+        // The first paragraph starts at the top; the stance help ends on its last paragraph, the property help on a
+        // blank zone of five points.
+        const auto lowestAndTopGap = [&](const char* area) {
+            driver.tap(area);
+            const auto* box = dynamic_cast<const engine::Node*>(
+                CastleUIManager::sharedInstance()->getMainScene()->getChildByTag(tag::kCentredPanel));
+            EXPECT_NE(box, nullptr) << area;
+            if (!box) return std::pair(0.0f, 0.0f);
+            float lowest = box->getContentSize().height;
+            float highest = 0;
+            for (const engine::Node* line : box->getChildren()) {
+                lowest = std::min(lowest, line->getBoundingBox().minY());
+                highest = std::max(highest, line->getBoundingBox().maxY());
+            }
+            const float topGap = box->getContentSize().height - highest;
+            kit::hideCentred();
+            driver.wait(0.5f);
+            return std::pair(lowest, topGap);
+        };
+        EXPECT_EQ(lowestAndTopGap("Panel_stance_range"), std::pair(20.0f, 25.0f));
+        EXPECT_EQ(lowestAndTopGap("Panel_skill_detail"), std::pair(30.0f, 25.0f));
+    });
+}
+
 TEST(HeroSheet, PutsAPieceDownFromItsWearerAfterTheSheetHasGone) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {

@@ -8,6 +8,7 @@
 #include "ui/CastleUIManager.h"
 #include "ui/LocalText.h"
 #include "ui/UiKit.h"
+#include "ui/UnLockLevelBox.h"
 
 using namespace engine;
 
@@ -15,19 +16,24 @@ namespace {
 
 constexpr float kSkillItemWidth = 77;
 constexpr float kCaptionWidth = 128;
+constexpr float kCaptionFontSize = 20;
+constexpr float kIconAboveCaption = 10;
+constexpr int kHelpFontSize = 24;
 
 Widget* makeSkillItem(SkillData* skill, float height) {
     const skillConfigInfo& record = *skill->getConfig();
     const bool isChinese = isAnyOf(StringManager::sharedInstance()->getCurLanguageStr(), "zh", "cn");
-    Label* caption = kit::label(formatText(isChinese ? "%s %d" : "%s Lv%d", localName(record), skill->getSkillLevel()),
-                                20, kit::kTitleColor);
+    Label* caption =
+        Label::create(formatText(isChinese ? "%s %d" : "%s Lv%d", localName(record), skill->getSkillLevel()),
+                      StringManager::kSystemFont, kCaptionFontSize);
+    caption->setTextColor(kit::kTitleColor);
     caption->setMaxWidth(kCaptionWidth);
     caption->setAnchorPoint(anchor::kBottom);
     caption->setPosition(kSkillItemWidth / 2, 0);
 
     Sprite* icon = kit::sprite(record.btnIcon);
-    icon->setAnchorPoint(anchor::kTop);
-    icon->setPosition(kSkillItemWidth / 2, height);
+    icon->setAnchorPoint(anchor::kBottom);
+    icon->setPosition(kSkillItemWidth / 2, caption->getContentSize().height + kIconAboveCaption);
     if (skill->getSkillLevel() == 0) icon->setProgram("ETC_Gray");
 
     Panel* item = Panel::create({kSkillItemWidth, height});
@@ -45,10 +51,23 @@ float damageReductionPercent(float protection) {
     return protection > 0 ? 100 * (1 - 1 / (1 + 0.03f * protection)) : 0;
 }
 
+// Each paragraph stands on its own, left-aligned; `gap` high blank zones follow it, the last one too when
+// `closesWithGap`.
+void showHelpBox(const std::vector<std::string>& paragraphs, float width, float gap, bool closesWithGap) {
+    const bool rich = StringManager::sharedInstance()->isCanUseRichText();
+    UnLockLevelBox* box = UnLockLevelBox::create(DynamicExpandBox::kDefaultFrame, {}, {width, 0});
+    for (std::size_t index = 0; index < paragraphs.size(); ++index) {
+        box->addContent(paragraphs[index], colors::kWhite, kHelpFontSize, rich, false, Align::Left);
+        if (closesWithGap || index + 1 < paragraphs.size()) box->addSpace(width, gap);
+    }
+    box->show();
+    kit::showCentred(box);
+}
+
 void showPropertyHelp(const HeroData& hero) {
     const auto value = [&](EnumBaseProperty property) { return hero.getProperty(property, PropComeFrom::Current); };
-    kit::showHelp(
-        {},
+    const bool rich = StringManager::sharedInstance()->isCanUseRichText();
+    showHelpBox(
         {
             dialogText("ap_desc"),
             dialogText("heal_desc"),
@@ -63,14 +82,13 @@ void showPropertyHelp(const HeroData& hero) {
             dialogText("runaway_desc"),
             dialogText("luckValue_desc"),
         },
-        630);
+        630, rich ? 5 : 4, true);
 }
 
 void showStanceHelp() {
-    kit::showHelp({},
-                  {dialogText("stance"), dialogText("range"), dialogText("poisoning"), dialogText("bleed"),
-                   dialogText("dizziness")},
-                  600);
+    showHelpBox({dialogText("stance"), dialogText("range"), dialogText("poisoning"), dialogText("bleed"),
+                 dialogText("dizziness")},
+                600, 5, false);
 }
 
 }  // namespace
