@@ -199,6 +199,23 @@ TEST(HeroSheet, StandsSkillIconsOnTheirCaptionsAndSpacesTheHelpParagraphsByTheir
     });
 }
 
+TEST(HeroSheet, BooksWithNowhereToGoAreAnnouncedInTheToastsTitle) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        PlayerManager::sharedInstance()->setIsUnlcok(4, true);
+        fillUp(ContainerBag);
+        fillUp(ContainerWareHouse);
+        openFromHud(driver, "btn_juese");
+        shownHero()->setExp(5000);
+        driver.tap("Button_fire");
+        driver.tap("LC_yes_btn");
+        const std::string words = kit::msgText("notEnoughSpaceToUnLockHouse");
+        EXPECT_TRUE(std::ranges::any_of(CastleUIManager::sharedInstance()->getPendingToasts(),
+                                        [&](const MsgInfoBox* toast) { return toast->isSameMsg(words, ""); }));
+        EXPECT_TRUE(Driver::sees("YesNoDialog"));
+    });
+}
+
 TEST(HeroSheet, PutsAPieceDownFromItsWearerAfterTheSheetHasGone) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {

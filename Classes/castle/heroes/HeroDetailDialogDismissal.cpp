@@ -90,7 +90,7 @@ void HeroDetailDialog::onNoRoomForBooks() {
     const std::string text = kit::msgText(items->isExpandable(ContainerWareHouse) ? "notEnoughSpaceToUnLockHouse"
                                                                                   : "notEnoughSpaceWareHouse_firehero");
     showSecondConfirmDialog(text);
-    kit::toast(text, 0.7f);
+    CastleUIManager::sharedInstance()->showWeakMsgInfo(text, "", getPosAt(0.5f, 0.7f));
 }
 
 void HeroDetailDialog::showSecondConfirmDialog(const std::string& text) {
