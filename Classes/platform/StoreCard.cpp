@@ -1,5 +1,7 @@
 #include "platform/StoreCard.h"
 
+#include <cmath>
+
 #include "battle/view/CommonBar.h"
 #include "config/Records.h"
 #include "config/TextUtil.h"
@@ -18,6 +20,7 @@ using namespace engine;
 namespace {
 
 constexpr int kPriceFontSize = 30;
+constexpr int kBannerFontSize = 24;
 constexpr float kPressZoom = 0.05f;
 constexpr float kDisplayWidth = 150;
 constexpr float kLargestDisplayScale = 1.6f;
@@ -64,6 +67,7 @@ Node* gemPriceTag(int gems) {
 void setItemPrice(Button* card, const productInfo& product) {
     Text* price = card->require<Text>("price");
     setWords(price, QuickSDKMgr::getInstance()->getProductPriceStr(product.productID), kit::kTitleColor);
+    price->setFontSize(kPriceFontSize);
     if (!store_offer::costsGems(product)) return;
     Node* gems = gemPriceTag(store_offer::gemPrice(product));
     gems->setPosition(price->getPosition());
@@ -87,7 +91,10 @@ void setBanner(Button* card, const store_offer::Banner& banner) {
     for (const bool green : {false, true}) {
         Node* ribbon = card->require(green ? "green_banner" : "red_banner");
         ribbon->setVisible(!banner.text.empty() && green == banner.isGreen);
-        kit::setText(ribbon->require("Text_banner"), banner.text);
+        auto* words = ribbon->require<Text>("Text_banner");
+        words->enableOutline(colors::kBlack, 1);
+        words->setFontSize(kBannerFontSize);
+        kit::setText(words, banner.text);
     }
 }
 
@@ -162,6 +169,26 @@ void showAdvertProgress(Button* card) {
     place(icon, {x, at.y}, kAdvertZOrder, kAdvertIconTag);
 }
 
+// A node without a width of its own takes the size of its widest child.
+Size sizeOf(const Node& node) {
+    Size size = node.getBoundingBox().size;
+    if (size.width > 0) return size;
+    for (const Node* child : node.getChildren()) {
+        if (child->getBoundingBox().size.width > size.width) size = child->getBoundingBox().size;
+    }
+    return size;
+}
+
+// The advert row's title hangs 5 points below its date line, shown or not, in whole points.
+void hangTitleUnderDate(Button* card) {
+    Node* title = card->find("title");
+    const Node* date = card->find("date_title");
+    if (!title || !date) return;
+    const float dateBottom =
+        std::trunc(std::trunc(date->getPositionY()) - date->getAnchorPoint().y * sizeOf(*date).height) - 5;
+    title->setPositionY(std::trunc(dateBottom - (1 - title->getAnchorPoint().y) * sizeOf(*title).height));
+}
+
 // A pressed button zooms only its own picture; what lies on it follows until the first move or the release.
 void makeChildrenFollowPress(Button* card) {
     card->setZoomScale(kPressZoom);
@@ -184,7 +211,9 @@ void fillStoreCard(Button* card, const productInfo& product) {
     makeChildrenFollowPress(card);
 
     setWords(card->find<Text>("title"), store_offer::title(product), kit::kTitleColor);
-    setWords(card->require<Text>("title_3"), store_offer::subtitle(product), kit::kGreen);
+    Text* subtitle = card->require<Text>("title_3");
+    subtitle->enableOutline(colors::kBlack, 1);
+    setWords(subtitle, store_offer::subtitle(product), kit::kGreen);
     setItemPrice(card, product);
     setItemDisplay(card, product);
     setBanner(card, store_offer::banner(product));
@@ -203,4 +232,5 @@ void fillStoreCard(Button* card, const productInfo& product) {
     if (product.productType != product_kind::kVideo) return;
     showServerDay(card);
     showAdvertProgress(card);
+    hangTitleUnderDate(card);
 }

@@ -148,6 +148,9 @@ void TreasureDialog::showDiscount() {
     setShown("LC_discount", rate > 0);
     setShown("LC_top_title", !(rate > 0));
     if (!(rate > 0)) return;
+    auto* discount = require<Text>("LC_discount");
+    discount->setTextColor(colors::kGreen);
+    discount->setPosition(require("LC_top_title")->getPosition());
     const std::string caption =
         ConfigManager::sharedInstance()->getTesselUIInfo("tesselUIText", "Treasure", "LC_discount");
     const int percent = static_cast<int>(std::min(rate, 100.0f) * 100);

@@ -86,6 +86,54 @@ TEST(Store, FormatsOnlyTheHelpThatNamesALevelAndShowsItUnderItsOwnGuard) {
     });
 }
 
+// A node without a width of its own takes the size of its widest child.
+engine::Size sizeOf(const engine::Node& node) {
+    engine::Size size = node.getBoundingBox().size;
+    if (size.width > 0) return size;
+    for (const engine::Node* child : node.getChildren()) {
+        if (child->getBoundingBox().size.width > size.width) size = child->getBoundingBox().size;
+    }
+    return size;
+}
+
+TEST(Store, DrawsItsDiscountSubtitlesBannersPricesAndAdvertTitleInTheirOwnLook) {
+    playGame([](Driver& driver) {
+        const int count = GameData::getProductCount();
+        GameData::addProductInfo2Map(count, {.id = count, .productType = "video", .productID = "advert"});
+        play::enterCastle(driver);
+        PlayerManager::sharedInstance()->setdiscountRate(0.155f);
+        driver.tap("btn_shangdian");
+        driver.tap("first_consume_panel/btnClose");
+
+        const auto* discount = Driver::find<engine::Text>("LC_discount");
+        ASSERT_NE(discount, nullptr);
+        EXPECT_TRUE(discount->isVisible());
+        EXPECT_EQ(discount->getTextColor(), engine::colors::kGreen);
+        const engine::Node* topTitle = discount->getParent()->getChildByName("LC_top_title");
+        ASSERT_NE(topTitle, nullptr);
+        EXPECT_EQ(discount->getPosition(), topTitle->getPosition());
+
+        const auto* subtitle = Driver::find<engine::Text>("iap_diamond_90/title_3");
+        const auto* banner = Driver::find<engine::Text>("iap_diamond_90/red_banner/Text_banner");
+        const auto* price = Driver::find<engine::Text>("iap_diamond_90/price");
+        ASSERT_TRUE(subtitle && banner && price);
+        EXPECT_EQ(subtitle->getLabel()->getStyle().outline, 1);
+        EXPECT_EQ(std::tuple(banner->getLabel()->getStyle().outline, banner->getFontSize()), std::tuple(1.0f, 24.0f));
+        EXPECT_EQ(price->getFontSize(), 30);
+
+        const engine::Node* advert =
+            Driver::find<engine::ListView>("listview")->getInnerContainer()->getChildByTag(count);
+        ASSERT_NE(advert, nullptr);
+        const engine::Node* title = advert->getChildByName("title");
+        const engine::Node* date = advert->getChildByName("date_title");
+        ASSERT_TRUE(title && date);
+        const float dateBottom =
+            std::trunc(std::trunc(date->getPositionY()) - date->getAnchorPoint().y * sizeOf(*date).height) - 5;
+        EXPECT_EQ(title->getPositionY(),
+                  std::trunc(dateBottom - (1 - title->getAnchorPoint().y) * sizeOf(*title).height));
+    });
+}
+
 TEST(Store, PassesOverAGapInTheProductTable) {
     playGame([](Driver& driver) {
         const int count = GameData::getProductCount();
