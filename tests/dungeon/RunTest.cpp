@@ -362,6 +362,14 @@ TEST(Run, AForgeServesThreeTimes) {
 
         party.use(first(NodeType::dump));
         driver.tap("=Lv.16");
+        const Node* group = Driver::find<Node>("equipslot")->getChildByTag(102);
+        ASSERT_NE(group, nullptr);
+        const auto* level = static_cast<const Label*>(group->getChildren().back().get());
+        EXPECT_EQ(level->getString(), "Lv.16");
+        EXPECT_EQ(level->getPosition(), Vec2(31, -69));
+        EXPECT_EQ(level->getAnchorPoint(), anchor::kBottomRight);
+        EXPECT_EQ(level->getStyle().outline, 0);
+        EXPECT_EQ(Driver::find<Text>("green_text_1")->getTextColor(), Color(0, 255, 0));
         driver.tap("LC_Button_forging");
         driver.tap("LC_Button_forging");
         EXPECT_EQ(driver.textOf("curLv_text"), "Lv.18");

@@ -19,7 +19,8 @@ namespace {
 constexpr int kPropertyRows = 6;
 constexpr int kPictureTag = 102;
 constexpr Size kMaterialCell{72, 100};
-constexpr Vec2 kLevelCorner{38, -40};
+constexpr Vec2 kLevelCorner{31, -69};
+constexpr Color kChangeColor{0, 255, 0};
 
 // The properties that grow with a level, in the order of their rows, with the keys of their names.
 constexpr std::pair<EnumBaseProperty, const char*> kProperties[] = {
@@ -51,7 +52,7 @@ Widget* createMaterialCell(const SItemPair& need) {
     if (isShort) picture->setProgram(kGreyProgram);
     cell->addChild(picture, 0, "sprite");
 
-    Label* count = kit::outlinedLabel(std::to_string(need.count), 24, isShort ? colors::kRed : colors::kWhite);
+    Label* count = kit::label(formatText("%d", need.count), 24, isShort ? colors::kRed : colors::kWhite);
     count->setPosition(kMaterialCell.width / 2, 14);
     cell->addChild(count, 1);
     return cell;
@@ -141,9 +142,9 @@ void ForgingSysDialog::showPicture(const EquipmentObject& piece) {
     group->addChild(picture);
     if (piece.getHueValue() != 0) HueHelper::getInstance()->setHue(getObjectId(), picture, piece.getHueValue());
 
-    Label* level = kit::outlinedLabel(formatText("Lv.%d", piece.getLevel()), 20);
+    Label* level = kit::label(formatText("Lv.%d", piece.getLevel()), 20);
     level->setAnchorPoint(anchor::kBottomRight);
-    level->setPosition(kLevelCorner);
+    level->setPosition(picture->getPosition() + kLevelCorner);
     group->addChild(level, 2);
 }
 
@@ -170,6 +171,7 @@ void ForgingSysDialog::showProperties(const EquipmentObject& piece, const Equipm
         kit::setText(shown("attribute_%d"),
                      ConfigManager::sharedInstance()->getBagInfo(nameKey) + ": " + formatValue(property, value));
         kit::setText(shown("green_text_%d"), formatText(rises ? "+%.1f" : "%.1f", change));
+        require<Text>(formatText("green_text_%d", row))->setTextColor(kChangeColor);
         static_cast<Sprite*>(shown("upArrow_%d"))->setPicture(rises ? "greenplus.png" : "redReduce.png");
     }
 }
