@@ -25,4 +25,22 @@ TEST(Lessons, LeadANewPlayerToTheCastleAcrossARestart) {
     });
 }
 
+TEST(Lessons, GiveADeveloperAButtonForEveryLessonAtTwiceItsSize) {
+    playGame([](Driver& driver) {
+        PlayerManager::sharedInstance()->setIsGmShow(true);
+        Pupil pupil(driver);
+        bool looked = false;
+        pupil.onMove = [&looked] {
+            if (std::exchange(looked, true)) return;
+            const auto* button = Driver::find<engine::Button>("tutorial_1");
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->getScale(), 2);
+            EXPECT_EQ(button->getTitleLabel()->getFontSize(), 16);
+            EXPECT_EQ(button->getLocalZOrder(), 30);
+        };
+        pupil.passLesson(1);
+        EXPECT_TRUE(looked);
+    });
+}
+
 }  // namespace

@@ -90,7 +90,10 @@ void ScrollMapScene::showTutorialBtn() {
         const std::string title = formatText("tutorial_%d", lesson);
         Button* button = kit::onClick(Button::create(), [this, lesson] { startLesson(lesson); });
         button->setTitleText(title);
-        button->setTitleFontSize(24);
+        button->setTitleFontSize(16);
+        button->setTitleColor(colors::kWhite);
+        button->setPressedZoomEnabled(true);
+        button->setScale(2);
         button->setAnchorPoint(anchor::kLeft);
         button->setPosition(winSize().at({0.9f, 0.85f - 0.05f * lesson}));
         addChild(button, z::kTitle, title);
