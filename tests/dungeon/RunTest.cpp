@@ -278,6 +278,24 @@ TEST(Run, HeroesSwapPlacesFromTheHeadMenu) {
     });
 }
 
+TEST(Run, TheHeadMenuStacksItsButtonsFromTheBottomInsideItsBox) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
+        driver.tap("select_hero_panel/slot_0");
+        const Node* menu = Explorer::scene().getChildByTag(219);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getLocalZOrder(), 1300);
+        const Node* bottom = menu->getChildByName("2");
+        const Node* top = menu->getChildByName("0");
+        ASSERT_TRUE(bottom && top && menu->getChildByName("1"));
+        const float height = bottom->getBoundingBox().size.height;
+        EXPECT_EQ(bottom->getPosition(), Vec2(40, 20));
+        EXPECT_EQ(menu->getChildByName("1")->getPosition(), Vec2(40, 20 + height + 20));
+        EXPECT_EQ(top->getPosition(), Vec2(40, 20 + 2 * (height + 20)));
+        EXPECT_LE(top->getBoundingBox().maxY(), menu->getContentSize().height);
+        EXPECT_EQ(menu->getContentSize().width - bottom->getBoundingBox().maxX(), 40) << "as much room right as left";
+    });
+}
+
 TEST(Run, OneFallenHeroIsRevivedFromItsHead) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
         RoundActor* front = Explorer::scene().getFirstOne(false);

@@ -1,6 +1,7 @@
 #include "dungeon/scene/MapHeroSelect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/actor/RoundActor.h"
 #include "battle/view/ActionCreator.h"
@@ -24,8 +25,6 @@ constexpr Color kPriceColor{232, 210, 156};
 constexpr Color kUpgradeColor{48, 208, 11};
 constexpr int kHeadMenuTag = 219;
 constexpr int kHeadMenuZOrder = 1300;
-constexpr float kMenuPadding = 20;
-constexpr float kMenuGap = 8;
 
 enum MenuEntry { OpenBag = 0, Exchange = 1, HeroSheet = 2 };
 
@@ -254,24 +253,36 @@ void MapHeroSelect::onTouchEnded(const Vec2& point) {
 
 // ---- The head menu
 
+// The buttons stand in a column from the bottom up, each in a zone of the box a little larger than the largest so far.
 void MapHeroSelect::createHeadMenu() {
+    constexpr char kButtonPicture[] = "green_175x67.png";
+    constexpr float kButtonX = 40;
+    constexpr float kFirstButtonY = 20;
+    constexpr float kButtonGap = 20;
+    constexpr Size kZoneMargin{40, 10};
+
     m_headMenu = DynamicExpandBox::create();
     m_headMenu->setAnchorPoint(anchor::kBottom);
-    Vec2 corner{kMenuPadding, kMenuPadding};
-    Size buttonSize;
+    const Size picture = kit::sprite(kButtonPicture)->getContentSize();
+    Size largest{std::trunc(picture.width), std::trunc(picture.height)};
+    float y = kFirstButtonY;
     for (const MenuEntry entry : {HeroSheet, Exchange, OpenBag}) {
-        Button* button = Button::create("green_175x67.png", "green_175x67_2.png");
+        Button* button = Button::create(kButtonPicture, "green_175x67_2.png", kButtonPicture);
         kit::onClick(button, [this, entry] { onHeadMenuClick(entry); });
-        kit::setText(button, mapText(formatText("hero_func_btn_%d", entry)));
         button->setTitleFontSize(28);
+        button->setTitleColor(colors::kWhite);
         button->setTitleOutline(colors::kBlack, 1);
+        const Size size = button->getBoundingBox().size;
+        largest = {std::max(largest.width, size.width), std::max(largest.height, size.height)};
         button->setAnchorPoint(anchor::kBottomLeft);
-        button->setPosition(corner);
+        button->setPosition(kButtonX, y);
+        y += largest.height + kButtonGap;
         m_headMenu->addChild(button, 1, std::to_string(entry));
-        buttonSize = button->getContentSize();
-        corner.y += buttonSize.height + kMenuGap;
+        m_headMenu->addSpace(largest.width + kZoneMargin.width, largest.height + kZoneMargin.height);
+        kit::setText(button, mapText(formatText("hero_func_btn_%d", entry)));
     }
-    m_headMenu->setContentSize({buttonSize.width + 2 * kMenuPadding, corner.y - kMenuGap + kMenuPadding});
+    m_headMenu->caculateRect({});
+    m_headMenu->show();
     m_MapScene->addChild(m_headMenu, kHeadMenuZOrder, kHeadMenuTag);
 }
 
