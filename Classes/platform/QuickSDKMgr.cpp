@@ -6,6 +6,7 @@
 #include "platform/JavaToCppBridge.h"
 #include "player/PlayerManager.h"
 #include "storage/StorageKeys.h"
+#include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -13,7 +14,6 @@ using namespace engine;
 namespace {
 
 constexpr int kMaxInitRetries = 30;
-constexpr float kLoginToastHeight = 0.06f;  // clear of the question that the login may have led to
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void QuickSDKMgr::onLoginSuccess(const std::string& uid, const std::string& user
         onGetUserInfoCB(0);
         checkRealName();
         NetworkManager::sharedInstance()->requestQuickOrder();
-        kit::toast(StringManager::sharedInstance()->getExtendLocalStr("login_success"), kLoginToastHeight);
+        CastleUIManager::sharedInstance()->showExtendLocalMsg("login_success");
     }
     updateUserInfo();
 }

@@ -9,6 +9,8 @@
 #include "storage/DBManager.h"
 #include "tests/net/ServerFixture.h"
 #include "tests/support/Heard.h"
+#include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
 #include "ui/YesNoDialog.h"
 
 using namespace engine;
@@ -33,6 +35,18 @@ TEST_F(Account, ALoginAskedForEarlyFollowsTheStartAndNeedsNoScreenToHearIt) {
     EXPECT_TRUE(channel().getIsLogin());
     channel().onLogoutSuccess();
     EXPECT_EQ(channel().getThirdUID(), host::ChannelStandIn::kAccountId);
+}
+
+TEST_F(Account, ALoginIsAnnouncedInTheMiddleOfTheWindow) {
+    channel().login();
+    settle();
+    ASSERT_TRUE(channel().getIsLogin());
+    const std::string words = StringManager::sharedInstance()->getExtendLocalStr("login_success");
+    const auto& toasts = CastleUIManager::sharedInstance()->getPendingToasts();
+    const auto told =
+        std::ranges::find_if(toasts, [&](const MsgInfoBox* toast) { return toast->isSameMsg("", words); });
+    ASSERT_NE(told, toasts.end());
+    EXPECT_EQ((*told)->getPosition(), CastleUIManager::getPosAt(0.5f, 0.5f));
 }
 
 TEST_F(Account, AFailedStartIsTriedThirtyTimesMore) {
