@@ -23,6 +23,9 @@ constexpr float kSlideSeconds = 0.2f;
 constexpr int kSpawnLevel = 1;
 constexpr int kFirstUnit = 10000;
 constexpr float kCheatColumn = 0.75f;
+constexpr int kButtonFontSize = 16;
+constexpr float kButtonScale = 2;
+constexpr int kCaptionFontSize = 36;
 
 struct SpawnButton {
     const char* title;
@@ -181,7 +184,8 @@ void ControlPanel::addChildAt(Node* child, float xRatio, float yRatio, int tag) 
 }
 
 void ControlPanel::addButton(const std::string& title, Vec2 at, std::function<void()> handler) {
-    ButtonCustom* button = ButtonCustom::createWithText(title, 24);
+    ButtonCustom* button = ButtonCustom::createWithText(title, kButtonFontSize);
+    button->setScale(kButtonScale);
     button->onClick(std::move(handler));
     addChildAt(button, at.x, at.y);
 }
@@ -196,8 +200,8 @@ EditBox* ControlPanel::addField(const std::string& name, Vec2 at, float width, c
 }
 
 void ControlPanel::addNumberRow(const std::string& caption, float y, float width, std::function<void(float)> handler) {
-    Label* label = kit::label(caption, 24);
-    label->setPosition(winSize().at({0.03f, y}));
+    Label* label = kit::label(caption, kCaptionFontSize);
+    label->setPosition(winSize().at({0.05f, y}));
     addChild(label);
 
     const EditBox* field = addField(caption, {0.1f, y}, width);

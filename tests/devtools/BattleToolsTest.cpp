@@ -56,6 +56,24 @@ void openStandaloneBattlePanel(play::Driver& driver) {
     driver.tap("developerPanelButton");
 }
 
+TEST(BattleDebugPanel, WritesItsButtonsAt16PointsScaledTwiceAndItsCaptionsAt36) {
+    playGame([](play::Driver& driver) {
+        openStandaloneBattlePanel(driver);
+        driver.wait(0.5f);
+        const auto* back = play::Driver::find<engine::Button>("backToMenu");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(std::tuple(back->getScale(), back->getTitleLabel()->getFontSize()), std::tuple(2.0f, 16.0f));
+        const engine::Node* panel = back->getParent();
+        const auto caption = std::ranges::find_if(panel->getChildren(), [](const engine::Node* child) {
+            const auto* label = dynamic_cast<const engine::Label*>(child);
+            return label && label->getString() == "RoId:";
+        });
+        ASSERT_NE(caption, panel->getChildren().end());
+        EXPECT_EQ(dynamic_cast<const engine::Label*>(caption->get())->getFontSize(), 36);
+        EXPECT_EQ((*caption)->getPosition(), engine::winSize().at({0.05f, 0.86f}));
+    });
+}
+
 TEST(BattleDebugPanel, SetsUpClearsAndRestartsAStandaloneBattle) {
     playGame([](play::Driver& driver) {
         openStandaloneBattlePanel(driver);
