@@ -20,6 +20,7 @@ namespace {
 
 constexpr double kTopRow = 0.8;
 constexpr double kRowStep = 0.05;
+constexpr float kButtonScale = 2;
 constexpr int kHeroLevels[] = {1, 5, 10, 15, 20, 25, 30, 35, 40, 45};
 
 constexpr std::pair<const char*, SuitesIndex> kSuites[] = {
@@ -69,7 +70,7 @@ void completeUpTo(int level) {
 }  // namespace
 
 bool levelTestPanel::init() {
-    addButton(this, {"startTestLv", {0.3, 0.9}, startBattleTest});
+    addButton(this, {"startTestLv", {0.3, 0.9}, startBattleTest}, kButtonScale);
     addHeroButtons();
     addProgressButtons();
     return true;
@@ -78,28 +79,35 @@ bool levelTestPanel::init() {
 void levelTestPanel::addHeroButtons() {
     double y = kTopRow;
     for (const int level : kHeroLevels) {
-        addButton(this, {formatText("setHeroLv %d", level), {0.05, y}, [level] { setHeroLv(level); }});
+        addButton(this, {formatText("setHeroLv %d", level), {0.05, y}, [level] { setHeroLv(level); }}, kButtonScale);
         y -= kRowStep;
     }
     y = kTopRow;
     for (const auto& row : kSuites) {
-        addButton(this, {row.first, {0.2, y}, [this, suite = row.second] { setHeroSuites(suite, m_suitLevel); }});
+        addButton(this, {row.first, {0.2, y}, [this, suite = row.second] { setHeroSuites(suite, m_suitLevel); }},
+                  kButtonScale);
         y -= kRowStep;
     }
-    const EditBox* box = addEditBox(this, "", windowAt(0.4f, 0.48f));
-    addButton(this, {"set suites level", {0.2, 0.5}, [this, box] { m_suitLevel = text::toInt(box->getText()); }});
+    // Centred on its place, unlike the castle panel's boxes.
+    EditBox* box = EditBox::create({120, 30}, "xt1.png");
+    box->setFontSize(20);
+    box->setTextColor(colors::kWhite);
+    box->setPosition(windowAt(0.4f, 0.5f));
+    addChild(box);
+    addButton(this, {"set suites level", {0.2, 0.5}, [this, box] { m_suitLevel = text::toInt(box->getText()); }},
+              kButtonScale);
 }
 
 void levelTestPanel::addProgressButtons() {
     const std::vector<Command> commands = {
-        {"unlock nornal", {0.55, 0.9}, [] { completeUpTo(36); }},
-        {"unlock nightmare", {0.55, 0.85}, [] { completeUpTo(72); }},
         {"unlockAll", {0.55, 0.8}, [] { completeUpTo(kMaxDiscoveryLevel); }},
+        {"unlock nightmare", {0.55, 0.85}, [] { completeUpTo(72); }},
+        {"unlock nornal", {0.55, 0.9}, [] { completeUpTo(36); }},
         {"next level", {0.55, 0.75}, [] { profile().setCompleteLevel(profile().getMaxCompletedLv() + 1); }},
         {"reset level", {0.55, 0.7}, [] { profile().resetCompleteLv(); }},
         {"Refresh wanted", {0.55, 0.6}, [] { GameControlManager::sharedInstance()->setForceRefreshWanted(true); }},
     };
-    addButtons(this, commands);
+    addButtons(this, commands, kButtonScale);
 }
 
 void levelTestPanel::slide(bool shown) {

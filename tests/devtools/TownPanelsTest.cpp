@@ -66,6 +66,15 @@ TEST(TownPanels, EveryButtonOfTheRegionsPanelCanBePressed) {
         openRegionMap(driver);
         driver.tap("GM");
         driver.wait(0.5f);
+        for (const Node* child : Driver::find("levelTestPanel")->getChildren()) {
+            if (dynamic_cast<const Button*>(child)) {
+                EXPECT_EQ(child->getScale(), 2) << child->getName();
+            }
+            if (dynamic_cast<const EditBox*>(child)) {
+                EXPECT_EQ(child->getAnchorPoint(), EditBox().getAnchorPoint());
+                EXPECT_EQ(child->getPosition(), windowAt(0.4f, 0.5f));
+            }
+        }
         EXPECT_EQ(pressEveryButton(driver, "levelTestPanel"), 23);
         EXPECT_EQ(hero(0).getLevel(), kMaxHeroLevel);
         EXPECT_TRUE(hero(0).isWearingEquipment());
