@@ -308,6 +308,9 @@ TEST(Run, OneFallenHeroIsRevivedFromItsHead) {
         driver.tap("=Swap");
 
         driver.tap("select_hero_panel/slot_3");
+        const Node* question = Explorer::scene().getChildByTag(310);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->getLocalZOrder(), 24);
         driver.tap("LC_yes_btn");
         EXPECT_TRUE(!front->getIsDead() && front->isVisibleInTree());
         EXPECT_EQ(Explorer::scene().heroList.back(), front);

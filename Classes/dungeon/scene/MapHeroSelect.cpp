@@ -25,6 +25,8 @@ constexpr Color kPriceColor{232, 210, 156};
 constexpr Color kUpgradeColor{48, 208, 11};
 constexpr int kHeadMenuTag = 219;
 constexpr int kHeadMenuZOrder = 1300;
+constexpr int kReviveQuestionZOrder = 24;
+constexpr int kExchangeMarkTag = 1011;
 
 enum MenuEntry { OpenBag = 0, Exchange = 1, HeroSheet = 2 };
 
@@ -324,7 +326,7 @@ void MapHeroSelect::showSelectPrompt() {
         if (i == m_selectedIndex) continue;
         Sprite* prompt = kit::sprite("icon_exchange.png");
         prompt->setPosition(m_heroIcons[i]->getPosition());
-        m_heroIcons[i]->getParent()->addChild(prompt, 1);
+        m_heroIcons[i]->getParent()->addChild(prompt, 1, kExchangeMarkTag);
         ActionCreator::runBlinkAction(prompt, 1, 160, 50);
         m_exchangePrompts.push_back(prompt);
     }
@@ -356,6 +358,7 @@ void MapHeroSelect::askToRevive(RoundActor* fighter) {
                   .price = kit::Price{enumResourceType::Gem, revivePrice(*hero)},
                   .onYes = [self = RefPtr<MapHeroSelect>(this), hero] { self->onRestoreYes(hero); },
                   .onNo = [] { playSound("deep_click"); },
+                  .zOrder = kReviveQuestionZOrder,
                   .tag = kPopupTag});
 }
 
