@@ -268,6 +268,9 @@ public:
     void saveTeam(int preset, const HeroList& heroes);
     void checkTeam(int preset);
     void loadTeam(int preset, std::vector<int>& globalIds) const;
+    // The team that last set out, in its order, so that the next choice can start from it.
+    void saveLastTeam(const HeroList& heroes);
+    std::vector<int> loadLastTeam() const;
     HeroData* getRandomSelectedHero() const;
     float getBattleTeamRate(EnumBaseProperty property) const;
     // Copies one fighter, or with null every fighter of the party, back into its hero.

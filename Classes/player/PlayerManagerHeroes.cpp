@@ -312,12 +312,14 @@ void PlayerManager::getBest4Hero(HeroList& best, int count) const {
     }
 }
 
+// Ties go by the order of hiring, so that the list looks the same each time it is opened.
 void PlayerManager::sortHeroByLevel() {
-    std::ranges::stable_sort(m_roster, std::greater{}, &HeroData::getLevel);
+    std::ranges::sort(m_roster, {},
+                      [](const HeroData* hero) { return std::pair(-hero->getLevel(), hero->getGlobalId()); });
 }
 
 void PlayerManager::sortHeroByCareer() {
-    std::ranges::stable_sort(m_roster, {}, [](const HeroData* hero) {
-        return std::tuple(hero->getCareer(), -hero->getQuality(), -hero->getLevel());
+    std::ranges::sort(m_roster, {}, [](const HeroData* hero) {
+        return std::tuple(hero->getCareer(), -hero->getQuality(), -hero->getLevel(), hero->getGlobalId());
     });
 }

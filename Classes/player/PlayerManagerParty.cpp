@@ -9,6 +9,7 @@
 #include "dungeon/map/MapManager.h"
 #include "player/PlayerManager.h"
 #include "storage/KeyValueDAO.h"
+#include "storage/StorageKeys.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -82,6 +83,16 @@ void PlayerManager::checkTeam(int preset) {
 void PlayerManager::loadTeam(int preset, std::vector<int>& globalIds) const {
     const std::string stored = KeyValueDAO::loadValue(teamKey(preset));
     if (!stored.empty()) globalIds = text::splitInts(stored);
+}
+
+void PlayerManager::saveLastTeam(const HeroList& heroes) {
+    std::vector<int> team;
+    for (const HeroData* hero : heroes) team.push_back(hero->getGlobalId());
+    KeyValueDAO::saveValue(key::kLastTeam, getStringFromIntVector(team));
+}
+
+std::vector<int> PlayerManager::loadLastTeam() const {
+    return text::splitInts(KeyValueDAO::loadValue(key::kLastTeam));
 }
 
 void PlayerManager::loadTeamPresets() {

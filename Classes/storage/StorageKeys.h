@@ -16,6 +16,7 @@ inline constexpr char kOwedEquipment[] = "owedEquipStr";  // paid for, and waiti
 inline constexpr char kSelectedServer[] = "SELECTED_SERVER";
 inline constexpr char kServerUid[] = "SERVER_UID";
 inline constexpr char kUserName[] = "username";
+inline constexpr char kLastTeam[] = "last_team";  // global ids of the party that last set out, in slot order
 inline constexpr char kWatchedAdToday[] = "constant_watched_ad_today";
 inline constexpr char kDay[] = "day";
 inline constexpr char kGold[] = "Gold";

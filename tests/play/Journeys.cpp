@@ -6,6 +6,7 @@
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
 #include "tasks/TutorialManager.h"
+#include "tests/play/Pupil.h"
 #include "tests/play/Script.h"
 
 namespace play {
@@ -29,6 +30,16 @@ void skipHints() {
 
 const Journey kCastle("castle", [](Driver& driver) { enterCastle(driver); });
 const Journey kGrownCastle("grown-castle", [](Driver& driver) { enterCastle(driver, kEveryBuildingOpen); });
+
+// "do lessons-3" passes the first three lessons, so that a save can be picked up at the fourth.
+const std::vector<Journey> kLessons = [] {
+    std::vector<Journey> journeys;
+    for (int lesson = 1; lesson <= tutorial::kLessonCount; ++lesson) {
+        journeys.emplace_back(engine::formatText("lessons-%d", lesson),
+                              [lesson](Driver& driver) { Pupil(driver).passLesson(lesson); });
+    }
+    return journeys;
+}();
 
 }  // namespace
 

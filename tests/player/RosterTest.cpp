@@ -76,6 +76,13 @@ TEST_F(Roster, TheShowcaseTakesTheBestOfEachCareer) {
     EXPECT_THAT(idsOf(player().getRoster()), ElementsAre(3, 2, 1, 4));
 }
 
+TEST_F(Roster, HeroesOfOneLevelStandInTheOrderTheyWereHired) {
+    recruit(kHealer, 1), recruit(kFighter, 1), recruit(kHealer, 1), recruit(kFighter, 2);
+    player().sortHeroByCareer();
+    player().sortHeroByLevel();
+    EXPECT_THAT(idsOf(player().getRoster()), ElementsAre(4, 1, 2, 3));
+}
+
 TEST_F(Roster, TavernLevelsAreBoundedByDiscovery) {
     for (const auto& [discovery, roll, level] :
          {std::tuple{4, 0.005, 1}, {10, 0.005, 7}, {40, 0.005, 8}, {40, 0.06, 4}, {40, 0.25, 1}}) {

@@ -106,6 +106,7 @@ private:
     void clearHeadIcon();
     void selectTeamBtn(int preset);
     void loadPreset(int preset);
+    void takeLastTeam();
     void savePreset();
 
     engine::Node* m_rootNode = nullptr;

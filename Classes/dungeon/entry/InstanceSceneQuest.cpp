@@ -116,6 +116,7 @@ void InstanceScene::showQuest() {
     // A list that is on its way out cannot be called back.
     if (ui().getHeadListLayer()->getIsDialogHiding()) removeChildByTag(tag::kHeadList);
     ui().getHeadListLayer()->setAgent(this);
+    if (profile().getPreparedHeroes().empty()) takeLastTeam();
     ui().showHeadlist();
     hintSoon([this](TipController& hints) {
         if (!m_selectedLevelInfo) return;
@@ -171,6 +172,7 @@ void InstanceScene::startRun() {
 
     sequentialPrepaList();
     profile().getSelectedHeroList() = profile().getPreparedHeroes();
+    profile().saveLastTeam(profile().getSelectedHeroList());
     int standSlot = 0;
     for (HeroData* hero : profile().getSelectedHeroList()) {
         hero->setStandSlot(standSlot++);

@@ -181,6 +181,16 @@ void InstanceScene::loadPreset(int preset) {
     selectTeamBtn(preset);
 }
 
+// Those of the last party who are home and fit take their old places; nobody else is asked about.
+void InstanceScene::takeLastTeam() {
+    for (const int globalId : profile().loadLastTeam()) {
+        HeroData* hero = profile().getHeroDataByGlobalID(globalId);
+        if (!hero || hero->getIsPrepared() || objectionTo(*hero)) continue;
+        profile().pushPreparedHero(hero);
+        updatePreparedHero(hero);
+    }
+}
+
 void InstanceScene::savePreset() {
     if (m_selectedTeamNumber == 0) return kit::toast(kit::uiText("selectOneTeam"));
     profile().saveTeam(m_selectedTeamNumber, profile().getPreparedHeroes());

@@ -66,6 +66,28 @@ TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
     });
 }
 
+TEST(InstanceScene, TheLastPartyIsPickedAgainWithoutThoseWhoCannotGo) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        profile().gainHero(10000, 1, 0);
+        openRegionMap(driver);
+        chooseLevel(driver, 1);
+        pickFirstFour(driver);
+        tapHead(driver, 4);
+        driver.drag(*driver.locate("slot_0"), *driver.locate("slot_2"));
+        driver.tap("Button_start");
+        driver.waitFor("ScrollMapScene");
+        returnAfter(driver, 1);
+        driver.tap(engine::Vec2(1200, 300));
+        driver.wait(1);
+
+        hero(1).setCurrentHp(maxHp(hero(1)) * 0.1f);
+        openRegionMap(driver);
+        chooseLevel(driver, 1);
+        EXPECT_EQ(rosterPlaces(profile().getPreparedHeroes()), (std::vector{2, 0, 4}));
+    });
+}
+
 TEST(InstanceScene, TheJailTakesAllItsKeysOnceOrNone) {
     playGame([](Driver& driver) {
         constexpr int kLevel = 1101;
