@@ -73,7 +73,17 @@ void chooseLevel(Driver& driver, int level) {
     driver.wait(0.5f);
 }
 
+void clearTeam(Driver& driver) {
+    constexpr int kHeadTag = 102;
+    for (int slot = 0; slot < kPartySize; ++slot) {
+        const std::string name = formatText("select_hero_panel/slot_%d", slot);
+        const Node* place = Driver::find(name);
+        if (place && place->getChildByTag(kHeadTag)) driver.drag(*driver.locate(name), windowAt(0.75f, 0.5f));
+    }
+}
+
 void pickFirstFour(Driver& driver) {
+    clearTeam(driver);
     for (int index = 0; index < kPartySize; ++index) tapHead(driver, index);
 }
 

@@ -25,6 +25,8 @@ void tapHead(Driver& driver, int index);
 void openRegionMap(Driver& driver);
 // On the region map; leaves the level's panels open.
 void chooseLevel(Driver& driver, int level);
+// Drags every head that the last party left in the slots back out.
+void clearTeam(Driver& driver);
 void pickFirstFour(Driver& driver);
 // From the castle, with the first four heroes.
 void enterDungeon(Driver& driver, int level);

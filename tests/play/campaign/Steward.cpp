@@ -75,6 +75,7 @@ void Steward::setOut(int level, const Party& party) {
         m_driver.wait(1);
     }
     chooseLevel(m_driver, level);
+    clearTeam(m_driver);
     for (const HeroData* hero : party) tapHero(hero);
     m_driver.tap("Button_start");
     if (Driver::sees("YesNoDialog")) m_driver.tap("LC_yes_btn");
