@@ -116,6 +116,16 @@ void placeRightOf(Node* node, const Node* neighbour, float gap) {
     node->setPositionX(std::trunc(node->getAnchorPoint().x * widthOf(*node) + edge + gap));
 }
 
+void stretchOver(Node* backdrop, const Node* area) {
+    if (!backdrop || !area || !backdrop->getParent()) return;
+    const Rect box = area->getWorldBox().intersected({Vec2{}, winSize()});
+    const Vec2 low = backdrop->getParent()->convertToNodeSpace(box.origin);
+    const Vec2 high = backdrop->getParent()->convertToNodeSpace({box.maxX(), box.maxY()});
+    backdrop->setAnchorPoint(anchor::kBottomLeft);
+    backdrop->setPosition(low);
+    backdrop->setContentSize({high.x - low.x, high.y - low.y});
+}
+
 std::string resourceIcon(enumResourceType resource) {
     switch (resource) {
         case enumResourceType::Gem: return "gem_icon.png";

@@ -55,6 +55,8 @@ void setActive(engine::Widget* widget, bool active);
 void showLocked(engine::Widget* widget, bool locked);
 // Moves `node` sideways until its left edge stands `gap` to the right of its sibling `neighbour`.
 void placeRightOf(engine::Node* node, const engine::Node* neighbour, float gap = 10);
+// Lays `backdrop` over the part of `area` that the window shows, whatever the scale and place of its parent.
+void stretchOver(engine::Node* backdrop, const engine::Node* area);
 
 // --- Prices ---
 

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "devtools/ButtonCustom.h"
 #include "engine/base/Background.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/render/ImageFile.h"
@@ -207,6 +208,22 @@ const Label* wordsOf(const Node& node) {
     return dynamic_cast<const Label*>(&node);
 }
 
+// A button that the window's edge cuts through cannot be pressed whole; one parked wholly outside is only away, one
+// in a scrolling view is meant to pass under its edge, and the developer panels stand at fixed shares of the window.
+bool isCutByWindow(const Node& node) {
+    constexpr float kSlack = 4;
+    const auto* button = dynamic_cast<const Button*>(&node);
+    if (!button || !button->isTouchEnabled() || dynamic_cast<const ButtonCustom*>(&node)) return false;
+    for (const Node* above = node.getParent(); above; above = above->getParent()) {
+        if (dynamic_cast<const ScrollView*>(above)) return false;
+    }
+    const Rect box = node.getWorldBox();
+    const Rect window{Vec2{}, winSize()};
+    const bool inside = box.minX() >= -kSlack && box.minY() >= -kSlack && box.maxX() <= window.maxX() + kSlack &&
+                        box.maxY() <= window.maxY() + kSlack;
+    return box.intersects(window) && !inside;
+}
+
 }  // namespace
 
 // Where pictures are or would be taken: a text too big for its box, or one drawn over another, is a fault of the
@@ -221,6 +238,12 @@ void Driver::checkFitting() {
     }
     for (const screen::Overlap& overlap : screen::overlappingTexts(nodes))
         noteProblem("texts over each other: " + overlap.describe());
+    for (const Node* node : nodes) {
+        if (!isCutByWindow(*node)) continue;
+        const Rect box = node->getWorldBox();
+        noteProblem(formatText("a control cut by the window's edge: \"%s\" at %.0f, %.0f, %.0f by %.0f",
+                               node->getName(), box.minX(), box.minY(), box.size.width, box.size.height));
+    }
 }
 
 void Driver::noteProblem(const std::string& problem) {

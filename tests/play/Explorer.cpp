@@ -7,6 +7,7 @@
 
 #include "app/Loading.h"
 #include "battle/actor/RoundActor.h"
+#include "battle/view/BattleUIManager.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/HeroData.h"
@@ -117,6 +118,21 @@ void Explorer::resume() {
     m_driver.tap("startButton");
     m_driver.waitFor("ScrollMapScene");
     m_driver.wait(0.3f);
+}
+
+void expectFillsStripUnderWalls(Driver& driver, const std::string& selector) {
+    constexpr float kSlack = 1;
+    const engine::Node* strip = Explorer::scene().getChildByTag(BattleUIManager::kBottomAreaTag);
+    const engine::Node* panel = Driver::find<engine::Node>(selector);
+    if (!strip || !panel) return driver.noteProblem("no strip under the walls, or no " + selector);
+    const engine::Rect want = strip->getWorldBox().intersected({engine::Vec2{}, engine::winSize()});
+    const engine::Rect have = panel->getWorldBox();
+    if (have.minX() > want.minX() + kSlack || have.minY() > want.minY() + kSlack ||
+        have.maxX() < want.maxX() - kSlack || have.maxY() < want.maxY() - kSlack) {
+        driver.noteProblem(
+            engine::formatText("%s leaves part of the strip under the walls empty: %.0f, %.0f to %.0f, %.0f", selector,
+                               have.minX(), have.minY(), have.maxX(), have.maxY()));
+    }
 }
 
 ScrollMapScene& Explorer::scene() {

@@ -29,6 +29,10 @@ int addTestLevel(const std::vector<std::vector<std::string>>& floors, enumLevelC
 // Makes the first four heroes the party, bound for that level.
 void chooseParty(int level, int heroLevel = 1);
 
+// Notes a problem unless the panel at `selector` fills the window's strip under the dungeon's walls, edge to edge, so
+// that no window's shape leaves a band or corners empty there.
+void expectFillsStripUnderWalls(Driver& driver, const std::string& selector);
+
 // Plays a run with the buttons and touches that a player has.
 class Explorer {
 public:

@@ -3,6 +3,7 @@
 #include "battle/BattleServices.h"
 #include "battle/flow/Cues.h"
 #include "battle/view/ActionCreator.h"
+#include "battle/view/BattleUIManager.h"
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
 #include "dungeon/map/DungeonEnums.h"
@@ -84,6 +85,16 @@ void RoundBattleDialog::addEvents() {
 
 void RoundBattleDialog::correctSafeArena(float) {
     getRoot()->setScale(CastleUIManager::sharedInstance()->getSpecialFactor());
+}
+
+void RoundBattleDialog::onDialogShowed() {
+    BaseDialog::onDialogShowed();
+    constexpr float kGemBelowTop = 5;
+    Node* skirt = require("skirt");
+    if (const Node* scene = getParent()) {
+        kit::stretchOver(skirt, scene->getChildByTag(BattleUIManager::kBottomAreaTag));
+    }
+    require("gem")->setPositionY(skirt->getBoundingBox().maxY() - kGemBelowTop);
 }
 
 void RoundBattleDialog::resetInfo() {

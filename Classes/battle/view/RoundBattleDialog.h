@@ -44,6 +44,7 @@ protected:
     void initDialog() override;
     void addEvents() override;
     void correctSafeArena(float dt) override;
+    void onDialogShowed() override;
     void longPressCallBack(float dt) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "battle/actor/RoundActor.h"
+#include "battle/view/BattleUIManager.h"
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/items/Bag.h"
 #include "devtools/TestManager.h"
@@ -54,6 +55,9 @@ void MapControlDialog::addEvents() {
 
 void MapControlDialog::onDialogShowed() {
     BaseDialog::onDialogShowed();
+    // Shrunk or lifted to fit the window, the panel still fills the strip under the walls.
+    if (const Node* scene = getParent())
+        kit::stretchOver(require("skirt"), scene->getChildByTag(BattleUIManager::kBottomAreaTag));
     profile().checkShowTutoMapControl();
 }
 

@@ -6,6 +6,7 @@
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
 #include "tests/play/BattleErrands.h"
+#include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Tour.h"
 #include "tests/play/TownErrands.h"
@@ -81,6 +82,7 @@ const play::Tour kAmbush("battle-dungeon", [](play::Driver& driver) {
     play::springAmbush(driver);
     settleOnOrders(driver);
     driver.picture("battle-dungeon");
+    play::expectFillsStripUnderWalls(driver, "RoundBattleDialog/skirt");
 
     const std::size_t enemies = battle::world()->enemyList.size();
     const auto firstBlood = [=] { return battle::world()->livingOf(EnumCampMask::EnemyMask).size() < enemies; };

@@ -30,6 +30,7 @@ const Tour kDungeon("dungeon", [](Driver& driver) {
                       {"<|portal(1)|>"}},
                      enumLevelCompleteType::ClearAll));
     driver.picture("dungeon-entrance");
+    expectFillsStripUnderWalls(driver, "MapControlDialog/skirt");
 
     driver.tap("select_hero_panel/slot_1");
     driver.picture("dungeon-head-menu");
