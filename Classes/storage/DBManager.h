@@ -73,6 +73,10 @@ public:
     bool storeStep();
     // Replaces a file in the writable directory if, and when, the step is stored.
     void writeWithStep(const std::string& path, std::string bytes);
+    // Faults made on purpose in how a step is stored, so that the kill check can show that it sees each of them. The
+    // game never makes one.
+    enum class Breakage { None, SkippedWrite, FilesBeforeCommit, StepInHalves, StagedFilesDropped };
+    void setBreakage(Breakage breakage) { m_breakage = breakage; }
     // Called as each step that changed the save returns from storing it, so that a check of the save can tell
     // which states of the game were ever on the disk.
     void setOnStored(std::function<void()> observer) { m_onStored = std::move(observer); }
@@ -163,4 +167,5 @@ private:
     std::optional<Step> m_unstored;
     std::map<std::string, int> m_handedOutKeys;
     std::function<void()> m_onStored;
+    Breakage m_breakage = Breakage::None;
 };

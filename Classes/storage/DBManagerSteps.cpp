@@ -111,7 +111,15 @@ int DBManager::writeInStep(const std::string& sql, const SqlValues& values) {
     const std::size_t index = m_step->writes.size();
     m_step->writes.push_back(Write{.sql = sql, .values = values});
     if (m_step->fault != SQLITE_OK && !m_step->isOnStandIn) return m_step->fault;
+    if (m_breakage == Breakage::SkippedWrite && index == 1 && sql.starts_with("UPDATE")) {
+        m_step->writes[index].outcome = Write::Outcome::Landed;
+        return SQLITE_OK;
+    }
     const int code = runOnSave(sql, values);
+    if (m_breakage == Breakage::StepInHalves && index == 0 && code == SQLITE_OK && !m_step->isOnStandIn) {
+        sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
+    }
     if (!m_step->isOnStandIn && isDiskFault(code)) {
         m_step->fault = code;
         const int codeInStandIn = moveToStandIn(*m_step, index + 1);
@@ -180,10 +188,15 @@ bool DBManager::storeStep() {
 
     bool stored = step.fault == SQLITE_OK;
     for (const auto& [path, bytes] : step.files) stored = stored && files::write(path + kStagedSuffix, bytes);
+    const auto settleFiles = [&step, &stored] {
+        for (const auto& [path, bytes] : step.files) {
+            stored ? files::rename(path + kStagedSuffix, path) : files::remove(path + kStagedSuffix);
+        }
+    };
+    const bool isOutOfOrder = m_breakage == Breakage::FilesBeforeCommit;
+    if (isOutOfOrder) settleFiles();
     stored = stored && sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const auto& [path, bytes] : step.files) {
-        stored ? files::rename(path + kStagedSuffix, path) : files::remove(path + kStagedSuffix);
-    }
+    if (!isOutOfOrder) settleFiles();
     if (stored) {
         // A step that changed nothing never reached the disk, so it proves nothing about it.
         if (!step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore) {
@@ -212,6 +225,7 @@ void DBManager::settleStagedFiles() const {
     for (const auto& entry : std::filesystem::directory_iterator(files::writablePath(), error)) {
         std::filesystem::path path = entry.path();
         if (path.extension() != kStagedSuffix) continue;
-        committed ? files::rename(entry.path(), path.replace_extension()) : files::remove(path);
+        committed&& m_breakage != Breakage::StagedFilesDropped ? files::rename(entry.path(), path.replace_extension())
+                                                               : files::remove(path);
     }
 }

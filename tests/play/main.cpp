@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
         "--disk-returns", [&mishap] { mishap = play::Mishap::DiskReturns; },
         "Fill the disk, and free it again a little later in the same game");
 
+    DBManager::Breakage breakage = DBManager::Breakage::None;
+    crash->add_option("--break", breakage, "Store steps with this fault, and succeed only if a round sees it")
+        ->transform(CLI::CheckedTransformer(play::breakages()));
+
     if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
     if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
     options.draw = !undrawn && !*monkey && !*crash;
@@ -107,8 +111,10 @@ int main(int argc, char** argv) {
     const auto player = [&](play::Driver& driver) {
         return *trial ? play::playTrial(driver, level, std::cout) : play::playCampaign(driver, plan, std::cout);
     };
-    const bool succeeded = *run      ? runScriptFile(script, options)
-                           : *tour   ? runTour(legs, options)
+    const bool succeeded = *run    ? runScriptFile(script, options)
+                           : *tour ? runTour(legs, options)
+                           : *crash && breakage != DBManager::Breakage::None
+                               ? play::catchBreakage(options, breakage, rounds, std::cout)
                            : *crash  ? play::runMishaps(options, mishap, rounds, std::cout)
                            : *monkey ? play::runMonkey(options, frames, std::cout)
                                      : runPlayer(options, player);

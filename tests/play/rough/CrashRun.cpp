@@ -430,14 +430,16 @@ bool Trial::survives(Mishap mishap, int moment) const {
 
 }  // namespace
 
-bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report) {
+namespace {
+
+// The number of rounds that failed, or with `untilOneFails` the number played up to the first that failed.
+int playRounds(DriverOptions options, Mishap mishap, int rounds, bool untilOneFails, std::ostream& report) {
     options.network = Network::InProcess;
     const int roundsAnEpisode = std::clamp(rounds / static_cast<int>(episodes().size()), 1, kMostRoundsAnEpisode);
     int failures = 0;
     for (int done = 0; done < rounds; ++options.seed) {
         const Episode& episode = episodes()[options.seed % episodes().size()];
         const int count = std::min(roundsAnEpisode, rounds - done);
-        done += count;
         Trial trial(episode, options);
         std::mt19937 die(options.seed);
         const bool rehearsed = trial.rehearse();
@@ -450,14 +452,49 @@ bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& 
                 report << formatText("seed %d, %s: FAILED at write %d of %d (%s)", options.seed, episode.name, moment,
                                      trial.changesInAll(), trial.labelOf(moment))
                        << std::endl;
+                if (untilOneFails) return done + round + 1;
             }
+        }
+        done += count;
+        // A game broken on purpose may go astray before it is struck, and that is not what the check is to see.
+        if (!rehearsed) {
+            report << formatText("seed %d, %s: the rehearsal failed", options.seed, episode.name) << std::endl;
+            if (untilOneFails) continue;
         }
         failures += count - passed;
         report << formatText("seed %d, %s: %d of %d rounds passed", options.seed, episode.name, passed, count)
                << std::endl;
     }
+    return untilOneFails ? 0 : failures;
+}
+
+}  // namespace
+
+bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report) {
+    const int failures = playRounds(std::move(options), mishap, rounds, false, report);
     report << formatText("%d rounds, %d failed", rounds, failures) << std::endl;
     return failures == 0;
+}
+
+const std::map<std::string, DBManager::Breakage>& breakages() {
+    using enum DBManager::Breakage;
+    static const std::map<std::string, DBManager::Breakage> kNames{
+        {"skipped-write", SkippedWrite},
+        {"files-before-commit", FilesBeforeCommit},
+        {"step-in-halves", StepInHalves},
+        {"staged-files-dropped", StagedFilesDropped},
+    };
+    return kNames;
+}
+
+bool catchBreakage(DriverOptions options, DBManager::Breakage breakage, int rounds, std::ostream& report) {
+    // Each round's games are children of this process, and break as it does.
+    DBManager::getInstance()->setBreakage(breakage);
+    const int caughtIn = playRounds(std::move(options), Mishap::Kill, rounds, true, report);
+    report << (caughtIn > 0 ? formatText("the breakage was caught in round %d", caughtIn)
+                            : formatText("the breakage went unseen in %d rounds", rounds))
+           << std::endl;
+    return caughtIn > 0;
 }
 
 }  // namespace play

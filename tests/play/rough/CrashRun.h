@@ -1,7 +1,10 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
+#include <string>
 
+#include "storage/DBManager.h"
 #include "tests/play/Driver.h"
 #include "tests/play/rough/Mishap.h"
 
@@ -11,5 +14,10 @@ namespace play {
 // what the player owns at each step, and then played again in a few rounds with the mishap at a random write. After
 // each round the game must start on a sound save, hold what it held within a step of the mishap, and be playable.
 bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report);
+
+// The names of the faults that can be made on purpose in how the game stores a step, for `breakage`.
+const std::map<std::string, DBManager::Breakage>& breakages();
+// With a fault made on purpose, the rounds stop at the first that fails, and succeed only if one does.
+bool catchBreakage(DriverOptions options, DBManager::Breakage breakage, int rounds, std::ostream& report);
 
 }  // namespace play
