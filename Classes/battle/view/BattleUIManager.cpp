@@ -186,11 +186,14 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     banner->setAnchorPoint(isLeftAttack ? anchor::kRight : anchor::kLeft);
 
     const auto at = [](float x) { return winSize().at({x, kSkillNameHeightShare}); };
-    const auto pace = static_cast<float>(battle::timeScale());
+    const int pace = battle::timeScale();
+    const auto slideIn = static_cast<float>(pace * 0.2);
+    const auto hold = static_cast<float>(pace * 1.2);
+    const auto fade = static_cast<float>(pace * 1.5);
     banner->setPosition(at(isLeftAttack ? 0 : 1));
-    banner->runAction(act::sequence(
-        act::easeExponentialOut(act::moveTo(0.2f * pace, at(isLeftAttack ? 0.3f : 0.7f))), act::delay(1.2f * pace),
-        act::spawn(act::fadeOut(1.5f * pace), act::moveTo(1.5f * pace, at(0.5f))), act::removeSelf()));
+    banner->runAction(act::sequence(act::easeExponentialOut(act::moveTo(slideIn, at(isLeftAttack ? 0.3f : 0.7f))),
+                                    act::delay(hold), act::spawn(act::fadeOut(fade), act::moveTo(fade, at(0.5f))),
+                                    act::removeSelf()));
     m_mainScene->addChild(banner, kBannerZOrder, kBannerTag);
 }
 
