@@ -4,6 +4,7 @@
 
 #include "battle/view/CommonBar.h"
 #include "config/Records.h"
+#include "config/StringManager.h"
 #include "config/TextUtil.h"
 #include "model/ItemGameObject.h"
 #include "net/NetworkManager.h"
@@ -43,33 +44,14 @@ void setWords(Text* widget, const std::string& words, Color color) {
     widget->setVisible(!words.empty());
 }
 
-// The gem and its number, centred as a pair on the point where the price stood.
-Node* gemPriceTag(int gems) {
-    constexpr float kIconWidth = 40;
-    constexpr int kLabelOffset = 53;
-    Sprite* icon = kit::sprite(kit::resourceIcon(enumResourceType::Gem));
-    icon->setScale(kIconWidth / icon->getContentSize().width);
-    Label* amount = kit::label(std::to_string(gems), kPriceFontSize, kit::kTitleColor);
-    amount->setName("amount");
-
-    const int labelWidth = static_cast<int>(amount->getBoundingBox().size.width);
-    const int iconX = -((labelWidth + kLabelOffset) / 2);
-    for (Node* part : {static_cast<Node*>(icon), static_cast<Node*>(amount)}) part->setAnchorPoint(anchor::kLeft);
-    icon->setPosition(static_cast<float>(iconX), 0);
-    amount->setPosition(static_cast<float>(iconX + kLabelOffset), 0);
-
-    Node* tag = Node::create();
-    tag->addChild(icon);
-    tag->addChild(amount);
-    return tag;
-}
-
 void setItemPrice(Button* card, const productInfo& product) {
     Text* price = card->require<Text>("price");
     setWords(price, QuickSDKMgr::getInstance()->getProductPriceStr(product.productID), kit::kTitleColor);
     price->setFontSize(kPriceFontSize);
     if (!store_offer::costsGems(product)) return;
-    Node* gems = gemPriceTag(store_offer::gemPrice(product));
+    // The gem and its number, centred as a pair on the point where the price stood.
+    Node* gems = kit::pairedPrice(kit::resourceIcon(enumResourceType::Gem), store_offer::gemPrice(product),
+                                  {40, 53, StringManager::sharedInstance()->getFontName(), kPriceFontSize});
     gems->setPosition(price->getPosition());
     price->getParent()->addChild(gems, price->getLocalZOrder());
     price->setVisible(false);

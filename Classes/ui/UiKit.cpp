@@ -156,6 +156,23 @@ Node* priceTag(Price price, int fontSize) {
     return tag;
 }
 
+Node* pairedPrice(const std::string& icon, int amount, const PairedPriceLook& look) {
+    Label* number = Label::create(formatText("%d", amount), look.font, static_cast<float>(look.fontSize));
+    number->setName("amount");
+    number->setTextColor(kTitleColor);
+    number->setAnchorPoint(anchor::kLeft);
+    Sprite* picture = sprite(icon);
+    picture->setScale(look.iconWidth / picture->getContentSize().width);
+    picture->setAnchorPoint(anchor::kLeft);
+    const int left = -(static_cast<int>(number->getContentSize().width) + look.gap) / 2;
+    picture->setPosition(static_cast<float>(left), 0);
+    number->setPosition(static_cast<float>(left + look.gap), 0);
+    Node* tag = Node::create();
+    tag->addChild(picture);
+    tag->addChild(number);
+    return tag;
+}
+
 void showPriceOn(Node* button, Price price, Vec2 offset, int fontSize) {
     if (!button) return;
     button->removeChildByName(kPriceTagName);

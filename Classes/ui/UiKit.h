@@ -70,6 +70,15 @@ struct Price {
 std::string resourceIcon(enumResourceType resource);
 // The resource's icon with the amount beside it, anchored at its centre.
 engine::Node* priceTag(Price price, int fontSize = 22);
+// A screen's own way of pairing a price: the icon `iconWidth` wide and anchored at its left middle, the number named
+// "amount" `gap` to the right of the icon's left edge, the pair centred on the node's origin in whole points.
+struct PairedPriceLook {
+    float iconWidth;
+    int gap;
+    std::string font;
+    int fontSize;
+};
+engine::Node* pairedPrice(const std::string& icon, int amount, const PairedPriceLook& look);
 // Puts a price tag at `offset` from the middle of a button, in place of an earlier one.
 void showPriceOn(engine::Node* button, Price price, engine::Vec2 offset = {}, int fontSize = 22);
 // Charges the gems, or offers the store and returns false.

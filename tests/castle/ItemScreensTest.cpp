@@ -130,6 +130,32 @@ TEST(Bag, SellsABatchForWhatIsStillThere) {
     });
 }
 
+TEST(Bag, CentresTheBatchTotalAsACoinAndItsNumber) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        give(item::kHide, 5);
+        openFromHud(driver, "btn_beibao");
+        driver.tap("btn_batch_sell");
+        tapItem(driver, item::kHide);
+        const engine::Node* total = Driver::find("price_allselect");
+        ASSERT_TRUE(total && total->getChildren().size() == 1);
+        const engine::Node& pair = *total->getChildren()[0];
+        ASSERT_EQ(pair.getChildren().size(), 2U);
+        const engine::Node& coin = *pair.getChildren()[0];
+        const auto* amount = dynamic_cast<const engine::Label*>(pair.getChildren()[1].get());
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->getString(), std::to_string(5 * sellPrice(item::kHide)));
+        EXPECT_EQ(std::tuple(amount->getFontName(), amount->getFontSize(), amount->getTextColor()),
+                  std::tuple(std::string("res/fonts/King_Arthur_Legend.ttf"), 18.0f, engine::Color(232, 210, 156)));
+        const int half = (static_cast<int>(amount->getContentSize().width) + 34) / 2;
+        EXPECT_FLOAT_EQ(coin.getBoundingBox().size.width, 26);
+        EXPECT_EQ(coin.getPosition(), engine::Vec2(static_cast<float>(-half), 0));
+        EXPECT_EQ(amount->getPosition(), engine::Vec2(static_cast<float>(34 - half), 0));
+        EXPECT_EQ(coin.getAnchorPoint(), engine::anchor::kLeft);
+        EXPECT_EQ(amount->getAnchorPoint(), engine::anchor::kLeft);
+    });
+}
+
 TEST(Bag, OpensABoxAndSellsItsPagesInOrder) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {

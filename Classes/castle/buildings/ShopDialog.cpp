@@ -48,44 +48,19 @@ const Counter& counterOf(enumShopType type) {
     return kCounters[static_cast<int>(type)];
 }
 
-// The counters' prices: an icon `side` wide and its number `gap` to the right of the icon's left edge, the pair
-// centred on the tag's origin.
-struct PriceStyle {
-    float side;
-    int gap;
-    std::string font;
-    int fontSize;
-};
-
-PriceStyle termsStyle() {
+kit::PairedPriceLook termsLook() {
     return {26, 34, "res/fonts/King_Arthur_Legend.ttf", 18};
 }
 
-PriceStyle goodsStyle() {
+kit::PairedPriceLook goodsLook() {
     return {30, 40, strings().getFontName(), 20};
-}
-
-Node* priceTag(const char* icon, int amount, const PriceStyle& style) {
-    Label* number = Label::create(formatText("%d", amount), style.font, static_cast<float>(style.fontSize));
-    number->setTextColor(kit::kTitleColor);
-    number->setAnchorPoint(anchor::kLeft);
-    Sprite* picture = kit::sprite(icon);
-    picture->setScale(style.side / picture->getContentSize().width);
-    picture->setAnchorPoint(anchor::kLeft);
-    const int left = -(static_cast<int>(number->getContentSize().width) + style.gap) / 2;
-    picture->setPosition(static_cast<float>(left), 0);
-    number->setPosition(static_cast<float>(left + style.gap), 0);
-    Node* tag = Node::create();
-    tag->addChild(picture);
-    tag->addChild(number);
-    return tag;
 }
 
 // Into the "price_loc" below `parent`.
 void showTerms(Node* parent, const char* icon, int amount) {
     Node* place = parent->require("price_loc");
     place->removeAllChildren();
-    place->addChild(priceTag(icon, amount, termsStyle()));
+    place->addChild(kit::pairedPrice(icon, amount, termsLook()));
 }
 
 int gamblePrice() {
@@ -201,7 +176,7 @@ void ShopDialog::drawGoods(ItemObject& item, Vec2 centre) {
     const int gems = piece ? profile().getBlackMarketDiamond(item.getUnitID()) : item.getDiamondPrice();
     if (gems > 0) {
         const Vec2 below{0, picture->getContentSize().height / 2 + 20};
-        Node* price = priceTag("gem_icon.png", gems, goodsStyle());
+        Node* price = kit::pairedPrice("gem_icon.png", gems, goodsLook());
         price->setAnchorPoint(anchor::kBottom);
         place(price, centre - below, kLabelZOrder);
     }

@@ -164,7 +164,8 @@ int Bag::getBatchTotal() const {
 
 void Bag::showBatchTotal() {
     m_batchPrice->removeAllChildren();
-    m_batchPrice->addChild(kit::priceTag({.amount = getBatchTotal(), .isCost = false}));
+    m_batchPrice->addChild(
+        kit::pairedPrice("gold_icon.png", getBatchTotal(), {26, 34, "res/fonts/King_Arthur_Legend.ttf", 18}));
     m_batchPrice->setVisible(true);
 }
 
