@@ -42,6 +42,12 @@ const play::Tour kAdvice("advice", [](play::Driver& driver) {
     driver.wait(8);
     driver.picture("advice");
     driver.tap("LC_Button_confirm");
+    // The longest of the steward's words: after the first win, on quests, stairs and levers.
+    constexpr int kAfterTheFirstWin = 11;
+    TutorialManager::getInstance()->showTutorial(kAfterTheFirstWin, true);
+    driver.wait(12);
+    driver.picture("advice-after-the-first-win");
+    driver.tap("LC_Button_confirm");
     driver.tap("btn_help");
     driver.picture("help-castle");
 });
