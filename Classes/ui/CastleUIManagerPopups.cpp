@@ -6,7 +6,9 @@
 #include "castle/items/Bag.h"
 #include "castle/items/ItemBox.h"
 #include "castle/items/WareHouse.h"
+#include "config/ids/Careers.h"
 #include "model/EquipmentObject.h"
+#include "model/HeroData.h"
 #include "model/ItemGameObject.h"
 #include "ui/CastleUIManager.h"
 #include "ui/ItemPopupRules.h"
@@ -92,8 +94,10 @@ void CastleUIManager::checkHeroData(ItemGameObject* icon, bool quiet) {
     if (quiet || !sheet || !piece) return;
 
     const ItemGameObject* worn = sheet->getItemGO(piece->getLocationType());
-    sheet->checkEquipData(
-        item_popup::differences(piece->getProperties(), worn ? &worn->getEquipment()->getProperties() : nullptr));
+    const HeroData* hero = sheet->getHeroData();
+    const bool healsByAttack = hero && career::isHealer(hero->getUnitId());
+    sheet->checkEquipData(item_popup::differences(
+        piece->getProperties(), worn ? &worn->getEquipment()->getProperties() : nullptr, healsByAttack));
     sheet->runBlinkSelectFame(piece->getLocationType(), true);
 }
 

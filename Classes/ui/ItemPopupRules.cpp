@@ -60,7 +60,7 @@ int buttonsFor(const ItemObject& item, int asked, enumUIStatus screen, enumUISta
     return buttons | useButton(item, screen, current);
 }
 
-PropertyTable differences(const PropertyTable& piece, const PropertyTable* worn) {
+PropertyTable differences(const PropertyTable& piece, const PropertyTable* worn, bool healsByAttack) {
     PropertyTable result = piece;
     if (worn) {
         std::erase_if(result, [](const auto& entry) { return entry.second == 0; });
@@ -69,7 +69,9 @@ PropertyTable differences(const PropertyTable& piece, const PropertyTable* worn)
         }
         for (auto& [property, difference] : result) difference = nudged(property, difference);
     }
-    if (result.contains(Attack) && result[Attack] != 0) result[HealPoint] += kHealShareOfAttack * result[Attack];
+    if (healsByAttack && result.contains(Attack) && result[Attack] != 0) {
+        result[HealPoint] += kHealShareOfAttack * result[Attack];
+    }
     return result;
 }
 

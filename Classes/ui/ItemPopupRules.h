@@ -11,7 +11,8 @@ namespace item_popup {
 // building (`current`) open.
 int buttonsFor(const ItemObject& item, int asked, enumUIStatus screen, enumUIStatus current);
 
-// What wearing a piece in place of `worn`, which may be null, would change.
-PropertyTable differences(const PropertyTable& piece, const PropertyTable* worn);
+// What wearing a piece in place of `worn`, which may be null, would change. A healer also heals by a share of the
+// attack that gear gives; nobody else does.
+PropertyTable differences(const PropertyTable& piece, const PropertyTable* worn, bool healsByAttack);
 
 }  // namespace item_popup

@@ -139,11 +139,14 @@ TEST_F(ItemPopup, OffersWhatSuitsTheItemOnThatScreen) {
     }
 }
 
-TEST(EquipmentComparison, NudgesSmallDifferencesButNotRatios) {
+TEST(EquipmentComparison, NudgesSmallDifferencesButNotRatiosAndGivesOnlyAHealerHealingForAttack) {
     using enum EnumBaseProperty;
     const PropertyTable worn{{Attack, 5}, {Speed, 0.25f}, {MaxHp, 0}};
+    const PropertyTable piece{{Attack, 15}, {Critical, 0.25f}, {Dodge, 0}};
     const PropertyTable expected{{Attack, 10}, {Speed, -0.75f}, {Critical, 0.25f}, {HealPoint, 3}};
-    EXPECT_EQ(item_popup::differences({{Attack, 15}, {Critical, 0.25f}, {Dodge, 0}}, &worn), expected);
+    EXPECT_EQ(item_popup::differences(piece, &worn, true), expected);
+    EXPECT_EQ(item_popup::differences(piece, &worn, false),
+              (PropertyTable{{Attack, 10}, {Speed, -0.75f}, {Critical, 0.25f}}));
 }
 
 }  // namespace
