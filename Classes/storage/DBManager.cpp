@@ -140,6 +140,7 @@ void DBManager::closeDB(bool second) {
         storeStep();
         m_step.reset();
         m_unstored.reset();
+        closeCopy();
         m_handedOutKeys.clear();
         m_batchDepth = 0;
     }
@@ -198,6 +199,7 @@ bool DBManager::takeOpenedAhead() {
         sqlite3_close(ahead.handle);
         return false;
     }
+    closeCopy();
     m_main = ahead.handle;
     engine::files::remove(engine::files::writablePath() + save_file::kFailed);
     return true;
@@ -251,12 +253,13 @@ int DBManager::excuteUpdate(const std::string& sql, bool second, const SqlValues
     if (second) return run(m_second, sql, values, unused);
     const int refusal = joinStep();
     if (m_step) return writeInStep(sql, values);
+    closeCopy();
     return refusal != SQLITE_OK ? refusal : noteOutcome(run(m_main, sql, values, unused));
 }
 
-int DBManager::runOnSave(const std::string& sql, const SqlValues& values) {
+int DBManager::runOn(sqlite3* database, const std::string& sql, const SqlValues& values) {
     RowList unused;
-    return run(m_main, sql, values, unused);
+    return run(database, sql, values, unused);
 }
 
 int DBManager::excuteUpdateTransaction(const std::string& sql, const SqlValues& values) {
@@ -266,7 +269,7 @@ int DBManager::excuteUpdateTransaction(const std::string& sql, const SqlValues& 
 RowList DBManager::excuteQuery(const std::string& sql, const SqlValues& values) {
     if (m_unstored) joinStep();
     RowList rows;
-    if (run(m_main, sql, values, rows) != SQLITE_OK) rows.clear();
+    if (run(connection(), sql, values, rows) != SQLITE_OK) rows.clear();
     return rows;
 }
 

@@ -122,18 +122,24 @@ private:
         std::map<std::string, std::string> files;
         int fault = 0;  // once the disk has refused a write, the rest of the step is refused too
         int changesBefore = 0;
-        // After a refusal the step goes on in the stand-in, which held this many of its writes as it began.
-        bool isOnStandIn = false;
-        std::size_t heldByStandIn = 0;
+        // The copy holds this many of the writes. Once the disk has refused, the step goes on in the copy.
+        std::size_t heldByCopy = 0;
+        bool isOnCopy = false;
     };
 
     DBManager() = default;
 
     int joinStep();
     int writeInStep(const std::string& sql, const SqlValues& values);
-    int runOnSave(const std::string& sql, const SqlValues& values);
+    static int runOn(sqlite3* database, const std::string& sql, const SqlValues& values);
+    // Where the game reads: its copy while the disk refuses, or else the save.
+    sqlite3* connection() const {
+        return m_copy && (m_step ? m_step->isOnCopy : m_unstored.has_value()) ? m_copy : m_main;
+    }
+    bool catchUpCopy(Step& step, std::size_t end);
+    int moveToCopy(Step& step, std::size_t end);
+    void closeCopy();
     void writeAgain(Step refused);
-    int moveToStandIn(Step& step, std::size_t end);
     int noteOutcome(int code);
     void noteDisk(bool wrote);
     void settleStagedFiles() const;
@@ -165,6 +171,10 @@ private:
     std::optional<Step> m_step;
     // The game went on in memory after the disk refused this step, so it goes to the disk before any later one.
     std::optional<Step> m_unstored;
+    // What the game has written, held in memory: the save as committed, and the steps that the disk refused since.
+    // The game reads and writes it while the disk refuses, for the save may not even read its file then. Any write
+    // that is not part of a step drops it, to be copied again.
+    sqlite3* m_copy = nullptr;
     std::map<std::string, int> m_handedOutKeys;
     std::function<void()> m_onStored;
     Breakage m_breakage = Breakage::None;

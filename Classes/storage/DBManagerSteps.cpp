@@ -1,7 +1,11 @@
 // A phone may kill the game between any two writes, and a purchase, a pickup or a settlement is many of them. So all
 // that one step writes is one transaction, and the files that belong with it follow that transaction's fate.
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -22,43 +26,72 @@ bool isDiskFault(int code) {
            code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
-// While the disk refuses, the game plays on in a stand-in for the save: a table of the same name for each of its own,
-// held in memory. SQLite looks for a table among the temporary ones first, so every statement that names a table
-// without its database reads and writes the stand-in's.
-bool hasStandIn(sqlite3* database) {
-    int tables = 0;
-    sqlite3_exec(
-        database, "SELECT COUNT(*) FROM sqlite_temp_master WHERE type='table';",
-        [](void* count, int /*columns*/, char** values, char** /*names*/) {
-            *static_cast<int*>(count) = values[0] ? std::atoi(values[0]) : 0;
-            return 0;
-        },
-        &tables, nullptr);
-    return tables == std::ssize(schema::kTables);
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+Statement prepare(sqlite3* database, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr);
+    return {statement, &sqlite3_finalize};
 }
 
-void dropStandIn(sqlite3* database) {
-    for (const schema::Table& table : schema::kTables) {
-        sqlite3_exec(database, ("DROP TABLE IF EXISTS temp.'" + std::string(table.name) + "';").c_str(), nullptr,
-                     nullptr, nullptr);
-    }
+std::string quoted(const schema::Table& table) {
+    return "'" + std::string(table.name) + "'";
 }
 
-// A copy of the save as it stands on the disk.
-bool buildStandIn(sqlite3* database) {
-    constexpr std::string_view kCreate = "CREATE TABLE ";
-    // Never in a file: the disk is what refuses.
-    bool built = sqlite3_exec(database, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr) == SQLITE_OK;
+// Every row of the save, as a connection reads it.
+struct SaveRows {
+    struct Table {
+        int columns = 0;
+        std::vector<std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>> values;  // row after row
+    };
+    std::vector<Table> tables;  // as in the schema
+};
+
+std::optional<SaveRows> readRows(sqlite3* database, int& code) {
+    SaveRows rows;
     for (const schema::Table& table : schema::kTables) {
-        std::string create = table.create;
-        create.replace(0, kCreate.size(), "CREATE TEMP TABLE ");
-        const std::string name = "'" + std::string(table.name) + "'";
-        const std::string copy = "INSERT INTO temp." + name + " SELECT * FROM main." + name + ";";
-        built = built && sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-                sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        const Statement select = prepare(database, "SELECT * FROM " + quoted(table) + ";");
+        code = sqlite3_errcode(database);
+        if (!select) return std::nullopt;
+        auto& copy = rows.tables.emplace_back();
+        copy.columns = sqlite3_column_count(select.get());
+        code = sqlite3_step(select.get());
+        for (; code == SQLITE_ROW; code = sqlite3_step(select.get())) {
+            for (int column = 0; column < copy.columns; ++column)
+                copy.values.emplace_back(sqlite3_value_dup(sqlite3_column_value(select.get(), column)),
+                                         &sqlite3_value_free);
+        }
+        if (code != SQLITE_DONE) return std::nullopt;
     }
-    if (!built) dropStandIn(database);
-    return built;
+    code = SQLITE_OK;
+    return rows;
+}
+
+bool copyRows(sqlite3* database, const schema::Table& table, const SaveRows::Table& rows) {
+    std::string marks;
+    for (int column = 0; column < rows.columns; ++column) marks += column == 0 ? "?" : ", ?";
+    const Statement insert = prepare(database, "INSERT INTO " + quoted(table) + " VALUES(" + marks + ");");
+    if (!insert || rows.columns == 0) return insert != nullptr;
+    for (std::size_t first = 0; first < rows.values.size(); first += rows.columns) {
+        for (int column = 0; column < rows.columns; ++column)
+            sqlite3_bind_value(insert.get(), column + 1, rows.values[first + column].get());
+        if (sqlite3_step(insert.get()) != SQLITE_DONE) return false;
+        sqlite3_reset(insert.get());
+    }
+    return true;
+}
+
+// A database of the same tables and rows, held in memory by a connection of its own.
+sqlite3* openCopy(const SaveRows& rows) {
+    sqlite3* copy = nullptr;
+    bool built = sqlite3_open(":memory:", &copy) == SQLITE_OK;
+    for (std::size_t index = 0; const schema::Table& table : schema::kTables) {
+        built = built && sqlite3_exec(copy, table.create, nullptr, nullptr, nullptr) == SQLITE_OK &&
+                copyRows(copy, table, rows.tables[index++]);
+    }
+    if (built) return copy;
+    sqlite3_close(copy);
+    return nullptr;
 }
 
 }  // namespace
@@ -77,24 +110,34 @@ int DBManager::joinStep() {
     if (code != SQLITE_OK) return code;
     m_step = Step{.changesBefore = sqlite3_total_changes(m_main)};
     scheduler().post([this] { storeStep(); });
-    if (m_unstored) writeAgain(*std::exchange(m_unstored, std::nullopt));
+    // The copy follows the save from the first step on.
+    const bool isCopyNew = !m_copy;
+    if (isCopyNew) {
+        int read = SQLITE_OK;
+        const std::optional<SaveRows> rows = readRows(m_main, read);
+        m_copy = rows ? openCopy(*rows) : nullptr;
+        // A damaged page refuses the step as the disk would.
+        if (isDiskFault(read)) m_step->fault = read;
+    }
+    if (m_unstored) {
+        Step refused = *std::exchange(m_unstored, std::nullopt);
+        if (!isCopyNew) {
+            m_step->heldByCopy = std::ranges::count_if(
+                refused.writes, [](const Write& write) { return write.outcome != Write::Outcome::Failed; });
+        }
+        writeAgain(std::move(refused));
+    }
     return m_step->fault;
 }
 
 // What landed lands again and what failed on its own fails again, so it is left out. What the disk refused without
-// a stand-in was never run, and the game read the rows as they were before the step: an insert of a row that the
+// a copy was never run, and the game read the rows as they were before the step: an insert of a row that the
 // step had already inserted replaces it, as the game meant it to.
 void DBManager::writeAgain(Step refused) {
     m_step->files = std::move(refused.files);
-    // The stand-in goes with this step's transaction, and comes back if the disk refuses it too.
-    if (hasStandIn(m_main)) {
-        dropStandIn(m_main);
-        m_step->heldByStandIn = std::ranges::count_if(
-            refused.writes, [](const Write& write) { return write.outcome != Write::Outcome::Failed; });
-    }
     for (Write& write : refused.writes) {
         if (write.outcome == Write::Outcome::Failed) continue;
-        if (m_step->isOnStandIn && m_step->writes.size() < m_step->heldByStandIn) {
+        if (m_step->isOnCopy && m_step->writes.size() < m_step->heldByCopy) {
             m_step->writes.push_back(std::move(write));
             continue;
         }
@@ -110,45 +153,66 @@ void DBManager::writeAgain(Step refused) {
 int DBManager::writeInStep(const std::string& sql, const SqlValues& values) {
     const std::size_t index = m_step->writes.size();
     m_step->writes.push_back(Write{.sql = sql, .values = values});
-    if (m_step->fault != SQLITE_OK && !m_step->isOnStandIn) return m_step->fault;
+    if (m_step->fault != SQLITE_OK && !m_step->isOnCopy) return m_step->fault;
     if (m_breakage == Breakage::SkippedWrite && index == 1 && sql.starts_with("UPDATE")) {
         m_step->writes[index].outcome = Write::Outcome::Landed;
         return SQLITE_OK;
     }
-    const int code = runOnSave(sql, values);
-    if (m_breakage == Breakage::StepInHalves && index == 0 && code == SQLITE_OK && !m_step->isOnStandIn) {
+    const int code = runOn(connection(), sql, values);
+    if (m_step->isOnCopy) m_step->heldByCopy = m_step->writes.size();
+    if (m_breakage == Breakage::StepInHalves && index == 0 && code == SQLITE_OK && !m_step->isOnCopy) {
         sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
     }
-    if (!m_step->isOnStandIn && isDiskFault(code)) {
+    if (!m_step->isOnCopy && isDiskFault(code)) {
         m_step->fault = code;
-        const int codeInStandIn = moveToStandIn(*m_step, index + 1);
-        if (!m_step->isOnStandIn) m_step->writes[index].outcome = Write::Outcome::Refused;
-        return codeInStandIn;
+        const int codeInCopy = moveToCopy(*m_step, index + 1);
+        if (!m_step->isOnCopy) m_step->writes[index].outcome = Write::Outcome::Refused;
+        return codeInCopy;
     }
     m_step->writes[index].outcome = code == SQLITE_OK ? Write::Outcome::Landed : Write::Outcome::Failed;
     return code;
 }
 
-// The disk refused the step, so its transaction is rolled back, and what it wrote before the write at `end` and with
-// it is written again in the stand-in, where the rest of the step goes too. What the game reads back until the disk
-// takes the step is then what it wrote. The code is that of the last write, as the stand-in took it.
-int DBManager::moveToStandIn(Step& step, std::size_t end) {
-    sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
-    // The rollback brings back the stand-in that the step's transaction dropped, as the last step left it.
-    std::size_t from = step.heldByStandIn;
-    if (!hasStandIn(m_main)) {
-        from = step.heldByStandIn = 0;
-        if (!buildStandIn(m_main)) return step.fault;
-    }
-    step.isOnStandIn = true;
-    int code = SQLITE_OK;
-    for (std::size_t index = from; index < end; ++index) {
+// What the copy lacks of the step, up to the write at `end`, is written to it. False when the copy does not take a
+// write as the save did, and is then no copy.
+bool DBManager::catchUpCopy(Step& step, std::size_t end) {
+    for (std::size_t index = step.heldByCopy; index < end; ++index) {
         Write& write = step.writes[index];
-        code = runOnSave(write.sql, write.values);
+        const int code = runOn(m_copy, write.sql, write.values);
+        if (code != SQLITE_OK && write.outcome == Write::Outcome::Landed) return false;
+        if (code == SQLITE_OK && write.outcome == Write::Outcome::Failed) return false;
+    }
+    step.heldByCopy = std::max(step.heldByCopy, end);
+    return true;
+}
+
+// The disk refused the step, so its transaction is rolled back, and what it wrote before the write at `end` and with
+// it is written to the copy, where the rest of the step goes too. What the game reads back until the disk takes the
+// step is then what it wrote. The code is that of the last write, as the copy took it.
+int DBManager::moveToCopy(Step& step, std::size_t end) {
+    sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_copy) return step.fault;
+    // The write that the disk refused, if the copy lacks it, is the copy's to judge.
+    const bool isJudged = end > step.heldByCopy && step.writes[end - 1].outcome == Write::Outcome::Refused;
+    const std::size_t judged = isJudged ? end - 1 : end;
+    if (!catchUpCopy(step, judged)) {
+        closeCopy();
+        return step.fault;
+    }
+    step.isOnCopy = true;
+    int code = SQLITE_OK;
+    if (isJudged) {
+        Write& write = step.writes[judged];
+        code = runOn(m_copy, write.sql, write.values);
         write.outcome = code == SQLITE_OK ? Write::Outcome::Landed : Write::Outcome::Failed;
+        step.heldByCopy = end;
     }
     return code;
+}
+
+void DBManager::closeCopy() {
+    sqlite3_close(std::exchange(m_copy, nullptr));
 }
 
 int DBManager::noteOutcome(int code) {
@@ -198,6 +262,8 @@ bool DBManager::storeStep() {
     stored = stored && sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!isOutOfOrder) settleFiles();
     if (stored) {
+        // The copy follows the save.
+        if (m_copy && !catchUpCopy(step, step.writes.size())) closeCopy();
         // A step that changed nothing never reached the disk, so it proves nothing about it.
         if (!step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore) {
             noteDisk(true);
@@ -205,11 +271,11 @@ bool DBManager::storeStep() {
         }
         return true;
     }
-    // A step refused as it was committed goes on in the stand-in as well.
+    // A step refused as it was committed goes on in the copy as well.
     if (step.fault == SQLITE_OK) {
         step.fault = SQLITE_IOERR;
-        moveToStandIn(step, step.writes.size());
-    } else if (!step.isOnStandIn) {
+        moveToCopy(step, step.writes.size());
+    } else if (!step.isOnCopy) {
         sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     logLine("the save could not be written and stays as it was, until the disk takes the step");

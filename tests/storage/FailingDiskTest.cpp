@@ -112,32 +112,38 @@ std::string booksInBag() {
 }
 
 // The bag is read back from the save each time it opens, so while the disk refuses, what the game wrote must be what
-// it reads: a book used up must not come back, nor a new one vanish, before or after the disk recovers.
+// it reads: a book used up must not come back, nor a new one vanish, before or after the disk recovers. The disk may
+// fill at any write of the step, even as its transaction is committed and the file is half written.
 TEST(FailingDisk, WhatTheGameWroteWhileTheDiskRefusedIsWhatItReadsBack) {
-    const TempFolder save;
-    playGame(save, [&](Driver& driver) {
-        enterCastle(driver);
-        giveItem(item::kExpBook100, kKeptBooks);
-        driver.wait(0.5f);
-        watchDisk(save.path(), Mishap::FullDisk);
-        ItemGOManager& items = *ItemGOManager::getInstance();
-        for (ItemGameObject* icon : items.getItemGOModel(ContainerBag)->getItemGOs()) {
-            if (icon->getItem()->getUnitID() == item::kExpBook100) items.removeItemGO(icon, ContainerBag, true);
-        }
-        giveItem(item::kExpBook1000, kKeptBooks);
-        driver.wait(0.5f);
-        EXPECT_TRUE(showsNotice());
-        items.loadContainer(ContainerBag, false);
-        EXPECT_EQ(booksInBag(), "0 3");
-        mendDisk(save.path());
-        driver.wait(0.5f);
-        items.loadContainer(ContainerBag, false);
-        EXPECT_EQ(booksInBag(), "0 3");
-    });
-    playGame(save, [&](Driver& driver) {
-        resumeGame(driver, "MainCastle");
-        EXPECT_EQ(booksInBag(), "0 3");
-    });
+    constexpr int kWritesOfTheStep = 20;
+    for (int moment = 0; moment < kWritesOfTheStep; ++moment) {
+        SCOPED_TRACE("the disk fills after write " + std::to_string(moment));
+        const TempFolder save;
+        playGame(save, [&](Driver& driver) {
+            enterCastle(driver);
+            giveItem(item::kExpBook100, kKeptBooks);
+            driver.wait(0.5f);
+            watchDisk(save.path(), Mishap::FullDisk, moment);
+            ItemGOManager& items = *ItemGOManager::getInstance();
+            for (ItemGameObject* icon : items.getItemGOModel(ContainerBag)->getItemGOs()) {
+                if (icon->getItem()->getUnitID() == item::kExpBook100) items.removeItemGO(icon, ContainerBag, true);
+            }
+            giveItem(item::kExpBook1000, kKeptBooks);
+            setGold(kMeanwhile);
+            driver.wait(0.5f);
+            items.loadContainer(ContainerBag, false);
+            EXPECT_EQ(booksInBag(), "0 3");
+            mendDisk(save.path());
+            driver.wait(0.5f);
+            items.loadContainer(ContainerBag, false);
+            EXPECT_EQ(booksInBag(), "0 3");
+        });
+        playGame(save, [&](Driver& driver) {
+            resumeGame(driver, "MainCastle");
+            EXPECT_EQ(booksInBag(), "0 3");
+            EXPECT_EQ(profile().getGold(), kMeanwhile);
+        });
+    }
 }
 
 TEST(FailingDisk, TheNoticeOutlivesAChangeOfScreen) {
