@@ -24,6 +24,8 @@ public:
     // Sends all the game's requests here, whichever server they name, and trusts this one's certificate alone.
     // Requests wait for the server to come up, and go unanswered if it does not.
     void connectGame() const;
+    // For a test that pauses it.
+    pid_t getProcess() const { return m_process; }
 
 private:
     LocalServer() = default;

@@ -4,8 +4,6 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
-// Room for every connection that a burst of the game's requests opens at once.
-#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -24,6 +22,9 @@ constexpr int kLargestPort = 65535;
 constexpr time_t kReadSeconds = 1;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr std::size_t kRequestsAConnection = 20;
+// Room for every connection that a burst of the game's requests opens at once, while the server is busy. The
+// library's own is 5, built into it.
+constexpr int kBacklog = 128;
 
 template <class T, auto kFree>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(kFree), kFree>>;
@@ -89,8 +90,15 @@ int main(int argc, char** argv) {
         if (answer) response.set_content(*answer, "application/octet-stream");
         response.status = answer ? 200 : 400;
     });
+    int listening = -1;
+    https.set_socket_options([&listening](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = socket;
+    });
     port = port == 0 ? https.bind_to_any_port(kLoopback) : https.bind_to_port(kLoopback, port) ? port : -1;
-    if (port < 0) return refuse("cannot listen on the loopback address");
+    // Listening again on a socket that listens changes only its backlog.
+    if (port < 0 || ::listen(listening, kBacklog) != 0) return refuse("cannot listen on the loopback address");
     std::cout << "https://" << kLoopback << ':' << port << std::endl;
 
     // The game holds the other end of the input, so the server goes with it even when the game is killed.

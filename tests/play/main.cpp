@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     crash->add_flag_callback(
         "--disk-returns", [&mishap] { mishap = play::Mishap::DiskReturns; },
         "Fill the disk, and free it again a little later in the same game");
+    crash->add_flag_callback(
+        "--power-cut", [&mishap] { mishap = play::Mishap::PowerCut; },
+        "Cut the power instead: what was not synced is lost");
 
     DBManager::Breakage breakage = DBManager::Breakage::None;
     crash->add_option("--break", breakage, "Store steps with this fault, and succeed only if a round sees it")

@@ -5,6 +5,7 @@
 #include "net/Json.h"
 #include "server/GameServer.h"
 #include "server/Ledger.h"
+#include "tests/play/rough/PowerCut.h"
 #include "tests/support/TempFolder.h"
 
 using namespace engine;
@@ -43,6 +44,18 @@ protected:
 
     TempFolder m_folder;
 };
+
+// The game delivers what the record says was paid, so a power cut must not take the record back.
+TEST_F(ServerRules, APaymentOnRecordOutlivesAPowerCut) {
+    const std::string server = m_folder / "server";
+    server::recordPayment(server, {"A", "diamond_06", "maud"});
+    play::power::keepRecord(server, m_folder / "synced");
+    server::recordPayment(server, {"B", "diamond_30", "maud"});
+    play::power::restore(server, m_folder / "synced");
+    const std::vector<server::PaidOrder> orders = server::readPayments(server);
+    ASSERT_EQ(orders.size(), 2U);
+    EXPECT_EQ(orders.back().orderId, "B");
+}
 
 TEST_F(ServerRules, AnOrderIsConfirmedOnlyAsItWasPaidAndOnlyUntilItIsDelivered) {
     server::recordPayment(m_folder.path(), {"A", "diamond_06", "maud"});

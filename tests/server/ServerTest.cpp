@@ -1,6 +1,13 @@
+#include <csignal>
+#include <future>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/BuildSettings.h"
 #include "engine/input/InputDispatcher.h"
@@ -155,6 +162,11 @@ protected:
         return *code;
     }
 
+    // "127.0.0.1:PORT"
+    static std::string addressOf(const host::LocalServer& server) {
+        return server.getOrigin().substr(std::string_view("https://").size());
+    }
+
     std::string run(const std::string& command) const {
         EXPECT_EQ(std::system(("cd " + m_dataDir.path() + " && (" + command + ") > output").c_str()), 0) << command;
         return files::read(m_dataDir / "output").value_or("");
@@ -183,6 +195,76 @@ TEST_F(Wire, RequestsWaitForAServerThatIsComingUpAndGoUnansweredWhenNoneCame) {
     none.set_value("");
     http().setOriginOverride(none.get_future().share());
     EXPECT_EQ(codeOfPing("https://brannoch.invalid"), HttpResponse::kNoAnswer);
+}
+
+// Each sends its request a byte every two seconds, which would hold a worker for as long as it liked, and there are
+// more of them than the server has workers: each is let go within a second, and the game's request waits for a few
+// of them at most, where it would wait for all of them to end.
+TEST_F(Wire, ClientsThatTrickleTheirRequestsInAreLetGoAndHoldUpNoOne) {
+    constexpr int kTricklers = 24;
+    const auto server = host::LocalServer::start(m_dataDir / "server");
+    ASSERT_TRUE(server);
+    http().setResponder({});
+    http().setTrustedCertificate(m_dataDir / "server/certificate.pem");
+    // A byte that can no longer be sent ends the trickle.
+    const std::string trickle =
+        "(for byte in P O S T; do printf $byte || exit; sleep 2; done) | "
+        "openssl s_client -quiet -connect " +
+        addressOf(*server) + " >/dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    auto tricklers = std::async(std::launch::async, [&] {
+        std::system(formatText("for n in $(seq %d); do (%s) & done; wait", kTricklers, trickle).c_str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(codeOfPing(server->getOrigin()), 400);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+    tricklers.wait();
+    // Each is let go at a pause, and gone at its next byte.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(7));
+}
+
+TEST_F(Wire, AConnectionLeftOpenAfterItsAnswerIsClosedWithinSeconds) {
+    const auto server = host::LocalServer::start(m_dataDir / "server");
+    ASSERT_TRUE(server);
+    const std::string request = R"(POST /conversion/ping HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n)";
+    const std::string answers =
+        run("(printf '" + request + "'; sleep 4; printf '" + request + "') | openssl s_client -quiet -connect " +
+            addressOf(*server) + " 2>/dev/null | grep -c '^HTTP/1.1 400'; true");
+    EXPECT_EQ(answers, "1\n") << "the second request, four seconds later, came on a connection still open";
+}
+
+// While it is too busy to take them, the system holds a burst of connections for it.
+TEST_F(Wire, ABurstOfConnectionsWaitsForAServerThatIsSlowToTakeThem) {
+    constexpr int kBurst = 64;
+    const auto server = host::LocalServer::start(m_dataDir / "server");
+    ASSERT_TRUE(server);
+    const std::string address = addressOf(*server);
+    sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(std::stoi(address.substr(address.find(':') + 1)))};
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+
+    kill(server->getProcess(), SIGSTOP);
+    std::vector<pollfd> sockets;
+    for (int n = 0; n < kBurst; ++n) {
+        const int handle = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        // Not blocking, so it is under way as it returns, and done once the socket can be written.
+        static_cast<void>(connect(handle, reinterpret_cast<const sockaddr*>(&to), sizeof to));
+        sockets.push_back({.fd = handle, .events = POLLOUT});
+    }
+    int connected = 0;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         connected < kBurst && std::chrono::steady_clock::now() < until;) {
+        poll(sockets.data(), sockets.size(), 100);
+        connected = static_cast<int>(std::ranges::count_if(sockets, [](const pollfd& one) {
+            int error = -1;
+            socklen_t size = sizeof error;
+            return (one.revents & POLLOUT) && getsockopt(one.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+                   error == 0;
+        }));
+    }
+    kill(server->getProcess(), SIGCONT);
+    for (const pollfd& one : sockets) close(one.fd);
+    EXPECT_EQ(connected, kBurst);
 }
 
 TEST_F(Wire, ACapturedRequestIsReadByStandardTools) {

@@ -24,6 +24,7 @@
 #include "tests/play/SettingsErrands.h"
 #include "tests/play/Tour.h"
 #include "tests/play/rough/Episodes.h"
+#include "tests/play/rough/PowerCut.h"
 #include "tests/support/TempFolder.h"
 
 using namespace engine;
@@ -226,6 +227,7 @@ bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& 
                         const std::function<void()>& onStored, const std::function<void()>& beforeDiskCall) const {
     restoreSave();
     return succeedsInChildProcess([&] {
+        if (mishap == Mishap::PowerCut) power::keepRecord(m_options.dataDir, m_folder / "synced");
         watchDisk(m_options.dataDir, mishap, moment);
         Driver driver(m_options);
         DBManager::getInstance()->setOnStored(onStored);
@@ -420,7 +422,9 @@ bool Trial::survives(Mishap mishap, int moment) const {
     std::filesystem::remove(m_folder / "at the end");
     const bool lived = playEpisode(mishap, moment, [] {});
     mendDisk(m_options.dataDir);
-    if (lived == (mishap == Mishap::Kill)) {
+    const bool isKilled = mishap == Mishap::Kill || mishap == Mishap::PowerCut;
+    if (mishap == Mishap::PowerCut) power::restore(m_options.dataDir, m_folder / "synced");
+    if (lived == isKilled) {
         std::cerr << m_episode.name << (lived ? ": the game outlived its rehearsal\n" : ": the game died\n");
         return false;
     }

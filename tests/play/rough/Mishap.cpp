@@ -58,7 +58,8 @@ void strike() {
     s_watch.struck = true;
     switch (s_watch.mishap) {
         case Mishap::None: break;
-        case Mishap::Kill: std::raise(SIGKILL); break;
+        case Mishap::Kill:
+        case Mishap::PowerCut: std::raise(SIGKILL); break;
         case Mishap::FullDisk:
         case Mishap::DiskReturns: fillDisk(); break;
         case Mishap::ReadOnlyDisk: lockDisk(); break;

@@ -4,8 +4,9 @@
 
 namespace play {
 
-// DiskReturns fills the disk as FullDisk does, and the caller gives it back a while later.
-enum class Mishap { None, Kill, FullDisk, ReadOnlyDisk, DiskReturns };
+// DiskReturns fills the disk as FullDisk does, and the caller gives it back a while later. PowerCut kills as Kill
+// does, and the caller then takes away what had not been synced.
+enum class Mishap { None, Kill, FullDisk, ReadOnlyDisk, DiskReturns, PowerCut };
 
 // From now on counts the changes that this process makes to the files of `folder` and of the folders in it: each
 // creation, write, renaming and removal. Right after the change numbered `moment` the mishap strikes, so a moment is
