@@ -58,7 +58,12 @@ void TestManager::createMapNodeFromStr(std::string_view roomText) {
     for (const std::string& cell : text::splitNonEmpty(roomText, "|")) {
         for (const std::string& entry : text::splitNonEmpty(cell, "#")) {
             if (entry.substr(0, entry.find_first_of("[(")) != "group") continue;
-            m_groups.push_back(text::splitInts(text::between(entry, "(", ")")));
+            // Every ":" counts here: an empty id reads as 0.
+            std::vector<int>& group = m_groups.emplace_back();
+            const std::string ids = text::between(entry, "(", ")");
+            if (!ids.empty()) {
+                for (const std::string& id : text::split(ids, ":")) group.push_back(text::toInt(id));
+            }
         }
     }
 }

@@ -37,8 +37,7 @@ protected:
     static std::vector<std::string> textsOf(const std::vector<SkillLine>& lines) {
         std::vector<std::string> texts;
         texts.reserve(lines.size());
-        for (const SkillLine& line : lines)
-            texts.push_back(line.increase.empty() ? line.text : line.text + " ^" + line.increase);
+        for (const SkillLine& line : lines) texts.push_back(line.marked ? line.text + " ^" + line.increase : line.text);
         return texts;
     }
 
@@ -50,8 +49,10 @@ TEST_F(SkillWords, EffectsAreWordedAndComparedEachByItself) {
     SkillData* skill = skillOf({.launch_slot = "0", .target_slot = "0"});
     const std::vector<EffectItem> now{{"move", -2},      {"dam", -0.25f, 2}, {"hotnow", 0.5f},
                                       {"acc", 0.25f, 3}, {"spe", 5, 1},      {"fly"}};
-    const std::vector<EffectItem> next{{"move", -3}, {"dam", -0.25f, 2}, {"hotnow", 0.75f}, {"acc", 0.5f, 3}};
-    const std::vector<std::string> expected{"Forward 2",
+    const std::vector<EffectItem> next{{"move", -3},     {"dam", -0.25f, 2}, {"hotnow", 0.75f},
+                                       {"acc", 0.5f, 3}, {"spe", 5, 1},      {"fly"}};
+    // Rising is marked on a compared figure that grows and on every effect whose figure is not compared.
+    const std::vector<std::string> expected{"Forward 2 ^",
                                             "2 rd: damage -25%",
                                             "1 regeneration: heals x1.00",
                                             "2 regeneration: heals x2.00",
@@ -59,7 +60,7 @@ TEST_F(SkillWords, EffectsAreWordedAndComparedEachByItself) {
                                             "4 regeneration: heals x8.00",
                                             "3 rd: accuracy +25 ^25%",
                                             "Speed +5 for 1 rd",
-                                            "unknown effect"};
+                                            "unknown effect ^"};
     EXPECT_EQ(textsOf(skill_text::describeEffects(*skill, now, next)), expected);
 }
 

@@ -20,10 +20,10 @@ using battle::control;
 
 TEST(BattleTest, QueuesOnlyTheGroupsOfARoom) {
     TestManager& test = *TestManager::sharedInstance();
-    test.createMapNodeFromStr("group(20000:20100)#chest(201)||Group(1)#groups(2)|group[3](22000");
-    std::vector<std::vector<int>> groups(3);
+    test.createMapNodeFromStr("group(20000:20100)#chest(201)||Group(1)#groups(2)|group|group[3](22000:");
+    std::vector<std::vector<int>> groups(4);
     for (std::vector<int>& group : groups) test.popGroup(group);
-    EXPECT_EQ(groups, (std::vector<std::vector<int>>{{20000, 20100}, {22000}, {}}));
+    EXPECT_EQ(groups, (std::vector<std::vector<int>>{{20000, 20100}, {}, {22000, 0}, {}}));
 }
 
 TEST(BattleTest, FightsEveryGroupOfALevelAndReturnsToTheCastle) {

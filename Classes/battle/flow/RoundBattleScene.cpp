@@ -158,9 +158,9 @@ bool RoundBattleScene::loadNextTestGroup() {
     TestManager& test = *TestManager::sharedInstance();
     std::vector<int> units;
     test.popGroup(units);
-    for (const int unit : units) {
-        formation().loadUnit2BattleGround(formation().createActor(unit, 0, true, test.getMonsterLevel()),
-                                          battle::kNextFreeSlot);
+    for (std::size_t slot = 0; slot < units.size(); ++slot) {
+        formation().loadUnit2BattleGround(formation().createActor(units[slot], 0, true, test.getMonsterLevel()),
+                                          static_cast<int>(slot));
     }
     return !units.empty();
 }

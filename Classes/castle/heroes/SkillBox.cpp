@@ -108,8 +108,8 @@ void SkillBox::addEffectLine(const std::vector<EffectItem>& effects, bool compar
     if (!m_skill) return;
     for (const SkillLine& line :
          skill_text::describeEffects(*m_skill, effects, compare ? next : std::vector<EffectItem>())) {
-        const bool grows = !line.increase.empty();
-        addLine(grows ? line.text + " \t " + line.increase : line.text, line.color, kFontSize, false, grows);
+        const std::string text = line.increase.empty() ? line.text : line.text + " \t " + line.increase;
+        addLine(text, line.color, kFontSize, false, line.marked);
     }
 }
 

@@ -166,13 +166,18 @@ private:
 
     void addEffect(const EffectItem& effect, const EffectItem* next) {
         const EffectRule* rule = ruleFor(effect.key);
-        if (!rule) return add(kUnknownEffect);
+        if (!rule) {
+            add(kUnknownEffect);
+            m_lines.back().marked = next && !m_isTraining;
+            return;
+        }
         if (rule->wording == Wording::Stacks) {
             return addStacks(words(effect.key), effect.value * 2, m_isTraining && next ? kStackGrowth * 2 : 0);
         }
         const std::string text = wordEffect(effect, rule->wording);
         const Growth& growth = m_isTraining ? rule->inTraining : rule->inBox;
         add(text.empty() ? kUnknownEffect : text, next ? increaseText(growth, effect.value, next->value) : "");
+        if (next && !m_isTraining && !growth.format) m_lines.back().marked = true;
     }
 
     std::string wordEffect(const EffectItem& effect, Wording wording) const {

@@ -14,6 +14,9 @@ struct SkillLine {
     engine::Color color;
     // What the next level adds to the line's figure, ready to show; empty when it adds nothing.
     std::string increase;
+    // Drawn as rising. Set with every increase, and in the detail box's comparison also for an effect whose figure
+    // is not compared.
+    bool marked = !increase.empty();
 };
 
 // Words a skill for the detail box and for the training ground, which only lay the lines out.
