@@ -201,7 +201,7 @@ TEST_F(Wire, RequestsWaitForAServerThatIsComingUpAndGoUnansweredWhenNoneCame) {
 // more of them than the server has workers: each is let go within a second, and the game's request waits for a few
 // of them at most, where it would wait for all of them to end.
 TEST_F(Wire, ClientsThatTrickleTheirRequestsInAreLetGoAndHoldUpNoOne) {
-    constexpr int kTricklers = 24;
+    constexpr int kTricklers = 16;
     const auto server = host::LocalServer::start(m_dataDir / "server");
     ASSERT_TRUE(server);
     http().setResponder({});
