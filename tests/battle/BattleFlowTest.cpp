@@ -98,6 +98,34 @@ TEST_F(BattleFlow, AFighterKeepsItsHueThroughACloseUp) {
     EXPECT_EQ(picture->getProgramState(), hue);
 }
 
+// Places go from the right end leftwards in target order; a user that is not among the targets takes the place
+// before the first target ranked behind it, or else the last one.
+TEST_F(BattleFlow, AlliesLineUpOnTheStageInTargetOrder) {
+    struct Case {
+        int sideSize, user;
+        std::string target;
+        std::vector<float> xs;
+    };
+    const Case cases[] = {
+        {2, 0, "-5", {80, -80}},
+        {2, 1, "-5", {80, -80}},
+        {4, 1, "~@", {240, 80, -80, -240}},
+    };
+    for (const auto& [sideSize, user, target, xs] : cases) {
+        openArena();
+        hero();
+        std::vector<RoundActor*> side(sideSize);
+        for (RoundActor*& actor : side) actor = monster();
+        use(side[user], {.target = target, .selfEffect = "shield(1)[1]"});
+        control().updateAndRunAction(engine::Director::kStepSeconds);
+        std::vector<float> seen(side.size());
+        std::ranges::transform(side, seen.begin(), [](const RoundActor* actor) {
+            return actor->getPositionX() - engine::winSize().width / 2;
+        });
+        EXPECT_EQ(seen, xs) << target << " from slot " << user;
+    }
+}
+
 TEST_F(BattleFlow, VictoryComesBeforeDefeat) {
     for (const float monsterHp : {50.f, 1000.f}) {
         openArena();

@@ -1,6 +1,7 @@
 #include "battle/view/Battlefield.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/Shake.h"
 #include "battle/BattleServices.h"
@@ -130,8 +131,11 @@ void Battlefield::startAnim(const RefVector<RoundActor>& targets) {
 }
 
 Battlefield::Kind Battlefield::getTargetType() const {
-    if (isAimedAtEnemies(m_skill->getTargetType())) return Kind::Attack;
-    if (m_targets.empty()) return Kind::Self;
+    const enumTargetType type = m_skill->getTargetType();
+    if (isAimedAtEnemies(type)) return Kind::Attack;
+    if (m_targets.empty()) {
+        return type == enumTargetType::Self || type == enumTargetType::OneAlly ? Kind::Self : Kind::Allies;
+    }
     return contains(m_targets, m_currentActor) ? Kind::AlliesWithActor : Kind::Allies;
 }
 
@@ -202,18 +206,32 @@ void Battlefield::placeForAttack() {
     for (std::size_t i = 0; i < m_targets.size(); ++i) putAt(*m_targets[i], places[i + 1]);
 }
 
-// Allies keep the order of their ranks, with the front towards the enemy.
+// Places go from the right end leftwards in target order. A user that is not among the targets stands before the
+// first target ranked behind it, or at the left end.
 void Battlefield::placeAllies() {
-    std::vector<RoundActor*> row;
-    row.reserve(m_placements.size());
-    for (const StagePlacement& placement : m_placements) row.push_back(placement.actor);
-    std::ranges::stable_sort(row, {}, &RoundActor::getStandingSlot);
-    if (m_attackFromLeft) std::ranges::reverse(row);
-
     const std::vector<float> places = calcRolePositions();
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        putAt(*row[i], places[i]);
-        playAnimation(*row[i], "breath");
+    auto next = places.rbegin();
+    const auto place = [&next, &places](RoundActor& actor) {
+        if (next == places.rend()) return;
+        putAt(actor, *next++);
+        playAnimation(actor, "breath");
+    };
+
+    const bool userApart = m_kind != Kind::AlliesWithActor;
+    std::optional<float> userPlace;
+    for (RoundActor* target : m_targets) {
+        if (userApart && !userPlace && next != places.rend() &&
+            target->getStandingSlot() > m_currentActor->getStandingSlot()) {
+            userPlace = *next++;
+        }
+        place(*target);
+    }
+    if (!userApart) return;
+    if (userPlace) {
+        putAt(*m_currentActor, *userPlace);
+        playAnimation(*m_currentActor, "breath");
+    } else {
+        place(*m_currentActor);
     }
 }
 
