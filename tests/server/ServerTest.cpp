@@ -205,6 +205,7 @@ TEST_F(Wire, ClientsThatTrickleTheirRequestsInAreLetGoAndHoldUpNoOne) {
     const auto server = host::LocalServer::start(m_dataDir / "server");
     ASSERT_TRUE(server);
     http().setResponder({});
+    http().setOriginOverride(std::string());
     http().setTrustedCertificate(m_dataDir / "server/certificate.pem");
     // A byte that can no longer be sent ends the trickle.
     const std::string trickle =
