@@ -28,6 +28,7 @@
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
+#include "ui/YesNoDialog.h"
 
 using namespace engine;
 using namespace dungeon;
@@ -72,6 +73,14 @@ EquipmentObject* anyPiece() {
 bool toasted(const std::string& text) {
     return std::ranges::any_of(ui().getPendingToasts(),
                                [&](const MsgInfoBox* toast) { return toast->isSameMsg("", text); });
+}
+
+void expectThinBlackTitles(std::initializer_list<const char*> buttons) {
+    for (const char* name : buttons) {
+        const TextStyle& title = Driver::find<Button>(name)->getTitleLabel()->getStyle();
+        EXPECT_EQ(title.outline, 1) << name;
+        EXPECT_EQ(title.outlineColor, colors::kBlack) << name;
+    }
 }
 
 void startFight(Driver& driver, Explorer& party) {
@@ -215,6 +224,7 @@ TEST(Run, TheLastFightsExperienceIsShownOnTheLevelCompletePanel) {
         const Rect panel = title->getParent()->getWorldBox();
         const Rect words = label->getWorldBox();
         EXPECT_TRUE(panel.contains({words.minX(), words.minY()}) && panel.contains({words.maxX(), words.maxY()}));
+        expectThinBlackTitles({"btn_gohome", "btn_continue"});
     });
 }
 
@@ -363,7 +373,14 @@ TEST(Run, ALurkingPartyPassesMonstersUntilItDropsTheBlessing) {
         party.walkTowards(2800);
         EXPECT_FALSE(Explorer::scene().isBattleStarted());
 
-        driver.tap(Explorer::scene().getChildByTag(1000 + static_cast<int>(enumBless::Lurk)));
+        const Node* icon = Explorer::scene().getChildByTag(1000 + static_cast<int>(enumBless::Lurk));
+        const Label* count = nullptr;
+        for (const Node* child : icon->getChildren()) count = count ? count : dynamic_cast<const Label*>(child);
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(screen::textOf(*count), "1");
+        EXPECT_EQ(count->getStyle().outline, 0);
+        EXPECT_EQ(count->getPosition(), icon->getContentSize().at(anchor::kRight));
+        driver.tap(icon);
         driver.tap("dropBless");
         party.walkTowards(500);
         EXPECT_TRUE(Explorer::scene().isBattleStarted());
@@ -759,6 +776,7 @@ TEST(Run, AFallenPartyIsRevivedForGemsAndFightsOn) {
         }
         EXPECT_EQ(static_cast<const Label*>(amount)->getTextColor(), (Color{232, 210, 156}));
         EXPECT_EQ(static_cast<const Label*>(amount)->getFontSize(), 24);
+        expectThinBlackTitles({"LC_btn_dead", "LC_btn_revive"});
         driver.tap("LC_btn_revive");
         EXPECT_EQ(profile().getResource(enumResourceType::Gem),
                   gems - kPartySize * PlayerManager::getMapReviveGem(1, 0));
@@ -798,6 +816,12 @@ TEST(Run, EndsInARetreatOnlyWithTheScrollTicked) {
         playLevel(kOneFight, Goal::ClearAll, [ticked](Driver& driver, Explorer&) {
             give(item::kRetreatScroll, 1);
             driver.tap("huicheng");
+            // The scroll's box and its words sit a little lower than in the plain confirmation, the words nearer.
+            const RefPtr<YesNoDialog> plain = YesNoDialog::create();
+            const Node* box = Driver::find("CheckBox");
+            const Node* words = Driver::find("LC_text_pass_des");
+            EXPECT_EQ(box->getPosition(), plain->require("CheckBox")->getPosition() - Vec2(0, 3));
+            EXPECT_EQ(words->getPosition(), plain->require("LC_text_pass_des")->getPosition() - Vec2(15, 3));
             if (Driver::find<CheckBox>("CheckBox")->isSelected() != ticked) driver.tap("CheckBox");
             driver.tap("LC_yes_btn");
             EXPECT_EQ(countInBag(item::kRetreatScroll), ticked ? 0 : 1);
@@ -837,6 +861,31 @@ TEST(Run, APartyFigureMakesWayOnlyForALongCaption) {
         ASSERT_LT(trap->getPositionX() + trap->getContentSize().width, 280);
         EXPECT_EQ(hud->require("value_trap")->getPositionX(), 280) << "a figure clear of its caption keeps its place";
     });
+}
+
+// On a narrow screen the HUD's layout is fitted to it, and neither the HUD as a whole nor the retreat question is
+// shrunk by the screen fit.
+TEST(Run, OnANarrowScreenTheHudAndTheRetreatQuestionKeepTheirScale) {
+    DriverOptions narrow;
+    narrow.frameSize = {1024, 768};
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver);
+            Explorer party(driver);
+            party.setOut(addTestLevel(kOneFight, Goal::ClearAll, 1));
+            const float fit = ui().getScaleFactor();
+            ASSERT_LT(fit, 0.8f);
+            const Node* hud = Explorer::scene().getChildByTag(400);
+            EXPECT_FLOAT_EQ(hud->getScale(), 1);
+            EXPECT_EQ(hud->getAnchorPoint(), anchor::kBottomLeft);
+            EXPECT_EQ(Explorer::scene().getFirstOne(false)->getParent()->getLocalZOrder(), 0);
+
+            driver.tap("huicheng");
+            const Node* question = Explorer::scene().getChildByTag(241);
+            ASSERT_NE(question, nullptr);
+            EXPECT_FLOAT_EQ(question->getScale(), 1);
+        },
+        narrow);
 }
 
 TEST(Run, EndsByTheCornerButtonOnceEnoughIsExplored) {

@@ -4,6 +4,7 @@
 namespace dungeon {
 
 namespace z {
+inline constexpr int kFloorShown = 0;
 inline constexpr int kBottomArea = 1;
 inline constexpr int kFloorBehind = 9;
 inline constexpr int kFloor = 10;

@@ -322,6 +322,9 @@ MapControlDialog* ScrollMapScene::showMapControlDialog() {
         const float lift =
             presentation().getBottomUIoffset(getChildByTag(BattleUIManager::kBottomAreaTag), dialog, unusedScale);
         dialog->showDialog(DialogAniBottom, 0, static_cast<int>(lift));
+        // Its layout is fitted to the screen already. Shrunk once more by the screen fit, it would stand narrower
+        // than the window on a narrow screen, and the help pictures laid over it would no longer cover it.
+        dialog->setAnchorPoint(anchor::kBottomLeft);
     }
 
     updateLineMap();

@@ -52,7 +52,8 @@ ScrollFloorLayer* ScrollMapScene::layerFor(int floorKey) {
 
 void ScrollMapScene::showFloor(ScrollFloorLayer* layer, const Vec2& position) {
     layer->setPosition(position);
-    addChild(layer, z::kFloor);
+    // Under the ground below it; a change of floor lifts the layers it moves.
+    addChild(layer, z::kFloorShown);
     for (ScrollMapNode* node : mapModel().getNodes(layer->getFloorIndex())) layer->addMapNode(node);
     layer->loadBg(mapModel().getFloorCount());
 }

@@ -153,7 +153,6 @@ void ScrollMapScene::updateBlessIcon() {
         m_blessIcons.push_back(icon);
 
         Label* count = Label::create(std::to_string(control().getBlessCount(kind)), kNumberFont, 20);
-        count->enableOutline(colors::kBlack, 2);
         count->setPosition(icon->getContentSize().at(anchor::kRight));
         icon->addChild(count);
     }

@@ -58,6 +58,12 @@ Node* loadPanel(const std::string& name) {
     return panel;
 }
 
+void outlineTitles(std::initializer_list<Button*> buttons) {
+    for (Button* button : buttons) {
+        if (button) button->setTitleOutline(colors::kBlack, 1);
+    }
+}
+
 Button* createPictureButton(const char* picture, const char* name, std::function<void()> onClick) {
     Button* button = kit::onClick(Button::create(picture), std::move(onClick));
     button->setName(name);
@@ -182,10 +188,11 @@ void ScrollMapScene::showLevelCompleteLayer() {
     layer->addChild(panel);
     ActionCreator::runBattleEffectOn(layer, "anim/ui/tongguan", winSize().at({0.49f, 0.5f}), false, 1, z::kBanner);
 
-    kit::setText(kit::onClick(panel->require<Button>("btn_gohome"), [this] { leaveDungeon(); }),
-                 mapText("level_complete_gougou"));
-    kit::setText(kit::onClick(panel->require<Button>("btn_continue"), [this] { hideLevelCompleteLayer(); }),
-                 mapText("level_complete_chacha"));
+    Button* home = kit::onClick(panel->require<Button>("btn_gohome"), [this] { leaveDungeon(); });
+    Button* onwards = kit::onClick(panel->require<Button>("btn_continue"), [this] { hideLevelCompleteLayer(); });
+    kit::setText(home, mapText("level_complete_gougou"));
+    kit::setText(onwards, mapText("level_complete_chacha"));
+    outlineTitles({home, onwards});
     restExperienceOnPanel();
 }
 
@@ -243,14 +250,23 @@ void ScrollMapScene::onRetreatBtnClicked() {
                                         .tag = kRetreatDialogTag});
     if (!dialog) return;
     dialog->setName("quit_dialog");
+    // Unlike most questions, it keeps its size on a small screen.
+    dialog->setScale(1);
+    dialog->setUIPos(winSize().center(), anchor::kCenter, 1);
     if (countInBag(item::kRetreatScroll) <= 0) return;
 
+    constexpr Vec2 kBoxShift{0, -3};
+    constexpr Vec2 kCaptionShift{-15, -3};
     CheckBox* box = dialog->getcheckBox();
     box->setVisible(true);
+    box->setPosition(box->getPosition() + kBoxShift);
     box->onToggle([useScroll](bool ticked) { *useScroll = ticked; });
     *useScroll = box->isSelected();
-    dialog->getIsPassDes()->setVisible(true);
-    kit::setText(dialog->getIsPassDes(), mapText("use_retreat_reel"));
+    Text* caption = dialog->getIsPassDes();
+    caption->setVisible(true);
+    caption->setPosition(caption->getPosition() + kCaptionShift);
+    caption->setAlignment(Align::Left);
+    kit::setText(caption, mapText("use_retreat_reel"));
 }
 
 void ScrollMapScene::confirmYes(bool useScroll) {
@@ -320,8 +336,8 @@ void ScrollMapScene::requireRevive() {
     addChild(panel, z::kRevivePanel, kPopupTag);
     ui().showGuardModalLayer(panel, false, tag::kReviveGuard);
 
-    kit::onClick(panel->require<Button>("LC_btn_dead"), [this] { onRestoreNo(); });
-    kit::onClick(panel->require<Button>("LC_btn_revive"), [this] { onRestoreYes(); });
+    outlineTitles({kit::onClick(panel->require<Button>("LC_btn_dead"), [this] { onRestoreNo(); }),
+                   kit::onClick(panel->require<Button>("LC_btn_revive"), [this] { onRestoreYes(); })});
     panel->require("Node_price")->addChild(revivePriceTag(partyRevivePrice()));
 }
 
