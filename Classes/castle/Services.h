@@ -44,12 +44,31 @@ inline engine::Text* writeText(engine::Node* parent, const char* name, const std
     return text;
 }
 
-// Fills a layout's "price_loc" below `parent`.
-inline void showPrice(engine::Node* parent, kit::Price price) {
-    constexpr int kFontSize = 18;
+// A building's price in gold: the coin, 26 wide, and the number, the pair centred on the node in whole points.
+inline engine::Node* goldPriceNode(int amount) {
+    constexpr float kCoinWidth = 26;
+    constexpr int kNumberIndent = 34;
+    engine::Sprite* coin = kit::sprite("gold_icon.png");
+    coin->setScale(kCoinWidth / coin->getContentSize().width);
+    engine::Label* number = engine::Label::create(std::to_string(amount), "res/fonts/King_Arthur_Legend.ttf", 18);
+    number->setTextColor(kit::kTitleColor);
+    const int half = (static_cast<int>(number->getBoundingBox().size.width) + kNumberIndent) / 2;
+    coin->setAnchorPoint(engine::anchor::kLeft);
+    coin->setPosition(static_cast<float>(-half), 0);
+    number->setAnchorPoint(engine::anchor::kLeft);
+    number->setPosition(static_cast<float>(kNumberIndent - half), 0);
+    engine::Node* pair = engine::Node::create();
+    pair->setCascadeOpacityEnabled(true);
+    pair->addChild(coin);
+    pair->addChild(number);
+    return pair;
+}
+
+// Fills a layout's "price_loc" below `parent` with a price in gold.
+inline void showPrice(engine::Node* parent, int gold) {
     engine::Node* place = parent->require("price_loc");
     place->removeAllChildren();
-    place->addChild(kit::priceTag(price, kFontSize));
+    place->addChild(goldPriceNode(gold));
 }
 
 }  // namespace services

@@ -34,6 +34,7 @@ public:
     // While pressed, picture and title grow by the zoom; children do not. A button without a pressed picture always
     // does.
     void setPressedZoomEnabled(bool enabled) { m_zoomEnabled = enabled; }
+    bool isPressedZoomEnabled() const { return m_zoomEnabled; }
     void setZoomScale(float zoom) { m_zoom = zoom; }
 
     // Disables the button and enables it again after `seconds`; starting anew replaces the running wait.

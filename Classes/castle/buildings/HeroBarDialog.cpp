@@ -123,7 +123,7 @@ void HeroBarDialog::checkIsHeroSellout() {
 }
 
 void HeroBarDialog::updateRefreshBtn() {
-    showPrice(m_refreshButton, {enumResourceType::Gold, getRefreshPrice(profile().getRefreshHeroTime())});
+    showPrice(m_refreshButton, getRefreshPrice(profile().getRefreshHeroTime()));
 }
 
 void HeroBarDialog::buyNewCandidates() {

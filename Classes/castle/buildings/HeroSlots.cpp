@@ -65,22 +65,23 @@ void HeroSlots::clearNodes() const {
     for (Node* slot : m_nodes) slot->removeAllChildren();
 }
 
-void HeroSlots::drawHead(int slot) const {
+void HeroSlots::drawHead(int slot, bool withEmblem) const {
     const HeroData& shown = *hero(slot);
     Sprite* icon = CastleUIManager::getHeadIcon(shown.getUnitId(), shown.getQuality());
     icon->setScale(m_headScale);
     node(slot)->addChild(icon, 0, kHeadTag);
-    if (const char* emblem = workEmblem(shown.getAppointStatus())) addCentred(icon, kit::sprite(emblem), kEmblemZOrder);
+    const char* emblem = withEmblem ? workEmblem(shown.getAppointStatus()) : nullptr;
+    if (emblem) addCentred(icon, kit::sprite(emblem), kEmblemZOrder);
 }
 
 Node* HeroSlots::head(int slot) const {
     return node(slot)->getChildByTag(kHeadTag);
 }
 
-void HeroSlots::createLeftDay(int slot, int days, float y) const {
-    Label* label = kit::outlinedLabel(formatText(kit::uiText("leftTime"), days), 24, kit::kTitleColor);
+void HeroSlots::createLeftDay(int slot, int days, float y, int zOrder) const {
+    Label* label = kit::label(formatText(kit::uiText("leftTime"), days), 24, kit::kTitleColor);
     label->setPosition(0, y);
-    node(slot)->addChild(label, 1);
+    node(slot)->addChild(label, zOrder);
 }
 
 Button* HeroSlots::addButton(int slot, const std::string& picture, float y, std::function<void()> onClick) const {

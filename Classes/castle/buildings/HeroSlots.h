@@ -31,10 +31,10 @@ public:
     void closeGaps();
 
     void clearNodes() const;
-    // The hero's head, under the emblem of the work it is at.
-    void drawHead(int slot) const;
+    // The hero's head, under the emblem of the work it is at unless the building lays its own cover on it.
+    void drawHead(int slot, bool withEmblem = true) const;
     engine::Node* head(int slot) const;
-    void createLeftDay(int slot, int days, float y) const;
+    void createLeftDay(int slot, int days, float y, int zOrder) const;
     engine::Button* addButton(int slot, const std::string& picture, float y, std::function<void()> onClick) const;
 
 private:

@@ -96,14 +96,16 @@ void HospitalDialog::refreshUI() {
 void HospitalDialog::loadHeroInfo2Slot(int slot) {
     const HeroData& hero = *m_slots.hero(slot);
     const bool isPatient = hero.getAppointStatus() != AppointStandby;
-    if (isPatient || !m_curableTraits.empty()) m_slots.drawHead(slot);
+    if (isPatient || !m_curableTraits.empty()) m_slots.drawHead(slot, false);
     if (!isPatient) return;
 
-    Sprite* blanket = kit::sprite("yiyuan_2.png");
-    blanket->setAnchorPoint(anchor::kBottom);
-    blanket->setPosition(0, -45);
-    m_slots.node(slot)->addChild(blanket);
-    m_slots.createLeftDay(slot, daysLeft(hero), 100);
+    for (const char* picture : {"cover_hospital.png", "yiyuan_2.png"}) {
+        Sprite* cover = kit::sprite(picture);
+        cover->setAnchorPoint(anchor::kBottom);
+        cover->setPosition(0, -45);
+        m_slots.node(slot)->addChild(cover);
+    }
+    m_slots.createLeftDay(slot, daysLeft(hero), 100, 0);
     m_slots.addButton(slot, "yiyuan_4.png", -100, [this, slot] { discharge(slot); });
 }
 
@@ -194,7 +196,7 @@ void HospitalDialog::pickTrait(int index) {
     kit::setActive(m_payButton, true);
     m_payButton->setVisible(true);
     m_payButton->setTitleColor(kit::kTitleColor);
-    showPrice(m_payButton, {enumResourceType::Gold, static_cast<int>(curePrice(m_selectedHero->getLevel()))});
+    showPrice(m_payButton, static_cast<int>(curePrice(m_selectedHero->getLevel())));
     m_tipController->showNextTip(kPay);
 }
 

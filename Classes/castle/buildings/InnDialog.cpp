@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "castle/Services.h"
+#include "castle/heroes/WorkEmblem.h"
 #include "model/HeroData.h"
 #include "player/LevelTables.h"
 #include "tasks/TipController.h"
@@ -34,6 +35,7 @@ constexpr float kHeadScale = 0.76f;
 constexpr float kButtonY = -70;
 constexpr float kDaysY = 53;
 constexpr float kPriceY = 83;
+constexpr int kOverTheRest = 999;
 
 enum Hint { kPickHero = 1, kConfirm };
 
@@ -107,15 +109,18 @@ void InnDialog::refreshUI() {
 void InnDialog::loadHeroInfo2Slot(int slot) {
     const HeroData& hero = *m_slots.hero(slot);
     const AppointStatus kind = isGuest(&hero) ? hero.getAppointStatus() : hero.getPreparedStatus();
-    m_slots.drawHead(slot);
-    m_slots.createLeftDay(slot, restDays(kind, hero.getCurrentHp(), maxHpOf(hero)), kDaysY);
+    Node* bed = m_slots.node(slot);
+    bed->setLocalZOrder(kOverTheRest);
+    m_slots.drawHead(slot, false);
+    m_slots.createLeftDay(slot, restDays(kind, hero.getCurrentHp(), maxHpOf(hero)), kDaysY, kOverTheRest);
     if (isGuest(&hero)) {
+        if (const char* cover = workEmblem(kind)) bed->addChild(kit::sprite(cover));
         m_slots.addButton(slot, "chacha.png", kButtonY, [this, slot] { cancelStay(slot); });
         return;
     }
-    Node* price = kit::priceTag({enumResourceType::Gold, getTreatmentPrice(kind, hero.getLevel())}, 18);
+    Node* price = goldPriceNode(getTreatmentPrice(kind, hero.getLevel()));
     price->setPosition(0, kPriceY);
-    m_slots.node(slot)->addChild(price, 1);
+    bed->addChild(price, kOverTheRest);
     Button* confirm = m_slots.addButton(slot, "gougou.png", kButtonY, [this, slot] { confirmStay(slot); });
     m_tipController->showNextTip(kConfirm, confirm);
 }

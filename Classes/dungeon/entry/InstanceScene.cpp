@@ -63,6 +63,7 @@ bool InstanceScene::initInstanceScene() {
         playSound("deep_click");
         Loading::gotoLoadingScene(JUMP_CASTLE_FROM_SELECT);
     });
+    m_backButton->setPressedZoomEnabled(true);
     disableTouch();
     return true;
 }

@@ -83,9 +83,13 @@ void InstanceScene::initQuestPanel() {
     m_questPanel->setScale(ui().getScaleFactor());
     m_questPanel->setVisible(false);
     reward_strip::prepare(require<ListView>("rewardlist"));
-    require<Widget>("exp_info")->onClick([] {
-        kit::showNotice(config().getTesselUIInfo("tesselUIText", "InstanceScene", "LC_Text_challengeValue"),
-                        kit::uiText("exp_info"));
+    require<Widget>("exp_info")->onTouch([](Widget* help, TouchPhase phase) {
+        if (phase == TouchPhase::Began) {
+            kit::showNotice(config().getTesselUIInfo("tesselUIText", "InstanceScene", "LC_Text_challengeValue"),
+                            kit::uiText("exp_info"));
+        } else if (phase != TouchPhase::Moved) {
+            CastleUIManager::hideMsgBubbleOn(help->getParent());
+        }
     });
 }
 

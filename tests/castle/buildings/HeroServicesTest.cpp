@@ -23,6 +23,45 @@ void chooseCure(Driver& driver) {
     driver.tap("trait_201");
 }
 
+// The buildings' gold price: the coin 26 wide, then the plain number, the pair centred on its place in whole points.
+void expectGoldPrice(const Node& place, int amount) {
+    ASSERT_EQ(place.getChildren().size(), 1U);
+    const Node& pair = *place.getChildren().front();
+    const Sprite* coin = nullptr;
+    const Label* number = nullptr;
+    for (const Node* part : pair.getChildren()) {
+        if (!coin) coin = dynamic_cast<const Sprite*>(part);
+        if (!number) number = dynamic_cast<const Label*>(part);
+    }
+    ASSERT_TRUE(coin && number);
+    EXPECT_EQ(number->getString(), std::to_string(amount));
+    EXPECT_EQ(number->getFontName(), "res/fonts/King_Arthur_Legend.ttf");
+    EXPECT_EQ(number->getFontSize(), 18);
+    EXPECT_EQ(number->getTextColor(), (Color{232, 210, 156}));
+    EXPECT_EQ(number->getStyle().outline, 0);
+    EXPECT_FLOAT_EQ(coin->getBoundingBox().size.width, 26);
+    const int half = (static_cast<int>(number->getBoundingBox().size.width) + 34) / 2;
+    EXPECT_EQ(coin->getPosition(), Vec2(static_cast<float>(-half), 0));
+    EXPECT_EQ(number->getPosition(), Vec2(static_cast<float>(34 - half), 0));
+    EXPECT_EQ(coin->getAnchorPoint(), anchor::kLeft);
+    EXPECT_EQ(number->getAnchorPoint(), anchor::kLeft);
+}
+
+const Node* pictureIn(const Node& slot, const std::string& picture) {
+    for (const Node* child : slot.getChildren()) {
+        const auto* sprite = dynamic_cast<const Sprite*>(child);
+        if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->name == picture) return sprite;
+    }
+    return nullptr;
+}
+
+const Label* daysLeftIn(const Node& slot) {
+    for (const Node* child : slot.getChildren()) {
+        if (const auto* days = dynamic_cast<const Label*>(child)) return days;
+    }
+    return nullptr;
+}
+
 void closeReport(Driver& driver) {
     driver.tap("HeroCureInfo/btnClose");
     driver.wait(0.5f);
@@ -32,8 +71,21 @@ TEST(Hospital, ACureIsPaidOnceRunsItsDaysAndIsReported) {
     playGame([](Driver& driver) {
         chooseCure(driver);
         const int price = static_cast<int>(HospitalDialog::curePrice(hero(0).getLevel()));
+        expectGoldPrice(*Driver::find("LC_Button_gougou")->find("price_loc"), price);
         const int purse = gold();
         doubleTap(driver, "LC_Button_gougou");
+        // The patient lies under the hospital's cover and blanket, with the days left above it.
+        const Node* bed = Driver::find<HospitalDialog>("HospitalDialog")->find("Node_1");
+        for (const char* picture : {"cover_hospital.png", "yiyuan_2.png"}) {
+            const Node* shown = pictureIn(*bed, picture);
+            ASSERT_NE(shown, nullptr) << picture;
+            EXPECT_EQ(shown->getPosition(), Vec2(0, -45)) << picture;
+            EXPECT_EQ(shown->getAnchorPoint(), anchor::kBottom) << picture;
+        }
+        const Label* days = daysLeftIn(*bed);
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(days->getPosition(), Vec2(0, 100));
+        EXPECT_EQ(days->getStyle().outline, 0);
         EXPECT_EQ(gold(), purse - price);
         EXPECT_EQ(hero(0).getAppointStatus(), AppointHealing);
         tapHead(driver, 0);
@@ -86,6 +138,18 @@ TEST(Inn, AHeroDraggedToABedPaysForABedAndWakesWhole) {
         EXPECT_TRUE(isTold("currentHeroIsNotNeedRelax"));
         tapHead(driver, 1);
         driver.drag(*driver.locate("Node_1"), *driver.locate("Node_8"));
+        const Node* bed = Driver::find<InnDialog>("InnDialog")->find("Node_8");
+        EXPECT_EQ(bed->getLocalZOrder(), 999);
+        const Node* price = nullptr;
+        for (const Node* child : bed->getChildren()) {
+            if (child->getPosition() == Vec2(0, 83)) price = child;
+        }
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->getLocalZOrder(), 999);
+        ASSERT_NE(daysLeftIn(*bed), nullptr);
+        EXPECT_EQ(daysLeftIn(*bed)->getPosition(), Vec2(0, 53));
+        EXPECT_EQ(daysLeftIn(*bed)->getLocalZOrder(), 999);
+        EXPECT_EQ(daysLeftIn(*bed)->getStyle().outline, 0);
 
         const int purse = gold();
         doubleTap(driver, "Node_8/slot_button");

@@ -39,6 +39,19 @@ TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
     });
 }
 
+TEST(InstanceScene, TheChallengeHelpOpensAtTheTouchAndTheBackButtonSwellsWhenPressed) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openRegionMap(driver);
+        EXPECT_TRUE(Driver::find<Button>("btnClose")->isPressedZoomEnabled());
+        chooseLevel(driver, 1);
+        driver.press(*driver.locate("exp_info"));
+        driver.wait(0.1f);
+        EXPECT_NE(ui().getMainScene()->getChildByTag(tag::kCentredPanel), nullptr);
+        driver.release();
+    });
+}
+
 TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
     playGame([](Driver& driver) {
         enterCastle(driver);
