@@ -200,8 +200,6 @@ void ScrollMapScene::renderLight() {
         m_fog->capture(m_heroLight);
     };
     for (const RoundActor* hero : livingHeroes()) lightUp(*hero);
-    // The stairs that the party has taken stay lit while their floor slides away.
-    if (m_previousFloorLayer && m_gateNode) lightUp(*m_gateNode);
     for (const Halo& halo : m_usedHalos) {
         if (halo.node->getType() == NodeType::group || halo.node->isUndiscovered()) continue;
         halo.sprite->setPosition(halo.node->getWorldPosition());
