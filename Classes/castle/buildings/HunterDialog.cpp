@@ -104,7 +104,10 @@ void HunterDialog::initUI() {
 void HunterDialog::loadHuntPanel(Zone& zone) {
     zone.team.closeGaps();
     zone.team.clearNodes();
-    for (int slot = 0; slot < c_hunt_need_count && zone.team.hero(slot); ++slot) zone.team.drawHead(slot);
+    for (int slot = 0; slot < c_hunt_need_count && zone.team.hero(slot); ++slot) {
+        zone.team.drawHead(slot);
+        zone.team.head(slot)->setName("headicon");
+    }
 }
 
 void HunterDialog::clearHuntPanel(Zone& zone) {

@@ -215,6 +215,7 @@ TEST(HuntingGround, RefusesWhatIsShortAndPaysAFinishedHunt) {
         EXPECT_TRUE(isToasted(kit::uiText("atLeast3")));
 
         pickFirstFour(driver);
+        EXPECT_NE(Driver::find("panel_1/Node_1/headicon"), nullptr);
         doubleTap(driver, "LC_Button");
         EXPECT_EQ(hero(0).getAppointStatus(), AppointStandby) << "the fourth pick pushes out the first";
         for (const int index : {1, 2, 3}) EXPECT_EQ(hero(index).getAppointStatus(), AppointHunting1);
