@@ -9,6 +9,7 @@
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "engine/base/Background.h"
+#include "engine/text/Font.h"
 #include "host/Window.h"
 #include "model/HeroData.h"
 #include "storage/DBManager.h"
@@ -86,6 +87,7 @@ void measureFrames(benchmark::State& state, const std::function<void()>& beforeE
     host::Window* window = game().window();
     if (!window) return state.SkipWithError("nothing is drawn");
     std::vector<double> work, whole, calls, layers;
+    const std::size_t glyphsBefore = glyphPicturesMade();
     window->getRenderer().takeStats();
     while (state.KeepRunning()) {
         beforeEach();
@@ -99,9 +101,13 @@ void measureFrames(benchmark::State& state, const std::function<void()>& beforeE
         calls.push_back(stats.drawCalls);
         layers.push_back(stats.area / (winSize().width * winSize().height));
     }
-    state.counters = {{"work_p50", percentile(work, 50)},     {"work_p99", percentile(work, 99)},
-                      {"frame_p99", percentile(whole, 99)},   {"overdraw", percentile(layers, 99)},
-                      {"draw_calls", percentile(calls, 100)}, {"peak_MB", memoryMegabytes("VmHWM")}};
+    state.counters = {{"work_p50", percentile(work, 50)},
+                      {"work_p99", percentile(work, 99)},
+                      {"frame_p99", percentile(whole, 99)},
+                      {"overdraw", percentile(layers, 99)},
+                      {"draw_calls", percentile(calls, 100)},
+                      {"peak_MB", memoryMegabytes("VmHWM")},
+                      {"new_glyphs", static_cast<double>(glyphPicturesMade() - glyphsBefore)}};
 }
 
 void CastleFrame(benchmark::State& state) {

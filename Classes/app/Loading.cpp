@@ -6,6 +6,7 @@
 #include "battle/actor/ActorArmature.h"
 #include "battle/flow/RoundBattleScene.h"
 #include "battle/view/ActionCreator.h"
+#include "battle/view/BattleUIManager.h"
 #include "castle/town/MainCastle.h"
 #include "config/StringManager.h"
 #include "dungeon/entry/InstanceScene.h"
@@ -29,6 +30,11 @@ constexpr Size kReportSize{1363, 768};
 
 bool passesThroughDoor(EnumJumpType jump) {
     return jump <= JUMP_TEST_BATTLE;
+}
+
+bool mayLeadToBattle(EnumJumpType jump) {
+    return jump == JUMP_NEW_RUN || jump == JUMP_DUNGEON_RESUME || jump == JUMP_BATTLE_RESUME ||
+           jump == JUMP_TUTORIAL_DUNGEON || jump == JUMP_TEST_BATTLE;
 }
 
 // The castle's music plays on into the dungeon selection and back.
@@ -130,6 +136,10 @@ void Loading::gotoNextScene() {
     // Or the loading status would stay beneath the next screen's own.
     CastleUIManager::sharedInstance()->clearMainScene();
     Scene* destination = createDestination(m_jump);
+    // Here new glyphs cost a frame of the loading screen, not the first frames of the next one or the first blows of
+    // a battle.
+    prepareGlyphsOf(*destination);
+    if (mayLeadToBattle(m_jump)) BattleUIManager::sharedInstance()->prepareLabels();
     if (!keepsMusic(m_jump)) SoundPlayer::getInstance()->stopBgMusic();
     director().replaceScene(destination, fadeFor(m_showLoading));
 }

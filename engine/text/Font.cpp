@@ -30,6 +30,8 @@ constexpr float kLargestSize = 240;
 // Glyphs are drawn twice as wide as they are shown, so they stay sharp between pixels and keep their true spacing.
 constexpr int kOversampling = 2;
 
+std::size_t picturesMade = 0;
+
 // Pages of glyph pictures, filled shelf by shelf. A page keeps its size: the labels drawn from it hold their places on
 // it as shares of that size.
 class GlyphAtlas {
@@ -177,8 +179,15 @@ const GlyphPicture& glyphPicture(const Glyph& glyph, float size, float outline) 
     };
     const std::uint64_t key = std::uint64_t{glyph.index} << 32 | std::uint64_t{toFixed(size)} << 16 | toFixed(outline);
     const auto [entry, isNew] = glyph.face->pictures.try_emplace(key);
-    if (isNew) entry->second = library().rasterise(glyph, toFixed(size), toFixed(outline));
+    if (isNew) {
+        entry->second = library().rasterise(glyph, toFixed(size), toFixed(outline));
+        ++picturesMade;
+    }
     return entry->second;
+}
+
+std::size_t glyphPicturesMade() {
+    return picturesMade;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/render/Texture.h"
@@ -27,5 +28,7 @@ void setFontLanguage(const std::string& language);
 
 // The glyph at a size in pixels, widened by `outline` pixels on every side, from the shared atlas.
 const GlyphPicture& glyphPicture(const Glyph& glyph, float size, float outline);
+// How many glyph pictures have been made so far, for the benchmarks.
+std::size_t glyphPicturesMade();
 
 }  // namespace engine

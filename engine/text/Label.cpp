@@ -127,6 +127,15 @@ void Label::draw(Renderer& renderer, const Transform& toWorld) {
     layout().draw(renderer, toWorld, {0, layoutTop()}, getDisplayedColor());
 }
 
+void Label::prepareGlyphs() const {
+    if (!m_text.empty()) layout().prepareGlyphs();
+}
+
+void prepareGlyphsOf(const Node& root) {
+    if (const auto* label = dynamic_cast<const Label*>(&root)) label->prepareGlyphs();
+    for (const Node* child : root.getChildren()) prepareGlyphsOf(*child);
+}
+
 Size measureText(const std::string& text, const std::string& font, float size) {
     return TextLayout({{text, {font, size}}}, 0, Align::Left).size;
 }

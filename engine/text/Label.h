@@ -43,6 +43,8 @@ public:
     // Where the glyphs fall, in the node's space: narrower than the content size when the box is wider than the text.
     Rect getInkBox() const;
     void draw(Renderer& renderer, const Transform& toWorld) override;
+    // Makes its glyphs now, so that a screen can pay for new ones before it is shown.
+    void prepareGlyphs() const;
     void copyFrom(const Label& other);
 
 private:
@@ -59,6 +61,9 @@ private:
     VerticalAlign m_verticalAlign = VerticalAlign::Top;
     mutable std::unique_ptr<TextLayout> m_layout;  // null when stale
 };
+
+// Makes the glyphs of every label at or below `root`, shown or hidden.
+void prepareGlyphsOf(const Node& root);
 
 // The size of `text` without wrapping.
 Size measureText(const std::string& text, const std::string& font, float size);

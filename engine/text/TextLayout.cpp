@@ -118,10 +118,16 @@ float TextLayout::placeLine(std::span<Item> line, float left) {
     return left;
 }
 
+namespace {
+// Of the last frame; until there is one, glyphs are prepared for a window of the design size.
+float lastDensity = 1;
+}  // namespace
+
 void TextLayout::draw(Renderer& renderer, const Transform& toWorld, Vec2 corner, Color tint) const {
     // Glyphs are made for the screen's pixels, in quarter steps so that resizing the window does not fill the atlas.
     const float pixelsPerPoint = renderer.getPixelsPerPoint();
     const float density = std::max(1.0f, std::ceil(pixelsPerPoint * 4 - 0.1f) / 4);
+    lastDensity = density;
     Transform placed = toWorld * Transform::compose(corner, 0, {1, 1});
     placed.ty = std::round(placed.ty * pixelsPerPoint) / pixelsPerPoint;
 
@@ -146,6 +152,15 @@ void TextLayout::draw(Renderer& renderer, const Transform& toWorld, Vec2 corner,
                         frame.rect.size};
         const Transform atPen = placed * Transform::compose(item.pen, 0, {run.pictureScale, run.pictureScale});
         renderer.drawQuad({frame.texture}, atPen, kept, frame.rect, tint);
+    }
+}
+
+void TextLayout::prepareGlyphs() const {
+    for (const Item& item : items) {
+        const TextStyle& style = runs[item.run].style;
+        if (runs[item.run].picture) continue;
+        if (style.outline > 0) glyphPicture(item.glyph, style.size * lastDensity, style.outline * lastDensity);
+        glyphPicture(item.glyph, style.size * lastDensity, 0);
     }
 }
 

@@ -33,6 +33,8 @@ struct TextLayout {
 
     // Draws with the top left corner at `corner` of the node's space.
     void draw(Renderer& renderer, const Transform& toWorld, Vec2 corner, Color tint) const;
+    // Makes every glyph that drawing would need, at the density of the frames drawn so far.
+    void prepareGlyphs() const;
     // The box from the first to the last mark on any line and over all the lines, with the top left at `corner`.
     Rect inkBox(Vec2 corner) const;
 

@@ -1,4 +1,5 @@
 #include "engine/render/ImageFile.h"
+#include "engine/text/Font.h"
 #include "host/Window.h"
 #include "tests/support/EngineFixture.h"
 
@@ -138,6 +139,28 @@ TEST_F(Pixels, AGlyphHasItsOutlineAroundIt) {
     while (at(x, 200) == colors::kWhite) x += 2;
     EXPECT_EQ(at(x + 2, 200), colors::kRed);
     EXPECT_EQ(at(x + 10, 200), colors::kBlack);
+}
+
+// What a loading screen prepares is all that the next screen's first frame draws, outlines and hidden labels too.
+TEST_F(Pixels, PreparedLabelsMakeNoGlyphWhenFirstDrawn) {
+    Node* panel = Node::create();
+    Label* outlined = Label::create("Wqz 0918", "", 37);
+    outlined->enableOutline(colors::kRed, 3);
+    Label* hidden = Label::create("Jvk 7364", "", 41);
+    hidden->setVisible(false);
+    panel->addChild(outlined);
+    outlined->addChild(hidden);
+    scene()->addChild(panel);
+    m_window->takePicture();  // the density of this window's frames
+
+    prepareGlyphsOf(*panel);
+    const std::size_t made = glyphPicturesMade();
+    hidden->setVisible(true);
+    m_window->takePicture();
+    EXPECT_EQ(glyphPicturesMade(), made);
+    outlined->setString("Wqz 0918 ~");
+    m_window->takePicture();
+    EXPECT_EQ(glyphPicturesMade(), made + 2) << "the new mark, filled and outlined";
 }
 
 TEST_F(Pixels, ASheetLeftForLaterIsDecodedWhenFirstDrawnOrWhenAskedFor) {

@@ -80,6 +80,8 @@ public:
     void showDamageLabel(RoundActor* actor, int value, EDamageType kind);
     /// The zero point stands for "over the party". The label is a child of the main scene under this name.
     void showExpInfo(int amount, engine::Vec2 position);
+    // Makes the glyphs of every word and number above, so that the first blows of a battle outline none.
+    void prepareLabels() const;
     static constexpr char kExperienceLabelName[] = "gain_exp";
     /// Queues the banner of a trait and the line that the fighter says for it.
     void showCharactorInfo(RoundActor* actor, const CharactorData* fired);

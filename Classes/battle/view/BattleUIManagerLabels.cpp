@@ -90,6 +90,22 @@ Label* BattleUIManager::showArtFont(const std::string& text, Color color, Color 
     return label;
 }
 
+void BattleUIManager::prepareLabels() const {
+    constexpr char kDigits[] = "0123456789";
+    for (const auto& [id, row] : GameData::getArtFontInfoFromMap()) {
+        const ArtFontStyle style = getArtColor(row.InsteadIcon);
+        if (!style.text.empty()) showArtFont(style.text, style.color, style.outline, kWordSize)->prepareGlyphs();
+    }
+    for (const EDamageType kind : {EDamageType::Damage, EDamageType::CriticalDamage, EDamageType::Absorbed,
+                                   EDamageType::Heal, EDamageType::CriticalHeal, EDamageType::ReducedHeal}) {
+        const ArtFontStyle style = getArtColor(numberStyleOf(kind));
+        const std::string text = (style.prefix.empty() ? "" : style.prefix + " ") + kDigits;
+        showArtFont(text, style.color, style.outline,
+                    kind == EDamageType::CriticalHeal ? kCriticalHealSize : kNumberSize)
+            ->prepareGlyphs();
+    }
+}
+
 void BattleUIManager::queueOverFighter(RoundActor& actor, Node* label) const {
     if (!actor.getParent()) return;
     // The close-up stage is zoomed, and its labels are not.
