@@ -87,6 +87,22 @@ TEST_F(BattleFlow, TheLivingStepForwardWhenTheCloseUpEnds) {
     EXPECT_EQ(user->getRoundState(), enumRoundState::TurnOver);
 }
 
+// The ranks close only when someone alive stands behind one of the fallen.
+TEST_F(BattleFlow, TheRanksCloseOnlyOverTheFallen) {
+    for (const auto& [fallenSlot, slots] : {std::pair{3, std::vector{0, 2}}, {1, {0, 1}}}) {
+        openArena();
+        RoundActor* front = hero();
+        RoundActor* back = hero();
+        RoundActor* fallen = hero();
+        back->setStandingSlot(2);
+        fallen->setStandingSlot(fallenSlot);
+        fallen->setIsDead(true);
+        control().addJustDeadRole(fallen);
+        EXPECT_TRUE(control().clearOutDeadRole(true));
+        EXPECT_EQ(slotsOf({front, back}), slots) << "fallen in slot " << fallenSlot;
+    }
+}
+
 TEST_F(BattleFlow, AFighterKeepsItsHueThroughACloseUp) {
     RoundActor* target = monster();
     target->setArmatureHue(1);

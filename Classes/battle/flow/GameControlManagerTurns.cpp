@@ -161,6 +161,11 @@ void GameControlManager::prepareMoveActor(EnumCampMask camp, bool immediate) {
     std::vector<RoundActor*> survivors = m_mainScene ? m_mainScene->livingOf(camp) : std::vector<RoundActor*>{};
     std::erase_if(survivors, [](const RoundActor* actor) { return actor->isGiant(); });
     std::ranges::stable_sort(survivors, {}, &RoundActor::getStandingSlot);
+    // The ranks close only when someone stands behind one of the fallen.
+    const auto frontFallen = std::ranges::min_element(dead, {}, &RoundActor::getStandingSlot);
+    const bool standsBehind = frontFallen != dead.end() && !survivors.empty() &&
+                              survivors.back()->getStandingSlot() > (*frontFallen)->getStandingSlot();
+    if (!standsBehind) survivors.clear();
     for (int slot = 0; RoundActor * survivor : survivors) {
         if (survivor->getStandingSlot() != slot) {
             survivor->setStandingSlot(slot);
