@@ -246,6 +246,7 @@ void MainCastle::update(float /*dt*/) {
         const float x = cloud->getPositionX() + kCloudStep;
         cloud->setPositionX(x - width / 2 > getRoot()->getContentSize().width ? -width : x);
     }
+    keepTitlesInView();
 }
 
 void MainCastle::onStartBtnClicked() {

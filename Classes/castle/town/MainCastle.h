@@ -66,6 +66,8 @@ private:
         engine::Widget* widget = nullptr;
         engine::Node* title = nullptr;
         void (*open)() = nullptr;
+        // Where the name plate stands in the town; keepTitlesInView nudges it from there.
+        float titleX = 0;
 
         engine::Sprite* picture() const { return widget->getChildByName<engine::Sprite>(widget->getName()); }
         bool contains(engine::Vec2 point) const;
@@ -73,6 +75,7 @@ private:
 
     void observeMessages();
     void addDeveloperPanel();
+    void keepTitlesInView();
     void welcomeBackFromRun();
     void showReturnTip();
     void closeTipDialog();

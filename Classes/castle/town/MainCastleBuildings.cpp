@@ -17,6 +17,7 @@ constexpr int kUnlightAction = 1155;
 
 constexpr float kTapSlack = 15;
 constexpr float kZoom = 1.5f;
+constexpr float kTitleMargin = 6;
 constexpr float kZoomInTime = 0.5f;
 constexpr float kZoomOutTime = 0.3f;
 // The camera starts a few steps late, and only zooms back out once it has arrived.
@@ -58,7 +59,28 @@ void MainCastle::findBuildings() {
         auto* widget = m_town->require<Widget>(row.key);
         widget->setTouchEnabled(true);
         widget->setSwallowTouches(false);
-        m_buildings.push_back({widget, m_town->require(formatText("%s_title", row.key)), row.open});
+        Node* title = m_town->require(formatText("%s_title", row.key));
+        m_buildings.push_back({widget, title, row.open, title->getPositionX()});
+    }
+}
+
+// A name plate that the window's edge cuts slides inwards, by up to half its width, so that a building whose middle
+// shows is named whole; one further out stays cut, which tells the player that the town goes on.
+void MainCastle::keepTitlesInView() {
+    const float right = winSize().width - kTitleMargin;
+    for (const Building& building : m_buildings) {
+        Node* title = building.title;
+        title->setPositionX(building.titleX);
+        const Rect box = title->getWorldBox();
+        const float half = box.size.width / 2;
+        float shift = 0;
+        if (box.maxX() > right) shift = -std::min(box.maxX() - right, half);
+        if (box.minX() < kTitleMargin) shift = std::min(kTitleMargin - box.minX(), half);
+        if (shift == 0) continue;
+        const Node* parent = title->getParent();
+        const Vec2 from = parent->convertToNodeSpace(box.origin);
+        const Vec2 to = parent->convertToNodeSpace(box.origin + Vec2{shift, 0});
+        title->setPositionX(building.titleX + to.x - from.x);
     }
 }
 

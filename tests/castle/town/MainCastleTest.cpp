@@ -35,6 +35,38 @@ TEST(MainCastle, ATouchThatGoesNowhereLeavesTheTownAlive) {
     });
 }
 
+TEST(MainCastle, ABuildingWhoseMiddleShowsIsNamedWholeAtEveryScroll) {
+    DriverOptions narrow;
+    narrow.frameSize = {1024, 768};
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver, kWholeTown);
+            const auto check = [](const char* when) {
+                int named = 0;
+                for (const char* key : {"zhuc_mudi", "zhuc_cangku", "zhuc_jinengxly", "zhuc_yiyuan", "zhuc_liechang",
+                                        "zhuc_dubo", "zhuc_shangdian", "zhuc_jiuguan", "zhuc_zhucheng"}) {
+                    const float middle = Driver::find(key)->getWorldBox().midX();
+                    if (middle < 0 || middle > winSize().width) continue;
+                    ++named;
+                    const Rect plate = Driver::find(std::string(key) + "_title")->getWorldBox();
+                    EXPECT_GE(plate.minX(), 0) << key << " " << when;
+                    EXPECT_LE(plate.maxX(), winSize().width) << key << " " << when;
+                }
+                EXPECT_GE(named, 5) << when;
+            };
+            check("on opening");
+            EXPECT_GT(Driver::find("zhuc_cangku_title")->getWorldBox().maxX(), winSize().width - 20)
+                << "the warehouse's plate was moved in from the edge";
+            driver.drag({700, 300}, {300, 300});
+            driver.wait(1);
+            check("dragged left");
+            driver.drag({300, 300}, {1000, 300});
+            driver.wait(1);
+            check("dragged right");
+        },
+        narrow);
+}
+
 TEST(MainCastle, NamesTheLevelOfALockedBuildingAndTheHeroesThatAreMissing) {
     playGame([](Driver& driver) {
         enterCastle(driver);
