@@ -12,7 +12,7 @@ constexpr char kBridgeClass[] = "JavaToCppBridge";
 constexpr char kAdvertClass[] = "SdkHelper";
 
 // A cut-out that claims more than this share of the width is a misreport, and gets the usual share instead.
-constexpr float kLargestInset = 0.2f;
+constexpr double kLargestInset = 0.2;
 constexpr float kUsualInset = 0.05f;
 
 JavaResult call(const JavaCall& method) {
@@ -88,7 +88,8 @@ Rect JavaToCppBridge::getSafeAreaJNI() {
 
     const float scale = director().getViewScale() > 0 ? director().getViewScale() : 1;
     float inset = text::toFloat(ratio[0]) / screen * visible.width / scale;
-    if (inset > visible.width * kLargestInset) inset = visible.width * kUsualInset;
+    if (static_cast<double>(inset) > static_cast<double>(visible.width) * kLargestInset)
+        inset = visible.width * kUsualInset;
     return {inset, 0, visible.width - inset, visible.height};
 }
 

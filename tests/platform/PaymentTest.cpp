@@ -80,8 +80,9 @@ TEST_F(Account, TheBackKeyAsksOnceOrLeavesItToTheChannel) {
 }
 
 TEST_F(Account, OnlyAPlausibleCutOutInsetsTheSafeArea) {
-    const std::pair<std::string, float> cases[] = {{"", 0},    {"120", 0},        {"120:", 0},
-                                                   {"x:y", 0}, {"36:936", 52.4f}, {"1:2", 68.15f}};
+    // A fifth of the width is already too much.
+    const std::pair<std::string, float> cases[] = {{"", 0},           {"120", 0},      {"120:", 0},    {"x:y", 0},
+                                                   {"36:936", 52.4f}, {"1:2", 68.15f}, {"1:5", 68.15f}};
     for (const auto& [reported, inset] : cases) {
         m_java.setAnswer("DeviceSystem.GetSafeArea", reported);
         EXPECT_NEAR(JavaToCppBridge::sharedInstance()->getSafeAreaJNI().minX(), inset, 0.1f) << reported;
