@@ -122,8 +122,11 @@ void Explorer::resume() {
 
 void expectFillsStripUnderWalls(Driver& driver, const std::string& selector) {
     constexpr float kSlack = 1;
-    const engine::Node* strip = Explorer::scene().getChildByTag(BattleUIManager::kBottomAreaTag);
     const engine::Node* panel = Driver::find<engine::Node>(selector);
+    // The strip belongs to the screen that holds the panel: a dungeon's, or the battle's own.
+    const engine::Node* strip = nullptr;
+    for (const engine::Node* holder = panel; holder && !strip; holder = holder->getParent())
+        strip = holder->getChildByTag(BattleUIManager::kBottomAreaTag);
     if (!strip || !panel) return driver.noteProblem("no strip under the walls, or no " + selector);
     const engine::Rect want = strip->getWorldBox().intersected({engine::Vec2{}, engine::winSize()});
     const engine::Rect have = panel->getWorldBox();

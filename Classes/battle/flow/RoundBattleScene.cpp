@@ -5,6 +5,7 @@
 
 #include "battle/BattleServices.h"
 #include "battle/flow/Cues.h"
+#include "battle/view/BattleUIManager.h"
 #include "battle/view/RoundBattleDialog.h"
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/town/MainCastle.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr char kLongPressTimer[] = "battleLongPress";
 constexpr int kDeveloperPanelTag = 501;
 constexpr int kDeveloperZOrder = 28;
-constexpr Color kPanelColor{43, 36, 48};
 constexpr float kBackgroundY = 230;  // the wall stands on the panel
 
 bool isTesting() {
@@ -77,7 +77,11 @@ bool RoundBattleScene::init() {
         wing->setPosition(background->getContentSize().at({0.5f + side, 0.5f}));
         background->addChild(wing);
     }
-    addChild(ColorLayer::create(kPanelColor, {winSize().width, kBackgroundY}));
+    // The same ground as under a dungeon's battle, which the panel's skirt stretches over.
+    NineSlice* area = NineSlice::create("guochangbg.png", {winSize().width, kBackgroundY});
+    area->setAnchorPoint(anchor::kBottom);
+    area->setPosition(winSize().width / 2, 0);
+    addChild(area, 0, BattleUIManager::kBottomAreaTag);
     return true;
 }
 

@@ -50,6 +50,7 @@ const play::Tour kBattle("battle", [](play::Driver& driver) {
     stageBattle(driver, {20100, 21700, 20000, 20300});
     settleOnOrders(driver);
     driver.picture("battle-orders");
+    play::expectFillsStripUnderWalls(driver, "RoundBattleDialog/skirt");
 
     driver.press(*driver.locate("skillbtn_0"));
     driver.wait(0.8f);
