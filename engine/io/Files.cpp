@@ -18,6 +18,7 @@ struct Folders {
     std::vector<std::string> searchPaths{""};
     std::string writable;
     DiskSeam seam;
+    Breakage breakage = Breakage::None;
 };
 
 Folders& folders() {
@@ -58,14 +59,15 @@ bool writeAll(int file, std::string_view bytes) {
 bool writeDurably(const std::string& path, std::string_view bytes) {
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0) return false;
-    const bool written =
-        allows(DiskCall::Write, path) && writeAll(file, bytes) && allows(DiskCall::Sync, path) && ::fsync(file) == 0;
+    const bool written = allows(DiskCall::Write, path) && writeAll(file, bytes) && allows(DiskCall::Sync, path) &&
+                         (folders().breakage == Breakage::UnsyncedWrite || ::fsync(file) == 0);
     return ::close(file) == 0 && written;
 }
 
 // Without it a power cut may undo a renaming that the game has gone on from.
 bool syncFolder(const std::string& folder) {
     if (!allows(DiskCall::SyncFolder, folder)) return false;
+    if (folders().breakage == Breakage::UnsyncedRename) return true;
     const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0) return false;
     const bool synced = ::fsync(handle) == 0;
@@ -76,6 +78,10 @@ bool syncFolder(const std::string& folder) {
 
 void setDiskSeam(DiskSeam seam) {
     folders().seam = std::move(seam);
+}
+
+void setBreakage(Breakage breakage) {
+    folders().breakage = breakage;
 }
 
 void setPackageRoot(std::string folder) {

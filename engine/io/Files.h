@@ -33,4 +33,9 @@ enum class DiskCall { Write, Sync, Rename, SyncFolder, Remove };
 using DiskSeam = std::function<bool(DiskCall call, const std::string& path)>;
 void setDiskSeam(DiskSeam seam);
 
+// A disk that says it synced and did not, for the kill check to prove that it sees what a power cut then loses: the
+// bytes of each write, or the names in a folder after each renaming. The game never sets one.
+enum class Breakage { None, UnsyncedWrite, UnsyncedRename };
+void setBreakage(Breakage breakage);
+
 }  // namespace engine::files

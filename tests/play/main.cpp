@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         "--power-cut", [&mishap] { mishap = play::Mishap::PowerCut; },
         "Cut the power instead: what was not synced is lost");
 
-    DBManager::Breakage breakage = DBManager::Breakage::None;
+    play::Breakage breakage = play::Breakage::None;
     crash->add_option("--break", breakage, "Store steps with this fault, and succeed only if a round sees it")
         ->transform(CLI::CheckedTransformer(play::breakages()));
 
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     };
     const bool succeeded = *run    ? runScriptFile(script, options)
                            : *tour ? runTour(legs, options)
-                           : *crash && breakage != DBManager::Breakage::None
-                               ? play::catchBreakage(options, breakage, rounds, std::cout)
+                           : *crash && breakage != play::Breakage::None
+                               ? play::catchBreakage(options, breakage, mishap, rounds, std::cout)
                            : *crash  ? play::runMishaps(options, mishap, rounds, std::cout)
                            : *monkey ? play::runMonkey(options, frames, std::cout)
                                      : runPlayer(options, player);

@@ -480,21 +480,29 @@ bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& 
     return failures == 0;
 }
 
-const std::map<std::string, DBManager::Breakage>& breakages() {
-    using enum DBManager::Breakage;
-    static const std::map<std::string, DBManager::Breakage> kNames{
-        {"skipped-write", SkippedWrite},
-        {"files-before-commit", FilesBeforeCommit},
-        {"step-in-halves", StepInHalves},
-        {"staged-files-dropped", StagedFilesDropped},
+const std::map<std::string, Breakage>& breakages() {
+    using enum Breakage;
+    static const std::map<std::string, Breakage> kNames{
+        {"skipped-write", SkippedWrite},   {"files-before-commit", FilesBeforeCommit},
+        {"step-in-halves", StepInHalves},  {"staged-files-dropped", StagedFilesDropped},
+        {"unsynced-write", UnsyncedWrite}, {"unsynced-rename", UnsyncedRename},
     };
     return kNames;
 }
 
-bool catchBreakage(DriverOptions options, DBManager::Breakage breakage, int rounds, std::ostream& report) {
+bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int rounds, std::ostream& report) {
     // Each round's games are children of this process, and break as it does.
-    DBManager::getInstance()->setBreakage(breakage);
-    const int caughtIn = playRounds(std::move(options), Mishap::Kill, rounds, true, report);
+    using enum Breakage;
+    switch (breakage) {
+        case None: break;
+        case SkippedWrite: DBManager::getInstance()->setBreakage(DBManager::Breakage::SkippedWrite); break;
+        case FilesBeforeCommit: DBManager::getInstance()->setBreakage(DBManager::Breakage::FilesBeforeCommit); break;
+        case StepInHalves: DBManager::getInstance()->setBreakage(DBManager::Breakage::StepInHalves); break;
+        case StagedFilesDropped: DBManager::getInstance()->setBreakage(DBManager::Breakage::StagedFilesDropped); break;
+        case UnsyncedWrite: files::setBreakage(files::Breakage::UnsyncedWrite); break;
+        case UnsyncedRename: files::setBreakage(files::Breakage::UnsyncedRename); break;
+    }
+    const int caughtIn = playRounds(std::move(options), mishap, rounds, true, report);
     report << (caughtIn > 0 ? formatText("the breakage was caught in round %d", caughtIn)
                             : formatText("the breakage went unseen in %d rounds", rounds))
            << std::endl;

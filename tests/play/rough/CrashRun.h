@@ -15,9 +15,20 @@ namespace play {
 // each round the game must start on a sound save, hold what it held within a step of the mishap, and be playable.
 bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report);
 
-// The names of the faults that can be made on purpose in how the game stores a step, for `breakage`.
-const std::map<std::string, DBManager::Breakage>& breakages();
-// With a fault made on purpose, the rounds stop at the first that fails, and succeed only if one does.
-bool catchBreakage(DriverOptions options, DBManager::Breakage breakage, int rounds, std::ostream& report);
+// Faults made on purpose: in how the game stores a step, or in what the game's own file writes sync.
+enum class Breakage {
+    None,
+    SkippedWrite,
+    FilesBeforeCommit,
+    StepInHalves,
+    StagedFilesDropped,
+    UnsyncedWrite,
+    UnsyncedRename
+};
+// The names of the faults, for `breakage`.
+const std::map<std::string, Breakage>& breakages();
+// With a fault made on purpose, the rounds stop at the first that fails, and succeed only if one does. The two that
+// leave writes unsynced are seen only with `Mishap::PowerCut`.
+bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int rounds, std::ostream& report);
 
 }  // namespace play
