@@ -92,6 +92,8 @@ public:
     // lookups give the first match, or null when there is none or it is no T.
     Node* getParent() const { return m_parent; }
     const RefVector<Node>& getChildren() const { return m_children; }  // in order of arrival
+    // A widget's own furniture (see addPart()), for walks that must reach every label drawn.
+    const RefVector<Node>& getParts() const { return m_parts; }
     int getChildrenCount() const { return static_cast<int>(m_children.size()); }
     int getLocalZOrder() const { return m_zOrder; }
     void setLocalZOrder(int zOrder);

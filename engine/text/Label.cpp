@@ -133,6 +133,7 @@ void Label::prepareGlyphs() const {
 
 void prepareGlyphsOf(const Node& root) {
     if (const auto* label = dynamic_cast<const Label*>(&root)) label->prepareGlyphs();
+    for (const Node* part : root.getParts()) prepareGlyphsOf(*part);
     for (const Node* child : root.getChildren()) prepareGlyphsOf(*child);
 }
 

@@ -4,7 +4,10 @@
 #include "battle/view/BattleUIManager.h"
 #include "battle/view/HeroTalkDialog.h"
 #include "battle/view/HpBar.h"
+#include "battle/view/RoundBattleDialog.h"
 #include "config/StringManager.h"
+#include "engine/text/Font.h"
+#include "host/Window.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/battle/BattleFixture.h"
 #include "tests/castle/TownPlay.h"
@@ -137,6 +140,28 @@ TEST_F(BattlePanel, TheStripNamesWhoActsAndWhoIsTouched) {
     press("Button_pass");
     ASSERT_TRUE(waitForOrders(m_second));
     EXPECT_EQ(name(), "Second");
+}
+
+// The loading screen makes the panel's glyphs, so that its first frame in a battle outlines none.
+TEST_F(BattlePanel, ItsPreparedTextsMakeNoGlyphWhenFirstDrawn) {
+    std::string error;
+    const auto window = host::Window::open(director().getFrameSize(), host::Window::Mode::Offscreen, error);
+    ASSERT_TRUE(window) << error;
+    press("skillbtn_0");
+    press("skillbtn_0");
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_second));
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_first));
+    ASSERT_NE(panel().require("skillbtn_0")->getChildByTag(202), nullptr) << "the cool-down's count";
+    panel().setVisible(false);
+    window->takePicture();  // everything else, and the density of this window's frames
+
+    RoundBattleDialog::prepareGlyphs({panel().require<Text>("lc_txt_name")->getString()});
+    const std::size_t made = glyphPicturesMade();
+    panel().setVisible(true);
+    window->takePicture();
+    EXPECT_EQ(glyphPicturesMade(), made);
 }
 
 TEST_F(BattlePanel, TheStripShowsHeadsOnTheirSideRingAndAReadHeadBouncesOnce) {

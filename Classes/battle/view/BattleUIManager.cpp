@@ -172,6 +172,10 @@ void BattleUIManager::hideFocusUI() {
     if (m_focusRing) m_focusRing->removeFromParent();
 }
 
+engine::Label* BattleUIManager::skillNameLabel(const std::string& name) {
+    return kit::label(name, 30, colors::kWhite);
+}
+
 // The banner comes in from the side of the fighter that acts, and drifts to the middle as it fades.
 void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, EnumCampMask camp) {
     if (!m_mainScene) return;
@@ -182,7 +186,7 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     Node* banner = Node::create();
     banner->setCascadeOpacityEnabled(true);
     banner->addChild(ribbon, 0);
-    banner->addChild(kit::label(name, 30, colors::kWhite), 1);
+    banner->addChild(skillNameLabel(name), 1);
     banner->setAnchorPoint(isLeftAttack ? anchor::kRight : anchor::kLeft);
 
     const auto at = [](float x) { return winSize().at({x, kSkillNameHeightShare}); };

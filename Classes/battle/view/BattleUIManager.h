@@ -108,6 +108,8 @@ public:
     static constexpr float kSkillNameHalfHeight = 30;
 
 private:
+    // The words on the banner of a skill.
+    static engine::Label* skillNameLabel(const std::string& name);
     void queueOverFighter(RoundActor& actor, engine::Node* label) const;
 
     RoundBattleScene* m_mainScene = nullptr;

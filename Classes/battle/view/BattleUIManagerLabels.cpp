@@ -1,16 +1,20 @@
 #include <cmath>
 
 #include "battle/BattleServices.h"
+#include "battle/skill/SkillData.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/BattleArt.h"
 #include "battle/view/BattleUIManager.h"
 #include "battle/view/DamageLabel.h"
+#include "battle/view/RoundBattleDialog.h"
 #include "config/ConfigManager.h"
 #include "config/GameData.h"
 #include "config/TextUtil.h"
 #include "dungeon/scene/ScrollFloorLayer.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/CharactorData.h"
+#include "model/HeroData.h"
+#include "player/PlayerManager.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -104,6 +108,17 @@ void BattleUIManager::prepareLabels() const {
                     kind == EDamageType::CriticalHeal ? kCriticalHealSize : kNumberSize)
             ->prepareGlyphs();
     }
+
+    std::vector<std::string> names;
+    for (const HeroData* hero : PlayerManager::sharedInstance()->getSelectedHeroList()) {
+        names.push_back(hero->getName());
+        for (const SkillData* skill : hero->getSkills()) {
+            if (const skillConfigInfo* row = skill->getConfig()) {
+                skillNameLabel(battle::localized(row->local_name, row->name))->prepareGlyphs();
+            }
+        }
+    }
+    RoundBattleDialog::prepareGlyphs(names);
 }
 
 void BattleUIManager::queueOverFighter(RoundActor& actor, Node* label) const {

@@ -43,7 +43,7 @@ std::string displayNameOf(const RoundActor& actor) {
 }  // namespace
 
 RoundBattleDialog* RoundBattleDialog::create() {
-    return make<RoundBattleDialog>(std::string("RoundBattleDialog.csb"));
+    return make<RoundBattleDialog>(std::string(kLayoutName));
 }
 
 void RoundBattleDialog::initDialog() {

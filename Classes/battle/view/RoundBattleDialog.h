@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "battle/view/TurnStrip.h"
 #include "ui/BaseDialog.h"
@@ -12,8 +13,12 @@
 class RoundBattleDialog : public BaseDialog {
 public:
     static constexpr int kSkillButtonCount = 4;
+    static constexpr char kLayoutName[] = "RoundBattleDialog.csb";
+    static constexpr char kLayoutBaseName[] = "RoundBattleDialog";
 
     static RoundBattleDialog* create();
+    // Makes the glyphs of the panel's captions, its numbers and these fighters' names before any panel is shown.
+    static void prepareGlyphs(const std::vector<std::string>& names);
 
     void resetInfo();
     void clearBattleInfo();

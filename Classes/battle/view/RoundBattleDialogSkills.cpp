@@ -1,11 +1,13 @@
 #include <algorithm>
 
+#include "app/CSBCreator.h"
 #include "battle/BattleServices.h"
 #include "battle/flow/Cues.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/RoundBattleDialog.h"
 #include "castle/heroes/SkillBox.h"
 #include "config/Records.h"
+#include "config/StringManager.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -34,10 +36,15 @@ Sprite* addBadge(Sprite& button, const char* picture, int zOrder, int tag) {
     return badge;
 }
 
+Label* coolDownLabel(const std::string& text) {
+    Label* count = Label::create(text, "res/fonts/King_Arthur_Legend.ttf", 16);
+    count->enableOutline(colors::kBlack, 2);
+    return count;
+}
+
 void addClock(Sprite& button, int rounds) {
     const Sprite* clock = addBadge(button, "clockIcon.png", 0, Node::kNoTag);
-    Label* count = Label::create(std::to_string(rounds), "res/fonts/King_Arthur_Legend.ttf", 16);
-    count->enableOutline(colors::kBlack, 2);
+    Label* count = coolDownLabel(std::to_string(rounds));
     count->setPosition(clock->getPosition() + clock->getContentSize().at({1 / 3.f, 1 / 3.f}));
     button.addChild(count, 2, kCoolDownTag);
 }
@@ -63,6 +70,30 @@ bool hasReadySkill(const RoundActor& hero) {
 }  // namespace
 
 // ---- Looks
+
+void RoundBattleDialog::prepareGlyphs(const std::vector<std::string>& names) {
+    constexpr char kDigits[] = "0123456789";
+    coolDownLabel(kDigits)->prepareGlyphs();
+    Node* layout = CSBCreator::create(kLayoutName);
+    if (!layout) return;
+    StringManager::sharedInstance()->initLocationText(kLayoutBaseName, layout);
+    prepareGlyphsOf(*layout);
+    // One digit at a time: a number that is too wide for its box is drawn smaller.
+    for (const char* number : {"txtRoundNumber", "txt_hero_lv"}) {
+        auto* text = layout->find<Text>(number);
+        for (const char* digit = kDigits; text && *digit; ++digit) {
+            text->setString(std::string(1, *digit));
+            prepareGlyphsOf(*text);
+        }
+    }
+    // Through the same call as the shown name, which picks the font for its script.
+    auto* name = layout->find<Text>("lc_txt_name");
+    for (const std::string& each : names) {
+        if (!name) break;
+        kit::setText(name, each);
+        prepareGlyphsOf(*name);
+    }
+}
 
 void RoundBattleDialog::loadHeroPanel(RoundActor* hero) {
     CastleUIManager::sharedInstance()->hideSkillDetail();
