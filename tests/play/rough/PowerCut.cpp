@@ -14,9 +14,11 @@ namespace fs = std::filesystem;
 namespace play::power {
 namespace {
 
-// The record holds "contents/INODE", each file's bytes as of its last sync, and "folders/NAME", each folder's names
-// and the inode under each as of the folder's last sync. NAME is "top" for the watched folder, and "top|" and the
-// path below it, with '|' for '/', for the folders in it.
+// The record holds "contents/IDENTITY", each file's bytes as of its last sync, and "folders/NAME", each folder's names
+// and the identity of the file under each as of the folder's last sync. An identity is the inode and its birth time,
+// for a new file soon takes the inode of one removed: SQLite's journal does at every step, and an old journal's bytes
+// handed to the new one would roll the save back to a state it never had. NAME is "top" for the watched folder, and
+// "top|" and the path below it, with '|' for '/', for the folders in it.
 struct {
     std::mutex mutex;
     fs::path folder;
@@ -36,9 +38,20 @@ std::optional<fs::path> relativeOf(const fs::path& path) {
     return relative;
 }
 
-void keepContents(const fs::path& source, ino_t inode) {
+// Of an open file or, with an empty `path`, of the open handle.
+std::string identityOf(int folder, const char* path) {
+    struct statx status {};
+    const int flags = path[0] == '\0' ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW;
+    if (statx(folder, path, flags, STATX_INO | STATX_BTIME, &status) != 0) return {};
+    const bool hasBirth = (status.stx_mask & STATX_BTIME) != 0;
+    return std::to_string(status.stx_ino) + "-" + std::to_string(hasBirth ? status.stx_btime.tv_sec : 0) + "-" +
+           std::to_string(hasBirth ? status.stx_btime.tv_nsec : 0);
+}
+
+void keepContents(const fs::path& source, const std::string& identity) {
+    if (identity.empty()) return;
     std::error_code error;
-    const fs::path kept = s_watch.record / "contents" / std::to_string(inode);
+    const fs::path kept = s_watch.record / "contents" / identity;
     fs::copy_file(source, kept.string() + ".new", fs::copy_options::overwrite_existing, error);
     if (!error) fs::rename(kept.string() + ".new", kept, error);
 }
@@ -51,8 +64,10 @@ void keepNames(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         struct stat status {};
         if (lstat(entry.path().c_str(), &status) != 0) continue;
-        names << (S_ISDIR(status.st_mode) ? 'd' : 'f') << ' ' << status.st_ino << ' '
-              << entry.path().filename().string() << '\n';
+        const std::string identity = identityOf(AT_FDCWD, entry.path().c_str());
+        if (identity.empty()) continue;
+        names << (S_ISDIR(status.st_mode) ? 'd' : 'f') << ' ' << identity << ' ' << entry.path().filename().string()
+              << '\n';
     }
 }
 
@@ -69,7 +84,7 @@ void noteSync(int handle) {
         keepNames(path);
     } else if (S_ISREG(status.st_mode)) {
         // Through the handle, for the file may have been renamed or removed since.
-        keepContents(open, status.st_ino);
+        keepContents(open, identityOf(handle, ""));
     }
 }
 
@@ -93,7 +108,7 @@ void keepRecord(const std::string& folder, const std::string& record) {
         struct stat status {};
         if (lstat(entry.path().c_str(), &status) != 0) continue;
         if (S_ISDIR(status.st_mode)) keepNames(entry.path());
-        if (S_ISREG(status.st_mode)) keepContents(entry.path(), status.st_ino);
+        if (S_ISREG(status.st_mode)) keepContents(entry.path(), identityOf(AT_FDCWD, entry.path().c_str()));
     }
 }
 
@@ -103,14 +118,14 @@ void restore(const std::string& folder, const std::string& record) {
         fs::create_directories(into);
         std::ifstream names(fs::path(record) / "folders" / folderKey(relative));
         char kind = 0;
-        ino_t inode = 0;
-        for (std::string name; names >> kind >> inode && names.get() == ' ' && std::getline(names, name);) {
+        std::string identity;
+        for (std::string name; names >> kind >> identity && names.get() == ' ' && std::getline(names, name);) {
             if (kind == 'd') {
                 self(into / name, relative / name, self);
                 continue;
             }
             // A file that was never synced may have lost all its bytes.
-            const fs::path kept = fs::path(record) / "contents" / std::to_string(inode);
+            const fs::path kept = fs::path(record) / "contents" / identity;
             std::error_code error;
             if (!fs::copy_file(kept, into / name, error)) std::ofstream(into / name).flush();
         }
