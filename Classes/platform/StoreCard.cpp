@@ -151,24 +151,14 @@ void showAdvertProgress(Button* card) {
     place(icon, {x, at.y}, kAdvertZOrder, kAdvertIconTag);
 }
 
-// A node without a width of its own takes the size of its widest child.
-Size sizeOf(const Node& node) {
-    Size size = node.getBoundingBox().size;
-    if (size.width > 0) return size;
-    for (const Node* child : node.getChildren()) {
-        if (child->getBoundingBox().size.width > size.width) size = child->getBoundingBox().size;
-    }
-    return size;
-}
-
 // The advert row's title hangs 5 points below its date line, shown or not, in whole points.
 void hangTitleUnderDate(Button* card) {
     Node* title = card->find("title");
     const Node* date = card->find("date_title");
     if (!title || !date) return;
     const float dateBottom =
-        std::trunc(std::trunc(date->getPositionY()) - date->getAnchorPoint().y * sizeOf(*date).height) - 5;
-    title->setPositionY(std::trunc(dateBottom - (1 - title->getAnchorPoint().y) * sizeOf(*title).height));
+        std::trunc(std::trunc(date->getPositionY()) - date->getAnchorPoint().y * kit::sizeOf(*date).height) - 5;
+    title->setPositionY(std::trunc(dateBottom - (1 - title->getAnchorPoint().y) * kit::sizeOf(*title).height));
 }
 
 // A pressed button zooms only its own picture; what lies on it follows until the first move or the release.

@@ -156,6 +156,15 @@ Node* priceTag(Price price, int fontSize) {
     return tag;
 }
 
+Size sizeOf(const Node& node) {
+    Size size = node.getBoundingBox().size;
+    if (size.width > 0) return size;
+    for (const Node* child : node.getChildren()) {
+        if (child->getBoundingBox().size.width > size.width) size = child->getBoundingBox().size;
+    }
+    return size;
+}
+
 Node* pairedPrice(const std::string& icon, int amount, const PairedPriceLook& look) {
     Label* number = Label::create(formatText("%d", amount), look.font, static_cast<float>(look.fontSize));
     number->setName("amount");

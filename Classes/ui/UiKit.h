@@ -79,6 +79,8 @@ struct PairedPriceLook {
     int fontSize;
 };
 engine::Node* pairedPrice(const std::string& icon, int amount, const PairedPriceLook& look);
+// The size of a node's box; a node without a width of its own takes the size of its widest child.
+engine::Size sizeOf(const engine::Node& node);
 // Puts a price tag at `offset` from the middle of a button, in place of an earlier one.
 void showPriceOn(engine::Node* button, Price price, engine::Vec2 offset = {}, int fontSize = 22);
 // Charges the gems, or offers the store and returns false.

@@ -63,14 +63,6 @@ std::string bookName(int bookId) {
     return book ? strings().getStringURI(book->local_name) : "";
 }
 
-// A widget without a width of its own is as wide as its widest child.
-float boxWidth(const Node& node) {
-    float width = node.getBoundingBox().size.width;
-    if (width > 0) return width;
-    for (const Node* child : node.getChildren()) width = std::max(width, child->getBoundingBox().size.width);
-    return width;
-}
-
 // The book count starts 5 points after a name that would run into it, and otherwise lines up with the price.
 void placeBookCount(const Node& panel) {
     const Node* name = panel.find("lc_txt_book_name");
@@ -80,8 +72,8 @@ void placeBookCount(const Node& panel) {
     const float nameEnd = name->getPositionX() + name->getContentSize().width + 5;
     if (nameEnd > count->getPositionX()) {
         const float nameRight =
-            std::trunc((1 - name->getAnchorPoint().x) * boxWidth(*name) + std::trunc(name->getPositionX()));
-        count->setPositionX(std::trunc(count->getAnchorPoint().x * boxWidth(*count) + nameRight + 5));
+            std::trunc((1 - name->getAnchorPoint().x) * kit::sizeOf(*name).width + std::trunc(name->getPositionX()));
+        count->setPositionX(std::trunc(count->getAnchorPoint().x * kit::sizeOf(*count).width + nameRight + 5));
     } else if (count->getPositionX() != nameEnd && price) {
         count->setPositionX(price->getPositionX());
     }

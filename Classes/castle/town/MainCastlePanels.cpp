@@ -25,16 +25,6 @@ constexpr Color kNextLevelColor{150, 150, 150};
 constexpr Size kSequelSize{64, 64};
 constexpr float kSequelGap = 20;
 
-// A node without a width of its own takes the size of its widest child.
-Size sizeOf(const Node& node) {
-    Size size = node.getBoundingBox().size;
-    if (size.width > 0) return size;
-    for (const Node* child : node.getChildren()) {
-        if (child->getBoundingBox().size.width > size.width) size = child->getBoundingBox().size;
-    }
-    return size;
-}
-
 }  // namespace
 
 void MainCastle::refreshCalendar() {
@@ -58,8 +48,8 @@ void MainCastle::createSequelPanel() {
     getRoot()->addChild(banner, above->getLocalZOrder(), kSequelPanel);
     // The gap is kept in whole points from the discovery panel's lower edge, whatever the two anchors are.
     const float lowerEdge =
-        std::trunc(std::trunc(above->getPositionY()) - sizeOf(*above).height * above->getAnchorPoint().y);
-    const float bannerBelow = sizeOf(*banner).height * (1 - banner->getAnchorPoint().y);
+        std::trunc(std::trunc(above->getPositionY()) - kit::sizeOf(*above).height * above->getAnchorPoint().y);
+    const float bannerBelow = kit::sizeOf(*banner).height * (1 - banner->getAnchorPoint().y);
     banner->setPosition(above->getPositionX(), std::trunc(lowerEdge - kSequelGap - bannerBelow));
 }
 
