@@ -14,6 +14,18 @@ std::vector<int> rosterPlaces(const HeroList& team) {
     return places;
 }
 
+// Five heroes, the first four picked, then the fifth dropped on the front slot and the front one moved to the third:
+// the team stands as heroes 2, 1, 0 and 4.
+void pickFourAndSwapTheFifthIn(Driver& driver) {
+    enterCastle(driver);
+    profile().gainHero(10000, 1, 0);
+    openRegionMap(driver);
+    chooseLevel(driver, 1);
+    pickFirstFour(driver);
+    tapHead(driver, 4);
+    driver.drag(*driver.locate("slot_0"), *driver.locate("slot_2"));
+}
+
 TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
     playGame([](Driver& driver) {
         enterCastle(driver);
@@ -54,13 +66,7 @@ TEST(InstanceScene, TheChallengeHelpOpensAtTheTouchAndTheBackButtonSwellsWhenPre
 
 TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
     playGame([](Driver& driver) {
-        enterCastle(driver);
-        profile().gainHero(10000, 1, 0);
-        openRegionMap(driver);
-        chooseLevel(driver, 1);
-        pickFirstFour(driver);
-        tapHead(driver, 4);
-        driver.drag(*driver.locate("slot_0"), *driver.locate("slot_2"));
+        pickFourAndSwapTheFifthIn(driver);
         const std::vector<int> team{2, 1, 0, 4};
         EXPECT_EQ(rosterPlaces(profile().getPreparedHeroes()), team);
 
@@ -81,13 +87,7 @@ TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
 
 TEST(InstanceScene, TheLastPartyIsPickedAgainWithoutThoseWhoCannotGo) {
     playGame([](Driver& driver) {
-        enterCastle(driver);
-        profile().gainHero(10000, 1, 0);
-        openRegionMap(driver);
-        chooseLevel(driver, 1);
-        pickFirstFour(driver);
-        tapHead(driver, 4);
-        driver.drag(*driver.locate("slot_0"), *driver.locate("slot_2"));
+        pickFourAndSwapTheFifthIn(driver);
         driver.tap("Button_start");
         driver.waitFor("ScrollMapScene");
         returnAfter(driver, 1);
