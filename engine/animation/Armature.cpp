@@ -60,6 +60,7 @@ void Armature::createBones() {
             Sprite* sprite = Sprite::createWithFrame(display.frame);
             sprite->setAnchorPoint(anchor::kBottomLeft);
             sprite->setPosition(-display.pivot);
+            sprite->setScale(display.scale);
             sprite->setBlend(data.blend);
             bone->addChild(sprite);
             bone->m_displays.push_back(sprite);

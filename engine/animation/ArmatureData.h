@@ -10,7 +10,8 @@ namespace engine {
 struct ArmatureData {
     struct Display {
         RefPtr<SpriteFrame> frame;
-        Vec2 pivot;
+        Vec2 pivot;       // in points as shown
+        float scale = 1;  // a soft picture may be kept smaller on its sheet than it is shown
     };
     struct BoneData {
         std::string name;

@@ -49,7 +49,9 @@ bool readBones(const Json& json, Texture* sheet, std::vector<ArmatureData::BoneD
         for (const Json& display : entry["displays"].elements()) {
             SpriteFrame* frame = readFrame(json["frames"][display["frame"].text()], sheet);
             if (!frame) return false;
-            bone.displays.push_back({frame, display["pivot"].point(frame->size.center())});
+            const float scale = display["scale"].number(1);
+            if (scale <= 0) return false;
+            bone.displays.push_back({frame, display["pivot"].point(frame->size.center() * scale), scale});
         }
         bones.push_back(std::move(bone));
     }

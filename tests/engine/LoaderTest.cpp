@@ -113,6 +113,19 @@ TEST_F(Loaders, AnArmatureOutlivesItsFileAndMayRemoveItselfAtTheEnd) {
     EXPECT_THAT(completed, ElementsAre("swing"));
 }
 
+TEST_F(Loaders, AnArmaturePictureKeptSmallOnItsSheetIsShownAtItsScale) {
+    std::string rig = kRig;
+    rig.replace(rig.find(R"({"frame": "part"})"), 17, R"({"frame": "part", "scale": 2})");
+    armatures().load(m_dataDir.write("big.csb", rig));
+    Armature* figure = Armature::create("big");
+    figure->setPosition(100, 100);
+    scene()->addChild(figure);
+    EXPECT_EQ(figure->getBoundingBox(), Rect(92, 112, 16, 16));  // twice the size, about the same centre
+
+    rig.replace(rig.find(R"("scale": 2)"), 10, R"("scale": 0)");
+    EXPECT_FALSE(armatures().load(m_dataDir.write("flat.csb", rig)));
+}
+
 TEST_F(Loaders, BackgroundLoadsAlwaysCallBackAndNeverAtOnce) {
     setBackgroundThreadsEnabled(true);
     int calls = 0;

@@ -94,12 +94,26 @@ class PicturesTest(StageTest):
         self.assertGreater(len(sheets), 1)
         self.assertCountEqual([name for places in sheets for name in places], sizes)
         for places in sheets:
-            pixels = [
-                (x + dx, y + dy) for name, (x, y) in places.items()
-                for dx in range(-1, sizes[name][0] + 1) for dy in range(-1, sizes[name][1] + 1)
-            ]
-            self.assertEqual(len(pixels), len(set(pixels)))
-            self.assertTrue(all(0 <= x < 128 and 0 <= y < 128 for x, y in pixels))
+            self.assert_apart(sizes, places, 128)
+
+    def test_a_tight_sheet_keeps_pictures_apart_and_beats_shelves(self):
+        sizes = {"wide": (300, 90), **{f"p{index}": (10 + index * 7 % 40, 8 + index * 11 % 60) for index in range(60)}}
+        places = raster.pack_tightly(sizes, side=512)
+        self.assertCountEqual(places, sizes)
+        self.assert_apart(sizes, places, 512)
+        area = lambda places: max(x + sizes[n][0] for n, (x, _) in places.items()) * max(
+            y + sizes[n][1] for n, (_, y) in places.items())
+        self.assertLess(area(places), area(raster.arrange(sizes, side=512)[0]))
+        with self.assertRaises(Exception):
+            raster.pack_tightly({"huge": (600, 10)}, side=512)
+
+    def assert_apart(self, sizes, places, side):
+        pixels = [
+            (x + dx, y + dy) for name, (x, y) in places.items()
+            for dx in range(-1, sizes[name][0] + 1) for dy in range(-1, sizes[name][1] + 1)
+        ]
+        self.assertEqual(len(pixels), len(set(pixels)))
+        self.assertTrue(all(0 <= x < side and 0 <= y < side for x, y in pixels))
 
 
 class RigsTest(StageTest):
@@ -135,6 +149,22 @@ class RigsTest(StageTest):
                     channel: [[0, 0, 1], [1, value, 1], [2, 0, 1]]
                     for channel, value in (("rotation", 90 * side), ("x", 6 * side), ("y", 8))
                 }})
+
+
+    def test_a_part_drawn_in_less_detail_is_shown_at_its_full_size(self):
+        source = self.SOURCE.replace('pivot="10 -45">', 'pivot="10 -45" detail=".5">')
+        full, half = (self.compile({"art/rig.svg": text})["anim/right/right.csb"] for text in (self.SOURCE, source))
+        data = json.loads(half)
+        self.assertEqual([entry["rect"][2:] for entry in (json.loads(full)["frames"]["arm"], data["frames"]["arm"])],
+                         [[62, 22], [32, 12]])
+        arm = next(bone for bone in data["bones"] if bone["name"] == "arm")["displays"][0]
+        self.assertEqual(arm["scale"], 2)
+        files = self.compile({"art/rig.svg": source})
+        _, pose = self.rest_pose(files, "right")
+        # Enlarged, its edges soften by a pixel or two; the drawing stays where it was.
+        self.assertEqual(pose.size, (82, 102))
+        probes = (11, 91), (71, 11), (41, 11), (71, 91)
+        self.assertEqual([pose.getpixel(at) for at in probes], [BLUE, RED, RED, CLEAR])
 
 
 class LayoutsTest(StageTest):

@@ -44,6 +44,7 @@ def draw_pose(data, pictures, box, movement=None, share=0):
     for _, display, matrix, opacity in sorted(layers, key=lambda layer: layer[0]):
         part = raster.decode(pictures[display["frame"]][0])
         part.putalpha(part.getchannel("A").point([round(alpha * min(opacity, 1)) for alpha in range(256)]))
-        matrix = _multiply(matrix, (1, 0, -display["pivot"][0], 0, 1, display["pivot"][1] - part.height))
+        scale = display.get("scale", 1)
+        matrix = _multiply(matrix, (scale, 0, -display["pivot"][0], 0, scale, display["pivot"][1] - part.height * scale))
         canvas.alpha_composite(part.transform(size, Image.AFFINE, _invert(matrix), Image.BICUBIC))
     return canvas.crop(canvas.getbbox())

@@ -55,6 +55,59 @@ def arrange(sizes, side=SHEET_SIDE):
     return [places for places, _ in sheets]
 
 
+def pack_tightly(sizes, side=SHEET_SIDE):
+    """All of `sizes` on one sheet of the least area, {name: (x, y)}; tried at a few widths, each filled skyline-wise."""
+    if not sizes:
+        raise JobError("there is nothing to pack")
+    widest = max(width for width, _ in sizes.values()) + 2 * _GUTTER
+    if widest > side or max(height for _, height in sizes.values()) + 2 * _GUTTER > side:
+        raise JobError("a picture is too large for a sheet")
+    step = max(8, (side - widest) // 32)
+    best = None
+    for width in range(widest, side + 1, step):
+        places = _skyline(sizes, width)
+        right = max(places[name][0] + sizes[name][0] for name in places) + _GUTTER
+        bottom = max(places[name][1] + sizes[name][1] for name in places) + _GUTTER
+        if bottom <= side and (best is None or right * bottom < best[0]):
+            best = right * bottom, places
+    if best is None:
+        raise JobError("the pictures do not fit one sheet")
+    return best[1]
+
+
+def _skyline(sizes, width):
+    """Each picture, tallest first, goes where its top is highest (then leftmost) on the outline of those before it."""
+    outline, places = [(0, 0, width)], {}  # segments (x, y, width) from left to right
+    for name in sorted(sizes, key=lambda name: (-sizes[name][1], -sizes[name][0], name)):
+        across, down = (length + 2 * _GUTTER for length in sizes[name])
+        best = None
+        for first, (x, _, _) in enumerate(outline):
+            if x + across > width:
+                break
+            y, covered, index = 0, 0, first
+            while covered < across:
+                y, covered, index = max(y, outline[index][1]), covered + outline[index][2], index + 1
+            if best is None or (y + down, x) < (best[1] + down, best[0]):
+                best = x, y
+        x, y = best
+        places[name] = x + _GUTTER, y + _GUTTER
+        kept = []
+        for left, top, length in outline:
+            if left < x:
+                kept.append((left, top, min(length, x - left)))
+            if left + length > x + across:
+                start = max(left, x + across)
+                kept.append((start, top, left + length - start))
+        kept.append((x, y + down, across))
+        outline = []
+        for segment in sorted(kept):
+            if outline and outline[-1][1] == segment[1] and sum(outline[-1][::2]) == segment[0]:
+                outline[-1] = (outline[-1][0], segment[1], outline[-1][2] + segment[2])
+            else:
+                outline.append(segment)
+    return places
+
+
 def compose(places, *pictures):
     """One sheet as PNG bytes; `places` are the corners of `pictures`, in order."""
     images = [decode(picture) for picture in pictures]

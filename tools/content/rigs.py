@@ -56,6 +56,14 @@ class Rig:
         """The skeleton's first and the rig's own last, so that later ones override."""
         return [child for each in self._lineage[-2::-1] for child in each.elements(tag)]
 
+    @staticmethod
+    def detail(holder):
+        """A share of the part's size at which it is drawn into the sheet; the engine scales it back up."""
+        detail = holder.number("detail", 1)
+        if not 0 < detail <= 1:
+            raise holder.error("detail must be above 0 and at most 1")
+        return detail
+
     def _draw(self, holder):
         if not holder.elements():
             return ""
@@ -67,7 +75,8 @@ class Rig:
         left, top, width, height = self.view
         if holder.tag == "spray":
             left, top, width, height = _SPRAY_VIEW
-        size = round(width * self.scale), round(height * self.scale)
+        scale = self.scale * self.detail(holder)
+        size = round(width * scale), round(height * scale)
         view = left if self.side > 0 else -left - width, top, width, height
         return painter.document(f'<g transform="scale({self.side} 1)">{body}</g>', size, view)
 
@@ -160,7 +169,9 @@ class Rig:
                 png, box = rendered[bone.svg]
                 frame = frames.setdefault(bone.svg, bone.name)
                 pictures[frame] = png, (box[2] - box[0], box[3] - box[1])
-                entry["displays"] = [{"frame": frame, "pivot": self._pivot_in(box, bone)}]
+                detail = self.detail(bone.source)
+                display = {"frame": frame, "pivot": self._pivot_in(box, bone, detail)}
+                entry["displays"] = [display | ({"scale": round(1 / detail, 4)} if detail != 1 else {})]
                 entry.update({"display": -1} if bone.hidden else {})
                 entry.update({"blend": bone.source.get("blend")} if bone.source.get("blend") else {})
             bones.append(entry)
@@ -170,10 +181,12 @@ class Rig:
             data["bounds"] = [left if self.side > 0 else -left - width, -top - height, width, height]
         return data, pictures
 
-    def _pivot_in(self, box, bone):
+    def _pivot_in(self, box, bone, detail):
+        """In the part's pixels as shown, which are its sheet's pixels scaled up by 1 / detail."""
         left, top, width, _ = _SPRAY_VIEW if bone.source.tag == "spray" else self.view
         across = bone.pivot[0] - left if self.side > 0 else left + width - bone.pivot[0]
-        return [round(across * self.scale - box[0], 2), round(box[3] - (bone.pivot[1] - top) * self.scale, 2)]
+        scale = self.scale * detail
+        return [round((across * scale - box[0]) / detail, 2), round((box[3] - (bone.pivot[1] - top) * scale) / detail, 2)]
 
 
 def _flight(bone, loop):
@@ -223,15 +236,11 @@ def assemble_all(package, rigs):
 
 
 def _sheet_places(rig, sizes):
-    """The narrowest square that takes all the parts."""
-    for side in (256, 512, 768, 1024, 1536, raster.SHEET_SIDE):
-        try:
-            sheets = raster.arrange(sizes, side)
-        except JobError:
-            continue
-        if len(sheets) == 1:
-            return sheets[0]
-    raise rig.source.error("a rig needs at least one part, and all of them must fit one sheet")
+    """The smallest sheet that takes all the parts."""
+    try:
+        return raster.pack_tightly(sizes)
+    except JobError:
+        raise rig.source.error("a rig needs at least one part, and all of them must fit one sheet") from None
 
 
 def build(package):
