@@ -16,6 +16,7 @@
 #include "bench/Figures.h"
 #include "bench/ScreenWatch.h"
 #include "engine/Engine.h"
+#include "host/DataFolder.h"
 #include "host/Game.h"
 #include "host/LocalServer.h"
 #include "host/Window.h"
@@ -228,6 +229,9 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
     std::string error;
     const auto window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error);
     if (!window) return EXIT_FAILURE;
+    // As the real program does; without it the save cannot open, and the title shows why.
+    const auto dataFolder = host::DataFolder::claim(dataDir, error);
+    if (!dataFolder) return EXIT_FAILURE;
 
     const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
     server ? server->connectGame() : host::goOffline();
