@@ -1,9 +1,13 @@
 #include "storage/DBManager.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
 
 #define SQLITE_HAS_CODEC 1  // declares the key functions
@@ -86,16 +90,77 @@ std::optional<std::array<std::int64_t, 4>> markOf(const std::string& path) {
                                        file.st_size, file.st_mtim.tv_sec * 1'000'000'000LL + file.st_mtim.tv_nsec};
 }
 
-void keyConnection(sqlite3* database) {
-    sqlite3_key(database, kPassphrase.data(), static_cast<int>(kPassphrase.size()));
+void keyConnection(sqlite3* database, std::string_view key = kPassphrase) {
+    sqlite3_key(database, key.data(), static_cast<int>(key.size()));
     // Only now can the file be read. EXTRA also syncs the folder once a commit removes the journal: docs/formats.md.
     sqlite3_exec(database, "PRAGMA synchronous=EXTRA;", nullptr, nullptr, nullptr);
+}
+
+bool isNewSave(const std::string& path) {
+    const auto mark = markOf(path);
+    return (!mark || (*mark)[2] == 0) && !std::filesystem::exists(path + "-journal");
+}
+
+// The first value that the statement gives, or empty text.
+std::string firstValue(sqlite3* database, const char* sql) {
+    sqlite3_stmt* prepared = nullptr;
+    sqlite3_prepare_v2(database, sql, -1, &prepared, nullptr);
+    const Statement statement(prepared, sqlite3_finalize);
+    if (!statement || sqlite3_step(prepared) != SQLITE_ROW) return "";
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(prepared, 0));
+    return value ? value : "";
+}
+
+// The digest by which this build of the library derives a save's key from the passphrase.
+const EVP_MD* keyDigest(sqlite3* database) {
+    const std::string algorithm = firstValue(database, "PRAGMA cipher_default_kdf_algorithm;");
+    if (algorithm.empty() && firstValue(database, "PRAGMA cipher_version;").starts_with("3.")) return EVP_sha1();
+    if (algorithm == "PBKDF2_HMAC_SHA1") return EVP_sha1();
+    if (algorithm == "PBKDF2_HMAC_SHA256") return EVP_sha256();
+    if (algorithm == "PBKDF2_HMAC_SHA512") return EVP_sha512();
+    return nullptr;
+}
+
+// The key of a save still to be made, with the salt it will carry, derived from the passphrase just as the library
+// would derive it on the first write; the library writes a save keyed by it ("x'key salt'") exactly as it would have
+// written it with the passphrase. Empty where this build of the library derives its keys in a way not known here.
+std::string newSaveKey() {
+    constexpr int kKeyBytes = 32, kSaltBytes = 16;
+    sqlite3* probe = nullptr;
+    const bool opened = sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    const EVP_MD* digest = opened ? keyDigest(probe) : nullptr;
+    const int rounds = opened ? std::atoi(firstValue(probe, "PRAGMA cipher_default_kdf_iter;").c_str()) : 0;
+    sqlite3_close(probe);
+    std::array<unsigned char, kKeyBytes + kSaltBytes> bytes{};
+    unsigned char* salt = bytes.data() + kKeyBytes;
+    if (!digest || rounds <= 0 || RAND_bytes(salt, kSaltBytes) != 1 ||
+        PKCS5_PBKDF2_HMAC(kPassphrase.data(), static_cast<int>(kPassphrase.size()), salt, kSaltBytes, rounds, digest,
+                          kKeyBytes, bytes.data()) != 1)
+        return "";
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string key = "x'";
+    key.reserve(2 * bytes.size() + 3);  // so that no copy of it is left behind
+    for (const unsigned char byte : bytes) {
+        key += kDigits[byte >> 4];
+        key += kDigits[byte & 0xF];
+    }
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    return key + "'";
+}
+
+void forget(std::string& secret) {
+    OPENSSL_cleanse(secret.data(), secret.size());
+    secret.clear();
 }
 
 }  // namespace
 
 DBManager::OpenedAhead DBManager::openAndKey(const std::string& path) {
     OpenedAhead ahead{.mark = markOf(path)};
+    if (isNewSave(path)) {
+        ahead.newSaveKey = newSaveKey();
+        return ahead;
+    }
     const bool isEmpty = ahead.mark && (*ahead.mark)[2] == 0;
     if (!ahead.mark || isEmpty || hasPlainHeader(path) || std::filesystem::exists(path + "-journal")) return ahead;
     sqlite3* database = nullptr;
@@ -184,7 +249,11 @@ bool DBManager::openSave() {
 }
 
 void DBManager::openAhead(const std::string& folder) {
-    if (m_ahead.valid()) sqlite3_close(m_ahead.get().handle);
+    if (m_ahead.valid()) {
+        OpenedAhead unused = m_ahead.get();
+        sqlite3_close(unused.handle);
+        forget(unused.newSaveKey);
+    }
     std::string path = folder;
     if (!path.empty() && !path.ends_with('/')) path += '/';
     m_ahead = std::async(std::launch::async, openAndKey, path + save_file::kMain);
@@ -192,8 +261,15 @@ void DBManager::openAhead(const std::string& folder) {
 
 bool DBManager::takeOpenedAhead() {
     if (!m_ahead.valid()) return false;
-    const OpenedAhead ahead = m_ahead.get();
+    OpenedAhead ahead = m_ahead.get();
     const std::string path = getDBFilePath();
+    if (!ahead.newSaveKey.empty()) {
+        // Any save still to be made can take it, but not one that has come in the meantime.
+        const bool keyed = isNewSave(path) && openDB();
+        if (keyed) keyConnection(m_main, ahead.newSaveKey);
+        forget(ahead.newSaveKey);
+        return keyed;
+    }
     // The start may have put the device's own save back in the meantime.
     if (!ahead.handle || markOf(path) != ahead.mark || engine::files::exists(path + "-journal")) {
         sqlite3_close(ahead.handle);

@@ -42,8 +42,9 @@ public:
     bool openSave();
     // Opens and keys the save in the folder on a thread of its own, so that deriving the key overlaps the rest of the
     // start. The next openSave takes that connection when it is still to the same file, and runs all its checks on
-    // it; otherwise it opens the save itself. A missing, empty or plain save, or one with a journal to play back, is
-    // left to openSave: this creates, writes and plays back nothing.
+    // it; otherwise it opens the save itself. Where there is no save yet, or an empty one, it derives the key of the
+    // new save instead, which openSave creates with it while that is still so. A plain save, or one with a journal to
+    // play back, is left to openSave: this creates, writes and plays back nothing, and touches no folder.
     void openAhead(const std::string& folder);
     bool wasKeyedAhead() const { return m_keyedAhead; }
 
@@ -150,6 +151,7 @@ private:
     struct OpenedAhead {
         sqlite3* handle = nullptr;
         std::optional<FileMark> mark;
+        std::string newSaveKey;  // for a save still to be made
     };
     static OpenedAhead openAndKey(const std::string& path);
     bool takeOpenedAhead();

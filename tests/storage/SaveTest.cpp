@@ -138,8 +138,8 @@ TEST_F(Save, ASaveOpenedAheadIsCheckedAsAnyOtherAndOnlyTakenForItsOwnFile) {
     const Case cases[] = {
         {"sound", sound, true, true},
         {"unreadable", std::string(4096, 'g'), false, false},
-        {"empty", "", true, false},
-        {"missing", std::nullopt, true, false},
+        {"empty", "", true, true},
+        {"missing", std::nullopt, true, true},
     };
     for (const Case& tried : cases) {
         m_db.closeDB();
@@ -154,6 +154,31 @@ TEST_F(Save, ASaveOpenedAheadIsCheckedAsAnyOtherAndOnlyTakenForItsOwnFile) {
         if (tried.bytes == sound) {
             const RowList heroes = HeroDAO::selectHeros();
             EXPECT_EQ(dataRows(heroes).size(), 10u) << tried.name;
+        }
+        // A new save made with the key derived ahead is one that the passphrase opens.
+        if (tried.opens && tried.bytes != sound) {
+            ASSERT_TRUE(KeyValueDAO::saveValue("made", tried.name)) << tried.name;
+            m_db.closeDB();
+            EXPECT_TRUE(readsInShell(build_settings::kSavePassphrase)) << tried.name;
+            EXPECT_FALSE(readsInShell("")) << tried.name;
+            ASSERT_TRUE(m_db.openSave()) << tried.name;
+            EXPECT_EQ(KeyValueDAO::loadValue("made"), tried.name);
+        }
+    }
+
+    // A save that comes while the key of a new one is derived is opened with its own; a journal left beside an empty
+    // save is left to the opening, as ever.
+    for (const bool journal : {false, true}) {
+        m_db.closeDB();
+        files::remove(m_db.getDBFilePath());
+        if (journal) m_dataDir.write(std::string(save_file::kMain) + "-journal", std::string(512, '\0'));
+        m_db.openAhead(m_dataDir.path());
+        if (!journal) m_dataDir.write(save_file::kMain, sound);
+        ASSERT_TRUE(m_db.openSave()) << journal;
+        EXPECT_FALSE(m_db.wasKeyedAhead()) << journal;
+        if (!journal) {
+            const RowList heroes = HeroDAO::selectHeros();
+            EXPECT_EQ(dataRows(heroes).size(), 10u);
         }
     }
 
