@@ -166,14 +166,15 @@ TEST_F(Save, ASaveOpenedAheadIsCheckedAsAnyOtherAndOnlyTakenForItsOwnFile) {
         }
     }
 
-    // A save that comes while the key of a new one is derived is opened with its own; a journal left beside an empty
-    // save is left to the opening, as ever.
+    // A save found where the key of a new one was derived, as one put back in the meantime would be, is opened with
+    // its own; a journal left where there is no save is left to the opening, as ever.
     for (const bool journal : {false, true}) {
         m_db.closeDB();
         files::remove(m_db.getDBFilePath());
+        const TempFolder empty;
         if (journal) m_dataDir.write(std::string(save_file::kMain) + "-journal", std::string(512, '\0'));
-        m_db.openAhead(m_dataDir.path());
         if (!journal) m_dataDir.write(save_file::kMain, sound);
+        m_db.openAhead(journal ? m_dataDir.path() : empty.path());
         ASSERT_TRUE(m_db.openSave()) << journal;
         EXPECT_FALSE(m_db.wasKeyedAhead()) << journal;
         if (!journal) {
