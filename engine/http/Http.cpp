@@ -7,12 +7,43 @@
 
 #include <curl/curl.h>
 
+#include "engine/base/LateLibrary.h"
 #include "engine/base/Scheduler.h"
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kLargestAnswer = 32 << 20;
+
+// The transfer library and its tree are opened by the first worker, off the main thread, not with the game.
+struct Curl {
+    decltype(&::curl_easy_init) easyInit = nullptr;
+    decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&::curl_easy_reset) easyReset = nullptr;
+    decltype(&::curl_easy_setopt) easySetopt = nullptr;
+    decltype(&::curl_easy_perform) easyPerform = nullptr;
+    decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&::curl_slist_append) slistAppend = nullptr;
+    decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
+};
+
+// Null when the library is missing: every request then goes unanswered, as if no server took it.
+const Curl* curlLibrary() {
+    static const Curl* const instance = []() -> const Curl* {
+        LateLibrary library("libcurl.so.4");
+        auto table = std::make_unique<Curl>();
+        library.find(table->easyInit, "curl_easy_init");
+        library.find(table->easyCleanup, "curl_easy_cleanup");
+        library.find(table->easyReset, "curl_easy_reset");
+        library.find(table->easySetopt, "curl_easy_setopt");
+        library.find(table->easyPerform, "curl_easy_perform");
+        library.find(table->easyGetinfo, "curl_easy_getinfo");
+        library.find(table->slistAppend, "curl_slist_append");
+        library.find(table->slistFreeAll, "curl_slist_free_all");
+        return library.usable() ? table.release() : nullptr;
+    }();
+    return instance;
+}
 
 struct Settings {
     long connectSeconds = 10;
@@ -58,41 +89,41 @@ std::string awaitOrigin(const std::shared_future<std::string>& origin, const std
     return origin.get();
 }
 
-HttpResponse perform(CURL* curl, const Transfer& transfer, const std::stop_token& stop) {
+HttpResponse perform(const Curl& lib, CURL* curl, const Transfer& transfer, const std::stop_token& stop) {
     HttpResponse response;
     const Settings& settings = transfer.settings;
     const std::string origin = settings.origin.valid() ? awaitOrigin(settings.origin, stop) : std::string();
     if (settings.origin.valid() && origin.empty()) return {};
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    for (const std::string& header : transfer.headers) headers = curl_slist_append(headers, header.c_str());
+    curl_slist* headers = lib.slistAppend(nullptr, "Expect:");
+    for (const std::string& header : transfer.headers) headers = lib.slistAppend(headers, header.c_str());
 
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, withOrigin(transfer.url, origin).c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, settings.readSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
+    lib.easyReset(curl);
+    lib.easySetopt(curl, CURLOPT_URL, withOrigin(transfer.url, origin).c_str());
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    lib.easySetopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1");
+    lib.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectSeconds);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT, settings.readSeconds);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &response.body);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, &stop);
     if (!settings.certificateFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, settings.certificateFile.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+        lib.easySetopt(curl, CURLOPT_CAINFO, settings.certificateFile.c_str());
+        lib.easySetopt(curl, CURLOPT_CAPATH, nullptr);
     }
     if (transfer.post) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.data());
+        lib.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        lib.easySetopt(curl, CURLOPT_POSTFIELDS, transfer.body.data());
     }
 
-    const bool answered = curl_easy_perform(curl) == CURLE_OK;
-    curl_slist_free_all(headers);
+    const bool answered = lib.easyPerform(curl) == CURLE_OK;
+    lib.slistFreeAll(headers);
     if (!answered) return {};
     long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     response.code = static_cast<int>(code);
     return response;
 }
@@ -107,13 +138,15 @@ struct HttpClient::Worker {
     std::jthread thread;
 
     void serve(const std::stop_token& stop) {
-        const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+        const Curl* const lib = curlLibrary();
+        const auto cleanup = [lib](CURL* handle) { lib->easyCleanup(handle); };
+        const std::unique_ptr<CURL, decltype(cleanup)> curl(lib ? lib->easyInit() : nullptr, cleanup);
         std::unique_lock lock(mutex);
         while (wake.wait(lock, stop, [this] { return !queue.empty(); }) && !stop.stop_requested()) {
             Transfer transfer = std::move(queue.front());
             queue.pop_front();
             lock.unlock();
-            HttpResponse response = perform(curl.get(), transfer, stop);
+            HttpResponse response = curl ? perform(*lib, curl.get(), transfer, stop) : HttpResponse();
             scheduler().post(
                 [answer = std::move(transfer.answer), response = std::move(response)] { answer(response); });
             lock.lock();

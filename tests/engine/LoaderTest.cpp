@@ -1,6 +1,8 @@
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 
 #include "engine/base/Background.h"
+#include "engine/base/LateLibrary.h"
 #include "engine/render/ImageFile.h"
 #include "tests/support/EngineFixture.h"
 
@@ -66,6 +68,47 @@ TEST_F(Loaders, ABadSoundIsSilent) {
     audio().playMusic("sound/bgm/bgm_title.mp3");
     EXPECT_EQ(m_log.size(), 2u);
     audio().closeDevice();
+}
+
+TEST_F(Loaders, AnEffectPlaysOnAChannelOfTheMixerThatTheDeviceOpened) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio().openDevice());
+    // The game links no mixer, so this finds only the one that the device opened.
+    void* const mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(mixer, nullptr);
+    const auto playing = reinterpret_cast<int (*)(int)>(dlsym(mixer, "Mix_Playing"));
+    ASSERT_NE(playing, nullptr);
+    const unsigned id = audio().playEffect("sound/effect/CF_Footstep1.wav", true);
+    EXPECT_EQ(playing(-1), 1);
+    audio().stopEffect(id);
+    EXPECT_EQ(playing(-1), 0);
+    audio().closeDevice();
+    dlclose(mixer);
+    EXPECT_THAT(m_log, ElementsAre());
+}
+
+TEST_F(Loaders, ALibraryOpenedLateIsUsableOnlyWithAllItsFunctions) {
+    const struct {
+        const char* soname;
+        const char* function;
+        const char* logged;
+    } cases[] = {
+        {"libz.so.1", "zlibVersion", nullptr},
+        {"libz.so.1", "zlibNoSuchThing", "zlibNoSuchThing"},
+        {"libbrannoch-absent.so.0", "zlibVersion", "libbrannoch-absent.so.0"},
+    };
+    for (const auto& [soname, function, logged] : cases) {
+        m_log.clear();
+        LateLibrary library(soname);
+        const char* (*found)() = nullptr;
+        library.find(found, function);
+        EXPECT_EQ(library.usable(), logged == nullptr) << soname << " " << function;
+        if (logged) {
+            EXPECT_THAT(m_log, ElementsAre(HasSubstr(logged))) << soname << " " << function;
+        } else {
+            EXPECT_STRNE(found(), "");
+        }
+    }
 }
 
 TEST_F(Loaders, ALayoutKeepsItsNamesAndItsTimelineLoopsFromTheRestPose) {
