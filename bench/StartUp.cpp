@@ -235,7 +235,7 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
 
     const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
     server ? server->connectGame() : host::goOffline();
-    engine::audio().openDevice();
+    engine::audio().openDeviceAside();
     host::Game game(options);
     game.launch();
     engine::director().step();

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     // The server comes up while the game starts; the game's first requests wait for it.
     const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
     server ? server->connectGame() : host::goOffline();
-    if (!engine::audio().openDevice()) engine::logLine("no sound device; the game is silent");
+    engine::audio().openDeviceAside();
     if (fullscreen) options.frameSize = window->getPixelSize();
 
     host::Game game(options);

@@ -1,11 +1,15 @@
 #include "engine/audio/Audio.h"
 
+#include <future>
+#include <thread>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "engine/base/LateLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Scheduler.h"
 #include "engine/io/Files.h"
 
 namespace engine {
@@ -102,21 +106,54 @@ struct Audio::Device {
     }
 };
 
-Audio::Audio() = default;
-
-Audio::~Audio() = default;
-
-bool Audio::openDevice() {
+std::unique_ptr<Audio::Device> Audio::openMixerDevice() {
     const Mixer* const mix = mixer();
     if (!mix || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         mix->openAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0)
-        return false;
+        return nullptr;
     mix->allocateChannels(kChannels);
-    m_device = std::make_unique<Device>(*mix);
-    return true;
+    return std::make_unique<Device>(*mix);
+}
+
+struct Audio::Opening {
+    std::future<std::unique_ptr<Device>> device;
+    std::jthread thread;
+};
+
+Audio::Audio() = default;
+
+Audio::~Audio() {
+    closeDevice();
+}
+
+bool Audio::openDevice() {
+    closeDevice();
+    m_device = openMixerDevice();
+    return m_device != nullptr;
+}
+
+void Audio::openDeviceAside() {
+    closeDevice();
+    std::promise<std::unique_ptr<Device>> opened;
+    m_opening = std::make_unique<Opening>();
+    m_opening->device = opened.get_future();
+    m_opening->thread = std::jthread([this, opened = std::move(opened)]() mutable {
+        opened.set_value(openMixerDevice());
+        scheduler().post([this] { takeOpenedDevice(); });
+    });
+}
+
+void Audio::takeOpenedDevice() {
+    if (!m_opening) return;  // closed meanwhile
+    m_device = std::exchange(m_opening, nullptr)->device.get();
+    if (!m_device) return logLine("no sound device; the game is silent");
+    if (m_musicPath.empty()) return;
+    startMusic();
+    if (m_musicPaused) m_device->mix.pauseMusic();
 }
 
 void Audio::closeDevice() {
+    if (m_opening) m_device = std::exchange(m_opening, nullptr)->device.get();
     m_device.reset();
 }
 
@@ -124,11 +161,15 @@ void Audio::playMusic(const std::string& path, bool loop) {
     stopMusic();
     if (!files::exists(path)) return logLine("cannot load music " + path);
     m_musicPath = path;
-    if (!m_device) return;
-    m_device->music = m_device->mix.loadMUS(files::fullPath(path).c_str());
-    if (!m_device->music) return logLine("cannot load music " + path);
+    m_musicLoops = loop;
+    if (m_device) startMusic();
+}
+
+void Audio::startMusic() {
+    m_device->music = m_device->mix.loadMUS(files::fullPath(m_musicPath).c_str());
+    if (!m_device->music) return logLine("cannot load music " + m_musicPath);
     m_device->mix.volumeMusic(toMixerVolume(m_musicVolume));
-    m_device->mix.playMusic(m_device->music, toLoops(loop));
+    m_device->mix.playMusic(m_device->music, toLoops(m_musicLoops));
 }
 
 void Audio::stopMusic() {

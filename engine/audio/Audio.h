@@ -13,6 +13,9 @@ public:
     ~Audio();
 
     bool openDevice();
+    // Opens the device on a thread of its own and takes it on the main thread in a later step. Until then the game
+    // is silent, and the music asked for meanwhile starts with the device.
+    void openDeviceAside();
     void closeDevice();
 
     void playMusic(const std::string& path, bool loop = true);
@@ -34,9 +37,16 @@ public:
 
 private:
     struct Device;
+    struct Opening;
+
+    static std::unique_ptr<Device> openMixerDevice();  // null when there is no mixer or no device
+    void takeOpenedDevice();
+    void startMusic();
 
     std::unique_ptr<Device> m_device;
+    std::unique_ptr<Opening> m_opening;  // while the device opens aside
     std::string m_musicPath;
+    bool m_musicLoops = true;
     float m_musicVolume = 1;
     float m_effectsVolume = 1;
     unsigned m_lastEffectId = 0;
