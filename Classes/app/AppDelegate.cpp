@@ -60,6 +60,8 @@ bool AppDelegate::didFinishLaunching() {
     prepare();
     DBManager::getInstance()->setStoresByStep(true);
     director().replaceScene(MenuScene::createScene());
+    // What the start wrote is stored once the title is on screen, which it then reaches a commit sooner.
+    DBManager::getInstance()->storeStepWithTheNext();
     return true;
 }
 

@@ -72,6 +72,8 @@ public:
     // Stores the step so far now, for what must be on the disk before the game goes on. Inside a batch it does
     // nothing. False when the disk refused, and then none of it is stored.
     bool storeStep();
+    // The step under way, if there is one, goes on through the next and is stored as the one after that begins.
+    void storeStepWithTheNext();
     // Replaces a file in the writable directory if, and when, the step is stored.
     void writeWithStep(const std::string& path, std::string bytes);
     // Faults made on purpose in how a step is stored, so that the kill check can show that it sees each of them. The
@@ -126,11 +128,13 @@ private:
         // The copy holds this many of the writes. Once the disk has refused, the step goes on in the copy.
         std::size_t heldByCopy = 0;
         bool isOnCopy = false;
+        bool isHeldOver = false;
     };
 
     DBManager() = default;
 
     int joinStep();
+    void storeWhenDue();
     int writeInStep(const std::string& sql, const SqlValues& values);
     static int runOn(sqlite3* database, const std::string& sql, const SqlValues& values);
     // Where the game reads: its copy while the disk refuses, or else the save.

@@ -109,7 +109,7 @@ int DBManager::joinStep() {
     const int code = sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
     m_step = Step{.changesBefore = sqlite3_total_changes(m_main)};
-    scheduler().post([this] { storeStep(); });
+    scheduler().post([this] { storeWhenDue(); });
     // The copy follows the save from the first step on.
     const bool isCopyNew = !m_copy;
     if (isCopyNew) {
@@ -244,6 +244,18 @@ int DBManager::nextKey(const std::string& table, const std::string& column) {
     int& handedOut = m_handedOutKeys[table];
     handedOut = (isRefused ? std::max(handedOut, stored) : stored) + 1;
     return handedOut;
+}
+
+void DBManager::storeStepWithTheNext() {
+    if (m_step) m_step->isHeldOver = true;
+}
+
+void DBManager::storeWhenDue() {
+    if (m_step && std::exchange(m_step->isHeldOver, false)) {
+        scheduler().post([this] { storeStep(); });
+        return;
+    }
+    storeStep();
 }
 
 bool DBManager::storeStep() {

@@ -67,6 +67,32 @@ TEST(InterruptedSave, AStepIsStoredWholeWithItsMapOrNotAtAll) {
         EXPECT_THAT(outcomes(mishap, step, look), testing::ElementsAre("new new new", "old old old"));
 }
 
+// As the start does with what it wrote: its first picture is drawn before any of it is stored.
+TEST(InterruptedSave, AStepHeldOverTheNextIsStoredWholeAsTheOneAfterBegins) {
+    const auto start = [] {
+        save().setStoresByStep(true);
+        store("new");
+        save().storeStepWithTheNext();
+        director().step();
+        director().step();
+    };
+    EXPECT_THAT(outcomes(Mishap::Kill, start, stored), testing::ElementsAre("new new", "old old"));
+
+    const TempFolder folder;
+    EXPECT_TRUE(play::succeedsInChildProcess([&] {
+        openSaveIn(folder);
+        play::watchDisk(folder.path());
+        save().setStoresByStep(true);
+        store("new");
+        save().storeStepWithTheNext();
+        const int written = play::diskChanges();
+        director().step();
+        const bool waited = play::diskChanges() == written;
+        director().step();
+        return waited && play::diskChanges() > written && stored() == "new new";
+    }));
+}
+
 TEST(InterruptedSave, ACloudSwapLeavesOneSaveOrTheOther) {
     const auto swap = [] {
         save().createDBByTable({{"KeyValueInfo", "<<purse|-new|->><<bag|-new|->>"}});
