@@ -53,6 +53,10 @@ const buffConfigInfo* GameData::getBuffInfoFromMap(int id) {
     return lookUp(m_baseBuffInfoMap, id);
 }
 
+const std::map<int, buffConfigInfo>& GameData::getBuffInfoMap() {
+    return m_baseBuffInfoMap;
+}
+
 const charactorInfo* GameData::getCharactorInfoFromMap(int id) {
     return lookUp(m_baseCharactorInfo, id);
 }

@@ -24,6 +24,7 @@ public:
     static const actorConfigInfo* getActorInfoFromMap(int id);
     static const skillConfigInfo* getSkillInfoFromMap(int id);
     static const buffConfigInfo* getBuffInfoFromMap(int id);
+    static const std::map<int, buffConfigInfo>& getBuffInfoMap();
     static const charactorInfo* getCharactorInfoFromMap(int id);
     static const heroRandomName* getHeroNameInfoFromMap(int row);
     static std::vector<heroRandomName> getHeroNameInfoVectorFromMap(int family);

@@ -8,6 +8,7 @@
 #include "battle/flow/GameControlManager.h"
 #include "battle/skill/SkillData.h"
 #include "battle/view/ActionCreator.h"
+#include "battle/view/BattleArt.h"
 #include "battle/view/BattleUIManager.h"
 #include "config/GameData.h"
 #include "config/ids/Careers.h"
@@ -144,7 +145,7 @@ void HeroData::celebrateLevelUp() const {
     RoundActor* fighter = actorOnStage();
     if (!fighter) return;
     BattleUIManager::sharedInstance()->showEffectLabel(fighter, "text_upgrade.png");
-    ActionCreator::runEffectOnBody(fighter, "anim/ui/shengji", enumBoneLoation::Breast, kLevelUpEffectTag);
+    ActionCreator::runEffectOnBody(fighter, effect_path::kLevelUp, enumBoneLoation::Breast, kLevelUpEffectTag);
     fighter->recoverWhenUpgrade();
     SoundPlayer::getInstance()->playAudio("levelup_hero");
     notifications().post(msg::kHeroDataChanged);

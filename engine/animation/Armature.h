@@ -21,9 +21,12 @@ public:
     void remove(const std::string& path);
     bool has(std::string_view name) const { return find(name) != nullptr; }
     std::shared_ptr<const ArmatureData> find(std::string_view name) const;
+    // How many files load() has read, each in the step that needed it, for the tests and benchmarks.
+    std::size_t getLoadsAtOnce() const { return m_loadsAtOnce; }
 
 private:
     std::map<std::string, std::shared_ptr<const ArmatureData>, std::less<>> m_data;
+    std::size_t m_loadsAtOnce = 0;
 };
 
 ArmatureLibrary& armatures();

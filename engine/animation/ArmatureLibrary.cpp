@@ -76,6 +76,7 @@ std::shared_ptr<const ArmatureData> build(const std::string& path, const Armatur
 
 bool ArmatureLibrary::load(const std::string& path) {
     if (has(dataName(path))) return true;
+    ++m_loadsAtOnce;
     ArmatureFiles files;
     files.read(path);
     const auto data = build(path, files);

@@ -50,6 +50,31 @@ TEST(DungeonBattle, IsWonByTouchAtEitherSpeed) {
     }
 }
 
+// The loading screen reads the fighters and the effects that their skills, their deaths and their buffs show, so
+// that no blow waits for a file.
+TEST(DungeonBattle, ShowsOnlyAnimationsLoadedBeforeTheDungeon) {
+    playGame([](play::Driver& driver) {
+        play::enterCastle(driver);
+        play::Explorer party(driver);
+        party.setOut(play::addTestLevel({{"<|main_door|", "|group(20000:20100:20200:20300)|>"}},
+                                        enumLevelCompleteType::ClearAll));
+        const std::size_t loadedBefore = engine::armatures().getLoadsAtOnce();
+        party.walkTowards(play::first(dungeon::NodeType::group)->getPositionX());
+        driver.waitUntil([] { return control().isBattleRunning(); }, "the battle");
+        control().setIsAutoFight(true);
+        int rounds = 0;
+        driver.waitUntil(
+            [&rounds] {
+                rounds = std::max(rounds, control().getRoundCount());
+                return !control().isInBattle();
+            },
+            "the battle to end", 600);
+        driver.wait(3);
+        EXPECT_GT(rounds, 1);
+        EXPECT_EQ(engine::armatures().getLoadsAtOnce(), loadedBefore);
+    });
+}
+
 TEST(DungeonBattle, GoesOnAfterTheGameWasClosed) {
     constexpr char kNote[] = "fightersAtExit";
     const TempFolder save;

@@ -1,12 +1,22 @@
 #include "battle/view/ActionCreator.h"
 
 #include "battle/actor/RoundActor.h"
+#include "battle/view/BattleArt.h"
+#include "config/GameData.h"
+#include "config/TextUtil.h"
 #include "ui/Tags.h"
 #include "ui/UiTypes.h"
 
 using namespace engine;
 
 namespace {
+
+// The effects that a skill's keywords show beside its own animation.
+constexpr std::pair<std::string_view, const char*> kCuedEffects[] = {
+    {"deadExplode", effect_path::kBlast}, {"deadExplode", effect_path::kBlood},  {"selfExplode", effect_path::kBlast},
+    {"healbleed", effect_path::kCleanse}, {"healpoison", effect_path::kCleanse}, {"clear", effect_path::kCleanse},
+    {"dispel", effect_path::kCleanse},
+};
 
 constexpr int kBounceTag = 401;
 constexpr int kWalkTag = 402;
@@ -211,6 +221,34 @@ Node* ActionCreator::runBattleEffectOn(Node* node, const std::string& path, Vec2
 
 void ActionCreator::clearBattleEffectOn(Node* node, int tag) {
     node->removeChildByTag(tag == 0 ? kEffectTag : tag);
+}
+
+std::vector<std::string> ActionCreator::effectsOfSkills(const actorConfigInfo& unit) {
+    std::vector<std::string> effects;
+    const auto addCuedBy = [&effects](std::string_view list) {
+        for (const std::string& entry : text::splitNonEmpty(list, ":")) {
+            const std::string_view key = std::string_view(entry).substr(0, entry.find_first_of("(["));
+            for (const auto& [keyword, effect] : kCuedEffects) {
+                if (key == keyword) effects.emplace_back(effect);
+            }
+        }
+    };
+    for (const int id : text::splitInts(unit.skill)) {
+        const skillConfigInfo* skill = GameData::getSkillInfoFromMap(id);
+        if (!skill) continue;
+        if (!text::isNone(skill->anim_file)) effects.push_back(skill->anim_file);
+        addCuedBy(skill->target_effect);
+        addCuedBy(skill->self_effect);
+    }
+    return effects;
+}
+
+std::vector<std::string> ActionCreator::effectsOfAnyBattle() {
+    std::vector<std::string> effects{effect_path::kDeath, effect_path::kLevelUp, effect_path::kBattleBanner};
+    for (const auto& [id, buff] : GameData::getBuffInfoMap()) {
+        if (!text::isNone(buff.anim)) effects.push_back(buff.anim);
+    }
+    return effects;
 }
 
 // ---- Particles

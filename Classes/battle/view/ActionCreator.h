@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/BattleTypes.h"
 #include "battle/actor/ActorArmature.h"
 #include "engine/Engine.h"
 
 class RoundActor;
+struct actorConfigInfo;
 enum class EnumOritation;
 
 /// The game's stock animations. All of them can also be called without the instance.
@@ -53,6 +55,10 @@ public:
     static engine::Node* runBattleEffectOn(engine::Node* node, const std::string& path, engine::Vec2 position,
                                            bool removeWhenDone, int tag, int zOrder);
     static void clearBattleEffectOn(engine::Node* node, int tag);
+    /// The effects that a fighter's skills show, and those that any battle may show (deaths, its banner, every buff's),
+    /// so that they can be loaded before the battle rather than in its first blows.
+    static std::vector<std::string> effectsOfSkills(const actorConfigInfo& unit);
+    static std::vector<std::string> effectsOfAnyBattle();
 
     // ---- Particles
     static void playInVisibleEffect(engine::Node* node);

@@ -25,4 +25,6 @@ inline constexpr char kDeath[] = "anim/effect/death2";
 inline constexpr char kBlast[] = "anim/effect/buff_zhanbus_shibao1";
 inline constexpr char kCleanse[] = "anim/effect/jinghua";
 inline constexpr char kBlood[] = "anim/effect/blood";
+inline constexpr char kLevelUp[] = "anim/ui/shengji";
+inline constexpr char kBattleBanner[] = "anim/ui/zhandoukais";
 }  // namespace effect_path

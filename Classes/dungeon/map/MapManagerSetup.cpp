@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/actor/RoundActor.h"
+#include "battle/view/ActionCreator.h"
 #include "config/TextUtil.h"
 #include "config/ids/Devices.h"
 #include "config/ids/Items.h"
@@ -160,10 +161,14 @@ void MapManager::clearLevelData() {
 
 void MapManager::setPreloadRes(LoadQueue& list) {
     m_preloadRes.clear();
+    // With the fighters, the effects of their skills, which would otherwise be read in the middle of a battle.
     const auto addUnit = [&](int unitId) {
-        if (const actorConfigInfo* unit = GameData::getActorInfoFromMap(unitId))
-            insertNewTexture(list, unit->anim_right);
+        const actorConfigInfo* unit = GameData::getActorInfoFromMap(unitId);
+        if (!unit) return;
+        insertNewTexture(list, unit->anim_right);
+        for (const std::string& effect : ActionCreator::effectsOfSkills(*unit)) insertNewTexture(list, effect);
     };
+    for (const std::string& effect : ActionCreator::effectsOfAnyBattle()) insertNewTexture(list, effect);
     for (const HeroData* hero : profile().getSelectedHeroList()) addUnit(hero->getUnitId());
     for (const auto& [key, nodes] : m_DungeonContainer) {
         if (key < 0) continue;  // the nodes that no floor shows

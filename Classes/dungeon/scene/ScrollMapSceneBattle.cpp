@@ -6,6 +6,7 @@
 #include "battle/actor/RoundActor.h"
 #include "battle/skill/SkillData.h"
 #include "battle/view/ActionCreator.h"
+#include "battle/view/BattleArt.h"
 #include "config/ids/Traits.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/MapControlDialog.h"
@@ -195,7 +196,7 @@ void ScrollMapScene::resumeBattle() {
 
 void ScrollMapScene::showBattleBanner() {
     removeChildByTag(kBannerTag);
-    Node* banner = ActionCreator::runBattleEffectOn(this, "anim/ui/zhandoukais", winSize().at({0.5f, 0.7f}), true,
+    Node* banner = ActionCreator::runBattleEffectOn(this, effect_path::kBattleBanner, winSize().at({0.5f, 0.7f}), true,
                                                     kBannerTag, z::kBanner);
     if (banner) banner->setScale(2);
 }
