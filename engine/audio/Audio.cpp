@@ -139,6 +139,7 @@ void Audio::openDeviceAside() {
     m_opening->device = opened.get_future();
     m_opening->thread = std::jthread([this, opened = std::move(opened)]() mutable {
         opened.set_value(openMixerDevice());
+        SDL_TLSCleanup();  // SDL frees what it keeps for a thread, such as its last error, only for threads of its own
         scheduler().post([this] { takeOpenedDevice(); });
     });
 }
