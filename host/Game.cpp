@@ -1,9 +1,11 @@
 #include "host/Game.h"
 
 #include <filesystem>
+#include <future>
 
 #include <malloc.h>
 
+#include "config/ConfigManager.h"
 #include "engine/Engine.h"
 #include "engine/base/Background.h"
 #include "engine/render/ImageFile.h"
@@ -37,6 +39,12 @@ void returnLargeBlocksToTheSystem() {
     mallopt(M_TRIM_THRESHOLD, kKeptForTheNextFrame);
 }
 
+// The tables, read on a thread of their own while the window opens.
+std::future<void>& tablesBeingRead() {
+    static std::future<void> reading;
+    return reading;
+}
+
 }  // namespace
 
 std::string findPackage() {
@@ -50,9 +58,14 @@ void prefetchTitle(const std::string& dataDir) {
     returnLargeBlocksToTheSystem();
     DBManager::getInstance()->openAhead(dataDir);
     prefetchImage(findPackage() + "/res/anim/ui/login/login.png");
+    // Where the game finds its files is settled before the reading starts, and nothing changes it until it is over.
+    files::setPackageRoot(findPackage());
+    AppDelegate::addSearchPaths();
+    tablesBeingRead() = std::async(std::launch::async, [] { ConfigManager::sharedInstance()->loadAllPropertyOnce(); });
 }
 
 Game::Game(const GameOptions& options) {
+    if (tablesBeingRead().valid()) tablesBeingRead().get();
     returnLargeBlocksToTheSystem();
     files::setPackageRoot(findPackage());
     files::setWritablePath(options.dataDir);

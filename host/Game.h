@@ -26,8 +26,8 @@ struct GameOptions {
 // The content package beside the program's folder; empty when it has not been built.
 std::string findPackage();
 
-// Call it before opening the window, which takes long enough to decode the title's pictures and to key the save in
-// the data folder meanwhile.
+// Call it before opening the window, which takes long enough to decode the title's pictures, to key the save in the
+// data folder and to read the tables meanwhile. The Game waits for the tables.
 void prefetchTitle(const std::string& dataDir);
 
 // The game with everything that a phone would put around it, but no window and no clock: those are the caller's.

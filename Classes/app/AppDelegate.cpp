@@ -48,12 +48,16 @@ void handOutPendingRewards() {
 void AppDelegate::prepare() {
     director().setDesignSize(kDesignSize);
     CastleUIManager::m_deviceResolution = director().getFrameSize();
-    files::addSearchPath("res");
-    files::addSearchPath("tempRes");
+    addSearchPaths();
     loadCustomShader();
-    ConfigManager::sharedInstance()->loadAllProperty();
+    ConfigManager::sharedInstance()->loadAllPropertyOnce();
     QuickSDKMgr::getInstance()->initSDK();
     QuickSDKMgr::getInstance()->preloadGoodsInfo();
+}
+
+void AppDelegate::addSearchPaths() {
+    files::addSearchPath("res");
+    files::addSearchPath("tempRes");
 }
 
 bool AppDelegate::didFinishLaunching() {

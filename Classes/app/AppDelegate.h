@@ -13,6 +13,8 @@ public:
 
     // Everything that comes before the first screen: geometry, search paths, shaders, tables and the account channel.
     static void prepare();
+    // Where the package's files are looked for, below its root.
+    static void addSearchPaths();
 
     static std::string getChannelInfo();
 };

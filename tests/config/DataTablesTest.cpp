@@ -154,4 +154,13 @@ TEST_F(DataTables, TheCheckPassesTheShippedFilesAndNoticesAChangedBeginning) {
     EXPECT_EQ(config->getBase64ByFile(m_package.write("line", std::string(54, '\0'))), std::string(72, 'A') + "@@");
 }
 
+// The host has them read while its window opens; the game that it makes then finds them in place before it launches.
+TEST(DataTablesReadAhead, AreInPlaceWhenTheGameIsMade) {
+    const TempFolder data;
+    host::prefetchTitle(data.path());
+    const host::Game game({.dataDir = data.path()});
+    EXPECT_GT(GameData::getHeroTalkInfoMapSize(), 0);
+    EXPECT_NE(GameData::getHeroNameInfoFromMap(0), nullptr);
+}
+
 }  // namespace
