@@ -55,6 +55,18 @@ const char* startPicture() {
     return inCastle ? "menu_go_castle" : "menu_go_dungeon";
 }
 
+constexpr char kAgeRatingPicture[] = "tempRes/age12.png";
+constexpr char kSettingsPicture[] = "menu_settings.png";
+
+// Decoded on other threads while this one puts up the gate.
+void prefetchPictures(bool withButtons) {
+    frames().prefetch(lettered("login_logo"));
+    if (!withButtons) return;
+    for (const std::string& picture : {lettered(startPicture()), lettered("menu_restart"),
+                                       std::string(kAgeRatingPicture), std::string(kSettingsPicture)})
+        frames().prefetch(picture);
+}
+
 // False when a login has been started instead; the scene hears how it ends.
 bool ensureLoggedIn() {
     QuickSDKMgr* account = QuickSDKMgr::getInstance();
@@ -79,6 +91,7 @@ bool MenuSceneView::init(MenuSceneViewDelegate* delegate) {
     m_saveOutcome = start_sequence::openDBAndLoadManager();
     QuickSDKMgr::getInstance()->trySessionLogin();
 
+    prefetchPictures(m_saveOutcome != start_sequence::Outcome::Unreadable);
     createBg();
     createLogo();
     if (m_saveOutcome == start_sequence::Outcome::Unreadable) return true;
@@ -143,14 +156,14 @@ void MenuSceneView::createRestartButton() {
 }
 
 void MenuSceneView::createAgeLimited() {
-    Button* ageRating = addButton("tempRes/age12.png", "ageRatingButton", {0.95f, 0.5f}, kButtonZOrder + 1);
+    Button* ageRating = addButton(kAgeRatingPicture, "ageRatingButton", {0.95f, 0.5f}, kButtonZOrder + 1);
     ageRating->setAnchorPoint(anchor::kRight);
     ageRating->setScale(0.5f);
     ageRating->onClick([] { CastleUIManager::sharedInstance()->showTipsDialog(); });
 }
 
 void MenuSceneView::createSetting() {
-    Button* settings = addButton("menu_settings.png", "settingsButton", {0.97f, 0.95f}, zorder::kCornerButton);
+    Button* settings = addButton(kSettingsPicture, "settingsButton", {0.97f, 0.95f}, zorder::kCornerButton);
     CastleUIManager::doAdjustLocation(settings, false);
     settings->onClick([this] { m_delegate->showGameSetting(); });
 }

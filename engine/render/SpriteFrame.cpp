@@ -89,6 +89,10 @@ SpriteFrame* FrameCache::findOrLoad(std::string_view name) const {
     return frame;
 }
 
+void FrameCache::prefetch(const std::string& name) const {
+    if (!find(name)) textures().prefetch(name);
+}
+
 FrameCache& frames() {
     static auto* instance = new FrameCache();
     return *instance;

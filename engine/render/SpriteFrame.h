@@ -38,6 +38,8 @@ public:
     SpriteFrame* find(std::string_view name) const;
     // The frame of that name, else the whole picture file of that name, else null.
     SpriteFrame* findOrLoad(std::string_view name) const;
+    // Starts decoding the picture file that findOrLoad() would load, on a thread of its own.
+    void prefetch(const std::string& name) const;
 
 private:
     bool addAtlas(const std::string& listPath, Texture* (TextureCache::*load)(const std::string&));

@@ -95,6 +95,11 @@ Texture* TextureCache::loadWhenDrawn(const std::string& path) {
     return size ? (m_textures[files::fullPath(path)] = construct<Texture>(*size, path)).get() : nullptr;
 }
 
+void TextureCache::prefetch(const std::string& path) const {
+    // Undrawn, a picture is only its size, which needs no thread.
+    if (Renderer::current() && !find(path) && files::exists(path)) prefetchImage(path);
+}
+
 void TextureCache::loadAsync(const std::string& path, std::function<void(Texture*)> done) {
     const auto image = std::make_shared<std::optional<Image>>();
     const Texture* known = find(path);

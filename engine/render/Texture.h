@@ -50,6 +50,8 @@ public:
     Texture* load(const std::string& path);  // null when missing or malformed
     // As load(), but the pixels are decoded when the texture is first drawn or loadAsync() is asked for it.
     Texture* loadWhenDrawn(const std::string& path);
+    // Starts decoding a picture that is not on the card yet, on a thread of its own, for the next load() to pick up.
+    void prefetch(const std::string& path) const;
     // Decodes on a worker and calls back in a later step, also on failure (with null) and when it was loaded already.
     // A texture that is still waiting for its pixels gets them.
     void loadAsync(const std::string& path, std::function<void(Texture*)> done);
