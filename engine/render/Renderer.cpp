@@ -174,9 +174,7 @@ void Renderer::drawQuad(Material material, const Transform& toWorld, const Rect&
     batch.boxes.push_back(box);
     m_stats.area += box.size.width * box.size.height;
 
-    const Size size = material.texture->getSize();
-    const float left = source.minX() / size.width, right = source.maxX() / size.width;
-    const float top = source.minY() / size.height, bottom = source.maxY() / size.height;
+    const float left = source.minX(), right = source.maxX(), top = source.minY(), bottom = source.maxY();
     batch.vertices.insert(batch.vertices.end(),
                           {
                               {toWorld.apply(Vec2{target.minX(), target.minY()}), {left, bottom}, tint},
@@ -214,6 +212,10 @@ void Renderer::flush() {
         useProgram(batch);
         glBlendFunc(batch.blend == Blend::Erase ? GL_ZERO : GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, batch.texture->getHandle());
+        const Size size = batch.texture->getSize();
+        const Vec2 perPixel{1 / size.width, 1 / size.height};
+        for (Vertex& vertex : batch.vertices)
+            vertex.texCoord = {vertex.texCoord.x * perPixel.x, vertex.texCoord.y * perPixel.y};
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex)),
                      batch.vertices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.boxes.size() * 6), GL_UNSIGNED_SHORT, nullptr);

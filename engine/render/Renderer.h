@@ -71,7 +71,7 @@ public:
 private:
     struct Vertex {
         Vec2 position;
-        Vec2 texCoord;
+        Vec2 texCoord;  // in pixels until the batch is drawn, for a page of glyphs may grow in the meantime
         Color color;
     };
     struct Batch {

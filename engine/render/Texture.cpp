@@ -39,14 +39,23 @@ void Texture::fill(const Image& image) {
     if (!std::exchange(m_waitingFor, {}).empty()) upload(image);
 }
 
+void Texture::replace(const Image& image) {
+    m_size = Size(image.width, image.height);
+    if (m_handle) upload(image);
+}
+
 void Texture::upload(const Image& image) const {
     if (!Renderer::current()) return;
-    glGenTextures(1, &m_handle);
-    glBindTexture(GL_TEXTURE_2D, m_handle);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (m_handle) {
+        glBindTexture(GL_TEXTURE_2D, m_handle);
+    } else {
+        glGenTextures(1, &m_handle);
+        glBindTexture(GL_TEXTURE_2D, m_handle);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     if (m_format == Format::Coverage) {
         // Two bytes on the card, so that every program reads it as it reads a colour picture.
         const std::vector<std::uint8_t> pairs = asLuminanceAlpha(image.pixels);

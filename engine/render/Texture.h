@@ -33,11 +33,13 @@ public:
     bool isWaiting() const { return !m_waitingFor.empty(); }
     void fill(const Image& image);  // the pixels that a waiting texture lacks
     void update(int x, int y, const Image& piece);
+    // All of it anew, at the picture's size: how a page of glyphs grows. What is drawn from it keeps its pixels.
+    void replace(const Image& image);
 
 private:
     void upload(const Image& image) const;
 
-    Size m_size;
+    Size m_size;  // changes only in replace()
     Format m_format = Format::Color;
     // Both change when a waiting texture is first drawn.
     mutable unsigned m_handle = 0;

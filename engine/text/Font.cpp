@@ -26,14 +26,16 @@ namespace {
 constexpr char kFontFolder[] = "fonts/";
 constexpr float kFixedPoint = 64;  // FreeType's unit of length is 1/64 pixel
 constexpr int kPageSide = 1024;
+constexpr int kFirstPageHeight = 128;  // the title's few words fit
 constexpr float kLargestSize = 240;
 // Glyphs are drawn twice as wide as they are shown, so they stay sharp between pixels and keep their true spacing.
 constexpr int kOversampling = 2;
 
 std::size_t picturesMade = 0;
 
-// Pages of glyph pictures, filled shelf by shelf. A page keeps its size: the labels drawn from it hold their places on
-// it as shares of that size.
+// Pages of glyph pictures, filled shelf by shelf. A page starts low and doubles its height when it is full, up to a
+// square; what is drawn from it holds its place in pixels, which growing keeps. Until it is square the page's pixels
+// are also kept here, to be handed on when it grows.
 class GlyphAtlas {
 public:
     // Places `image`, of coverage, and says where.
@@ -43,18 +45,38 @@ public:
             m_y += std::exchange(m_shelfHeight, 0);
         }
         if (m_pages.empty() || m_y + image.height > kPageSide) {
-            m_pages.emplace_back(construct<Texture>(Image{kPageSide, kPageSide}, Texture::Format::Coverage));
+            m_height = m_pages.empty() ? kFirstPageHeight : kPageSide;
+            m_growing = Image{kPageSide, m_height};
+            if (m_height < kPageSide) m_growing.pixels.resize(static_cast<std::size_t>(kPageSide) * m_height);
+            m_pages.emplace_back(construct<Texture>(Image{kPageSide, m_height}, Texture::Format::Coverage));
             m_x = m_y = m_shelfHeight = 0;
         }
+        while (m_y + image.height > m_height) grow();
         const Vec2 place{m_x, m_y};
         m_pages.back()->update(m_x, m_y, image);
+        if (!m_growing.pixels.empty()) {
+            for (int row = 0; row < image.height; ++row) {
+                std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * image.width, image.width,
+                            m_growing.pixels.begin() + static_cast<std::ptrdiff_t>(m_y + row) * kPageSide + m_x);
+            }
+        }
         m_x += image.width;
         m_shelfHeight = std::max(m_shelfHeight, image.height);
         return {m_pages.back(), place};
     }
 
 private:
+    void grow() {
+        m_height = std::min(m_height * 2, kPageSide);
+        m_growing.height = m_height;
+        m_growing.pixels.resize(static_cast<std::size_t>(kPageSide) * m_height);
+        m_pages.back()->replace(m_growing);
+        if (m_height == kPageSide) m_growing = Image{};
+    }
+
     RefVector<Texture> m_pages;
+    Image m_growing;  // the last page's pixels, while it may still grow
+    int m_height = 0;
     int m_x = 0, m_y = 0, m_shelfHeight = 0;
 };
 

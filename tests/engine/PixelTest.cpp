@@ -141,6 +141,24 @@ TEST_F(Pixels, AGlyphHasItsOutlineAroundIt) {
     EXPECT_EQ(at(x + 10, 200), colors::kBlack);
 }
 
+// The page of glyphs starts small: one frame's words may make it grow more than once between what it draws.
+TEST_F(Pixels, GlyphsDrawnBeforeTheirPageGrewStillShowInTheSameFrame) {
+    const auto square = [](float size, Vec2 place) {
+        Label* label = Label::create("■", "", size);
+        label->setPosition(place);
+        scene()->addChild(label);
+    };
+    square(100, {100, 650});
+    Label* many = Label::create("ABCDEFGHIJKLM$NOPQRSTUVWXYZ", "", 120);
+    many->setPosition(700, 300);
+    scene()->addChild(many);
+    square(90, {300, 650});
+
+    EXPECT_EQ(at(100, 650), colors::kWhite);
+    EXPECT_EQ(at(300, 650), colors::kWhite);
+    EXPECT_EQ(at(200, 650), colors::kBlack);
+}
+
 // What a loading screen prepares is all that the next screen's first frame draws, outlines and hidden labels too.
 TEST_F(Pixels, PreparedLabelsMakeNoGlyphWhenFirstDrawn) {
     Node* panel = Node::create();
