@@ -243,10 +243,12 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
     glFinish();
     std::printf("shown\n");
     std::fflush(stdout);
-    // As the real program would go on, whose later frames may still load what the title holds back.
+    // As the real program would go on, whose later frames may still load what the title holds back. A window's swap
+    // hands each frame to software GL; off-screen nothing does, and it would pile up some 60 MB of frames unflushed.
     for (const auto end = std::chrono::steady_clock::now() + kKeptUp; std::chrono::steady_clock::now() < end;) {
         engine::director().step();
         window->present();
+        glFlush();
         std::this_thread::sleep_for(kFrame);
     }
     std::printf("%f\n", memoryMegabytes("VmHWM"));
