@@ -1,9 +1,12 @@
 #include "storage/DBManager.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -57,14 +60,77 @@ int runStatement(sqlite3_stmt* statement, const SqlValues& values, RowList& rows
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// The texts of single statements, compiled once for each connection: a turn of a battle or a step writes the same
+// few again and again, and compiling them cost as much as running them.
+class CompiledStatements {
+public:
+    sqlite3_stmt* find(sqlite3* database, const std::string& sql) {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_statements.find({database, sql});
+        return found == m_statements.end() ? nullptr : found->second;
+    }
+
+    // False when the connection already keeps as many as it may, and the caller is to finalize the statement.
+    bool keep(sqlite3* database, const std::string& sql, sqlite3_stmt* statement) {
+        const std::lock_guard lock(m_mutex);
+        if (++m_counts[database] > kMostForConnection) {
+            --m_counts[database];
+            return false;
+        }
+        m_statements.emplace(std::pair{database, sql}, statement);
+        return true;
+    }
+
+    void forget(sqlite3* database) {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_statements, [database](const auto& entry) {
+            if (entry.first.first != database) return false;
+            sqlite3_finalize(entry.second);
+            return true;
+        });
+        m_counts.erase(database);
+    }
+
+private:
+    // Texts that carry their values rather than binding them would never be asked for again.
+    static constexpr int kMostForConnection = 200;
+
+    std::mutex m_mutex;
+    std::map<std::pair<sqlite3*, std::string>, sqlite3_stmt*> m_statements;
+    std::map<sqlite3*, int> m_counts;
+};
+
+CompiledStatements& compiled() {
+    static auto* const statements = new CompiledStatements();
+    return *statements;
+}
+
+bool isBlank(const char* text) {
+    while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
+    return *text == '\0';
+}
+
+// A kept statement is reset and its values dropped after each run, so that it holds no lock and no dangling text.
+int runKept(sqlite3_stmt* statement, const SqlValues& values, RowList& rows) {
+    const int code = runStatement(statement, values, rows);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return code;
+}
+
 // Runs the statements of the text in order, until one fails.
 int run(sqlite3* database, const std::string& sql, const SqlValues& values, RowList& rows) {
     rows.assign(1, Row());
     if (!database) return DBManager::kNotOpen;
+    if (sqlite3_stmt* kept = compiled().find(database, sql)) return runKept(kept, values, rows);
     int code = SQLITE_OK;
     for (const char* rest = sql.c_str(); *rest != '\0' && code == SQLITE_OK;) {
+        const bool isWhole = rest == sql.c_str();
         sqlite3_stmt* prepared = nullptr;
         code = sqlite3_prepare_v2(database, rest, -1, &prepared, &rest);
+        if (prepared && isWhole && isBlank(rest) && compiled().keep(database, sql, prepared)) {
+            return runKept(prepared, values, rows);
+        }
         const Statement statement(prepared, sqlite3_finalize);
         if (statement) code = runStatement(prepared, values, rows);
     }
@@ -209,7 +275,12 @@ void DBManager::closeDB(bool second) {
         m_handedOutKeys.clear();
         m_batchDepth = 0;
     }
+    forgetStatements(handle(second));
     sqlite3_close(std::exchange(handle(second), nullptr));
+}
+
+void DBManager::forgetStatements(sqlite3* database) {
+    if (database) compiled().forget(database);
 }
 
 void DBManager::setPassword(bool second) {

@@ -137,6 +137,8 @@ private:
     void storeWhenDue();
     int writeInStep(const std::string& sql, const SqlValues& values);
     static int runOn(sqlite3* database, const std::string& sql, const SqlValues& values);
+    // Before a connection that ran statements is closed, or it would refuse to close.
+    static void forgetStatements(sqlite3* database);
     // Where the game reads: its copy while the disk refuses, or else the save.
     sqlite3* connection() const {
         return m_copy && (m_step ? m_step->isOnCopy : m_unstored.has_value()) ? m_copy : m_main;

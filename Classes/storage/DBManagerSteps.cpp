@@ -212,6 +212,7 @@ int DBManager::moveToCopy(Step& step, std::size_t end) {
 }
 
 void DBManager::closeCopy() {
+    forgetStatements(m_copy);
     sqlite3_close(std::exchange(m_copy, nullptr));
 }
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "app/BuildSettings.h"
@@ -71,6 +74,27 @@ TEST_F(Save, KeepsAnyTextAsDataThroughAReopening) {
     EXPECT_EQ(row.text("HeroName"), hostile);
     EXPECT_EQ(row.integer("Level"), 3);
     EXPECT_EQ(row.integer("Optional"), 12);
+}
+
+// The statements that are kept compiled would keep their connection, and with it the file, open.
+TEST_F(Save, LeavesNoHandleOnTheFileOnceClosed) {
+    const auto handlesOnSave = [this] {
+        const std::filesystem::path save = std::filesystem::canonical(m_db.getDBFilePath());
+        std::error_code error;
+        return std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd", error),
+                                     [&save](const std::filesystem::directory_entry& handle) {
+                                         std::error_code unreadable;
+                                         return std::filesystem::read_symlink(handle.path(), unreadable) == save;
+                                     });
+    };
+    ASSERT_TRUE(KeyValueDAO::saveValue("note", "first"));
+    ASSERT_TRUE(KeyValueDAO::saveValue("note", "second"));
+    EXPECT_EQ(KeyValueDAO::loadValue("note"), "second");
+    EXPECT_GT(handlesOnSave(), 0);
+    m_db.closeDB();
+    EXPECT_EQ(handlesOnSave(), 0);
+    ASSERT_TRUE(m_db.openSave());
+    EXPECT_EQ(KeyValueDAO::loadValue("note"), "second");
 }
 
 TEST_F(Save, AnUnreadableFileIsLeftClosedAndUntouched) {
