@@ -1,5 +1,6 @@
 #include "engine/render/ImageFile.h"
 
+#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -67,8 +68,25 @@ std::optional<Image> decode(const std::string& bytes, bool withPixels) {
     return image;
 }
 
+// As much of a file as a PNG's size needs: its signature and header, and its last bytes, which tell that it is whole.
+// A file too short to have both is read whole.
+std::optional<std::string> readEnds(const std::string& path) {
+    constexpr std::streamoff kHead = 24, kTail = 8;
+    std::ifstream file(files::fullPath(path), std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+    if (size < kHead + kTail) return files::read(path);
+    std::string ends(kHead + kTail, '\0');
+    if (!file.seekg(0).read(ends.data(), kHead) || !file.seekg(size - kTail).read(ends.data() + kHead, kTail))
+        return std::nullopt;
+    return ends;
+}
+
 std::optional<Image> decodeFile(const std::string& path, bool withPixels) {
     [[maybe_unused]] static const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (!withPixels) {
+        const auto ends = readEnds(path);
+        if (ends && isPng(*ends)) return decode(*ends, false);
+    }
     const auto bytes = files::read(path);
     return bytes ? decode(*bytes, withPixels) : std::nullopt;
 }

@@ -43,6 +43,8 @@ TEST_F(Loaders, MissingCutAndMalformedFilesGiveOneLineAndNoCrash) {
         {particles, [](const std::string& path) { return ParticleSystem::create(path) != nullptr; }},
         {*files::read(m_dataDir / "sheet.png"),
          [](const std::string& path) { return textures().load(path) != nullptr; }},
+        {*files::read(m_dataDir / "sheet.png"),
+         [](const std::string& path) { return readImageSize(path).has_value(); }},
     };
     for (int kind = 0; const auto& [whole, load] : kinds) {
         const std::string name = "file" + std::to_string(kind++);
