@@ -9,6 +9,7 @@
 #include "host/LocalServer.h"
 #include "host/Window.h"
 #include "server/GameServer.h"
+#include "storage/DBManager.h"
 #include "tests/play/Overlaps.h"
 
 using namespace engine;
@@ -33,6 +34,8 @@ Driver::Driver(const DriverOptions& options) : m_options(options) {
     setProblemSink([this](const std::string& problem) { noteProblem(problem); });
     setBackgroundThreadsEnabled(false);
     clock::setSource([] { return kStartMillis + static_cast<std::int64_t>(director().getStepCount()) * 1000 / 60; });
+    // As the program does, so that the save's opening is played as it happens there.
+    DBManager::getInstance()->openAhead(options.dataDir);
     connect();
     if (options.draw) {
         std::string error;

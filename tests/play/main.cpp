@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
         "--power-cut", [&mishap] { mishap = play::Mishap::PowerCut; },
         "Cut the power instead: what was not synced is lost");
 
+    std::string episode;
+    crash->add_option("--episode", episode, "Play only the episode of this name, such as \"first start\"");
+
     play::Breakage breakage = play::Breakage::None;
     crash->add_option("--break", breakage, "Store steps with this fault, and succeed only if a round sees it")
         ->transform(CLI::CheckedTransformer(play::breakages()));
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
                            : *tour ? runTour(legs, options)
                            : *crash && breakage != play::Breakage::None
                                ? play::catchBreakage(options, breakage, mishap, rounds, std::cout)
-                           : *crash  ? play::runMishaps(options, mishap, rounds, std::cout)
+                           : *crash  ? play::runMishaps(options, mishap, rounds, std::cout, episode)
                            : *monkey ? play::runMonkey(options, frames, std::cout)
                                      : runPlayer(options, player);
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -275,7 +275,7 @@ bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& 
 bool Trial::rehearse() {
     std::filesystem::create_directories(m_options.dataDir);
     unlockCloudSave(m_options);
-    if (!inGame(m_episode.prepare)) return false;
+    if (m_episode.prepare && !inGame(m_episode.prepare)) return false;
     std::filesystem::rename(m_options.dataDir, m_folder / "prepared");
 
     std::ofstream diary(m_folder / "diary");
@@ -334,10 +334,12 @@ int Trial::drawMoment(std::mt19937& die) const {
 }
 
 // Each of them is replaced whole, and apart from the others: so each is as it was before the change that was struck,
-// or after it.
+// or after it. A full disk still takes the renaming that puts a file written just before in place, for that needs
+// no room.
 bool Trial::keptDeviceFiles(Mishap mishap, int moment) const {
     const auto after = std::ranges::lower_bound(m_rehearsal, moment, {}, &Moment::diskChanges);
     const auto before = after - 1;
+    const auto renamed = std::ranges::lower_bound(m_rehearsal, moment + 1, {}, &Moment::diskChanges);
     const auto versions = [](const std::string& files) {
         std::map<std::string, std::string> each;
         for (const std::string& file : text::split(files, ",")) {
@@ -349,6 +351,8 @@ bool Trial::keptDeviceFiles(Mishap mishap, int moment) const {
     const std::string found = deviceFiles(m_options.dataDir);
     const auto was = versions(before->deviceFiles);
     const auto became = versions(after != m_rehearsal.end() ? after->deviceFiles : before->deviceFiles);
+    const auto becameRenamed =
+        versions(mishap == Mishap::FullDisk && renamed != m_rehearsal.end() ? renamed->deviceFiles : "");
     bool kept = true;
     for (const auto& [name, version] : versions(found)) {
         const auto isVersion = [&name, &version](const std::map<std::string, std::string>& files) {
@@ -356,7 +360,7 @@ bool Trial::keptDeviceFiles(Mishap mishap, int moment) const {
         };
         // A folder made read-only keeps the server's own folder, in it, as it was.
         const bool isFrozen = mishap != Mishap::ReadOnlyDisk || name == "preferences";
-        if (!isFrozen || isVersion(was) || isVersion(became)) continue;
+        if (!isFrozen || isVersion(was) || isVersion(became) || isVersion(becameRenamed)) continue;
         std::cerr << m_episode.name << ": " << name << " is of no moment of the game\n";
         kept = false;
     }
@@ -437,12 +441,21 @@ bool Trial::survives(Mishap mishap, int moment) const {
 namespace {
 
 // The number of rounds that failed, or with `untilOneFails` the number played up to the first that failed.
-int playRounds(DriverOptions options, Mishap mishap, int rounds, bool untilOneFails, std::ostream& report) {
+int playRounds(DriverOptions options, Mishap mishap, int rounds, bool untilOneFails, std::ostream& report,
+               const std::string& only = "") {
     options.network = Network::InProcess;
-    const int roundsAnEpisode = std::clamp(rounds / static_cast<int>(episodes().size()), 1, kMostRoundsAnEpisode);
+    std::vector<const Episode*> played;
+    for (const Episode& episode : episodes()) {
+        if (only.empty() || episode.name == only) played.push_back(&episode);
+    }
+    if (played.empty()) {
+        report << "there is no episode " << only << std::endl;
+        return untilOneFails ? 0 : rounds;
+    }
+    const int roundsAnEpisode = std::clamp(rounds / static_cast<int>(played.size()), 1, kMostRoundsAnEpisode);
     int failures = 0;
     for (int done = 0; done < rounds; ++options.seed) {
-        const Episode& episode = episodes()[options.seed % episodes().size()];
+        const Episode& episode = *played[options.seed % played.size()];
         const int count = std::min(roundsAnEpisode, rounds - done);
         Trial trial(episode, options);
         std::mt19937 die(options.seed);
@@ -474,8 +487,8 @@ int playRounds(DriverOptions options, Mishap mishap, int rounds, bool untilOneFa
 
 }  // namespace
 
-bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report) {
-    const int failures = playRounds(std::move(options), mishap, rounds, false, report);
+bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report, const std::string& only) {
+    const int failures = playRounds(std::move(options), mishap, rounds, false, report, only);
     report << formatText("%d rounds, %d failed", rounds, failures) << std::endl;
     return failures == 0;
 }

@@ -13,7 +13,8 @@ namespace play {
 // Plays the episodes in turn, one for each seed from the options' on. An episode is rehearsed undisturbed, to learn
 // what the player owns at each step, and then played again in a few rounds with the mishap at a random write. After
 // each round the game must start on a sound save, hold what it held within a step of the mishap, and be playable.
-bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report);
+// With `only`, the episode of that name alone.
+bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report, const std::string& only = "");
 
 // Faults made on purpose: in how the game stores a step, or in what the game's own file writes sync.
 enum class Breakage {

@@ -99,6 +99,13 @@ void startAfresh(Driver& driver) {
     driver.wait(8);
 }
 
+// On a device where the game has never run: the save is made as the title comes up, and the tutorial begins.
+void beginTutorial(Driver& driver) {
+    driver.tap("startButton");
+    driver.waitFor("ScrollMapScene");
+    driver.wait(3);
+}
+
 void useCloud(Driver& driver, const char* button) {
     openSettings(driver);
     driver.tap("LC_btn_cloud_setting");
@@ -131,6 +138,7 @@ constexpr Episode kEpisodes[] = {
     {"shopping", settleIn, goShopping},
     {"payment", emptyPurse, payForGems, checkGemsCameOnce},
     {"new game", settleIn, startAfresh},
+    {"first start", nullptr, beginTutorial},
     {"cloud swap", uploadAndPlayOn, download},
     {"monkey in town", settleIn, monkeyAbout},
     {"monkey underground", setOut, monkeyAbout},
