@@ -1,8 +1,13 @@
 #include "battle/BattleServices.h"
+#include "battle/view/RoundBattleDialog.h"
+#include "config/ConfigManager.h"
+#include "config/GameData.h"
+#include "config/TextUtil.h"
 #include "config/ids/Items.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollFloorLayer.h"
 #include "dungeon/scene/ScrollMapScene.h"
+#include "engine/text/Font.h"
 #include "model/ItemObject.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/play/BattleErrands.h"
@@ -10,6 +15,7 @@
 #include "tests/play/Journeys.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/UiKit.h"
 
 namespace {
 
@@ -72,6 +78,27 @@ TEST(DungeonBattle, ShowsOnlyAnimationsLoadedBeforeTheDungeon) {
         driver.wait(3);
         EXPECT_GT(rounds, 1);
         EXPECT_EQ(engine::armatures().getLoadsAtOnce(), loadedBefore);
+    });
+}
+
+// And it makes the glyphs of the monsters' names, as the panel names them, and of the skills that they call out.
+TEST(DungeonBattle, NamesItsMonstersAndTheirSkillsWithGlyphsMadeBeforeTheDungeon) {
+    playGame([](play::Driver& driver) {
+        constexpr int kMonster = 20300;
+        play::enterCastle(driver);
+        play::Explorer party(driver);
+        party.setOut(play::addTestLevel({{"<|main_door|", "|group(20300)|>"}}, enumLevelCompleteType::ClearAll));
+        const actorConfigInfo* unit = GameData::getActorInfoFromMap(kMonster);
+        ASSERT_NE(unit, nullptr);
+        const std::size_t made = engine::glyphPicturesMade();
+        RoundBattleDialog::prepareGlyphs({battle::localized(unit->local_name, unit->name) +
+                                          ConfigManager::sharedInstance()->getMonsterCharactor(unit->type)});
+        for (const int id : text::splitInts(unit->skill)) {
+            const skillConfigInfo* skill = GameData::getSkillInfoFromMap(id);
+            ASSERT_NE(skill, nullptr);
+            kit::label(battle::localized(skill->local_name, skill->name), 30)->prepareGlyphs();
+        }
+        EXPECT_EQ(engine::glyphPicturesMade(), made);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "config/ConfigManager.h"
 #include "config/GameData.h"
 #include "config/TextUtil.h"
+#include "dungeon/map/MapManager.h"
 #include "dungeon/scene/ScrollFloorLayer.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/CharactorData.h"
@@ -109,14 +110,22 @@ void BattleUIManager::prepareLabels() const {
             ->prepareGlyphs();
     }
 
+    const auto prepareSkillName = [](int skillId) {
+        if (const skillConfigInfo* row = GameData::getSkillInfoFromMap(skillId))
+            skillNameLabel(battle::localized(row->local_name, row->name))->prepareGlyphs();
+    };
     std::vector<std::string> names;
     for (const HeroData* hero : PlayerManager::sharedInstance()->getSelectedHeroList()) {
         names.push_back(hero->getName());
-        for (const SkillData* skill : hero->getSkills()) {
-            if (const skillConfigInfo* row = skill->getConfig()) {
-                skillNameLabel(battle::localized(row->local_name, row->name))->prepareGlyphs();
-            }
-        }
+        for (const SkillData* skill : hero->getSkills()) prepareSkillName(skill->getSkillId());
+    }
+    // The dungeon's monsters, named as the panel names them, and the skills that they call out.
+    for (const int unitId : MapManager::getInstance()->getMonsterUnitIds()) {
+        const actorConfigInfo* unit = GameData::getActorInfoFromMap(unitId);
+        if (!unit) continue;
+        names.push_back(battle::localized(unit->local_name, unit->name) +
+                        ConfigManager::sharedInstance()->getMonsterCharactor(unit->type));
+        for (const int skillId : text::splitInts(unit->skill)) prepareSkillName(skillId);
     }
     RoundBattleDialog::prepareGlyphs(names);
 }

@@ -76,6 +76,8 @@ public:
     enumMapMode loadMapMode();
     void clearLevelData();
     void setPreloadRes(LoadQueue& list);
+    // The units of the monsters that the floors show, once for each group member.
+    std::vector<int> getMonsterUnitIds() const;
     const baseLevelInfo* getEntranceFloor() const { return m_entranceFloor; }
     // The discovery level that opens the playing level; 0 outside a run.
     int getUnlockLevel() const;

@@ -170,12 +170,11 @@ void MapManager::setPreloadRes(LoadQueue& list) {
     };
     for (const std::string& effect : ActionCreator::effectsOfAnyBattle()) insertNewTexture(list, effect);
     for (const HeroData* hero : profile().getSelectedHeroList()) addUnit(hero->getUnitId());
+    for (const int unitId : getMonsterUnitIds()) addUnit(unitId);
     for (const auto& [key, nodes] : m_DungeonContainer) {
         if (key < 0) continue;  // the nodes that no floor shows
         for (const ScrollMapNode* node : nodes) {
-            if (node->getType() == NodeType::group) {
-                addUnit(node->getUnitId());
-            } else if (ScrollMapNode::IsUseArmature(node->getType())) {
+            if (ScrollMapNode::IsUseArmature(node->getType())) {
                 if (const auto* device = GameData::getDeviceInfoFromMap(node->getUnitId())) {
                     insertNewTexture(list, device->texture);
                 }
@@ -184,6 +183,17 @@ void MapManager::setPreloadRes(LoadQueue& list) {
     }
     // Names no file. It keeps the list from ever being empty, and the loader passes over it.
     list.emplace_back("test", resource_kind::kArmature);
+}
+
+std::vector<int> MapManager::getMonsterUnitIds() const {
+    std::vector<int> units;
+    for (const auto& [key, nodes] : m_DungeonContainer) {
+        if (key < 0) continue;  // the nodes that no floor shows
+        for (const ScrollMapNode* node : nodes) {
+            if (node->getType() == NodeType::group) units.push_back(node->getUnitId());
+        }
+    }
+    return units;
 }
 
 void MapManager::insertNewTexture(LoadQueue& list, const std::string& animation) {
