@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/base/LateLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/render/Renderer.h"
@@ -15,6 +16,29 @@ namespace engine {
 namespace {
 
 constexpr int kLargestSide = 8192;
+
+// The decoders and their tree are opened by the first picture, which in the game is the title's, decoded beside the
+// window's opening.
+struct Decoders {
+    decltype(&::IMG_Load_RW) loadRW = nullptr;
+    decltype(&::IMG_SavePNG) savePNG = nullptr;
+};
+
+// Null when the library is missing, which leaves every picture unreadable.
+const Decoders* decoders() {
+    static const Decoders* const instance = []() -> const Decoders* {
+        LateLibrary library("libSDL2_image-2.0.so.0");
+        auto table = std::make_unique<Decoders>();
+        decltype(&::IMG_Init) init = nullptr;
+        library.find(init, "IMG_Init");
+        library.find(table->loadRW, "IMG_Load_RW");
+        library.find(table->savePNG, "IMG_SavePNG");
+        if (!library.usable()) return nullptr;
+        init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return table.release();
+    }();
+    return instance;
+}
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -50,7 +74,9 @@ std::optional<Image> decode(const std::string& bytes, bool withPixels) {
     } else if (!bytes.starts_with("\xff\xd8")) {
         return std::nullopt;
     }
-    SurfacePtr surface = own(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+    const Decoders* const library = decoders();
+    if (!library) return std::nullopt;
+    SurfacePtr surface = own(library->loadRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         surface = own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
     }
@@ -82,7 +108,6 @@ std::optional<std::string> readEnds(const std::string& path) {
 }
 
 std::optional<Image> decodeFile(const std::string& path, bool withPixels) {
-    [[maybe_unused]] static const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (!withPixels) {
         const auto ends = readEnds(path);
         if (ends && isPng(*ends)) return decode(*ends, false);
@@ -125,7 +150,7 @@ bool savePng(const Image& image, const std::string& path) {
     const SurfacePtr surface =
         own(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
                                                image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
-    return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+    return surface && decoders() && decoders()->savePNG(surface.get(), path.c_str()) == 0;
 }
 
 }  // namespace engine
