@@ -64,6 +64,11 @@ void prefetchTitle(const std::string& dataDir) {
     tablesBeingRead() = std::async(std::launch::async, [] { ConfigManager::sharedInstance()->loadAllPropertyOnce(); });
 }
 
+void dropPrefetched() {
+    if (tablesBeingRead().valid()) tablesBeingRead().get();
+    DBManager::getInstance()->dropOpenedAhead();
+}
+
 Game::Game(const GameOptions& options) {
     if (tablesBeingRead().valid()) tablesBeingRead().get();
     returnLargeBlocksToTheSystem();

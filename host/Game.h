@@ -29,6 +29,9 @@ std::string findPackage();
 // Call it before opening the window, which takes long enough to decode the title's pictures, to key the save in the
 // data folder and to read the tables meanwhile. The Game waits for the tables.
 void prefetchTitle(const std::string& dataDir);
+// Waits for the threads that prefetchTitle started, for a start that is refused before a Game takes what they made:
+// the process must not end while one of them still runs.
+void dropPrefetched();
 
 // The game with everything that a phone would put around it, but no window and no clock: those are the caller's.
 // The game's services live as long as the process, so there is one Game to a process.

@@ -15,6 +15,7 @@
 namespace {
 
 int refuse(const std::string& reason) {
+    host::dropPrefetched();
     std::cerr << "brannoch: " << reason << '\n';
     return EXIT_FAILURE;
 }

@@ -320,14 +320,17 @@ bool DBManager::openSave() {
 }
 
 void DBManager::openAhead(const std::string& folder) {
-    if (m_ahead.valid()) {
-        OpenedAhead unused = m_ahead.get();
-        sqlite3_close(unused.handle);
-        forget(unused.newSaveKey);
-    }
+    dropOpenedAhead();
     std::string path = folder;
     if (!path.empty() && !path.ends_with('/')) path += '/';
     m_ahead = std::async(std::launch::async, openAndKey, path + save_file::kMain);
+}
+
+void DBManager::dropOpenedAhead() {
+    if (!m_ahead.valid()) return;
+    OpenedAhead unused = m_ahead.get();
+    sqlite3_close(unused.handle);
+    forget(unused.newSaveKey);
 }
 
 bool DBManager::takeOpenedAhead() {

@@ -46,6 +46,8 @@ public:
     // new save instead, which openSave creates with it while that is still so. A plain save, or one with a journal to
     // play back, is left to openSave: this creates, writes and plays back nothing, and touches no folder.
     void openAhead(const std::string& folder);
+    // Waits for what openAhead started and lets it go: a start that is refused must not end while it still runs.
+    void dropOpenedAhead();
     bool wasKeyedAhead() const { return m_keyedAhead; }
 
     // ---- Statements. `values` are bound to the "?" of the text. ----

@@ -28,14 +28,18 @@ start_display() {
     export DISPLAY
 }
 
-# refuses WORDS COMMAND...: one line that has those words, a failure, and no data folder made.
+# refuses WORDS COMMAND...: one line that has those words, a failure that is not a crash, and no data folder made.
 refuses() {
-    if output=$(timeout 60 "${@:2}" 2>&1); then fail "${*:2} started"; fi
+    local status=0
+    output=$(timeout 60 "${@:2}" 2>&1) || status=$?
+    [ "$status" -ne 0 ] || fail "${*:2} started"
+    [ "$status" -lt 128 ] || fail "${*:2} crashed with status $status"
     [[ $output == *"$1"* && $(wc -l <<<"$output") -eq 1 ]] || fail "${*:2} said: $output"
     [ ! -e "$work/untouched" ] || fail "${*:2} made its data folder"
 }
 
-refuses "no display" "$game" --data-dir "$work/untouched"
+# The save is keyed on a thread of its own from the first moment; a refusal soon after must still end cleanly.
+for _ in $(seq 50); do refuses "no display" "$game" --data-dir "$work/untouched"; done
 refuses "--help" "$game" --data-dir "$work/untouched" --no-such-option
 refuses "--size" "$game" --data-dir "$work/untouched" --size 10x10
 mkdir "$work/bin" && cp "$game" "$work/bin/"
