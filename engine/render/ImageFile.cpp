@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include "engine/base/LateLibrary.h"
 #include "engine/base/Log.h"
@@ -116,6 +117,14 @@ std::optional<Image> decodeFile(const std::string& path, bool withPixels) {
     return bytes ? decode(*bytes, withPixels) : std::nullopt;
 }
 
+// A picture decoded ahead frees its file's bytes and the decoder's surface on a thread that lives for this picture
+// alone; the allocator would keep them in that thread's pool, where nothing reuses them, so they go back at once.
+std::optional<Image> decodeAhead(const std::string& fullPath) {
+    std::optional<Image> image = decodeFile(fullPath, true);
+    malloc_trim(0);
+    return image;
+}
+
 std::mutex g_prefetchMutex;
 std::map<std::string, std::future<std::optional<Image>>> g_prefetched;  // by full path
 
@@ -129,7 +138,7 @@ auto takePrefetched(const std::string& path) {
 void prefetchImage(const std::string& path) {
     const std::string fullPath = files::fullPath(path);
     const std::lock_guard lock(g_prefetchMutex);
-    if (!fullPath.empty()) g_prefetched[fullPath] = std::async(std::launch::async, decodeFile, fullPath, true);
+    if (!fullPath.empty()) g_prefetched[fullPath] = std::async(std::launch::async, decodeAhead, fullPath);
 }
 
 std::optional<Image> loadImage(const std::string& path) {
