@@ -235,6 +235,7 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
 
     const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
     server ? server->connectGame() : host::goOffline();
+    engine::http().holdRequests();
     engine::audio().openDeviceAside();
     host::Game game(options);
     game.launch();
@@ -243,6 +244,7 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
     glFinish();
     std::printf("shown\n");
     std::fflush(stdout);
+    engine::http().releaseRequests();
     // As the real program would go on, whose later frames may still load what the title holds back. A window's swap
     // hands each frame to software GL; off-screen nothing does, and it would pile up some 60 MB of frames unflushed.
     for (const auto end = std::chrono::steady_clock::now() + kKeptUp; std::chrono::steady_clock::now() < end;) {

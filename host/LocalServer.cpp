@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <vector>
 
 #include <poll.h>
 #include <spawn.h>
@@ -25,6 +26,31 @@ std::string readLine(int descriptor) {
     return {};
 }
 
+// What the program is started with, copied while the caller's thread is the one that may change the environment.
+struct Launch {
+    std::string program;
+    std::string folder;
+    std::vector<std::string> environment;
+};
+
+// 0 when it could not be run. Its standard input and output are the given end of a socket.
+pid_t run(Launch& launch, int socket) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, socket, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, socket, STDOUT_FILENO);
+    const std::array<char*, 3> arguments{launch.program.data(), launch.folder.data(), nullptr};
+    std::vector<char*> variables;
+    variables.reserve(launch.environment.size() + 1);
+    for (std::string& variable : launch.environment) variables.push_back(variable.data());
+    variables.push_back(nullptr);
+    pid_t process = 0;
+    if (posix_spawn(&process, launch.program.c_str(), &actions, nullptr, arguments.data(), variables.data()) != 0)
+        process = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return process;
+}
+
 }  // namespace
 
 std::unique_ptr<LocalServer> LocalServer::start(const std::string& folder) {
@@ -34,39 +60,39 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::string& folder) {
 
 std::unique_ptr<LocalServer> LocalServer::spawn(const std::string& folder) {
     std::error_code error;
-    std::string program = std::filesystem::read_symlink("/proc/self/exe", error).replace_filename("brannoch-server");
+    Launch launch{
+        std::filesystem::read_symlink("/proc/self/exe", error).replace_filename("brannoch-server"), folder, {}};
+    if (access(launch.program.c_str(), X_OK) != 0) return nullptr;
+    for (char** variable = environ; *variable; ++variable) launch.environment.emplace_back(*variable);
     std::array<int, 2> ends{};
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) return nullptr;
 
     std::unique_ptr<LocalServer> server(new LocalServer());
     server->m_socket = ends[0];
     server->m_certificate = folder + "/certificate.pem";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    std::string folderArgument = folder;
-    const std::array<char*, 3> arguments{program.data(), folderArgument.data(), nullptr};
-    const bool spawned =
-        posix_spawn(&server->m_process, program.c_str(), &actions, nullptr, arguments.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    if (!spawned) {
-        server->m_process = 0;
-        return nullptr;
-    }
-    server->m_origin = std::async(std::launch::async, readLine, server->m_socket).share();
+    // The spawn waits until the server's program is running, which the game's start need not: it runs aside, and
+    // whoever needs the process or its origin waits for it.
+    std::promise<pid_t> started;
+    server->m_process = started.get_future().share();
+    auto startAndListen = [how = std::move(launch), ours = ends[0], theirs = ends[1],
+                           process = std::move(started)]() mutable {
+        const pid_t id = run(how, theirs);
+        close(theirs);
+        process.set_value(id);
+        return id != 0 ? readLine(ours) : std::string();
+    };
+    server->m_origin = std::async(std::launch::async, std::move(startAndListen)).share();
     return server;
 }
 
 LocalServer::~LocalServer() {
-    if (m_process != 0) {
+    if (const pid_t process = getProcess(); process != 0) {
         // Its files are replaced whole, so there is no bad moment to stop it.
-        kill(m_process, SIGKILL);
-        waitpid(m_process, nullptr, 0);
+        kill(process, SIGKILL);
+        waitpid(process, nullptr, 0);
     }
     // Its end of the socket is closed now, so the first line is read or given up at once.
-    if (m_origin.valid()) m_origin.wait();
+    m_origin.wait();
     close(m_socket);
 }
 

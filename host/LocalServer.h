@@ -13,7 +13,8 @@ class LocalServer {
 public:
     // Null when it does not come up.
     static std::unique_ptr<LocalServer> start(const std::string& folder);
-    // Does not wait for it to come up, so that the game can start meanwhile; null only when it cannot be run.
+    // Waits neither for it to come up nor for its program to start, so that the game can start meanwhile; null when
+    // there is no program to run.
     static std::unique_ptr<LocalServer> spawn(const std::string& folder);
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
@@ -24,13 +25,13 @@ public:
     // Sends all the game's requests here, whichever server they name, and trusts this one's certificate alone.
     // Requests wait for the server to come up, and go unanswered if it does not.
     void connectGame() const;
-    // For a test that pauses it.
-    pid_t getProcess() const { return m_process; }
+    // For a test that pauses it; 0 when it could not be run. Waits for it to be started.
+    pid_t getProcess() const { return m_process.get(); }
 
 private:
     LocalServer() = default;
 
-    pid_t m_process = 0;
+    std::shared_future<pid_t> m_process;
     int m_socket = -1;                         // the server's standard input and output
     std::shared_future<std::string> m_origin;  // the first line that it prints
     std::string m_certificate;

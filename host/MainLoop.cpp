@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "engine/http/Http.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
 #include "host/Game.h"
@@ -78,6 +79,7 @@ void runMainLoop(Game& game, Window& window) {
     hostServices().setTextInput = [](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); };
 
     auto due = Clock::now();
+    bool firstFrame = true;
     while (!director().hasEnded()) {
         SDL_Event event;
         if (game.isInBackground() && SDL_WaitEvent(&event)) handle(event, game, window);
@@ -94,6 +96,8 @@ void runMainLoop(Game& game, Window& window) {
         if (steps == kMostStepsAFrame) due = Clock::now();
 
         if (director().isDrawing()) window.present();
+        // The title is up, and what it asked of the server meanwhile can go.
+        if (std::exchange(firstFrame, false)) http().releaseRequests();
         std::this_thread::sleep_until(due - kStep / 2);
     }
 }

@@ -70,9 +70,11 @@ int main(int argc, char** argv) {
     const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
     if (!dataFolder) return refuseInWindow(error);
 
-    // The server comes up while the game starts; the game's first requests wait for it.
+    // The server comes up while the game starts; the game's first requests wait for it, and for the title's first
+    // picture (see runMainLoop).
     const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
     server ? server->connectGame() : host::goOffline();
+    engine::http().holdRequests();
     engine::audio().openDeviceAside();
     if (fullscreen) options.frameSize = window->getPixelSize();
 

@@ -136,6 +136,7 @@ struct HttpClient::Worker {
     std::condition_variable_any wake;
     std::deque<Transfer> queue;
     std::jthread thread;
+    bool held = false;
 
     void serve(const std::stop_token& stop) {
         const Curl* const lib = curlLibrary();
@@ -154,10 +155,16 @@ struct HttpClient::Worker {
     }
 
     void enqueue(Transfer transfer) {
+        {
+            const std::lock_guard lock(mutex);
+            queue.push_back(std::move(transfer));
+            wake.notify_one();
+        }
+        if (!held) start();
+    }
+
+    void start() {
         if (!thread.joinable()) thread = std::jthread([this](const std::stop_token& stop) { serve(stop); });
-        const std::lock_guard lock(mutex);
-        queue.push_back(std::move(transfer));
-        wake.notify_one();
     }
 };
 
@@ -208,6 +215,16 @@ void HttpClient::setOriginOverride(std::shared_future<std::string> origin) {
 
 void HttpClient::setResponder(std::function<HttpResponse(const HttpRequest&)> responder) {
     m_responder = std::move(responder);
+}
+
+void HttpClient::holdRequests() {
+    m_worker->held = true;
+}
+
+void HttpClient::releaseRequests() {
+    if (!std::exchange(m_worker->held, false)) return;
+    const std::lock_guard lock(m_worker->mutex);
+    if (!m_worker->queue.empty()) m_worker->start();
 }
 
 void HttpClient::shutDown() {

@@ -54,6 +54,10 @@ public:
     void setOriginOverride(std::shared_future<std::string> origin);
     // Answers in place of the network, still in a later step; an empty one brings the network back.
     void setResponder(std::function<HttpResponse(const HttpRequest&)> responder);
+    // Until releaseRequests(), what is sent over the network waits, in the order it was sent, and the transfer library
+    // is not opened: loading its tree beside the window's would hold the first picture up.
+    void holdRequests();
+    void releaseRequests();
     void shutDown();
 
 private:

@@ -1,8 +1,12 @@
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <thread>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -195,6 +199,54 @@ TEST_F(Wire, RequestsWaitForAServerThatIsComingUpAndGoUnansweredWhenNoneCame) {
     none.set_value("");
     http().setOriginOverride(none.get_future().share());
     EXPECT_EQ(codeOfPing("https://brannoch.invalid"), HttpResponse::kNoAnswer);
+}
+
+// The game holds its requests while the title is put up, so that the transfer library does not load beside it.
+TEST_F(Wire, RequestsHeldAtTheStartAreNotSentUntilReleasedAndThenGoInTheOrderAsked) {
+    const auto server = host::LocalServer::start(m_dataDir / "server");
+    ASSERT_TRUE(server);
+    server->connectGame();
+    http().holdRequests();
+    std::vector<int> answered;
+    for (const int sent : {0, 1, 2}) {
+        HttpRequest* request = HttpRequest::create();
+        request->url = "https://brannoch.invalid/conversion/ping";
+        request->onResponse = [&answered, sent](const HttpResponse& response) {
+            EXPECT_EQ(response.code, 400);
+            answered.push_back(sent);
+        };
+        http().send(request);
+    }
+    for (int frame = 0; frame < 50; ++frame, step()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_THAT(answered, testing::IsEmpty());
+    EXPECT_EQ(dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD), nullptr) << "opened while requests were held";
+
+    http().releaseRequests();
+    for (int frame = 0; frame < 10'000 && answered.size() < 3; ++frame, step())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_THAT(answered, testing::ElementsAre(0, 1, 2));
+}
+
+// Its program starts on a thread of its own, so a server dropped at once, as a refused start drops it, may not
+// have been started yet: it must still be stopped and reaped.
+TEST_F(Wire, AServerDroppedAsSoonAsItIsAskedForIsNotLeftRunning) {
+    for (int round = 0; round < 10; ++round) {
+        EXPECT_TRUE(host::LocalServer::spawn(m_dataDir / std::to_string(round)));
+    }
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        // "pid (name) state parent ..."
+        const std::size_t name = stat.find("(brannoch-server) ");
+        if (name == std::string::npos) continue;
+        std::istringstream rest(stat.substr(name + std::string_view("(brannoch-server) ").size()));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        left += parent == getpid();
+    }
+    EXPECT_EQ(left, 0) << "servers still running or never reaped";
 }
 
 // Each sends its request a byte every two seconds, which would hold a worker for as long as it liked, and there are
