@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include "engine/render/ImageFile.h"
+#include "engine/render/LoaderContext.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -37,13 +40,46 @@ std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
     if (window->m_window) window->m_context = SDL_GL_CreateContext(window->m_window);
     if (!window->m_context) return fail("OpenGL ES 2 is not available");
 
+    if (!window->openLoaderContext()) return fail("OpenGL ES 2 is not available");
+
     SDL_GL_SetSwapInterval(1);
     SDL_StopTextInput();
     window->m_renderer = std::make_unique<Renderer>();
     return window;
 }
 
+bool Window::openLoaderContext() {
+    // X11's GL lets the window be current to both contexts, each on its thread; EGL, as off-screen, lets a surface be
+    // current to one, so the loader has a hidden one of its own.
+    SDL_Window* surface = m_window;
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
+        m_loaderSurface = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_loaderSurface) return true;  // then the main thread does it all
+        surface = m_loaderSurface;
+    }
+    // Made while the window's context is current, so that the two share their textures and programs. It becomes
+    // current itself, and the window's must be made current again.
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    m_loaderContext = SDL_GL_CreateContext(surface);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!m_loaderContext) return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+    if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return false;
+
+    setLoaderContext([surface, context = m_loaderContext](bool current) {
+        return SDL_GL_MakeCurrent(current ? surface : nullptr, current ? context : nullptr) == 0;
+    });
+    // The title's sheet, decoded meanwhile, is wanted first.
+    putPrefetchedOnCard();
+    Program::standard().compileAside();
+    return true;
+}
+
 Window::~Window() {
+    if (m_loaderContext) {
+        setLoaderContext({});
+        SDL_GL_DeleteContext(m_loaderContext);
+    }
+    if (m_loaderSurface) SDL_DestroyWindow(m_loaderSurface);
     m_renderer.reset();
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);

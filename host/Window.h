@@ -36,9 +36,12 @@ private:
     Window() = default;
     engine::Rect viewport() const;
     void beginFrame();
+    bool openLoaderContext();  // false when the window's own context is lost meanwhile
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    void* m_loaderContext = nullptr;        // shared with it, for threads that load
+    SDL_Window* m_loaderSurface = nullptr;  // where the loader's context is current, unless it is the window
     std::unique_ptr<engine::Renderer> m_renderer;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/Json.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -14,11 +15,24 @@ namespace {
 struct ArmatureFiles {
     std::optional<rapidjson::Document> document;
     std::optional<Image> sheet;
+    // Instead, for a sheet that is still being prefetched for a window: its first drawing waits for it.
+    std::optional<Size> sheetSize;
+    std::string sheetPath;
 
     void read(const std::string& path) {
         document = loadJson(path);
         if (!document) return logLine("cannot load animation " + path);
-        sheet = loadImage(std::filesystem::path(path).replace_filename(Json(*document)["texture"].text()));
+        sheetPath = std::filesystem::path(path).replace_filename(Json(*document)["texture"].text());
+        if (Renderer::current() && isPrefetched(sheetPath)) {
+            sheetSize = readImageSize(sheetPath);
+        } else {
+            sheet = loadImage(sheetPath);
+        }
+    }
+
+    bool hasSheet() const { return sheet || sheetSize; }
+    Texture* makeSheet() const {
+        return sheet ? construct<Texture>(*sheet) : construct<Texture>(*sheetSize, sheetPath);
     }
 };
 
@@ -59,11 +73,11 @@ bool readBones(const Json& json, Texture* sheet, std::vector<ArmatureData::BoneD
 }
 
 std::shared_ptr<const ArmatureData> build(const std::string& path, const ArmatureFiles& files) {
-    if (!files.sheet) return nullptr;
+    if (!files.hasSheet()) return nullptr;
     const Json json(*files.document);
     auto data = std::make_shared<ArmatureData>();
     data->name = dataName(path);
-    if (!readBones(json, construct<Texture>(*files.sheet), data->bones)) {
+    if (!readBones(json, files.makeSheet(), data->bones)) {
         logLine("malformed animation " + path);
         return nullptr;
     }

@@ -118,9 +118,12 @@ std::optional<Image> decodeFile(const std::string& path, bool withPixels) {
 }
 
 // A picture decoded ahead frees its file's bytes and the decoder's surface on a thread that lives for this picture
-// alone; the allocator would keep them in that thread's pool, where nothing reuses them, so they go back at once.
+// alone; the allocator would keep them in that thread's pool, where nothing reuses them, so they go back at once. There
+// it also goes on the card where a loader's context is free: a small picture is not worth waiting for a large one's
+// upload.
 std::optional<Image> decodeAhead(const std::string& fullPath) {
     std::optional<Image> image = decodeFile(fullPath, true);
+    if (image) putOnCardAside(*image, false);
     malloc_trim(0);
     return image;
 }
@@ -139,6 +142,22 @@ void prefetchImage(const std::string& path) {
     const std::string fullPath = files::fullPath(path);
     const std::lock_guard lock(g_prefetchMutex);
     if (!fullPath.empty()) g_prefetched[fullPath] = std::async(std::launch::async, decodeAhead, fullPath);
+}
+
+void putPrefetchedOnCard() {
+    const std::lock_guard lock(g_prefetchMutex);
+    for (auto& [path, pending] : g_prefetched) {
+        pending = std::async(std::launch::async, [decoding = std::move(pending)]() mutable {
+            std::optional<Image> image = decoding.get();
+            if (image && !image->onCard && putOnCardAside(*image, true)) malloc_trim(0);
+            return image;
+        });
+    }
+}
+
+bool isPrefetched(const std::string& path) {
+    const std::lock_guard lock(g_prefetchMutex);
+    return g_prefetched.contains(files::fullPath(path));
 }
 
 std::optional<Image> loadImage(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
+#include "engine/render/LoaderContext.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -51,6 +52,20 @@ std::string attachShader(GLuint program, GLenum kind, const std::string& source)
     return complaints.data();
 }
 
+Program::Linked link(const std::string& vertexSource, const std::string& fragmentSource) {
+    Program::Linked linked{glCreateProgram()};
+    linked.complaints = attachShader(linked.handle, GL_VERTEX_SHADER, vertexSource);
+    linked.complaints += attachShader(linked.handle, GL_FRAGMENT_SHADER, fragmentSource);
+    glBindAttribLocation(linked.handle, Program::kPosition, "a_position");
+    glBindAttribLocation(linked.handle, Program::kColor, "a_color");
+    glBindAttribLocation(linked.handle, Program::kTexCoord, "a_texCoord");
+    glLinkProgram(linked.handle);
+    GLint status = GL_FALSE;
+    glGetProgramiv(linked.handle, GL_LINK_STATUS, &status);
+    linked.broken = status == GL_FALSE;
+    return linked;
+}
+
 }  // namespace
 
 Program& Program::standard() {
@@ -65,20 +80,23 @@ Program& Program::mask() {
 
 bool Program::use() {
     if (!handle) {
-        handle = glCreateProgram();
-        std::string complaints = attachShader(handle, GL_VERTEX_SHADER, vertexSource);
-        complaints += attachShader(handle, GL_FRAGMENT_SHADER, fragmentSource);
-        glBindAttribLocation(handle, kPosition, "a_position");
-        glBindAttribLocation(handle, kColor, "a_color");
-        glBindAttribLocation(handle, kTexCoord, "a_texCoord");
-        glLinkProgram(handle);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(handle, GL_LINK_STATUS, &linked);
-        broken = linked == GL_FALSE;
-        if (broken) reportProblem("shader " + name + " does not compile: " + complaints);
+        Linked linked = compiling.valid() ? compiling.get() : Linked{};
+        if (!linked.handle) linked = link(vertexSource, fragmentSource);
+        handle = linked.handle;
+        broken = linked.broken;
+        if (broken) reportProblem("shader " + name + " does not compile: " + linked.complaints);
     }
     if (!broken) glUseProgram(handle);
     return !broken;
+}
+
+void Program::compileAside() {
+    if (handle || compiling.valid()) return;
+    compiling = std::async(std::launch::async, [vertex = vertexSource, fragment = fragmentSource] {
+        Linked linked;
+        withLoaderContext([&] { linked = link(vertex, fragment); });
+        return linked;
+    });
 }
 
 int Program::uniformLocation(const std::string& uniform) {

@@ -5,6 +5,7 @@
 #include "engine/base/Background.h"
 #include "engine/io/Files.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/LoaderContext.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -18,7 +19,55 @@ std::vector<std::uint8_t> asLuminanceAlpha(const std::vector<std::uint8_t>& cove
     return pairs;
 }
 
+// A new texture, bound.
+GLuint newTexture() {
+    GLuint handle = 0;
+    glGenTextures(1, &handle);
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return handle;
+}
+
+// Into the bound texture.
+void store(const Image& image, Texture::Format format) {
+    if (format == Texture::Format::Coverage) {
+        // Two bytes on the card, so that every program reads it as it reads a colour picture.
+        const std::vector<std::uint8_t> pairs = asLuminanceAlpha(image.pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, image.width, image.height, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, pairs.empty() ? nullptr : pairs.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        return;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.empty() ? nullptr : image.pixels.data());
+}
+
 }  // namespace
+
+CardCopy::~CardCopy() {
+    if (const GLuint handle = take()) withLoaderContext([handle] { glDeleteTextures(1, &handle); });
+}
+
+bool putOnCardAside(Image& image, bool evenIfBusy) {
+    GLuint handle = 0;
+    (evenIfBusy ? withLoaderContext : withIdleLoaderContext)([&] {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        handle = newTexture();
+        store(image, Texture::Format::Color);
+        if (glGetError() == GL_NO_ERROR) return;
+        glDeleteTextures(1, &handle);
+        handle = 0;
+    });
+    if (!handle) return false;
+    image.onCard = std::make_shared<CardCopy>(handle);
+    std::vector<std::uint8_t>().swap(image.pixels);
+    return true;
+}
 
 Texture::Texture(const Image& image, Format format) : m_size(image.width, image.height), m_format(format) {
     upload(image);
@@ -46,27 +95,18 @@ void Texture::replace(const Image& image) {
 
 void Texture::upload(const Image& image) const {
     if (!Renderer::current()) return;
+    // A loader thread may have put the pixels on the card already.
+    if (const unsigned made = image.onCard ? image.onCard->take() : 0) {
+        if (m_handle) glDeleteTextures(1, &m_handle);
+        m_handle = made;
+        return;
+    }
     if (m_handle) {
         glBindTexture(GL_TEXTURE_2D, m_handle);
     } else {
-        glGenTextures(1, &m_handle);
-        glBindTexture(GL_TEXTURE_2D, m_handle);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_handle = newTexture();
     }
-    if (m_format == Format::Coverage) {
-        // Two bytes on the card, so that every program reads it as it reads a colour picture.
-        const std::vector<std::uint8_t> pairs = asLuminanceAlpha(image.pixels);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, image.width, image.height, 0, GL_LUMINANCE_ALPHA,
-                     GL_UNSIGNED_BYTE, pairs.empty() ? nullptr : pairs.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        return;
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.empty() ? nullptr : image.pixels.data());
+    store(image, m_format);
 }
 
 Texture::~Texture() {

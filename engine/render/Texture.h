@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,31 @@
 
 namespace engine {
 
+// A texture that a loader thread has made already, for the first Texture given its picture to take over.
+class CardCopy {
+public:
+    explicit CardCopy(unsigned handle) : m_handle(handle) {}
+    ~CardCopy();  // deletes it when nothing took it
+    CardCopy(const CardCopy&) = delete;
+    CardCopy& operator=(const CardCopy&) = delete;
+
+    unsigned take() { return m_handle.exchange(0); }
+
+private:
+    std::atomic<unsigned> m_handle;
+};
+
 // Premultiplied RGBA, top row first; for a texture of coverage, one byte a pixel.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    std::shared_ptr<CardCopy> onCard{};  // when set, the pixels are on the card already and gone from here
 };
+
+// Puts a colour picture on the card through the loader's context, on the calling thread, and lets its pixels go. False,
+// keeping them, when there is no such context or, unless `evenIfBusy`, when another thread is using it.
+bool putOnCardAside(Image& image, bool evenIfBusy);
 
 // A picture on the graphics card. An undrawn run knows only its size.
 class Texture final : public Object {

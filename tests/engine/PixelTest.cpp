@@ -1,4 +1,5 @@
 #include "engine/render/ImageFile.h"
+#include "engine/render/LoaderContext.h"
 #include "engine/text/Font.h"
 #include "host/Window.h"
 #include "tests/support/EngineFixture.h"
@@ -16,11 +17,7 @@ namespace {
 // What real GL makes of a scene.
 class Pixels : public EngineFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        m_window = host::Window::open(director().getFrameSize(), host::Window::Mode::Offscreen, error);
-        ASSERT_TRUE(m_window) << error;
-    }
+    void SetUp() override { openWindow(); }
 
     // A picture of one row of pixels, stretched over `box`.
     static Sprite* stripe(const std::vector<Color>& row, const Rect& box) {
@@ -38,6 +35,20 @@ protected:
         const std::uint8_t* pixel =
             &picture.pixels[static_cast<std::size_t>((picture.height - 1 - y) * picture.width + x) * 4];
         return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    void openWindow() {
+        std::string error;
+        m_window = host::Window::open(director().getFrameSize(), host::Window::Mode::Offscreen, error);
+        ASSERT_TRUE(m_window) << error;
+    }
+
+    std::string writeSheet(const std::string& name, Color color, int width = 8, int height = 8) const {
+        Image image{width, height};
+        for (int pixel = 0; pixel < width * height; ++pixel)
+            image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
+        EXPECT_TRUE(savePng(image, m_dataDir / name));
+        return m_dataDir / name;
     }
 
     std::unique_ptr<host::Window> m_window;
@@ -182,15 +193,8 @@ TEST_F(Pixels, PreparedLabelsMakeNoGlyphWhenFirstDrawn) {
 }
 
 TEST_F(Pixels, ASheetLeftForLaterIsDecodedWhenFirstDrawnOrWhenAskedFor) {
-    const auto writeSheet = [this](const std::string& name, Color color) {
-        Image image{4, 2};
-        for (int pixel = 0; pixel < 8; ++pixel)
-            image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
-        EXPECT_TRUE(savePng(image, m_dataDir / name));
-        return m_dataDir / name;
-    };
-    Texture* drawn = textures().loadWhenDrawn(writeSheet("drawn.png", colors::kRed));
-    Texture* asked = textures().loadWhenDrawn(writeSheet("asked.png", colors::kGreen));
+    Texture* drawn = textures().loadWhenDrawn(writeSheet("drawn.png", colors::kRed, 4, 2));
+    Texture* asked = textures().loadWhenDrawn(writeSheet("asked.png", colors::kGreen, 4, 2));
     ASSERT_TRUE(drawn && asked);
     EXPECT_TRUE(drawn->isWaiting());
     EXPECT_EQ(drawn->getSize(), Size(4, 2));
@@ -210,6 +214,45 @@ TEST_F(Pixels, ASheetLeftForLaterIsDecodedWhenFirstDrawnOrWhenAskedFor) {
     EXPECT_EQ(at(20, 10), colors::kRed);
     EXPECT_EQ(at(60, 10), colors::kGreen);
     EXPECT_FALSE(drawn->isWaiting());
+}
+
+// As the title's sheet: decoded while the window opens, and waited for only when first drawn.
+class PixelsOfPicturesDecodedAhead : public Pixels {
+protected:
+    void SetUp() override {
+        prefetchImage(writeSheet("sheet.png", colors::kBlue));
+        openWindow();
+    }
+};
+
+TEST_F(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSame) {
+    armatures().load(m_dataDir.write("rig.csb", R"({"texture": "sheet.png", "frames": {"part": {"rect": [0, 0, 8, 8]}},
+        "bones": [{"name": "body", "displays": [{"frame": "part"}]}], "movements": {}})"));
+    Armature* figure = Armature::create("rig");
+    figure->setScale(4);
+    figure->setPosition(20, 20);
+    scene()->addChild(figure);
+    EXPECT_EQ(at(20, 20), colors::kBlue);
+
+    // Decoded once the window is up: on the card at once where the loader is free, else by the main thread.
+    prefetchImage(writeSheet("aside.png", colors::kRed));
+    std::optional<Image> aside = loadImage(m_dataDir / "aside.png");
+    ASSERT_TRUE(aside);
+    EXPECT_TRUE(aside->onCard && aside->pixels.empty());
+    setLoaderContext({});
+    prefetchImage(writeSheet("main.png", colors::kGreen));
+    std::optional<Image> onMain = loadImage(m_dataDir / "main.png");
+    ASSERT_TRUE(onMain);
+    EXPECT_FALSE(onMain->onCard);
+
+    for (int x = 60; const Image* image : {&*aside, &*onMain}) {
+        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(construct<Texture>(*image)));
+        sprite->setScale(4);
+        sprite->setPosition(std::exchange(x, x + 40), 20);
+        scene()->addChild(sprite);
+    }
+    EXPECT_EQ(at(60, 20), colors::kRed);
+    EXPECT_EQ(at(100, 20), colors::kGreen);
 }
 
 }  // namespace
