@@ -240,6 +240,11 @@ DBManager::OpenedAhead DBManager::openAndKey(const std::string& path) {
     return ahead;
 }
 
+DBManager::DBManager() {
+    // What the game writes after a step reaches the disk after that step.
+    engine::files::setBeforeChange([this] { waitForStoring(); });
+}
+
 DBManager* DBManager::getInstance() {
     static auto* const instance = new DBManager();
     return instance;
@@ -266,6 +271,7 @@ bool DBManager::openDB(bool second) {
 }
 
 void DBManager::closeDB(bool second) {
+    finishStoring();
     if (!second) {
         if (m_unstored) joinStep();
         storeStep();
@@ -284,10 +290,12 @@ void DBManager::forgetStatements(sqlite3* database) {
 }
 
 void DBManager::setPassword(bool second) {
+    if (!second) finishStoring();
     if (handle(second)) keyConnection(handle(second));
 }
 
 void DBManager::resetPassword() {
+    finishStoring();
     if (m_main) sqlite3_rekey(m_main, kPassphrase.data(), static_cast<int>(kPassphrase.size()));
 }
 
@@ -400,6 +408,7 @@ bool DBManager::createMissingTables() {
 
 int DBManager::excuteUpdate(const std::string& sql, bool second, const SqlValues& values) {
     RowList unused;
+    finishStoring();
     if (second) return run(m_second, sql, values, unused);
     const int refusal = joinStep();
     if (m_step) return writeInStep(sql, values);
@@ -417,6 +426,7 @@ int DBManager::excuteUpdateTransaction(const std::string& sql, const SqlValues& 
 }
 
 RowList DBManager::excuteQuery(const std::string& sql, const SqlValues& values) {
+    finishStoring();
     if (m_unstored) joinStep();
     RowList rows;
     if (run(connection(), sql, values, rows) != SQLITE_OK) rows.clear();

@@ -65,7 +65,8 @@ public:
     int endTransaction(bool failed);
 
     // ---- Steps (DBManagerSteps.cpp) ----
-    // While this is on, all that a step of the game writes reaches the disk together, as the next step begins.
+    // While this is on, all that a step of the game writes reaches the disk together: it is handed over to be stored
+    // as the next step begins, and stored while that step runs and draws.
     // When the disk refuses, "MSG_DB_WRITE_FAILED" is posted; and not again until a write has landed, so that the
     // player hears of a failing disk once. A refused step is written again at the start of the next, so that no
     // later step lands without it; until one is stored, the game reads and writes a copy of the save in memory, so
@@ -76,15 +77,22 @@ public:
     bool storeStep();
     // The step under way, if there is one, goes on through the next and is stored as the one after that begins.
     void storeStepWithTheNext();
+    // Waits for the step that is being stored, if one is, and takes its outcome.
+    void finishStoring();
     // Replaces a file in the writable directory if, and when, the step is stored.
     void writeWithStep(const std::string& path, std::string bytes);
     // Faults made on purpose in how a step is stored, so that the kill check can show that it sees each of them. The
     // game never makes one.
     enum class Breakage { None, SkippedWrite, FilesBeforeCommit, StepInHalves, StagedFilesDropped };
     void setBreakage(Breakage breakage) { m_breakage = breakage; }
-    // Called as each step that changed the save returns from storing it, so that a check of the save can tell
-    // which states of the game were ever on the disk.
-    void setOnStored(std::function<void()> observer) { m_onStored = std::move(observer); }
+    // So that a check of the save can tell which states of the game were ever on the disk, and from when: the
+    // observer is called as each step that changed the save is handed over to be stored, and what it returns once
+    // the main thread has it back stored; both on the main thread.
+    using StoreObserver = std::function<std::function<void()>()>;
+    void setOnStored(StoreObserver observer) { m_onStored = std::move(observer); }
+    // Called on the thread that stores a step as it begins, with true, and as it is done, so that the kill check can
+    // watch the disk from the thread that writes to it. The game never sets one.
+    void setStoringThreadWatch(std::function<void(bool isStoring)> watch) { m_storingWatch = std::move(watch); }
     // The key for a new row: one above the table's highest, and above every key handed out while the disk refused
     // the rows that would hold them, so that no two rows waiting to be written again share one.
     int nextKey(const std::string& table, const std::string& column);
@@ -133,10 +141,19 @@ private:
         bool isHeldOver = false;
     };
 
-    DBManager() = default;
+    DBManager();
 
     int joinStep();
     void storeWhenDue();
+    // The step that is due goes to the disk on a thread of its own, while the game draws its next frame; whatever
+    // touches the save next waits for it, and the next step begins by taking its outcome.
+    void storeAside();
+    void waitForStoring() const;
+    // Writes the step's files beside their places, commits and puts the files in place, or removes them when the
+    // disk refuses. It touches nothing of this but the save's connection, so it may run on another thread.
+    bool commitStep(const Step& step) const;
+    bool hasChanged(const Step& step) const;
+    bool settleStep(Step step, bool stored, bool changed);
     int writeInStep(const std::string& sql, const SqlValues& values);
     static int runOn(sqlite3* database, const std::string& sql, const SqlValues& values);
     // Before a connection that ran statements is closed, or it would refuse to close.
@@ -179,6 +196,13 @@ private:
     bool m_keyedAhead = false;
     std::future<OpenedAhead> m_ahead;
     std::optional<Step> m_step;
+    struct Storing {
+        Step step;
+        bool changed = false;
+        std::function<void()> onStored;
+        std::future<bool> stored;
+    };
+    std::optional<Storing> m_storing;
     // The game went on in memory after the disk refused this step, so it goes to the disk before any later one.
     std::optional<Step> m_unstored;
     // What the game has written, held in memory: the save as committed, and the steps that the disk refused since.
@@ -186,6 +210,7 @@ private:
     // that is not part of a step drops it, to be copied again.
     sqlite3* m_copy = nullptr;
     std::map<std::string, int> m_handedOutKeys;
-    std::function<void()> m_onStored;
+    StoreObserver m_onStored;
+    std::function<void(bool)> m_storingWatch;
     Breakage m_breakage = Breakage::None;
 };

@@ -64,6 +64,7 @@ bool insertIntoSecond(DBManager& db, const Tables& tables) {
 }  // namespace
 
 bool DBManager::getTableStr(TableTexts& texts) {
+    finishStoring();
     const auto tables = readTables(m_main);
     if (!tables) return false;
     for (const auto& [name, records] : *tables) {
@@ -87,6 +88,7 @@ bool DBManager::createDBByTable(const TableTexts& texts) {
 }
 
 bool DBManager::cloneDB() {
+    finishStoring();
     const auto tables = readTables(m_main);
     return tables && rebuildSecond(*tables);
 }

@@ -20,6 +20,9 @@ namespace {
 
 constexpr char kStagedSuffix[] = ".staged";
 
+// Set on the thread that hands steps over to be stored, which alone waits for them.
+thread_local bool t_handsOverSteps = false;
+
 // A damaged file refuses like a failing disk: what the step wrote after it cannot be trusted to belong with the rest.
 bool isDiskFault(int code) {
     return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY ||
@@ -104,6 +107,7 @@ void DBManager::setStoresByStep(bool on) {
 
 int DBManager::joinStep() {
     if (m_step) return m_step->fault;
+    finishStoring();
     // What the disk refused goes before anything else, even when steps are not stored.
     if ((!m_storesByStep && !m_unstored) || !m_main || m_batchDepth > 0) return SQLITE_OK;
     const int code = sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
@@ -253,16 +257,64 @@ void DBManager::storeStepWithTheNext() {
 
 void DBManager::storeWhenDue() {
     if (m_step && std::exchange(m_step->isHeldOver, false)) {
-        scheduler().post([this] { storeStep(); });
+        scheduler().post([this] { storeAside(); });
         return;
     }
-    storeStep();
+    storeAside();
+}
+
+void DBManager::storeAside() {
+    finishStoring();
+    // A step that the disk has refused already is settled at once: there is nothing to write.
+    if (!m_step || m_batchDepth > 0 || m_step->fault != SQLITE_OK) {
+        storeStep();
+        return;
+    }
+    t_handsOverSteps = true;
+    Step step = *std::exchange(m_step, std::nullopt);
+    const bool changed = hasChanged(step);
+    std::function<void()> onStored = changed && m_onStored ? m_onStored() : nullptr;
+    Storing& storing =
+        m_storing.emplace(Storing{.step = std::move(step), .changed = changed, .onStored = std::move(onStored)});
+    // A thread of its own for each step, so that it writes with the rights that the game has now.
+    storing.stored = std::async(std::launch::async, [this, stored = &storing.step] {
+        if (m_storingWatch) m_storingWatch(true);
+        const bool isStored = commitStep(*stored);
+        if (m_storingWatch) m_storingWatch(false);
+        return isStored;
+    });
+    scheduler().post([this] { finishStoring(); });
+}
+
+void DBManager::waitForStoring() const {
+    if (t_handsOverSteps && m_storing) m_storing->stored.wait();
+}
+
+void DBManager::finishStoring() {
+    if (!m_storing) return;
+    const bool stored = m_storing->stored.get();
+    Storing storing = *std::exchange(m_storing, std::nullopt);
+    if (stored && storing.onStored) storing.onStored();
+    settleStep(std::move(storing.step), stored, storing.changed);
 }
 
 bool DBManager::storeStep() {
+    finishStoring();
     if (!m_step || m_batchDepth > 0) return true;
     Step step = *std::exchange(m_step, std::nullopt);
+    const bool changed = hasChanged(step);
+    const std::function<void()> onStored = changed && m_onStored ? m_onStored() : nullptr;
+    const bool stored = commitStep(step);
+    if (stored && onStored) onStored();
+    return settleStep(std::move(step), stored, changed);
+}
 
+// A step that changed nothing never reaches the disk, so it proves nothing about it.
+bool DBManager::hasChanged(const Step& step) const {
+    return !step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore;
+}
+
+bool DBManager::commitStep(const Step& step) const {
     bool stored = step.fault == SQLITE_OK;
     for (const auto& [path, bytes] : step.files) stored = stored && files::write(path + kStagedSuffix, bytes);
     const auto settleFiles = [&step, &stored] {
@@ -274,14 +326,14 @@ bool DBManager::storeStep() {
     if (isOutOfOrder) settleFiles();
     stored = stored && sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!isOutOfOrder) settleFiles();
+    return stored;
+}
+
+bool DBManager::settleStep(Step step, bool stored, bool changed) {
     if (stored) {
         // The copy follows the save.
         if (m_copy && !catchUpCopy(step, step.writes.size())) closeCopy();
-        // A step that changed nothing never reached the disk, so it proves nothing about it.
-        if (!step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore) {
-            noteDisk(true);
-            if (m_onStored) m_onStored();
-        }
+        if (changed) noteDisk(true);
         return true;
     }
     // A step refused as it was committed goes on in the copy as well.

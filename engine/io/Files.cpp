@@ -18,6 +18,7 @@ struct Folders {
     std::vector<std::string> searchPaths{""};
     std::string writable;
     DiskSeam seam;
+    std::function<void()> beforeChange;
     Breakage breakage = Breakage::None;
 };
 
@@ -34,6 +35,10 @@ std::string withSeparator(std::string folder) {
 bool isFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+void beforeChange() {
+    if (folders().beforeChange) folders().beforeChange();
 }
 
 bool allows(DiskCall call, const std::string& path) {
@@ -80,6 +85,10 @@ void setDiskSeam(DiskSeam seam) {
     folders().seam = std::move(seam);
 }
 
+void setBeforeChange(std::function<void()> wait) {
+    folders().beforeChange = std::move(wait);
+}
+
 void setBreakage(Breakage breakage) {
     folders().breakage = breakage;
 }
@@ -122,6 +131,7 @@ void setWritablePath(std::string folder) {
 }
 
 bool write(const std::string& path, std::string_view bytes) {
+    beforeChange();
     const std::string draft = path + ".new";
     if (writeDurably(draft, bytes) && rename(draft, path)) return true;
     remove(draft);
@@ -129,10 +139,12 @@ bool write(const std::string& path, std::string_view bytes) {
 }
 
 bool rename(const std::string& from, const std::string& to) {
+    beforeChange();
     return allows(DiskCall::Rename, to) && std::rename(from.c_str(), to.c_str()) == 0 && syncFolder(folderOf(to));
 }
 
 bool remove(const std::string& path) {
+    beforeChange();
     return isFile(path) && allows(DiskCall::Remove, path) && std::remove(path.c_str()) == 0;
 }
 

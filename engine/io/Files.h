@@ -25,6 +25,10 @@ bool write(const std::string& path, std::string_view bytes);
 bool rename(const std::string& from, const std::string& to);  // replaces `to`, and is on the disk when it returns
 bool remove(const std::string& path);
 
+// Called as write(), rename() and remove() begin, on the thread that calls them, so that a write of the game's own
+// that is under way elsewhere can land first and the disk sees them in the order the game made them.
+void setBeforeChange(std::function<void()> wait);
+
 // What reaches the disk, one call at a time, in order. `Sync` makes a file's bytes durable and `SyncFolder` the
 // names in a folder.
 enum class DiskCall { Write, Sync, Rename, SyncFolder, Remove };

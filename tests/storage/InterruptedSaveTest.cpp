@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -60,7 +64,8 @@ TEST(InterruptedSave, AStepIsStoredWholeWithItsMapOrNotAtAll) {
         save().setStoresByStep(true);
         save().writeWithStep(files::writablePath() + "map", "new");
         store("new");
-        director().step();
+        director().step();  // hands the step over to be stored
+        director().step();  // and takes it back
     };
     const auto look = [] { return stored() + ' ' + files::read(files::writablePath() + "map").value_or(""); };
     for (const Mishap mishap : {Mishap::Kill, Mishap::FullDisk, Mishap::ReadOnlyDisk})
@@ -73,8 +78,7 @@ TEST(InterruptedSave, AStepHeldOverTheNextIsStoredWholeAsTheOneAfterBegins) {
         save().setStoresByStep(true);
         store("new");
         save().storeStepWithTheNext();
-        director().step();
-        director().step();
+        for (int step = 0; step < 3; ++step) director().step();
     };
     EXPECT_THAT(outcomes(Mishap::Kill, start, stored), testing::ElementsAre("new new", "old old"));
 
@@ -89,7 +93,34 @@ TEST(InterruptedSave, AStepHeldOverTheNextIsStoredWholeAsTheOneAfterBegins) {
         director().step();
         const bool waited = play::diskChanges() == written;
         director().step();
+        director().step();
         return waited && play::diskChanges() > written && stored() == "new new";
+    }));
+}
+
+// The step goes to the disk while the next one runs, and whatever that one writes reaches the disk after it.
+TEST(InterruptedSave, WhatTheNextStepWritesLandsAfterTheStepBeingStored) {
+    const TempFolder folder;
+    EXPECT_TRUE(play::succeedsInChildProcess([&] {
+        openSaveIn(folder);
+        save().setStoresByStep(true);
+        save().writeWithStep(files::writablePath() + "map", "new");
+        store("new");
+        std::mutex seenInUse;
+        std::vector<std::string> seen;  // the name of each file put in place, and by which thread
+        files::setDiskSeam([&, game = std::this_thread::get_id()](files::DiskCall call, const std::string& path) {
+            const std::lock_guard lock(seenInUse);
+            if (call == files::DiskCall::Rename) {
+                const bool byTheGame = std::this_thread::get_id() == game;
+                seen.push_back(std::filesystem::path(path).filename().string() + (byTheGame ? " by the game" : ""));
+            }
+            return true;
+        });
+        director().step();
+        files::write(files::writablePath() + "settings", "after the step");
+        files::setDiskSeam({});
+        const std::vector<std::string> inOrder{"map.staged", "map", "settings by the game"};
+        return seen == inOrder && stored() == "new new" && files::read(files::writablePath() + "map") == "new";
     }));
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "castle/Services.h"
 #include "config/TextUtil.h"
@@ -193,9 +194,10 @@ public:
 
 private:
     bool inGame(const std::function<void(Driver&)>& script) const;
-    // `onStored` is called as a step is stored, and `beforeDiskCall` before each call of the files' own disk calls.
+    // `onStored` watches the storing of each step, and `beforeDiskCall` is called before each of the files' own disk
+    // calls on the main thread.
     bool playEpisode(Mishap mishap, int moment, const std::function<void()>& beforeStep,
-                     const std::function<void()>& onStored = {},
+                     const DBManager::StoreObserver& onStored = {},
                      const std::function<void()>& beforeDiskCall = {}) const;
     bool keptDeviceFiles(Mishap mishap, int moment) const;
     void restoreSave() const;
@@ -224,7 +226,7 @@ void Trial::restoreSave() const {
 
 // False when the game dies. What else goes wrong on a broken disk is no matter.
 bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& beforeStep,
-                        const std::function<void()>& onStored, const std::function<void()>& beforeDiskCall) const {
+                        const DBManager::StoreObserver& onStored, const std::function<void()>& beforeDiskCall) const {
     restoreSave();
     return succeedsInChildProcess([&] {
         if (mishap == Mishap::PowerCut) power::keepRecord(m_options.dataDir, m_folder / "synced");
@@ -239,6 +241,7 @@ bool Trial::playEpisode(Mishap mishap, int moment, const std::function<void()>& 
         }
         int stepsOfAFullDisk = 0;
         const auto finish = [&] {
+            DBManager::getInstance()->finishStoring();
             // Play may go otherwise once the disk has refused, so what the game holds at the end is the measure.
             // Back on the title, or between screens, not all is loaded to compare with, and the save need only be
             // sound.
@@ -279,6 +282,7 @@ bool Trial::rehearse() {
     std::filesystem::rename(m_options.dataDir, m_folder / "prepared");
 
     std::ofstream diary(m_folder / "diary");
+    const std::thread::id mainThread = std::this_thread::get_id();
     const auto note = [&](bool isStored, const std::string& held, int changes) {
         diary << isStored << ' ' << changes << ' ' << runFile() << ' ' << deviceFiles(files::writablePath()) << ' '
               << held << std::endl;
@@ -307,8 +311,16 @@ bool Trial::rehearse() {
             note(true, loadHoldings(), 0);
         }) &&
         playEpisode(
-            Mishap::None, 0, beforeStep, [&] { note(true, isLoaded() ? holdings() : "", diskChanges()); },
-            [&] { note(false, "", diskChanges()); });
+            Mishap::None, 0, beforeStep,
+            [&] {
+                // As the step is handed over, the game holds what it stores.
+                return [&note, stored = isLoaded() ? holdings() : ""] { note(true, stored, diskChanges()); };
+            },
+            [&] {
+                // The step's own files are written on the thread that stores it, and the device's files are read
+                // where they are written.
+                if (std::this_thread::get_id() == mainThread) note(false, "", diskChanges());
+            });
 
     std::ifstream lines(m_folder / "diary");
     for (Moment moment; lines >> moment.isStored >> moment.diskChanges >> moment.runFile >> moment.deviceFiles &&

@@ -16,6 +16,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "storage/DBManager.h"
+
 namespace play {
 namespace {
 
@@ -29,6 +31,7 @@ struct Label {
 
 struct {
     int events = -1;
+    pid_t mainThread = 0;
     int folder = -1;
     Mishap mishap = Mishap::None;
     int moment = 0;
@@ -46,12 +49,25 @@ void fillDisk() {
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-void lockDisk() {
-    fchmod(s_watch.folder, S_IRUSR | S_IXUSR);
-    // Or root would write all the same.
+// Or root would write all the same. Each thread holds its own privileges, and those it starts take them from it.
+void dropPrivileges(int /*signal*/ = 0) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> none{};
     syscall(SYS_capset, &header, none.data());
+}
+
+void lockDisk() {
+    fchmod(s_watch.folder, S_IRUSR | S_IXUSR);
+    dropPrivileges();
+    // The main thread makes no change while another stores a step, and takes this signal before it makes one.
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    if (self != s_watch.mainThread) syscall(SYS_tgkill, getpid(), s_watch.mainThread, SIGUSR2);
+}
+
+// The signal of a change goes to the thread that makes it, so that it arrives as the change is made.
+void signalChangesTo(pid_t thread) {
+    f_owner_ex owner{.type = F_OWNER_TID, .pid = thread};
+    fcntl(s_watch.events, F_SETOWN_EX, &owner);
 }
 
 void strike() {
@@ -90,7 +106,9 @@ void watchDisk(const std::string& folder, Mishap mishap, int moment) {
     s_watch.moment = moment;
     s_watch.folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     s_watch.events = inotify_init1(IN_NONBLOCK);
+    s_watch.mainThread = static_cast<pid_t>(syscall(SYS_gettid));
     std::signal(SIGIO, onChange);
+    std::signal(SIGUSR2, dropPrivileges);
     constexpr std::uint32_t kChanges = IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE;
     bool watching = inotify_add_watch(s_watch.events, folder.c_str(), kChanges) >= 0;
     std::error_code error;
@@ -98,9 +116,13 @@ void watchDisk(const std::string& folder, Mishap mishap, int moment) {
         if (entry.is_directory())
             watching = watching && inotify_add_watch(s_watch.events, entry.path().c_str(), kChanges) >= 0;
     }
-    watching = watching && fcntl(s_watch.events, F_SETOWN, getpid()) == 0 &&
+    const f_owner_ex owner{.type = F_OWNER_TID, .pid = s_watch.mainThread};
+    watching = watching && fcntl(s_watch.events, F_SETOWN_EX, &owner) == 0 &&
                fcntl(s_watch.events, F_SETFL, O_NONBLOCK | O_ASYNC) == 0;
     if (!watching) std::abort();
+    DBManager::getInstance()->setStoringThreadWatch([](bool isStoring) {
+        signalChangesTo(isStoring ? static_cast<pid_t>(syscall(SYS_gettid)) : s_watch.mainThread);
+    });
     if (moment == 0) strike();
 }
 
