@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 #include <malloc.h>
+#include <png.h>
 
 #include "engine/base/LateLibrary.h"
 #include "engine/base/Log.h"
@@ -18,14 +19,57 @@ namespace {
 
 constexpr int kLargestSide = 8192;
 
-// The decoders and their tree are opened by the first picture, which in the game is the title's, decoded beside the
-// window's opening.
+// What is left of the file to read.
+void readPngBytes(png_structp png, png_bytep into, png_size_t count) {
+    auto* left = static_cast<std::string_view*>(png_get_io_ptr(png));
+    if (count > left->size()) png_error(png, "the file ends early");
+    std::copy_n(left->data(), count, into);
+    left->remove_prefix(count);
+}
+
+// Every kind of PNG comes out as 8-bit RGBA: a palette, a transparent colour and fewer bits are expanded, sixteen bits
+// cut to eight, grey made colour and a missing alpha made opaque. The library reports a broken file by a long jump
+// back to the setjmp, so everything this function owns is made before it and changed only by the library after it.
+bool readPng(std::string_view bytes, Image& image) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    image.pixels.resize(rowBytes * image.height);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = image.pixels.data() + row * rowBytes;
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &bytes, readPngBytes);
+    png_read_info(png, info);
+    if (static_cast<int>(png_get_image_width(png, info)) != image.width ||
+        static_cast<int>(png_get_image_height(png, info)) != image.height)
+        png_error(png, "the header does not match");
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "it is not RGBA after all");
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 struct Decoders {
     decltype(&::IMG_Load_RW) loadRW = nullptr;
     decltype(&::IMG_SavePNG) savePNG = nullptr;
 };
 
-// Null when the library is missing, which leaves every picture unreadable.
+// PNG, which is every picture the game ships, is read by the PNG library linked in for the fonts, straight into the
+// picture's own pixels. These decoders and their tree are opened only for a JPEG or to write a PNG; null when the
+// library is missing, which leaves JPEGs unreadable and PNGs unwritable.
 const Decoders* decoders() {
     static const Decoders* const instance = []() -> const Decoders* {
         LateLibrary library("libSDL2_image-2.0.so.0");
@@ -39,6 +83,14 @@ const Decoders* decoders() {
         return table.release();
     }();
     return instance;
+}
+
+void premultiply(Image& image) {
+    for (std::uint8_t *pixel = image.pixels.data(), *end = pixel + image.pixels.size(); pixel != end; pixel += 4) {
+        if (pixel[3] == 255) continue;
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * pixel[3] + 127) / 255);
+    }
 }
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -69,12 +121,14 @@ std::optional<Image> readPngSize(std::string_view bytes) {
 
 std::optional<Image> decode(const std::string& bytes, bool withPixels) {
     if (isPng(bytes)) {
-        std::optional<Image> header = readPngSize(bytes);
-        if (!header || !isSane(*header)) return std::nullopt;
-        if (!withPixels) return header;
-    } else if (!bytes.starts_with("\xff\xd8")) {
-        return std::nullopt;
+        std::optional<Image> image = readPngSize(bytes);
+        if (!image || !isSane(*image)) return std::nullopt;
+        if (!withPixels) return image;
+        if (!readPng(bytes, *image)) return std::nullopt;
+        premultiply(*image);
+        return image;
     }
+    if (!bytes.starts_with("\xff\xd8")) return std::nullopt;
     const Decoders* const library = decoders();
     if (!library) return std::nullopt;
     SurfacePtr surface = own(library->loadRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
@@ -87,11 +141,7 @@ std::optional<Image> decode(const std::string& bytes, bool withPixels) {
     if (!isSane(image)) return std::nullopt;
     const auto* first = static_cast<const std::uint8_t*>(surface->pixels);
     image.pixels.assign(first, first + std::ptrdiff_t{surface->pitch} * surface->h);
-    for (std::uint8_t *pixel = image.pixels.data(), *end = pixel + image.pixels.size(); pixel != end; pixel += 4) {
-        if (pixel[3] == 255) continue;
-        for (int channel = 0; channel < 3; ++channel)
-            pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * pixel[3] + 127) / 255);
-    }
+    premultiply(image);
     return image;
 }
 
