@@ -16,6 +16,7 @@
 #include "dungeon/scene/MapControlDialog.h"
 #include "dungeon/scene/ScrollFloorLayer.h"
 #include "dungeon/scene/ScrollMapScene.h"
+#include "engine/text/Font.h"
 #include "model/CharactorData.h"
 #include "model/EquipmentObject.h"
 #include "model/HeroData.h"
@@ -845,6 +846,20 @@ TEST(Run, TheTitleNamesTheLevelInPlainTypeAndPutsTheShareAfterIt) {
         EXPECT_EQ(label->getStyle().outline, 0);
         EXPECT_EQ(share->getPositionX(), std::trunc(std::trunc(label->getBoundingBox().size.width + 40) + 10));
         EXPECT_EQ(share->getPositionY(), label->getPositionY());
+    });
+}
+
+// Exploring shows share after share, and none of them makes a glyph in the middle of a walk.
+TEST(Run, TheExploredShareHasItsGlyphsMadeBeforeTheLevel) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver&, Explorer&) {
+        auto* share = Driver::find<Text>("discoveryPercent");
+        ASSERT_NE(share, nullptr);
+        const std::size_t made = glyphPicturesMade();
+        for (const char* shown : {"7%", "38%", "49%", "56%", "100%"}) {
+            share->setString(shown);
+            prepareGlyphsOf(*share);
+        }
+        EXPECT_EQ(glyphPicturesMade(), made);
     });
 }
 

@@ -19,6 +19,8 @@ constexpr float kTitleIndent = 48;
 constexpr float kTitleNameWidth = 210;
 constexpr float kNameX = 40;
 constexpr float kShareGap = 10;
+constexpr float kShareSize = 20;
+constexpr char kShareFigures[] = "0123456789%";
 
 constexpr float kResourceSlide = 60;
 constexpr float kResourceSlideSeconds = 0.2f;
@@ -62,12 +64,14 @@ void ScrollMapScene::createMapTitle() {
     name->setAnchorPoint(anchor::kLeft);
     name->setPositionX(kNameX);
 
-    m_discoveryPercent = Text::create("0%", kNumberFont, 20);
+    m_discoveryPercent = Text::create("0%", kNumberFont, kShareSize);
     m_discoveryPercent->setTextColor(colors::kGreen);
     m_discoveryPercent->setAnchorPoint(anchor::kLeft);
     m_discoveryPercent->setPositionY(name->getPositionY());
     kit::placeRightOf(m_discoveryPercent, name, kShareGap);
     m_mapTitle->addChild(m_discoveryPercent, 0, "discoveryPercent");
+    // The share grows with each step that explores, so all its figures are made here, on the loading screen.
+    prepareGlyphsOf(*Text::create(kShareFigures, kNumberFont, kShareSize));
 }
 
 void ScrollMapScene::updateDiscoveryPercent() {
