@@ -35,9 +35,6 @@ void reportLanguage(const std::string& wanted, DesktopJava& java) {
 // frame in the dungeon.
 void returnLargeBlocksToTheSystem() {
     constexpr int kKeptForTheNextFrame = 32 << 20;
-    // One pool for every thread. A pool of a thread's own gives back only what it frees below its top, so a picture
-    // or a table made on a worker and freed after it was handed over would stay there, out of everyone's reach.
-    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     mallopt(M_TRIM_THRESHOLD, kKeptForTheNextFrame);
 }
