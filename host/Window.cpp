@@ -8,10 +8,20 @@
 #include "engine/render/LoaderContext.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Director.h"
+#include "host/SharedContext.h"
 
 using namespace engine;
 
 namespace host {
+namespace {
+
+bool g_loaderRefused = false;
+
+}  // namespace
+
+void Window::refuseLoaderContexts(bool refused) {
+    g_loaderRefused = refused;
+}
 
 std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
     const auto fail = [&error](const std::string& what) {
@@ -40,7 +50,7 @@ std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
     if (window->m_window) window->m_context = SDL_GL_CreateContext(window->m_window);
     if (!window->m_context) return fail("OpenGL ES 2 is not available");
 
-    if (!window->openLoaderContext()) return fail("OpenGL ES 2 is not available");
+    window->openLoaderContext();
 
     SDL_GL_SetSwapInterval(1);
     SDL_StopTextInput();
@@ -48,38 +58,23 @@ std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
     return window;
 }
 
-bool Window::openLoaderContext() {
-    // X11's GL lets the window be current to both contexts, each on its thread; EGL, as off-screen, lets a surface be
-    // current to one, so the loader has a hidden one of its own.
-    SDL_Window* surface = m_window;
-    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
-        m_loaderSurface = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!m_loaderSurface) return true;  // then the main thread does it all
-        surface = m_loaderSurface;
-    }
-    // Made while the window's context is current, so that the two share their textures and programs. It becomes
-    // current itself, and the window's must be made current again.
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    m_loaderContext = SDL_GL_CreateContext(surface);
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    if (!m_loaderContext) return SDL_GL_MakeCurrent(m_window, m_context) == 0;
-    if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return false;
-
-    setLoaderContext([surface, context = m_loaderContext](bool current) {
-        return SDL_GL_MakeCurrent(current ? surface : nullptr, current ? context : nullptr) == 0;
+void Window::openLoaderContext() {
+    // The driver's setup of a second context takes a few milliseconds that the main thread has better use for.
+    m_loaderContext = SharedContext::ofCurrent(g_loaderRefused);
+    if (!m_loaderContext) return;  // then the main thread does it all
+    m_openingLoader = openLoaderContextAside([context = m_loaderContext.get()]() -> MakeLoaderCurrent {
+        if (!context->make()) return {};
+        return [context](bool current) { return context->makeCurrent(current); };
     });
-    // The title's sheet, decoded meanwhile, is wanted first.
+    // The title's sheet, decoded meanwhile, is wanted first. Both wait for the loader, or fall to the main thread.
     putPrefetchedOnCard();
     Program::standard().compileAside();
-    return true;
 }
 
 Window::~Window() {
-    if (m_loaderContext) {
-        setLoaderContext({});
-        SDL_GL_DeleteContext(m_loaderContext);
-    }
-    if (m_loaderSurface) SDL_DestroyWindow(m_loaderSurface);
+    if (m_openingLoader.joinable()) m_openingLoader.join();
+    setLoaderContext({});
+    m_loaderContext.reset();
     m_renderer.reset();
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);

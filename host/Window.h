@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/render/Renderer.h"
 
@@ -16,6 +17,8 @@ public:
 
     // Null, with the reason in `error`, when there is no display or no GL.
     static std::unique_ptr<Window> open(engine::Size size, Mode mode, std::string& error);
+    // As a driver that makes no second context would: windows opened meanwhile load on the main thread alone.
+    static void refuseLoaderContexts(bool refused);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -36,12 +39,12 @@ private:
     Window() = default;
     engine::Rect viewport() const;
     void beginFrame();
-    bool openLoaderContext();  // false when the window's own context is lost meanwhile
+    void openLoaderContext();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
-    void* m_loaderContext = nullptr;        // shared with it, for threads that load
-    SDL_Window* m_loaderSurface = nullptr;  // where the loader's context is current, unless it is the window
+    std::unique_ptr<class SharedContext> m_loaderContext;  // shared with it, for threads that load
+    std::thread m_openingLoader;
     std::unique_ptr<engine::Renderer> m_renderer;
 };
 

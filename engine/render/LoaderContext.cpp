@@ -1,5 +1,6 @@
 #include "engine/render/LoaderContext.h"
 
+#include <future>
 #include <mutex>
 
 #include <GLES2/gl2.h>
@@ -24,6 +25,18 @@ bool runCurrent(const std::function<void()>& work) {
 void setLoaderContext(MakeLoaderCurrent makeCurrent) {
     const std::lock_guard lock(g_mutex);
     g_makeCurrent = std::move(makeCurrent);
+}
+
+std::thread openLoaderContextAside(std::function<MakeLoaderCurrent()> open) {
+    std::promise<void> holding;
+    std::future<void> held = holding.get_future();
+    std::thread opening([holding = std::move(holding), open = std::move(open)]() mutable {
+        const std::lock_guard lock(g_mutex);
+        holding.set_value();
+        g_makeCurrent = open();
+    });
+    held.wait();
+    return opening;
 }
 
 bool withLoaderContext(const std::function<void()>& work) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <thread>
 
 namespace engine {
 
@@ -13,6 +14,11 @@ using MakeLoaderCurrent = std::function<bool(bool current)>;
 
 // Empty to withdraw it, which waits for whoever is using it to finish.
 void setLoaderContext(MakeLoaderCurrent makeCurrent);
+
+// Settles the loader on a thread of its own: `open` makes its context there and says how to make it current, or gives
+// nothing where it cannot be made. Whoever asks for the loader meanwhile waits for that. The thread is returned, to be
+// joined before what `open` uses goes.
+std::thread openLoaderContextAside(std::function<MakeLoaderCurrent()> open);
 
 // Runs `work` on the calling thread with the loader's context current, one thread at a time, and returns once GL has
 // finished it, so that the window's context may use what it made. False, with nothing run, when there is none.

@@ -216,16 +216,20 @@ TEST_F(Pixels, ASheetLeftForLaterIsDecodedWhenFirstDrawnOrWhenAskedFor) {
     EXPECT_FALSE(drawn->isWaiting());
 }
 
-// As the title's sheet: decoded while the window opens, and waited for only when first drawn.
-class PixelsOfPicturesDecodedAhead : public Pixels {
+// As the title's sheet: decoded while the window opens, and waited for only when first drawn; with the loader's
+// context, and as on a driver that makes none, where the main thread does it all.
+class PixelsOfPicturesDecodedAhead : public Pixels, public testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         prefetchImage(writeSheet("sheet.png", colors::kBlue));
+        host::Window::refuseLoaderContexts(!GetParam());
         openWindow();
+        host::Window::refuseLoaderContexts(false);
     }
 };
 
-TEST_F(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSame) {
+TEST_P(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSame) {
+    const bool hasLoader = GetParam();
     armatures().load(m_dataDir.write("rig.csb", R"({"texture": "sheet.png", "frames": {"part": {"rect": [0, 0, 8, 8]}},
         "bones": [{"name": "body", "displays": [{"frame": "part"}]}], "movements": {}})"));
     Armature* figure = Armature::create("rig");
@@ -238,7 +242,8 @@ TEST_F(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSam
     prefetchImage(writeSheet("aside.png", colors::kRed));
     std::optional<Image> aside = loadImage(m_dataDir / "aside.png");
     ASSERT_TRUE(aside);
-    EXPECT_TRUE(aside->onCard && aside->pixels.empty());
+    EXPECT_EQ(aside->onCard != nullptr, hasLoader);
+    EXPECT_EQ(aside->pixels.empty(), hasLoader);
     setLoaderContext({});
     prefetchImage(writeSheet("main.png", colors::kGreen));
     std::optional<Image> onMain = loadImage(m_dataDir / "main.png");
@@ -254,5 +259,10 @@ TEST_F(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSam
     EXPECT_EQ(at(60, 20), colors::kRed);
     EXPECT_EQ(at(100, 20), colors::kGreen);
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutALoader, PixelsOfPicturesDecodedAhead, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithALoader" : "WithoutOne";
+                         });
 
 }  // namespace
