@@ -88,6 +88,16 @@ class PicturesTest(StageTest):
         </svg>"""})
         self.assertEqual(colours(raster.decode(files["gem_1.png"])), {BLUE})
 
+    def test_pictures_are_written_with_every_pixel_as_drawn(self):
+        pixels = [(x * 37 % 256, y * 53 % 256, (x + y) * 11 % 256, (x * y) % 256) for y in range(9) for x in range(13)]
+        image = raster.Image.new("RGBA", (13, 9))
+        image.putdata(pixels)
+        for kind in ("RGBA", "RGB"):
+            with self.subTest(kind):
+                drawn = image.convert(kind)
+                self.assertEqual(list(raster.decode(raster.encode(drawn)).getdata()),
+                                 list(drawn.convert("RGBA").getdata()))
+
     def test_sheets_overflow_without_overlap(self):
         sizes = {f"p{index}": (10 + index * 7 % 40, 8 + index * 11 % 30) for index in range(60)}
         sheets = raster.arrange(sizes, side=128)

@@ -1,6 +1,8 @@
 """Pixels: rendering SVG and packing pictures into sheets."""
 
 import io
+import struct
+import zlib
 
 from PIL import Image
 
@@ -10,24 +12,38 @@ SHEET_SIDE = 2048
 _GUTTER = 2
 
 
+def _chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
 def encode(image):
-    stream = io.BytesIO()
-    image.save(stream, "PNG", compress_level=3)
-    return stream.getvalue()
+    """RGBA PNG bytes with every row left unfiltered. The game reads such a sheet in half the time of one whose rows
+    are filtered to predict their neighbours, and for this art zlib alone packs it as small or smaller."""
+    image = image if image.mode == "RGBA" else image.convert("RGBA")
+    width, height = image.size
+    pixels, stride = image.tobytes(), width * 4
+    rows = b"".join(b"\0" + pixels[start : start + stride] for start in range(0, len(pixels), stride))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8 bits of RGBA, deflate, no interlacing
+    chunks = _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(rows, 6)) + _chunk(b"IEND", b"")
+    return b"\x89PNG\r\n\x1a\n" + chunks
 
 
 def decode(data):
     return Image.open(io.BytesIO(data)).convert("RGBA")
 
 
+def _drawn(svg):
+    return decode(run_tool(["rsvg-convert"], svg.encode()))
+
+
 def render(svg):
     """PNG bytes."""
-    return run_tool(["rsvg-convert"], svg.encode())
+    return encode(_drawn(svg))
 
 
 def render_trimmed(svg):
     """(PNG bytes, the box that was kept), with a clear pixel all round for smooth edges when it is turned."""
-    image = decode(render(svg))
+    image = _drawn(svg)
     box = image.getchannel("A").getbbox() or (0, 0, 1, 1)
     box = (box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1)
     return encode(image.crop(box)), box
