@@ -44,6 +44,8 @@ struct Sample {
 // One program as it is started, with the folders that it keeps between rounds.
 struct Contender {
     std::string name;
+    // Called before the clock starts: a first start's command removes the folder of the one before, which a player's
+    // first start does not wait for.
     std::function<std::vector<std::string>()> command;
     std::map<std::string, std::string> environment{};
 };
@@ -126,8 +128,9 @@ double peakMegabytesOf(pid_t process) {
 // Off-screen, a program says itself when its picture is there: a line, then its peak memory when it has kept the
 // window up for a while.
 std::optional<Sample> startReporting(const Contender& contender) {
+    const std::vector<std::string> command = contender.command();
     const double start = wallMillis();
-    Child child(contender.command(), contender.environment, true);
+    Child child(command, contender.environment, true);
     if (child.readLine().empty()) return std::nullopt;
     Sample sample{.millis = wallMillis() - start};
     sample.megabytes = std::atof(child.readLine().c_str());
@@ -136,9 +139,10 @@ std::optional<Sample> startReporting(const Contender& contender) {
 
 // On a display, the picture is whatever first changes the screen; any program can be measured so.
 std::optional<Sample> startWatched(const Contender& contender, ScreenWatch& screen) {
+    const std::vector<std::string> command = contender.command();
     screen.takeReference();
     const double start = wallMillis();
-    Child child(contender.command(), contender.environment, false);
+    Child child(command, contender.environment, false);
     if (!child.isRunning() || !screen.waitForChange(kPatience)) return std::nullopt;
     Sample sample{.millis = wallMillis() - start};
     std::this_thread::sleep_for(kKeptUp);

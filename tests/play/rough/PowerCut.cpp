@@ -93,6 +93,19 @@ Call original(const char* name) {
     return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
 }
 
+using Sync = int (*)(int);
+
+// Looked up before main, while there is one thread: a lookup takes the loader's lock, which a thread opening a library
+// holds for many milliseconds, and a program's first sync would wait for it.
+Sync s_fsync = original<Sync>("fsync");
+Sync s_fdatasync = original<Sync>("fdatasync");
+
+// The same, for a sync made by a constructor that runs before those lookups.
+Sync real(Sync& found, const char* name) {
+    if (!found) found = original<Sync>(name);
+    return found;
+}
+
 }  // namespace
 
 void keepRecord(const std::string& folder, const std::string& record) {
@@ -137,15 +150,13 @@ void restore(const std::string& folder, const std::string& record) {
 
 // Every sync in this program passes here, the game's, SQLite's and the server's alike.
 extern "C" int fsync(int handle) {
-    static const auto real = play::power::original<int (*)(int)>("fsync");
-    const int result = real(handle);
+    const int result = play::power::real(play::power::s_fsync, "fsync")(handle);
     if (result == 0) play::power::noteSync(handle);
     return result;
 }
 
 extern "C" int fdatasync(int handle) {
-    static const auto real = play::power::original<int (*)(int)>("fdatasync");
-    const int result = real(handle);
+    const int result = play::power::real(play::power::s_fdatasync, "fdatasync")(handle);
     if (result == 0) play::power::noteSync(handle);
     return result;
 }
