@@ -58,6 +58,8 @@ TEST_F(Loaders, MissingCutAndMalformedFilesGiveOneLineAndNoCrash) {
         }
         EXPECT_TRUE(load(m_dataDir.write(name, whole))) << name;
     }
+    // The frame cache lives as long as the process: the atlas would lend its frame's name to the tests after this one.
+    frames().removeAtlas(m_dataDir / "file2");
     takeProblems();
 }
 
@@ -202,6 +204,7 @@ TEST_F(Loaders, ALayoutKeepsItsNamesAndItsTimelineLoopsFromTheRestPose) {
 }
 
 TEST_F(Loaders, AnUnloadedAtlasGivesUpItsNamesButNotALiveSprite) {
+    ASSERT_EQ(frames().find("bg.png"), nullptr) << "an atlas of an earlier test is still loaded";
     const std::string path = m_dataDir.write("atlas.plist", kAtlas);
     frames().addAtlas(path);
     const RefPtr<Sprite> sprite = Sprite::create("bg.png");
