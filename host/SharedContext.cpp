@@ -203,6 +203,14 @@ private:
 
 }  // namespace
 
+bool SharedContext::runOnce(const std::function<void()>& work) {
+    if (!make() || !makeCurrent(true)) return false;
+    work();
+    glFinish();
+    makeCurrent(false);
+    return true;
+}
+
 std::unique_ptr<SharedContext> SharedContext::ofCurrent(bool refused) {
     if (refused) return nullptr;
     if (auto glx = Glx::ofCurrent()) return glx;

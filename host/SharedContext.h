@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace host {
@@ -18,6 +19,10 @@ public:
     virtual bool make() = 0;
     // Makes it current on the calling thread, or releases it there.
     virtual bool makeCurrent(bool current) = 0;
+
+    // Makes it, runs `work` with it current on the calling thread and returns once GL has finished it. False, with
+    // nothing run, where it cannot be made.
+    bool runOnce(const std::function<void()>& work);
 };
 
 }  // namespace host

@@ -66,13 +66,21 @@ void Window::openLoaderContext() {
         if (!context->make()) return {};
         return [context](bool current) { return context->makeCurrent(current); };
     });
-    // The title's sheet, decoded meanwhile, is wanted first. Both wait for the loader, or fall to the main thread.
+    // The title's sheet, decoded meanwhile, is wanted first: it waits for the loader, or falls to the main thread.
     putPrefetchedOnCard();
-    Program::standard().compileAside();
+    // The shader the title draws with is compiled beside that upload, in a context of its own that goes once it is
+    // done, or else through the loader's.
+    std::shared_ptr<SharedContext> compiler = SharedContext::ofCurrent(g_loaderRefused);
+    Program::standard().compileAside([compiler](const std::function<void()>& compile) mutable {
+        const bool compiled = compiler && compiler->runOnce(compile);
+        compiler.reset();
+        return compiled || withLoaderContext(compile);
+    });
 }
 
 Window::~Window() {
     if (m_openingLoader.joinable()) m_openingLoader.join();
+    if (Program::standard().compiling.valid()) Program::standard().compiling.wait();
     setLoaderContext({});
     m_loaderContext.reset();
     m_renderer.reset();

@@ -91,12 +91,17 @@ bool Program::use() {
 }
 
 void Program::compileAside() {
+    compileAside(withLoaderContext);
+}
+
+void Program::compileAside(std::function<bool(const std::function<void()>& compile)> within) {
     if (handle || compiling.valid()) return;
-    compiling = std::async(std::launch::async, [vertex = vertexSource, fragment = fragmentSource] {
-        Linked linked;
-        withLoaderContext([&] { linked = link(vertex, fragment); });
-        return linked;
-    });
+    compiling =
+        std::async(std::launch::async, [vertex = vertexSource, fragment = fragmentSource, within = std::move(within)] {
+            Linked linked;
+            within([&] { linked = link(vertex, fragment); });
+            return linked;
+        });
 }
 
 int Program::uniformLocation(const std::string& uniform) {

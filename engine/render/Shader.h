@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <future>
 #include <map>
 #include <string>
@@ -21,8 +22,9 @@ struct Program {
     // Makes it the current program. False, with one log line, when it does not compile.
     bool use();
     // Compiles it on a thread of its own through the loader's context, for its first use to take; where there is no
-    // such context, that use compiles it.
+    // such context, that use compiles it. `within` may instead run the compile in a context of its own and return true.
     void compileAside();
+    void compileAside(std::function<bool(const std::function<void()>& compile)> within);
     int uniformLocation(const std::string& uniform);
 
     std::string name;
