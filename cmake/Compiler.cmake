@@ -16,6 +16,9 @@ set(GENERATED_DIR ${PROJECT_BINARY_DIR}/Classes)
 # The rules depend on float arithmetic staying exactly as written.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off)
 add_link_options(-fuse-ld=mold)
+# Each function in a section of its own, so that the game's programs can be linked with the code of their start in
+# one place (brannoch_start_order).
+add_compile_options(-ffunction-sections)
 
 option(BRANNOCH_SANITIZE "Build with the sanitizers and the fuzzers' hooks; needs Clang" OFF)
 if(BRANNOCH_SANITIZE)
