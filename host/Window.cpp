@@ -1,8 +1,10 @@
 #include "host/Window.h"
 
+#include <future>
 #include <string_view>
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "engine/render/ImageFile.h"
 #include "engine/render/LoaderContext.h"
@@ -16,6 +18,7 @@ namespace host {
 namespace {
 
 bool g_loaderRefused = false;
+std::future<void> g_handingBack;  // the freed memory of the title's shader compile
 
 }  // namespace
 
@@ -74,6 +77,9 @@ void Window::openLoaderContext() {
     Program::standard().compileAside([compiler](const std::function<void()>& compile) mutable {
         const bool compiled = compiler && compiler->runOnce(compile);
         compiler.reset();
+        // The compiler's own tables, some 7 MB, went with its context, and the allocator would keep them. They go back
+        // beside the title's first frame, which waits for this compile but not for that.
+        if (compiled) g_handingBack = std::async(std::launch::async, [] { malloc_trim(0); });
         return compiled || withLoaderContext(compile);
     });
 }
@@ -81,6 +87,7 @@ void Window::openLoaderContext() {
 Window::~Window() {
     if (m_openingLoader.joinable()) m_openingLoader.join();
     if (Program::standard().compiling.valid()) Program::standard().compiling.wait();
+    if (g_handingBack.valid()) g_handingBack.wait();
     setLoaderContext({});
     m_loaderContext.reset();
     m_renderer.reset();
