@@ -28,6 +28,9 @@ namespace {
 // Rounds of every contender in turn, so that a machine busy with other work slows them all alike.
 constexpr int kRounds = 7;
 constexpr auto kKeptUp = std::chrono::seconds(3);  // peak memory is read this long after the first picture
+// Then the game is left up until its title has shown the start to be good (four seconds), as a player's start would.
+// Ended sooner, every start counts as one that crashed, and the fifth in a folder puts the device's save back.
+constexpr auto kProvenGood = std::chrono::milliseconds(4500);
 constexpr auto kFrame = std::chrono::milliseconds(16);
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr char kOfflineWord[] = "offline";
@@ -134,6 +137,8 @@ std::optional<Sample> startReporting(const Contender& contender) {
     if (child.readLine().empty()) return std::nullopt;
     Sample sample{.millis = wallMillis() - start};
     sample.megabytes = std::atof(child.readLine().c_str());
+    // Then until it ends by itself.
+    while (!child.readLine().empty()) continue;
     return sample;
 }
 
@@ -147,6 +152,7 @@ std::optional<Sample> startWatched(const Contender& contender, ScreenWatch& scre
     Sample sample{.millis = wallMillis() - start};
     std::this_thread::sleep_for(kKeptUp);
     sample.megabytes = peakMegabytesOf(child.id());
+    std::this_thread::sleep_for(kProvenGood - kKeptUp);
     return sample;
 }
 
@@ -251,14 +257,19 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
     engine::http().releaseRequests();
     // As the real program would go on, whose later frames may still load what the title holds back. A window's swap
     // hands each frame to software GL; off-screen nothing does, and it would pile up some 60 MB of frames unflushed.
-    for (const auto end = std::chrono::steady_clock::now() + kKeptUp; std::chrono::steady_clock::now() < end;) {
-        engine::director().step();
-        window->present();
-        glFlush();
-        std::this_thread::sleep_for(kFrame);
-    }
+    const auto shown = std::chrono::steady_clock::now();
+    const auto runUntil = [&window](std::chrono::steady_clock::time_point end) {
+        while (std::chrono::steady_clock::now() < end) {
+            engine::director().step();
+            window->present();
+            glFlush();
+            std::this_thread::sleep_for(kFrame);
+        }
+    };
+    runUntil(shown + kKeptUp);
     std::printf("%f\n", memoryMegabytes("VmHWM"));
     std::fflush(stdout);
+    runUntil(shown + kProvenGood);
     return EXIT_SUCCESS;
 }
 
