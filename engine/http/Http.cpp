@@ -10,6 +10,14 @@
 #include "engine/base/LateLibrary.h"
 #include "engine/base/Scheduler.h"
 
+// The transfer library's tree holds a second TLS library, there for a streaming protocol that the game never asks
+// for. Left alone, that library sets itself up as it is loaded: a millisecond and a megabyte at the title, for nothing.
+// It asks its host first through this name, which every program that links the engine exports.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the library's own name for the question
+extern "C" int _gnutls_global_init_skip() {
+    return 1;
+}
+
 namespace engine {
 namespace {
 
