@@ -243,7 +243,8 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
     const auto dataFolder = host::DataFolder::claim(dataDir, error);
     if (!dataFolder) return EXIT_FAILURE;
 
-    const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
+    const auto server =
+        offline ? nullptr : host::LocalServer::spawn(options.serverFolder(), host::LocalServer::Start::OnRelease);
     server ? server->connectGame() : host::goOffline();
     engine::http().holdRequests();
     engine::audio().openDeviceAside();
@@ -254,6 +255,7 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
     glFinish();
     std::printf("shown\n");
     std::fflush(stdout);
+    if (server) server->release();
     engine::http().releaseRequests();
     // As the real program would go on, whose later frames may still load what the title holds back. A window's swap
     // hands each frame to software GL; off-screen nothing does, and it would pile up some 60 MB of frames unflushed.

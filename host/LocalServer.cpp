@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -58,7 +59,7 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::string& folder) {
     return server && !server->getOrigin().empty() ? std::move(server) : nullptr;
 }
 
-std::unique_ptr<LocalServer> LocalServer::spawn(const std::string& folder) {
+std::unique_ptr<LocalServer> LocalServer::spawn(const std::string& folder, Start when) {
     std::error_code error;
     Launch launch{
         std::filesystem::read_symlink("/proc/self/exe", error).replace_filename("brannoch-server"), folder, {}};
@@ -74,18 +75,24 @@ std::unique_ptr<LocalServer> LocalServer::spawn(const std::string& folder) {
     // whoever needs the process or its origin waits for it.
     std::promise<pid_t> started;
     server->m_process = started.get_future().share();
-    auto startAndListen = [how = std::move(launch), ours = ends[0], theirs = ends[1],
-                           process = std::move(started)]() mutable {
-        const pid_t id = run(how, theirs);
+    auto startAndListen = [how = std::move(launch), ours = ends[0], theirs = ends[1], process = std::move(started),
+                           go = server->m_go.get_future()]() mutable {
+        const pid_t id = go.get() ? run(how, theirs) : 0;
         close(theirs);
         process.set_value(id);
         return id != 0 ? readLine(ours) : std::string();
     };
     server->m_origin = std::async(std::launch::async, std::move(startAndListen)).share();
+    if (when == Start::Now) server->release();
     return server;
 }
 
+void LocalServer::release() {
+    if (!std::exchange(m_released, true)) m_go.set_value(true);
+}
+
 LocalServer::~LocalServer() {
+    if (!std::exchange(m_released, true)) m_go.set_value(false);
     if (const pid_t process = getProcess(); process != 0) {
         // Its files are replaced whole, so there is no bad moment to stop it.
         kill(process, SIGKILL);

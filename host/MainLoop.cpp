@@ -75,7 +75,7 @@ void handle(const SDL_Event& event, Game& game, const Window& window) {
 
 }  // namespace
 
-void runMainLoop(Game& game, Window& window) {
+void runMainLoop(Game& game, Window& window, const std::function<void()>& afterFirstPicture) {
     hostServices().setTextInput = [](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); };
 
     auto due = Clock::now();
@@ -97,7 +97,10 @@ void runMainLoop(Game& game, Window& window) {
 
         if (director().isDrawing()) window.present();
         // The title is up, and what it asked of the server meanwhile can go.
-        if (std::exchange(firstFrame, false)) http().releaseRequests();
+        if (std::exchange(firstFrame, false)) {
+            if (afterFirstPicture) afterFirstPicture();
+            http().releaseRequests();
+        }
         std::this_thread::sleep_until(due - kStep / 2);
     }
 }

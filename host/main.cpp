@@ -70,9 +70,11 @@ int main(int argc, char** argv) {
     const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
     if (!dataFolder) return refuseInWindow(error);
 
-    // The server comes up while the game starts; the game's first requests wait for it, and for the title's first
-    // picture (see runMainLoop).
-    const auto server = offline ? nullptr : host::LocalServer::spawn(options.serverFolder());
+    // The server's program starts once the title's first picture is up, so that its own start (some 15 ms of a core,
+    // and the writes of its first start) does not take a core or the disk from the game's. The game's requests are held
+    // until then too, and wait for it to come up.
+    const auto server =
+        offline ? nullptr : host::LocalServer::spawn(options.serverFolder(), host::LocalServer::Start::OnRelease);
     server ? server->connectGame() : host::goOffline();
     engine::http().holdRequests();
     engine::audio().openDeviceAside();
@@ -80,7 +82,9 @@ int main(int argc, char** argv) {
 
     host::Game game(options);
     if (!game.launch()) return refuseInWindow("the game could not start");
-    host::runMainLoop(game, *window);
+    host::runMainLoop(game, *window, [&server] {
+        if (server) server->release();
+    });
     engine::audio().closeDevice();
     return EXIT_SUCCESS;
 }

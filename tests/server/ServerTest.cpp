@@ -227,13 +227,9 @@ TEST_F(Wire, RequestsHeldAtTheStartAreNotSentUntilReleasedAndThenGoInTheOrderAsk
     EXPECT_THAT(answered, testing::ElementsAre(0, 1, 2));
 }
 
-// Its program starts on a thread of its own, so a server dropped at once, as a refused start drops it, may not
-// have been started yet: it must still be stopped and reaped.
-TEST_F(Wire, AServerDroppedAsSoonAsItIsAskedForIsNotLeftRunning) {
-    for (int round = 0; round < 10; ++round) {
-        EXPECT_TRUE(host::LocalServer::spawn(m_dataDir / std::to_string(round)));
-    }
-    int left = 0;
+// Server processes that this one started and has not reaped.
+int ourServers() {
+    int ours = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::string stat;
         std::getline(std::ifstream(entry.path() / "stat"), stat);
@@ -244,9 +240,36 @@ TEST_F(Wire, AServerDroppedAsSoonAsItIsAskedForIsNotLeftRunning) {
         char state = 0;
         pid_t parent = 0;
         rest >> state >> parent;
-        left += parent == getpid();
+        ours += parent == getpid();
     }
-    EXPECT_EQ(left, 0) << "servers still running or never reaped";
+    return ours;
+}
+
+// Its program starts on a thread of its own, so a server dropped at once, as a refused start drops it, may not
+// have been started yet: it must still be stopped and reaped.
+TEST_F(Wire, AServerDroppedAsSoonAsItIsAskedForIsNotLeftRunning) {
+    for (int round = 0; round < 10; ++round) {
+        EXPECT_TRUE(host::LocalServer::spawn(m_dataDir / std::to_string(round)));
+    }
+    EXPECT_EQ(ourServers(), 0) << "servers still running or never reaped";
+}
+
+// The game's server waits for the title's first picture. Dropped before that, as a start refused in its window drops
+// it, it is let go at once and its program never runs.
+TEST_F(Wire, AServerHeldUntilReleasedStartsThenAndNotAtAllIfDroppedFirst) {
+    using Start = host::LocalServer::Start;
+    host::LocalServer::spawn(m_dataDir / "dropped", Start::OnRelease).reset();
+    const auto server = host::LocalServer::spawn(m_dataDir / "held", Start::OnRelease);
+    ASSERT_TRUE(server);
+    server->connectGame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(ourServers(), 0) << "started before it was released";
+
+    server->release();
+    server->release();
+    EXPECT_EQ(codeOfPing("https://brannoch.invalid"), 400);
+    EXPECT_EQ(ourServers(), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_dataDir / "dropped"));
 }
 
 // Each sends its request a byte every two seconds, which would hold a worker for as long as it liked, and there are
