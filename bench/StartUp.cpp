@@ -257,6 +257,7 @@ int showFirstFrame(const std::string& dataDir, bool offline) {
     std::fflush(stdout);
     if (server) server->release();
     engine::http().releaseRequests();
+    window->closeLoaderContext();
     // As the real program would go on, whose later frames may still load what the title holds back. A window's swap
     // hands each frame to software GL; off-screen nothing does, and it would pile up some 60 MB of frames unflushed.
     const auto shown = std::chrono::steady_clock::now();

@@ -80,6 +80,7 @@ void runMainLoop(Game& game, Window& window, const std::function<void()>& afterF
 
     auto due = Clock::now();
     bool firstFrame = true;
+    const Scene* shownFirst = nullptr;
     while (!director().hasEnded()) {
         SDL_Event event;
         if (game.isInBackground() && SDL_WaitEvent(&event)) handle(event, game, window);
@@ -96,10 +97,16 @@ void runMainLoop(Game& game, Window& window, const std::function<void()>& afterF
         if (steps == kMostStepsAFrame) due = Clock::now();
 
         if (director().isDrawing()) window.present();
-        // The title is up, and what it asked of the server meanwhile can go.
+        // The title is up, and what it asked of the server meanwhile can go. Its pictures are all on the card, so the
+        // loader's context is let go until the player leaves it.
         if (std::exchange(firstFrame, false)) {
             if (afterFirstPicture) afterFirstPicture();
             http().releaseRequests();
+            window.closeLoaderContext();
+            shownFirst = director().getRunningScene();
+        } else if (shownFirst && director().getRunningScene() != shownFirst) {
+            window.openLoaderContext();
+            shownFirst = nullptr;
         }
         std::this_thread::sleep_until(due - kStep / 2);
     }

@@ -19,6 +19,7 @@ namespace {
 
 bool g_loaderRefused = false;
 std::future<void> g_handingBack;  // the freed memory of the title's shader compile
+std::future<void> g_closing;      // a loader's context let go, and what it kept
 
 }  // namespace
 
@@ -54,6 +55,9 @@ std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
     if (!window->m_context) return fail("OpenGL ES 2 is not available");
 
     window->openLoaderContext();
+    // The title's sheet, decoded meanwhile, is wanted first: it waits for the loader, or falls to the main thread.
+    putPrefetchedOnCard();
+    window->compileAside();
 
     SDL_GL_SetSwapInterval(1);
     SDL_StopTextInput();
@@ -62,6 +66,7 @@ std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
 }
 
 void Window::openLoaderContext() {
+    if (m_loaderContext) return;
     // The driver's setup of a second context takes a few milliseconds that the main thread has better use for.
     m_loaderContext = SharedContext::ofCurrent(g_loaderRefused);
     if (!m_loaderContext) return;  // then the main thread does it all
@@ -69,10 +74,22 @@ void Window::openLoaderContext() {
         if (!context->make()) return {};
         return [context](bool current) { return context->makeCurrent(current); };
     });
-    // The title's sheet, decoded meanwhile, is wanted first: it waits for the loader, or falls to the main thread.
-    putPrefetchedOnCard();
-    // The shader the title draws with is compiled beside that upload, in a context of its own that goes once it is
-    // done, or else through the loader's.
+}
+
+void Window::closeLoaderContext() {
+    if (!m_loaderContext) return;
+    if (m_openingLoader.joinable()) m_openingLoader.join();
+    setLoaderContext({});
+    // The driver's threads for it are ended, and what it kept handed back, off the main thread.
+    g_closing = std::async(std::launch::async, [context = std::move(m_loaderContext)]() mutable {
+        context.reset();
+        malloc_trim(0);
+    });
+}
+
+void Window::compileAside() {
+    // The shader the title draws with is compiled beside the sheet's upload, in a context of its own that goes once
+    // it is done, or else through the loader's.
     std::shared_ptr<SharedContext> compiler = SharedContext::ofCurrent(g_loaderRefused);
     Program::standard().compileAside([compiler](const std::function<void()>& compile) mutable {
         const bool compiled = compiler && compiler->runOnce(compile);
@@ -90,6 +107,7 @@ Window::~Window() {
     if (g_handingBack.valid()) g_handingBack.wait();
     setLoaderContext({});
     m_loaderContext.reset();
+    if (g_closing.valid()) g_closing.wait();
     m_renderer.reset();
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);

@@ -35,11 +35,17 @@ public:
     void present();
     engine::Image takePicture();
 
+    // The context that threads load through, made with the window. Once a screen's pictures are up, one that loads no
+    // more can let it go (the driver keeps some 2 MB for it) and make it again when loading starts anew. Opening makes
+    // it aside and returns at once; nothing, if it is there. Closing waits for what it is loading.
+    void openLoaderContext();
+    void closeLoaderContext();
+
 private:
     Window() = default;
     engine::Rect viewport() const;
     void beginFrame();
-    void openLoaderContext();
+    void compileAside();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;

@@ -1,3 +1,5 @@
+#include <future>
+
 #include "engine/render/ImageFile.h"
 #include "engine/render/LoaderContext.h"
 #include "engine/text/Font.h"
@@ -258,6 +260,37 @@ TEST_P(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSam
     }
     EXPECT_EQ(at(60, 20), colors::kRed);
     EXPECT_EQ(at(100, 20), colors::kGreen);
+}
+
+// The game lets the loader's context go while the title shows, and makes it again as the title is left.
+TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
+    const auto filled = [](Color color) {
+        Image image{8, 8};
+        for (int pixel = 0; pixel < 64; ++pixel) image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
+        return image;
+    };
+    // As a thread that loads would, for the main thread's context stays its own.
+    const auto aside = [](Image& image) {
+        return std::async(std::launch::async, [&image] { return putOnCardAside(image, true); }).get();
+    };
+    Image before = filled(colors::kRed), meanwhile = filled(colors::kGreen), after = filled(colors::kBlue);
+    EXPECT_TRUE(aside(before));
+    m_window->closeLoaderContext();
+    m_window->closeLoaderContext();
+    EXPECT_FALSE(aside(meanwhile)) << "no loader, so the main thread puts it on the card";
+    m_window->openLoaderContext();
+    m_window->openLoaderContext();
+    EXPECT_TRUE(aside(after));
+
+    for (int x = 20; const Image* image : {&before, &meanwhile, &after}) {
+        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(construct<Texture>(*image)));
+        sprite->setScale(4);
+        sprite->setPosition(std::exchange(x, x + 40), 20);
+        scene()->addChild(sprite);
+    }
+    EXPECT_EQ(at(20, 20), colors::kRed);
+    EXPECT_EQ(at(60, 20), colors::kGreen);
+    EXPECT_EQ(at(100, 20), colors::kBlue);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutALoader, PixelsOfPicturesDecodedAhead, testing::Bool(),
