@@ -266,7 +266,8 @@ TEST_P(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSam
 TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
     const auto filled = [](Color color) {
         Image image{8, 8};
-        for (int pixel = 0; pixel < 64; ++pixel) image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
+        for (int pixel = 0; pixel < 64; ++pixel)
+            image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
         return image;
     };
     // As a thread that loads would, for the main thread's context stays its own.
