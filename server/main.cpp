@@ -45,7 +45,7 @@ Owned<X509, X509_free> selfSigned(EVP_PKEY* key) {
     const Owned<X509_EXTENSION, X509_EXTENSION_free> address(
         X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1"));
     X509_add_ext(made, address.get(), -1);
-    return X509_sign(made, key, EVP_sha256()) > 0 ? std::move(certificate) : nullptr;
+    return X509_sign(made, key, nullptr) > 0 ? std::move(certificate) : nullptr;  // an Ed25519 key names its own digest
 }
 
 bool writeCertificate(X509* certificate, const std::string& path) {
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     engine::setLogSink([](std::string_view line) { std::cerr << "brannoch-server: " << line << '\n'; });
 
     server::GameServer game(folder);
-    const Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
+    // Ed25519: quick to make at each start, and its check is the least code for the game's side to bring in.
+    const Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
     const auto certificate = key ? selfSigned(key.get()) : nullptr;
     if (!certificate || !writeCertificate(certificate.get(), folder + "/certificate.pem"))
         return refuse("cannot make a certificate in " + folder);
