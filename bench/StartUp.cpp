@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "bench/Figures.h"
 #include "bench/ScreenWatch.h"
@@ -47,8 +48,9 @@ struct Sample {
 // One program as it is started, with the folders that it keeps between rounds.
 struct Contender {
     std::string name;
-    // Called before the clock starts: a first start's command removes the folder of the one before, which a player's
-    // first start does not wait for.
+    // Called before the clock starts: a first start's command removes the folder of the one before and waits until
+    // the disk has that, which a player's first start does not wait for. Left to the system, the removal would be
+    // written out with the new save's first sync.
     std::function<std::vector<std::string>()> command;
     std::map<std::string, std::string> environment{};
 };
@@ -156,6 +158,13 @@ std::optional<Sample> startWatched(const Contender& contender, ScreenWatch& scre
     return sample;
 }
 
+void syncFileSystemOf(const std::string& folder) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    syncfs(descriptor);
+    close(descriptor);
+}
+
 std::vector<std::string> gameCommand(const std::string& dataDir, bool offline, bool watched) {
     if (watched) {
         std::vector<std::string> command{binFolder() + "/brannoch", "--data-dir", dataDir};
@@ -177,6 +186,7 @@ std::vector<Contender> contenders(bool watched, const TempFolder& folders) {
         all.push_back({"title_first" + suffix, [=, &folders] {
                            const std::string fresh = folders / "first";
                            std::filesystem::remove_all(fresh);
+                           syncFileSystemOf(folders / "");
                            return gameCommand(fresh, offline, watched);
                        }});
     }
