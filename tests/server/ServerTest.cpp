@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -254,11 +255,21 @@ TEST_F(Wire, AServerDroppedAsSoonAsItIsAskedForIsNotLeftRunning) {
     EXPECT_EQ(ourServers(), 0) << "servers still running or never reaped";
 }
 
+// Page faults of the children that this process has reaped. A program that was started, however soon it was
+// stopped, leaves some here once it is reaped.
+long reapedFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // The game's server waits for the title's first picture. Dropped before that, as a start refused in its window drops
 // it, it is let go at once and its program never runs.
 TEST_F(Wire, AServerHeldUntilReleasedStartsThenAndNotAtAllIfDroppedFirst) {
     using Start = host::LocalServer::Start;
+    const long faults = reapedFaults();
     host::LocalServer::spawn(m_dataDir / "dropped", Start::OnRelease).reset();
+    EXPECT_EQ(reapedFaults(), faults) << "its program was started";
     const auto server = host::LocalServer::spawn(m_dataDir / "held", Start::OnRelease);
     ASSERT_TRUE(server);
     server->connectGame();
@@ -269,7 +280,6 @@ TEST_F(Wire, AServerHeldUntilReleasedStartsThenAndNotAtAllIfDroppedFirst) {
     server->release();
     EXPECT_EQ(codeOfPing("https://brannoch.invalid"), 400);
     EXPECT_EQ(ourServers(), 1);
-    EXPECT_FALSE(std::filesystem::exists(m_dataDir / "dropped"));
 }
 
 // Each sends its request a byte every two seconds, which would hold a worker for as long as it liked, and there are
