@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string_view>
+#include <utility>
 
 #include <EGL/egl.h>
 #include <GL/glx.h>
@@ -87,9 +88,15 @@ public:
         return m_context != nullptr;
     }
 
-    // X's GL lets the window be current to both contexts, each on its own thread.
+    // X's GL lets the window be current to both contexts, each on its own thread. Released, it gives the thread back
+    // what it had, for a thread that draws may also load.
     bool makeCurrent(bool current) override {
-        return current ? makeCurrentOn(m_display, m_drawable, m_context) : makeCurrentOn(m_display, None, nullptr);
+        if (current) {
+            m_before = {getCurrentDrawable(), getCurrentContext()};
+            return makeCurrentOn(m_display, m_drawable, m_context);
+        }
+        const Before before = std::exchange(m_before, {});
+        return makeCurrentOn(m_display, before.context ? before.drawable : None, before.context);
     }
 
 private:
@@ -127,6 +134,10 @@ private:
     GLXContext m_share = nullptr;
     GLXDrawable m_drawable = 0;
     GLXContext m_context = nullptr;
+    struct Before {
+        GLXDrawable drawable = 0;
+        GLXContext context = nullptr;
+    } m_before;  // what the thread that made it current had
 };
 
 class Egl final : public SharedContext {
@@ -165,9 +176,14 @@ public:
         return m_surface != EGL_NO_SURFACE;
     }
 
+    // Released, it gives the thread back what it had, for a thread that draws may also load.
     bool makeCurrent(bool current) override {
-        if (!current) return makeCurrentOn(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        return makeCurrentOn(m_display, m_surface, m_surface, m_context);
+        if (current) {
+            m_before = {getCurrentSurface(EGL_DRAW), getCurrentSurface(EGL_READ), getCurrentContext()};
+            return makeCurrentOn(m_display, m_surface, m_surface, m_context);
+        }
+        const Before before = std::exchange(m_before, {});
+        return makeCurrentOn(m_display, before.draw, before.read, before.context);
     }
 
 private:
@@ -175,7 +191,8 @@ private:
 
     bool resolve() {
         return m_egl.find(named(getCurrentDisplay, "eglGetCurrentDisplay"),
-                          named(getCurrentContext, "eglGetCurrentContext"), named(queryContext, "eglQueryContext"),
+                          named(getCurrentContext, "eglGetCurrentContext"),
+                          named(getCurrentSurface, "eglGetCurrentSurface"), named(queryContext, "eglQueryContext"),
                           named(chooseConfig, "eglChooseConfig"), named(queryString, "eglQueryString"),
                           named(bindApi, "eglBindAPI"), named(createContext, "eglCreateContext"),
                           named(createPbuffer, "eglCreatePbufferSurface"), named(makeCurrentOn, "eglMakeCurrent"),
@@ -185,6 +202,7 @@ private:
     Library m_egl{"libEGL.so.1"};
     decltype(&eglGetCurrentDisplay) getCurrentDisplay = nullptr;
     decltype(&eglGetCurrentContext) getCurrentContext = nullptr;
+    decltype(&eglGetCurrentSurface) getCurrentSurface = nullptr;
     decltype(&eglQueryContext) queryContext = nullptr;
     decltype(&eglChooseConfig) chooseConfig = nullptr;
     decltype(&eglQueryString) queryString = nullptr;
@@ -199,6 +217,11 @@ private:
     EGLContext m_share = EGL_NO_CONTEXT;
     EGLContext m_context = EGL_NO_CONTEXT;
     EGLSurface m_surface = EGL_NO_SURFACE;
+    struct Before {
+        EGLSurface draw = EGL_NO_SURFACE;
+        EGLSurface read = EGL_NO_SURFACE;
+        EGLContext context = EGL_NO_CONTEXT;
+    } m_before;  // what the thread that made it current had
 };
 
 }  // namespace

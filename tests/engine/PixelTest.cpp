@@ -294,6 +294,17 @@ TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
     EXPECT_EQ(at(100, 20), colors::kBlue);
 }
 
+// A picture put on the card aside and then dropped unused by the main thread goes off the card through the loader,
+// on the main thread itself, which must still draw afterwards.
+TEST_F(Pixels, TheMainThreadDrawsOnAfterDroppingAPictureLoadedAside) {
+    Image image{8, 8};
+    for (int pixel = 0; pixel < 64; ++pixel) image.pixels.insert(image.pixels.end(), {0, 0, 255, 255});
+    ASSERT_TRUE(std::async(std::launch::async, [&image] { return putOnCardAside(image, true); }).get());
+    image.onCard.reset();
+    scene()->addChild(stripe({colors::kRed}, {0, 0, 40, 40}));
+    EXPECT_EQ(at(20, 20), colors::kRed);
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutALoader, PixelsOfPicturesDecodedAhead, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithALoader" : "WithoutOne";
