@@ -45,12 +45,24 @@ protected:
         ASSERT_TRUE(m_window) << error;
     }
 
-    std::string writeSheet(const std::string& name, Color color, int width = 8, int height = 8) const {
+    static Image filled(Color color, int width = 8, int height = 8) {
         Image image{width, height};
         for (int pixel = 0; pixel < width * height; ++pixel)
             image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
-        EXPECT_TRUE(savePng(image, m_dataDir / name));
+        return image;
+    }
+
+    std::string writeSheet(const std::string& name, Color color, int width = 8, int height = 8) const {
+        EXPECT_TRUE(savePng(filled(color, width, height), m_dataDir / name));
         return m_dataDir / name;
+    }
+
+    // Four times its size, centred at (x, 20).
+    void showAt(const Image& image, float x) const {
+        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(construct<Texture>(image)));
+        sprite->setScale(4);
+        sprite->setPosition(x, 20);
+        scene()->addChild(sprite);
     }
 
     std::unique_ptr<host::Window> m_window;
@@ -252,24 +264,14 @@ TEST_P(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSam
     ASSERT_TRUE(onMain);
     EXPECT_FALSE(onMain->onCard);
 
-    for (int x = 60; const Image* image : {&*aside, &*onMain}) {
-        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(construct<Texture>(*image)));
-        sprite->setScale(4);
-        sprite->setPosition(std::exchange(x, x + 40), 20);
-        scene()->addChild(sprite);
-    }
+    showAt(*aside, 60);
+    showAt(*onMain, 100);
     EXPECT_EQ(at(60, 20), colors::kRed);
     EXPECT_EQ(at(100, 20), colors::kGreen);
 }
 
 // The game lets the loader's context go while the title shows, and makes it again as the title is left.
 TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
-    const auto filled = [](Color color) {
-        Image image{8, 8};
-        for (int pixel = 0; pixel < 64; ++pixel)
-            image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
-        return image;
-    };
     // As a thread that loads would, for the main thread's context stays its own.
     const auto aside = [](Image& image) {
         return std::async(std::launch::async, [&image] { return putOnCardAside(image, true); }).get();
@@ -283,12 +285,9 @@ TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
     m_window->openLoaderContext();
     EXPECT_TRUE(aside(after));
 
-    for (int x = 20; const Image* image : {&before, &meanwhile, &after}) {
-        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(construct<Texture>(*image)));
-        sprite->setScale(4);
-        sprite->setPosition(std::exchange(x, x + 40), 20);
-        scene()->addChild(sprite);
-    }
+    showAt(before, 20);
+    showAt(meanwhile, 60);
+    showAt(after, 100);
     EXPECT_EQ(at(20, 20), colors::kRed);
     EXPECT_EQ(at(60, 20), colors::kGreen);
     EXPECT_EQ(at(100, 20), colors::kBlue);
@@ -297,8 +296,7 @@ TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
 // A picture put on the card aside and then dropped unused by the main thread goes off the card through the loader,
 // on the main thread itself, which must still draw afterwards.
 TEST_F(Pixels, TheMainThreadDrawsOnAfterDroppingAPictureLoadedAside) {
-    Image image{8, 8};
-    for (int pixel = 0; pixel < 64; ++pixel) image.pixels.insert(image.pixels.end(), {0, 0, 255, 255});
+    Image image = filled(colors::kBlue);
     ASSERT_TRUE(std::async(std::launch::async, [&image] { return putOnCardAside(image, true); }).get());
     image.onCard.reset();
     scene()->addChild(stripe({colors::kRed}, {0, 0, 40, 40}));
