@@ -273,7 +273,9 @@ TEST_F(Wire, AServerHeldUntilReleasedStartsThenAndNotAtAllIfDroppedFirst) {
     const auto server = host::LocalServer::spawn(m_dataDir / "held", Start::OnRelease);
     ASSERT_TRUE(server);
     server->connectGame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Far longer than a thread takes to start a program, had it been let.
+    constexpr std::chrono::milliseconds kTimeToHaveStarted{200};
+    std::this_thread::sleep_for(kTimeToHaveStarted);
     EXPECT_EQ(ourServers(), 0) << "started before it was released";
 
     server->release();
