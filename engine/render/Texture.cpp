@@ -46,6 +46,19 @@ void store(const Image& image, Texture::Format format) {
                  image.pixels.empty() ? nullptr : image.pixels.data());
 }
 
+// A large picture goes up in bands. The driver holds one lock for every texture while it copies pixels in, so the main
+// thread's own small uploads meanwhile wait for a band rather than the whole picture.
+void storeInBands(const Image& image) {
+    constexpr int kBandBytes = 512 << 10;
+    const int rowsABand = std::max(1, kBandBytes / (4 * std::max(image.width, 1)));
+    if (image.height <= rowsABand || image.pixels.empty()) return store(image, Texture::Format::Color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (int row = 0; row < image.height; row += rowsABand) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, image.width, std::min(rowsABand, image.height - row), GL_RGBA,
+                        GL_UNSIGNED_BYTE, image.pixels.data() + static_cast<std::ptrdiff_t>(4) * row * image.width);
+    }
+}
+
 }  // namespace
 
 CardCopy::~CardCopy() {
@@ -58,7 +71,7 @@ bool putOnCardAside(Image& image, bool evenIfBusy) {
         while (glGetError() != GL_NO_ERROR) {
         }
         handle = newTexture();
-        store(image, Texture::Format::Color);
+        storeInBands(image);
         if (glGetError() == GL_NO_ERROR) return;
         glDeleteTextures(1, &handle);
         handle = 0;

@@ -293,6 +293,27 @@ TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
     EXPECT_EQ(at(100, 20), colors::kBlue);
 }
 
+// A large picture goes on the card in bands of rows, each of which must land where its rows belong.
+TEST_F(Pixels, ALargePictureLoadedAsideShowsEachBandInItsPlace) {
+    // Bands of 512 rows at this width; the last is short.
+    const std::vector<Color> bands{colors::kRed, colors::kGreen, colors::kBlue, colors::kWhite};
+    Image image{256, 1600};
+    for (int row = 0; row < image.height; ++row) {
+        const Color color = bands[static_cast<std::size_t>(row / 512)];
+        for (int x = 0; x < image.width; ++x) image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
+    }
+    ASSERT_TRUE(std::async(std::launch::async, [&image] { return putOnCardAside(image, true); }).get());
+    Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(construct<Texture>(image)));
+    sprite->setScale(0.4f);
+    sprite->setPosition(200, 380);
+    scene()->addChild(sprite);
+    // Its first row is at the top, 700 points up, and each row takes 0.4 of a point.
+    for (std::size_t band = 0; band < bands.size(); ++band) {
+        const float middleRow = std::min(512.0f * static_cast<float>(band) + 256, 1568.0f);
+        EXPECT_EQ(at(200, static_cast<int>(700 - 0.4f * middleRow)), bands[band]) << "band " << band;
+    }
+}
+
 // A picture put on the card aside and then dropped unused by the main thread goes off the card through the loader,
 // on the main thread itself, which must still draw afterwards.
 TEST_F(Pixels, TheMainThreadDrawsOnAfterDroppingAPictureLoadedAside) {
