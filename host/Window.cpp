@@ -93,10 +93,12 @@ void Window::compileAside() {
     std::shared_ptr<SharedContext> compiler = SharedContext::ofCurrent(g_loaderRefused);
     Program::standard().compileAside([compiler](const std::function<void()>& compile) mutable {
         const bool compiled = compiler && compiler->runOnce(compile);
-        compiler.reset();
-        // The compiler's own tables, some 7 MB, went with its context, and the allocator would keep them. They go back
-        // beside the title's first frame, which waits for this compile but not for that.
-        if (compiled) g_handingBack = std::async(std::launch::async, [] { malloc_trim(0); });
+        // The compiler's own tables, some 7 MB, go with its context, and the allocator would keep them. Both go beside
+        // the title's first frame, which waits for this compile but not for that: ending a context takes up to 15 ms.
+        g_handingBack = std::async(std::launch::async, [compiler = std::move(compiler)]() mutable {
+            compiler.reset();
+            malloc_trim(0);
+        });
         return compiled || withLoaderContext(compile);
     });
 }
