@@ -33,11 +33,13 @@ void reportLanguage(const std::string& wanted, DesktopJava& java) {
 // Left to itself the allocator learns to keep the megabytes that a picture needs only while it is decoded. Below
 // that, what a frame frees is kept for the next one: handing it back only to fault it in again doubled the work of a
 // frame in the dungeon.
-// It would also give each thread a pool of its own (over thirty at the title), each keeping what its thread freed. Two
-// pools take 1.8 MB off the title's peak; a single one let the memory grow over changes of screen.
+// It would also give each thread a pool of its own (over thirty at the title), each keeping what its thread freed: a
+// few pools take 1.8 MB off the title's peak; a single one let the memory grow over changes of screen. With two, the
+// main thread shared its pool with half the threads that start the title (the GL driver's, the shader compiler's, the
+// decoders') and queued for it, which made its work from the window to the title's picture 63 ms instead of 51.
 void returnLargeBlocksToTheSystem() {
     constexpr int kKeptForTheNextFrame = 32 << 20;
-    constexpr int kPools = 2;
+    constexpr int kPools = 4;
     mallopt(M_ARENA_MAX, kPools);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     mallopt(M_TRIM_THRESHOLD, kKeptForTheNextFrame);
