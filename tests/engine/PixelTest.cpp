@@ -293,25 +293,26 @@ TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
     EXPECT_EQ(at(100, 20), colors::kBlue);
 }
 
-// A large picture goes on the card in bands of rows, each of which must land where its rows belong.
+// A large picture goes on the card in bands of rows, each of which must land where its rows belong, to the last row.
 TEST_F(Pixels, ALargePictureLoadedAsideShowsEachBandInItsPlace) {
-    // Bands of 512 rows at this width; the last is short.
-    const std::vector<Color> bands{colors::kRed, colors::kGreen, colors::kBlue, colors::kWhite};
-    Image image{256, 1600};
-    for (int row = 0; row < image.height; ++row) {
-        const Color color = bands[static_cast<std::size_t>(row / 512)];
+    // Bands of 32 rows at this width; the last is short. Each row has a colour of its own.
+    constexpr int kRows = 80;
+    const auto rowColor = [](int row) { return Color(255, static_cast<std::uint8_t>(3 * row), 0); };
+    Image image{4096, kRows};
+    for (int row = 0; row < kRows; ++row) {
+        const Color color = rowColor(row);
         for (int x = 0; x < image.width; ++x) image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, 255});
     }
     ASSERT_TRUE(std::async(std::launch::async, [&image] { return putOnCardAside(image, true); }).get());
     Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(construct<Texture>(image)));
-    sprite->setScale(0.4f);
-    sprite->setPosition(200, 380);
+    sprite->setScaleX(0.25f);
+    sprite->setScaleY(5);
+    sprite->setPosition(600, 300);
     scene()->addChild(sprite);
-    // Its first row is at the top, 700 points up, and each row takes 0.4 of a point.
-    for (std::size_t band = 0; band < bands.size(); ++band) {
-        const float middleRow = std::min(512.0f * static_cast<float>(band) + 256, 1568.0f);
-        EXPECT_EQ(at(200, static_cast<int>(700 - 0.4f * middleRow)), bands[band]) << "band " << band;
-    }
+    // Its first row is at the top, 500 points up, and each row takes five: the middle one of those is that row alone,
+    // unblended with its neighbours.
+    for (const int row : {0, 31, 32, 63, 64, kRows - 1})
+        EXPECT_EQ(at(600, 497 - 5 * row), rowColor(row)) << "row " << row;
 }
 
 // A picture put on the card aside and then dropped unused by the main thread goes off the card through the loader,
