@@ -33,10 +33,11 @@ void reportLanguage(const std::string& wanted, DesktopJava& java) {
 // Left to itself the allocator learns to keep the megabytes that a picture needs only while it is decoded. Below
 // that, what a frame frees is kept for the next one: handing it back only to fault it in again doubled the work of a
 // frame in the dungeon.
-// It would also give each thread a pool of its own (over thirty at the title), each keeping what its thread freed: a
-// few pools take 1.8 MB off the title's peak; a single one let the memory grow over changes of screen. With two, the
-// main thread shared its pool with half the threads that start the title (the GL driver's, the shader compiler's, the
-// decoders') and queued for it, which made its work from the window to the title's picture 63 ms instead of 51.
+// It would also give each thread a pool of its own (over thirty at the title), each keeping what its thread freed: two
+// pools took 1.8 MB off the title's peak; a single one let the memory grow over changes of screen. With two, though,
+// the main thread shared its pool with half the threads that start the title (the GL driver's, the shader compiler's,
+// the decoders') and queued for it: its work from the window to the title's picture took 63 ms, and 51 with four. Four
+// keep the title's peak as two did (121.6 against 121.8 MB), and the memory grew by nothing over 200 changes of screen.
 void returnLargeBlocksToTheSystem() {
     constexpr int kKeptForTheNextFrame = 32 << 20;
     constexpr int kPools = 4;

@@ -95,9 +95,9 @@ void Window::compileAside() {
         const bool compiled = compiler && compiler->runOnce(compile);
         // The compiler's own tables, some 7 MB, go with its context, and the allocator would keep them. Both go beside
         // the title's first frame, which waits for this compile but not for that: ending a context takes up to 15 ms.
-        g_handingBack = std::async(std::launch::async, [compiler = std::move(compiler)]() mutable {
+        g_handingBack = std::async(std::launch::async, [compiler = std::move(compiler), compiled]() mutable {
             compiler.reset();
-            malloc_trim(0);
+            if (compiled) malloc_trim(0);
         });
         return compiled || withLoaderContext(compile);
     });
