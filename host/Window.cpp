@@ -94,7 +94,7 @@ void Window::compileAside() {
     Program::standard().compileAside([compiler](const std::function<void()>& compile) mutable {
         const bool compiled = compiler && compiler->runOnce(compile);
         // The compiler's own tables, some 7 MB, go with its context, and the allocator would keep them. Both go beside
-        // the title's first frame, which waits for this compile but not for that: ending a context takes up to 15 ms.
+        // the title's first frame, which waits for this compile but not for that: ending a context took up to 17 ms.
         g_handingBack = std::async(std::launch::async, [compiler = std::move(compiler), compiled]() mutable {
             compiler.reset();
             if (compiled) malloc_trim(0);

@@ -50,12 +50,14 @@ void store(const Image& image, Texture::Format format) {
 // thread's own small uploads meanwhile wait for a band rather than the whole picture.
 void storeInBands(const Image& image) {
     constexpr int kBandBytes = 512 << 10;
-    const int rowsABand = std::max(1, kBandBytes / (4 * std::max(image.width, 1)));
+    constexpr int kBytesAPixel = 4;
+    const int rowsABand = std::max(1, kBandBytes / (kBytesAPixel * std::max(image.width, 1)));
     if (image.height <= rowsABand || image.pixels.empty()) return store(image, Texture::Format::Color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     for (int row = 0; row < image.height; row += rowsABand) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, image.width, std::min(rowsABand, image.height - row), GL_RGBA,
-                        GL_UNSIGNED_BYTE, image.pixels.data() + static_cast<std::ptrdiff_t>(4) * row * image.width);
+                        GL_UNSIGNED_BYTE,
+                        image.pixels.data() + static_cast<std::ptrdiff_t>(kBytesAPixel) * row * image.width);
     }
 }
 
