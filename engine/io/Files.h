@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ void setWritablePath(std::string folder);
 bool write(const std::string& path, std::string_view bytes);
 bool rename(const std::string& from, const std::string& to);  // replaces `to`, and is on the disk when it returns
 bool remove(const std::string& path);
+// Takes `bytes` of the disk for a file of that size, as it is written through. False, and no file, when the disk has
+// not the room.
+bool reserve(const std::string& path, std::uint64_t bytes);
+// What the disk that holds `folder` can still take; 0 when that cannot be told.
+std::uint64_t freeSpace(const std::string& folder);
 
 // Called as write(), rename() and remove() begin, on the thread that calls them, so that a write of the game's own
 // that is under way elsewhere can land first and the disk sees them in the order the game made them.
