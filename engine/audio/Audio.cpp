@@ -101,7 +101,10 @@ struct Audio::Device {
     Mix_Chunk* effect(const std::string& path) {
         const auto [entry, isNew] = effects.try_emplace(path);
         if (isNew) entry->second = mix.loadWAV(files::fullPath(path).c_str());
-        if (isNew && !entry->second) logLine("cannot load sound " + path);
+        if (isNew && !entry->second) {
+            logLine("cannot load sound " + path);
+            files::reportUnreadable(path);
+        }
         return entry->second;
     }
 };

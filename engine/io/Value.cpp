@@ -75,6 +75,7 @@ Value loadPropertyList(const std::string& path) {
     const auto bytes = files::read(path);
     if (std::optional<Value> top = bytes ? readPropertyList(*bytes) : std::nullopt) return std::move(*top);
     logLine("cannot load property list " + path);
+    files::reportUnreadable(path);
     return {};
 }
 

@@ -109,6 +109,18 @@ TEST(Title, DamagedPreferencesAreResetAndThePlayerIsTold) {
     });
 }
 
+TEST(Title, AFileThatWouldNotLoadLaterIsNamedOnce) {
+    playGame([](Driver& driver) {
+        driver.waitFor("MenuScene");
+        files::reportUnreadable("MainCastle.csb");
+        files::reportUnreadable("MainCastle.csb");
+        files::reportUnreadable("no/such/file.png");
+        driver.waitFor("=res/MainCastle.csb is damaged or missing. Reinstall the game.", 1);
+        driver.wait(3.5f);
+        EXPECT_FALSE(driver.sees("=res/MainCastle.csb is damaged")) << "told twice";
+    });
+}
+
 TEST(Title, ANewGameKeepsGemsAndSettingsAndMaySkipTheTutorial) {
     for (const bool skip : {false, true}) {
         const TempFolder folder;

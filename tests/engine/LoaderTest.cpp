@@ -49,17 +49,23 @@ TEST_F(Loaders, MissingCutAndMalformedFilesGiveOneLineAndNoCrash) {
         {*files::read(m_dataDir / "sheet.png"),
          [](const std::string& path) { return readImageSize(path).has_value(); }},
     };
+    // The game tells the player of a file that is there and does not load; one that is not there is no damage.
+    std::vector<std::string> unreadable;
+    files::setUnreadableSink([&](const std::string& path) { unreadable.push_back(path); });
     for (int kind = 0; const auto& [whole, load] : kinds) {
         const std::string name = "file" + std::to_string(kind++);
         for (const std::string& path :
              {m_dataDir / "absent", m_dataDir.write(name + "cut", whole.substr(0, whole.size() / 2)),
               m_dataDir.write(name + "empty", ""), m_dataDir.write(name + "deep", std::string(100'000, '['))}) {
             m_log.clear();
+            unreadable.clear();
             EXPECT_FALSE(load(path)) << path;
             EXPECT_THAT(m_log, ElementsAre(HasSubstr(path)));
+            EXPECT_EQ(unreadable, path.ends_with("absent") ? std::vector<std::string>{} : std::vector{path});
         }
         EXPECT_TRUE(load(m_dataDir.write(name, whole))) << name;
     }
+    files::setUnreadableSink({});
     // The frame cache lives as long as the process: the atlas would lend its frame's name to the tests after this one.
     frames().removeAtlas(m_dataDir / "file2");
     takeProblems();
