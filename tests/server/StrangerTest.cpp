@@ -203,4 +203,87 @@ TEST_F(Stranger, StartsFromTheLastGoodStateAndKeepsEveryDamagedCopy) {
     EXPECT_THAT(kept, testing::UnorderedElementsAreArray(damages));
 }
 
+// ---- Slow clients ----
+
+// Clients that send the first byte of their greeting and then nothing, each on a connection of its own. The server
+// ends each of them in time; those that reconnect start again at once.
+class Tricklers {
+public:
+    Tricklers(int port, int count, bool reconnect) : m_thread([=, this] { run(port, count, reconnect); }) {}
+    ~Tricklers() {
+        m_stop = true;
+        m_thread.join();
+    }
+    Tricklers(const Tricklers&) = delete;
+    Tricklers& operator=(const Tricklers&) = delete;
+    int connections() const { return m_connections; }
+
+private:
+    void run(int port, int count, bool reconnect) {
+        sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        const auto open = [&] {
+            const int handle = socket(AF_INET, SOCK_STREAM, 0);
+            if (connect(handle, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 ||
+                send(handle, "\x16", 1, MSG_NOSIGNAL) != 1) {
+                close(handle);
+                return -1;
+            }
+            ++m_connections;
+            return handle;
+        };
+        std::vector<pollfd> sockets;
+        for (int n = 0; n < count; ++n) sockets.push_back({.fd = open(), .events = POLLIN});
+        while (!m_stop) {
+            poll(sockets.data(), sockets.size(), 50);
+            for (pollfd& one : sockets) {
+                if (one.fd >= 0 && (one.revents & (POLLIN | POLLHUP | POLLERR))) {
+                    close(one.fd);
+                    one.fd = -1;
+                }
+                if (one.fd < 0 && reconnect) one.fd = open();
+                one.revents = 0;
+            }
+        }
+        for (const pollfd& one : sockets) {
+            if (one.fd >= 0) close(one.fd);
+        }
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_connections = 0;
+    std::thread m_thread;
+};
+
+TEST_F(Stranger, AnswersTheGameWithinASecondWhileSlowClientsCrowdIn) {
+    constexpr int kPings = 4;
+    constexpr auto kAnswerTime = std::chrono::seconds(1);
+    // Longer than the server keeps a connection open, so that each ping comes on a new one.
+    constexpr auto kPause = std::chrono::milliseconds(2500);
+    http().setTimeouts(3, 3);  // a starved request ends sooner than the game's own would
+    const std::string origin = m_server->getOrigin();
+    const int port = std::stoi(origin.substr(origin.rfind(':') + 1));
+    struct Crowd {
+        int count;
+        bool reconnect;
+    };
+    for (const Crowd crowd : {Crowd{150, true}, Crowd{200, false}}) {
+        const Tricklers tricklers(port, crowd.count, crowd.reconnect);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<double> seconds;
+        for (int ping = 0; ping < kPings; ++ping) {
+            const auto sent = Clock::now();
+            const std::string answer = ask("ping", "{}");
+            const std::chrono::duration<double> took = Clock::now() - sent;
+            seconds.push_back(took.count());
+            EXPECT_EQ(answer, R"({"success":true})");
+            EXPECT_LT(took, kAnswerTime) << crowd.count << (crowd.reconnect ? " reconnecting" : " once");
+            std::this_thread::sleep_for(kPause);
+        }
+        std::cout << fmt::format("{} slow clients ({}), {} connections: pings took {:.3f} s\n", crowd.count,
+                                 crowd.reconnect ? "reconnecting" : "once", tricklers.connections(),
+                                 fmt::join(seconds, " "));
+    }
+}
+
 }  // namespace
