@@ -266,7 +266,8 @@ JsonText GameServer::user(const Json& request) {
                   standing["tower"].integer()};
     for (std::size_t hero = 0; hero < 4; ++hero) player.power += request["heros"].at(hero)["combat"].integer();
     m_players[id] = player;
-    store();
+    // A secret that the server would forget must not be handed out: its id could then be claimed again.
+    if (!store() && !secret.empty()) return object({{"error", "cannot keep a secret"}});
     if (secret.empty()) return object({{"identity", id}});
     return object({{"identity", id}, {"uid_secret", secret}});
 }
