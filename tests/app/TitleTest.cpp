@@ -284,8 +284,10 @@ TEST(LoadingScreen, MovesTheBarAsEachSheetIsInAndEndsAtAHundred) {
         ASSERT_GE(queue.size(), 2U);
         ASSERT_TRUE(std::ranges::all_of(queue, [](const auto& entry) { return entry.second.starts_with("1_"); }));
         std::vector<float> expected;
-        for (std::size_t loaded = 0; loaded <= queue.size(); ++loaded)
-            expected.push_back(static_cast<float>(loaded * 100 / queue.size()));
+        for (std::size_t loaded = 0; loaded <= queue.size(); ++loaded) {
+            const std::size_t wholePercent = loaded * 100 / queue.size();
+            expected.push_back(static_cast<float>(wholePercent));
+        }
         EXPECT_EQ(shown, expected);
     });
 }
