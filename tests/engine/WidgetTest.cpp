@@ -231,16 +231,19 @@ TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
     EXPECT_TRUE(boxed->overflows());
 }
 
-TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAlone) {
+TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAloneAndDrawsItsDigits) {
     const Glyph wide = findGlyph("", U'한');
     setFontLanguage("kr");
     const Glyph korean = findGlyph("", U'한');
     const Glyph latin = findGlyph("", U'A');
+    const Glyph koreanDigit = findGlyph("", U'3');
     setFontLanguage("en");
     ASSERT_NE(wide.face, nullptr);
     EXPECT_NE(korean.face, wide.face);
     EXPECT_EQ(findGlyph("", U'한').face, wide.face);
     EXPECT_EQ(latin.face, findGlyph("", U'A').face) << "the Latin face comes first in every language";
+    EXPECT_EQ(koreanDigit.face, korean.face) << "but a digit stands beside Hangul as tall as it";
+    EXPECT_EQ(findGlyph("", U'3').face, latin.face);
 }
 
 // A Chinese or Japanese character is 20 wide here, so four fit in 80.
