@@ -147,7 +147,8 @@ std::string title(const productInfo& product) {
     if (costsGems(product)) return formatText(format, resourceAmount(product));
     if (product.productType == product_kind::kVideo) return formatText(format, profile().getTreasureDimoand());
     const std::string reward = formatText(format, product.productReward);
-    return isTreasure(product) ? kit::labelled(ConfigManager::sharedInstance()->getBagInfo("quality_5"), reward) : reward;
+    return isTreasure(product) ? kit::labelled(ConfigManager::sharedInstance()->getBagInfo("quality_5"), reward)
+                               : reward;
 }
 
 std::string subtitle(const productInfo& product) {
