@@ -285,6 +285,24 @@ TEST_F(RankTexts, AHugeNameIsCutToWholeCharactersBeforeItIsMeasured) {
 
 using Introduction = GameFixture;
 
+// A tick every 0.08 s, which is every fifth frame.
+TEST_F(Introduction, StartsEmptyAndTypesTwoCharactersATick) {
+    startInCastle();
+    GameIntroduceDialog* layer = GameIntroduceDialog::create();
+    layer->setDescriptions(28);
+    screen()->addChild(layer);
+    const Text* typed = layer->find<Text>("introduction");
+    const std::vector<std::string> whole =
+        text::utf8Characters(StringManager::sharedInstance()->getStringURI("LC_TEXTCONFIG_dialognfo_gameIntroduce"));
+    ASSERT_GT(whole.size(), 4U);
+    std::string shown;
+    for (std::size_t tick = 0; tick < 3; ++tick) {
+        step(5);
+        EXPECT_EQ(typed->getString(), shown) << tick;
+        shown += whole[2 * tick] + whole[2 * tick + 1];
+    }
+}
+
 TEST_F(Introduction, TypesWholeCharactersToTheVeryEndAndATapFinishesTheLine) {
     startInCastle();
     for (const char* language : {"en", "cn"}) {
