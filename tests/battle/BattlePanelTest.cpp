@@ -153,7 +153,7 @@ TEST_F(BattlePanel, TheStripNamesWhoActsAndWhoIsTouched) {
     caption->setPosition(caption->getPosition() + Vec2(0.5f, 3));
     wait(1.5f);
     press("slot_3");
-    EXPECT_THAT(name(), testing::StartsWith("Dummy"));
+    EXPECT_EQ(name(), "Dummy (Horror)") << "a monster's kind follows its name";
     EXPECT_EQ(panel().require("lc_txt_name")->getPosition(),
               caption->getPosition() + Vec2(caption->getContentSize().width + 20, 0));
     press("Button_pass");
