@@ -158,6 +158,26 @@ TEST_F(Widgets, AButtonsStatesAreSeparate) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(Widgets, AButtonThatActsOnceIgnoresASecondTapInTheSameStepUntilEnabledAgain) {
+    int clicks = 0;
+    Button* button = Button::create();
+    button->setContentSize({100, 100});
+    button->setActsOnce(true);
+    button->onClick([&] { ++clicks; });
+    scene()->addChild(button);
+
+    for (int tapCount = 0; tapCount < 2; ++tapCount) {
+        input().beginTouch({0, 0});
+        input().endTouch({0, 0});
+    }
+    wait(1);
+    tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    button->setEnabled(true);
+    tap({0, 0});
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(Widgets, HandlersKeepWhatTheyCountAndMayReplaceThemselves) {
     std::vector<int> began;
     std::vector<std::string> clicks;

@@ -164,10 +164,10 @@ void RoundBattleDialog::onSuicideButtonClicked() {
     const RoundActor* actor = control().getControlActor();
     if (actor && !(actor->isOnHeroSide() && actor->hasYetToAct())) return toastMapInfo("wait_hero_ture");
 
-    kit::confirm({.text = kit::dialogText("suicideConfirm"),
-                  .onYes = onYesSuicideClicked,
-                  .zOrder = zorder::kMessage,
-                  .tag = kGiveUpConfirmTag});
+    kit::confirm(this, {.text = kit::dialogText("suicideConfirm"),
+                        .onYes = onYesSuicideClicked,
+                        .zOrder = zorder::kMessage,
+                        .tag = kGiveUpConfirmTag});
 }
 
 void RoundBattleDialog::onYesSuicideClicked() {

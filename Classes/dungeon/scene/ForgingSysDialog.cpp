@@ -228,11 +228,11 @@ bool ForgingSysDialog::hasMaterials() const {
 void ForgingSysDialog::askForDiamonds() {
     const int price = forge::getCostDiamondByEquipment(equipment()->getDiamondPrice());
     if (profile().getResource(enumResourceType::Gem) < price || ui().getUIStatus(false) == UIStatusCastle) return;
-    kit::confirm({.text = kit::msgText("forging_pay_diamond"),
-                  .price = kit::Price{enumResourceType::Gem, price},
-                  .onYes = [this, price] { onPayDiamondYes(price); },
-                  .onNo = [] { playSound("deep_click"); },
-                  .tag = kPopupTag});
+    kit::confirm(this, {.text = kit::msgText("forging_pay_diamond"),
+                        .price = kit::Price{enumResourceType::Gem, price},
+                        .onYes = [this, price] { onPayDiamondYes(price); },
+                        .onNo = [] { playSound("deep_click"); },
+                        .tag = kPopupTag});
 }
 
 void ForgingSysDialog::onPayDiamondYes(int price) {
