@@ -1,10 +1,13 @@
 #include "host/Game.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include <malloc.h>
 
+#include "app/PackageCheck.h"
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
 #include "engine/base/Background.h"
@@ -21,9 +24,8 @@ namespace {
 // Reports a language of the game's own, or a device's, the way a phone of that language would. The game takes a
 // device's language on trust, so one without a text pack is reported as English.
 void reportLanguage(const std::string& wanted, DesktopJava& java) {
-    const std::string pack = wanted == "ko" ? "kr" : wanted;
-    const bool packed = files::exists("res/text/textconfig." + pack);
-    hostServices().languageCode = !packed ? "en" : pack == "kr" ? "ko" : pack;
+    const std::string pack = packLanguage(wanted);
+    hostServices().languageCode = pack == "kr" ? "ko" : pack;
     // Traditional Chinese is Chinese as a phone in Taiwan reports it.
     std::string countryCode = java::kUtilityClass;
     countryCode += ".getCountryCode";
@@ -52,6 +54,15 @@ std::future<void>& tablesBeingRead() {
     return reading;
 }
 
+// The install's check, beside them.
+std::future<std::string>& packageBeingChecked() {
+    static std::future<std::string> checking;
+    return checking;
+}
+
+// A few cores hash the package while the main thread opens the window.
+constexpr unsigned kCheckThreads = 4;
+
 }  // namespace
 
 std::string findPackage() {
@@ -69,15 +80,34 @@ void prefetchTitle(const std::string& dataDir) {
     files::setPackageRoot(findPackage());
     AppDelegate::addSearchPaths();
     tablesBeingRead() = std::async(std::launch::async, [] { ConfigManager::sharedInstance()->loadAllPropertyOnce(); });
+    packageBeingChecked() = std::async(std::launch::async, [root = findPackage()] {
+        return package_check::damagedFile(root, std::clamp(std::thread::hardware_concurrency(), 1U, kCheckThreads));
+    });
+}
+
+std::string damagedPackageFile() {
+    std::string damaged = packageBeingChecked().valid() ? packageBeingChecked().get() : std::string();
+    if (tablesBeingRead().valid()) tablesBeingRead().get();
+    const std::string& table = ConfigManager::sharedInstance()->damagedTable();
+    return !damaged.empty() || table.empty() ? damaged : "res/" + table;
+}
+
+std::string packLanguage(const std::string& wanted) {
+    const std::string pack = wanted == "ko" ? "kr" : wanted;
+    // The language comes from the command line or the desktop: it must not steer the path.
+    const bool packed = pack.find_first_of("./\\") == std::string::npos && files::exists("res/text/textconfig." + pack);
+    return packed ? pack : "en";
 }
 
 void dropPrefetched() {
+    if (packageBeingChecked().valid()) packageBeingChecked().get();
     if (tablesBeingRead().valid()) tablesBeingRead().get();
     DBManager::getInstance()->dropOpenedAhead();
 }
 
 Game::Game(const GameOptions& options) {
     if (tablesBeingRead().valid()) tablesBeingRead().get();
+    if (packageBeingChecked().valid()) packageBeingChecked().wait();
     returnLargeBlocksToTheSystem();
     files::setPackageRoot(findPackage());
     files::setWritablePath(options.dataDir);

@@ -178,8 +178,12 @@ Image Window::takePicture() {
 }
 
 void Window::showRefusal(const std::string& reason) const {
+    showRefusal("Brannoch cannot start", reason);
+}
+
+void Window::showRefusal(const std::string& title, const std::string& reason) const {
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brannoch cannot start", reason.c_str(), m_window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), reason.c_str(), m_window);
 }
 
 }  // namespace host

@@ -62,6 +62,11 @@ void AppDelegate::addSearchPaths() {
 
 bool AppDelegate::didFinishLaunching() {
     prepare();
+    // The save would meet its rows missing from the tables. The title opens it, so nothing has touched it yet.
+    if (const std::string& table = ConfigManager::sharedInstance()->damagedTable(); !table.empty()) {
+        CastleUIManager::printAssertInfo("a data table does not read: " + table);
+        return false;
+    }
     DBManager::getInstance()->setStoresByStep(true);
     director().replaceScene(MenuScene::createScene());
     // What the start wrote is stored once the title is on screen, which it then reaches a commit sooner.

@@ -151,6 +151,16 @@ std::string StringManager::getString(const std::string& key, const std::string& 
     return texts->second[entry->second];
 }
 
+std::string StringManager::readPackText(const std::string& folder, const std::string& sheet,
+                                        const std::string& language, const std::string& key) {
+    const auto keys = readTexts(folder + sheet + ".idx", kMaxKeyLength);
+    const auto texts = readTexts(folder + sheet + "." + language);
+    if (!keys || !texts) return {};
+    const auto entry = std::ranges::find(*keys, key);
+    const auto index = static_cast<std::size_t>(entry - keys->begin());
+    return index < texts->size() ? (*texts)[index] : std::string();
+}
+
 int StringManager::getSheetCount(const std::string& sheet) const {
     // However many texts a sheet holds, its count is never negative: the castle draws a loading tip from it.
     const auto texts = m_sheetTexts.find(sheet);

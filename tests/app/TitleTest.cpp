@@ -92,6 +92,23 @@ TEST(Title, AnUnreadableSaveIsAnnouncedLeftAloneAndNotPlayedOn) {
     EXPECT_EQ(files::read(path), garbage);
 }
 
+TEST(Title, DamagedPreferencesAreResetAndThePlayerIsTold) {
+    const TempFolder folder;
+    const std::string path = folder.write("preferences.plist", "<plist><dict><key>CloudSave</key><str");
+    playGame(folder, [](Driver& driver) {
+        driver.waitFor("=the settings are back to their defaults", 2);
+        driver.tap("LC_ok_btn");
+        driver.wait(1);
+        EXPECT_FALSE(driver.sees("=the settings are back to their defaults"));
+        EXPECT_TRUE(driver.sees("startButton"));
+    });
+    EXPECT_TRUE(engine::readPropertyList(files::read(path).value_or("")));
+    playGame(folder, [](Driver& driver) {
+        driver.wait(3);
+        EXPECT_FALSE(driver.sees("=the settings are back to their defaults"));
+    });
+}
+
 TEST(Title, ANewGameKeepsGemsAndSettingsAndMaySkipTheTutorial) {
     for (const bool skip : {false, true}) {
         const TempFolder folder;

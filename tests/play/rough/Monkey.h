@@ -27,6 +27,7 @@ private:
     bool actInDungeon();
     bool actOnRegionMap();
     void tapSomething();
+    void tapDecisively(engine::Vec2 point);
     void tapTwice();
     void holdSomething();
     void dragSomething();
