@@ -282,7 +282,7 @@ void MenuSceneView::reportSettingsReset() {
     YesNoDialog* dialog = openDialog(kit::msgText("settings_reset"), kNoticeZOrder - 1, kSettingsResetTag, false);
     if (!dialog) return;
     dialog->setOkMode(true);
-    dialog->setOnOkClick([dialog](Object*) { dialog->hideDialog(); });
+    dialog->setOnOkClick(this, [dialog](Object*) { dialog->hideDialog(); });
 }
 
 // Null while a dialog with that tag is open.
