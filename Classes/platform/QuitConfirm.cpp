@@ -15,7 +15,7 @@ void askToQuit(Node* parent, int zOrder, int tag) {
     if (!dialog) return;
     dialog->setUIPos(winSize().center(), anchor::kCenter, 1);
     dialog->setOkMode(false);
-    dialog->setOnYesClick([](Object*) { quitGame(); });
+    dialog->setOnYesClick(nullptr, [](Object*) { quitGame(); });
     parent->addChild(dialog, zOrder, tag);
     dialog->setContentQiut(kit::dialogText("quitConfirm"));
     CastleUIManager::showModalLayer(dialog, true);
@@ -36,7 +36,7 @@ std::string refusedAt() {
 void quitGame() {
     DBManager* save = DBManager::getInstance();
     if (save->storeWaitingSteps()) return director().end();
-    YesNoDialog* question = kit::confirm({
+    YesNoDialog* question = kit::confirm(nullptr, {
         .text = formatText(kit::msgText("quitUnsaved"), CastleUIManager::unsavedReason(), refusedAt()),
         .onYes = [] { quitGame(); },
         .onNo = [] { director().end(); },

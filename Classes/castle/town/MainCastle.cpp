@@ -282,5 +282,5 @@ void MainCastle::onKeyReleased(Key key) {
 
 void MainCastle::askToQuit() {
     if (getChildByTag(kQuitTag)) return;
-    kit::confirm({.text = kit::dialogText("quitConfirm"), .onYes = [] { quitGame(); }, .tag = kQuitTag});
+    kit::confirm(this, {.text = kit::dialogText("quitConfirm"), .onYes = [] { quitGame(); }, .tag = kQuitTag});
 }

@@ -151,11 +151,26 @@ std::size_t runFile() {
     return std::hash<std::string>()(runs);
 }
 
-// The channel's order ids are new in every game, so only where they stand can be compared: in the server's list of
-// orders delivered, and in the game's own, which an uploaded save carries. The server keeps its list sorted by id.
-std::string withoutOrders(const std::string& contents) {
+// The orders that the server has delivered, and the digests of the secrets that it handed out, are new in every
+// game, so only their number can be compared. The channel's order ids stand elsewhere too, as in an uploaded save,
+// which carries the game's own list of orders delivered: only where they stand is compared there.
+std::string withoutOrders(std::string state) {
+    static const std::regex kDelivered(R"("delivered":\[[^\]]*\])");
+    static const std::regex kSecrets(R"("secrets":\{[^}]*\})");
     static const std::regex kOrderId("L[0-9a-f]{16}");
-    return std::regex_replace(contents, kOrderId, "L-order");
+    struct Listed {
+        const std::regex* pattern;
+        const char* name;
+        long textsEach;  // an order is one text, a secret its player's id and its digest
+    };
+    for (const auto& [pattern, name, textsEach] :
+         {Listed{&kDelivered, "delivered", 1}, Listed{&kSecrets, "secrets", 2}}) {
+        std::smatch found;
+        if (!std::regex_search(state, found, *pattern)) continue;
+        const auto count = (std::ranges::count(found.str(), '"') / 2 - 1) / textsEach;
+        state = found.prefix().str() + formatText("\"%s\":%d", name, count) + found.suffix().str();
+    }
+    return std::regex_replace(state, kOrderId, "L-order");
 }
 
 // The files that are written apart from the save, each at once: the preferences, and the local server's.
@@ -164,10 +179,11 @@ std::string deviceFiles(const std::filesystem::path& folder) {
         {"preferences", files::read((folder / "preferences.plist").string()).value_or("")}};
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "server", error)) {
-        // A draft left by a kill is no state of anything. The shop's record of payments is not the server's, and
-        // names orders that are new in every game.
-        if (entry.is_regular_file() && entry.path().extension() != ".new" &&
-            entry.path().filename() != "paid-orders.txt")
+        // A draft left by a kill is no state of anything. The channel's records of payments and logins are not the
+        // server's, and name orders and tokens that are new in every game.
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && entry.path().extension() != ".new" && name != "paid-orders.txt" &&
+            name != "channel-logins.txt")
             contents[entry.path().filename()] = withoutOrders(files::read(entry.path().string()).value_or(""));
     }
     std::string all;
