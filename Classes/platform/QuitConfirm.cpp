@@ -36,14 +36,15 @@ std::string refusedAt() {
 void quitGame() {
     DBManager* save = DBManager::getInstance();
     if (save->storeWaitingSteps()) return director().end();
-    YesNoDialog* question = kit::confirm(nullptr, {
-        .text = formatText(kit::msgText("quitUnsaved"), CastleUIManager::unsavedReason(), refusedAt()),
-        .onYes = [] { quitGame(); },
-        .onNo = [] { director().end(); },
-        .zOrder = zorder::kTopmost,
-        .tag = tag::kQuitUnsaved,
-        .closesOnOutsideTap = false,
-    });
+    YesNoDialog* question = kit::confirm(
+        nullptr, {
+                     .text = formatText(kit::msgText("quitUnsaved"), CastleUIManager::unsavedReason(), refusedAt()),
+                     .onYes = [] { quitGame(); },
+                     .onNo = [] { director().end(); },
+                     .zOrder = zorder::kTopmost,
+                     .tag = tag::kQuitUnsaved,
+                     .closesOnOutsideTap = false,
+                 });
     // Without a screen to ask on, as between two, the window stays open, and the player may close it again.
     if (!question) return;
     question->setYesButtonTitle(kit::msgText("quitRetry"));
