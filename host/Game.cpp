@@ -130,6 +130,9 @@ Game::Game(const GameOptions& options) {
     m_channel.onPaid([folder = options.serverFolder()](const ChannelStandIn::Payment& payment) {
         server::recordPayment(folder, {payment.orderId, payment.productId, payment.accountId});
     });
+    m_channel.onLoggedIn([folder = options.serverFolder()](const std::string& account, const std::string& token) {
+        server::recordLogin(folder, account, token);
+    });
     QuickSDK::install(&m_channel);
     java::setVm(&m_java);
     reportLanguage(options.language, m_java);

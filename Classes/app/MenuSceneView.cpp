@@ -213,7 +213,7 @@ void MenuSceneView::onRestartBtnClicked() {
     dialog->getcheckBox()->setVisible(offersSkip);
     dialog->getcheckBox()->setSelected(m_skipTutorial);
     dialog->getcheckBox()->onToggle([this](bool selected) { m_skipTutorial = selected; });
-    dialog->setOnYesClick([this, dialog](Object*) {
+    dialog->setOnYesClick(this, [this, dialog](Object*) {
         dialog->getYesButton()->startCooldown(kStartCooldown);
         confirmYes();
     });
@@ -245,8 +245,8 @@ void MenuSceneView::onReceivedNoticeSucceed() {
         dialog->hideDialog();
     };
     dialog->setNoButtonTitle(mapText("cancel"));
-    dialog->setOnNoClick(dismiss);
-    dialog->setOnYesClick([dismiss](Object* sender) {
+    dialog->setOnNoClick(this, dismiss);
+    dialog->setOnYesClick(this, [dismiss](Object* sender) {
         QuickSDKMgr::getInstance()->gotoAppstore();
         dismiss(sender);
     });
@@ -257,8 +257,8 @@ void MenuSceneView::onReceivedForceNoticeSucceed() {
     YesNoDialog* dialog = openUpdateNotice();
     if (!dialog) return;
     dialog->setNoButtonTitle(mapText("exitGame"));
-    dialog->setOnYesClick([](Object*) { QuickSDKMgr::getInstance()->gotoAppstore(); });
-    dialog->setOnNoClick([](Object*) { director().end(); });
+    dialog->setOnYesClick(this, [](Object*) { QuickSDKMgr::getInstance()->gotoAppstore(); });
+    dialog->setOnNoClick(this, [](Object*) { director().end(); });
 }
 
 YesNoDialog* MenuSceneView::openUpdateNotice() {
@@ -275,7 +275,7 @@ void MenuSceneView::reportUnreadableSave() {
     dialog->setContent(kit::msgText("save_unreadable"), kit::msgText("save_unreadable_title"));
     dialog->setOkMode(true);
     dialog->setOkButtonTitle(mapText("exitGame"));
-    dialog->setOnOkClick([](Object*) { director().end(); });
+    dialog->setOnOkClick(this, [](Object*) { director().end(); });
 }
 
 void MenuSceneView::reportSettingsReset() {
@@ -283,7 +283,7 @@ void MenuSceneView::reportSettingsReset() {
     if (!dialog) return;
     dialog->setContent(kit::msgText("settings_reset"), kit::msgText("settings_reset_title"));
     dialog->setOkMode(true);
-    dialog->setOnOkClick([dialog](Object*) { dialog->hideDialog(); });
+    dialog->setOnOkClick(this, [dialog](Object*) { dialog->hideDialog(); });
 }
 
 // Null while a dialog with that tag is open.
