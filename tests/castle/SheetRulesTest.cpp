@@ -74,7 +74,7 @@ TEST_F(SkillWords, AreJoinedWithTheLanguagesOwnPunctuation) {
         textsOf(skill_text::describeEffects(*skill, {{"acc", 0.25f, 3}}, {{"acc", 0.5f, 3}}));
     StringManager::sharedInstance()->switchPack("en");
     EXPECT_THAT(lines, testing::Contains("Précision\u00a0: +10"));
-    EXPECT_EQ(effects, std::vector<std::string>{"3 tour(s)\u00a0: précision +25 ^25\u202f%"});
+    EXPECT_EQ(effects, std::vector<std::string>{"3\u00a0tour(s)\u00a0: précision +25 ^25\u202f%"});
 }
 
 TEST_F(SkillWords, OnlyALearntSkillThatCanRiseShowsIncreasesInTraining) {
