@@ -1,6 +1,7 @@
 #include "host/Game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -63,6 +64,11 @@ std::future<std::string>& packageBeingChecked() {
 // A few cores hash the package while the main thread opens the window.
 constexpr unsigned kCheckThreads = 4;
 
+int millisSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 }  // namespace
 
 std::string findPackage() {
@@ -81,12 +87,18 @@ void prefetchTitle(const std::string& dataDir) {
     AppDelegate::addSearchPaths();
     tablesBeingRead() = std::async(std::launch::async, [] { ConfigManager::sharedInstance()->loadAllPropertyOnce(); });
     packageBeingChecked() = std::async(std::launch::async, [root = findPackage()] {
-        return package_check::damagedFile(root, std::clamp(std::thread::hardware_concurrency(), 1U, kCheckThreads));
+        const auto started = std::chrono::steady_clock::now();
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kCheckThreads);
+        std::string damaged = package_check::damagedFile(root, threads);
+        logLine(formatText("the package's check took %d ms on %d threads", millisSince(started), threads));
+        return damaged;
     });
 }
 
 std::string damagedPackageFile() {
+    const auto started = std::chrono::steady_clock::now();
     std::string damaged = packageBeingChecked().valid() ? packageBeingChecked().get() : std::string();
+    logLine(formatText("the start waited %d ms for it", millisSince(started)));
     if (tablesBeingRead().valid()) tablesBeingRead().get();
     const std::string& table = ConfigManager::sharedInstance()->damagedTable();
     return !damaged.empty() || table.empty() ? damaged : "res/" + table;
@@ -117,6 +129,9 @@ Game::Game(const GameOptions& options) {
 
     m_channel.onPaid([folder = options.serverFolder()](const ChannelStandIn::Payment& payment) {
         server::recordPayment(folder, {payment.orderId, payment.productId, payment.accountId});
+    });
+    m_channel.onLoggedIn([folder = options.serverFolder()](const std::string& account, const std::string& token) {
+        server::recordLogin(folder, account, token);
     });
     QuickSDK::install(&m_channel);
     java::setVm(&m_java);

@@ -11,6 +11,7 @@
 
 #include <openssl/evp.h>
 
+#include "config/ConfigManager.h"
 #include "config/StringManager.h"
 #include "engine/Engine.h"
 
@@ -18,6 +19,9 @@ namespace package_check {
 namespace {
 
 constexpr std::size_t kDigestLength = 64;
+// For when the text pack is what is damaged.
+constexpr char kTitle[] = "The game is damaged";
+constexpr char kMessage[] = "%s is damaged or missing. Reinstall the game. Your save has not been touched.";
 constexpr std::size_t kChunk = 1 << 16;
 
 std::optional<Listing> readLine(std::string_view line) {
@@ -121,11 +125,14 @@ Refusal refusal(const std::string& root, const std::string& language, const std:
     Refusal chosen = words(language);
     if (chosen.title.empty() || chosen.message.empty()) chosen = words("en");
     // The pack itself may be the damaged file.
-    if (chosen.title.empty() || chosen.message.empty())
-        chosen = {"The game is damaged",
-                  "%s is damaged or missing. Reinstall the game. Your save has not been touched."};
+    if (chosen.title.empty() || chosen.message.empty()) chosen = {kTitle, kMessage};
     chosen.message = engine::formatText(chosen.message, damaged);
     return chosen;
+}
+
+std::string damagedMessage(const std::string& damaged) {
+    const std::string words = ConfigManager::sharedInstance()->getMsgInfo("package_damaged");
+    return engine::formatText(words.starts_with("LC_") ? kMessage : words, damaged);
 }
 
 }  // namespace package_check

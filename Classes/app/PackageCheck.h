@@ -38,4 +38,7 @@ struct Refusal {
 };
 Refusal refusal(const std::string& root, const std::string& language, const std::string& damaged);
 
+// Once the game runs: the same message in the language in force, for a file that would not load.
+std::string damagedMessage(const std::string& damaged);
+
 }  // namespace package_check

@@ -5,6 +5,7 @@
 #include "net/NetworkManager.h"
 #include "net/RequestParts.h"
 #include "player/PlayerManager.h"
+#include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
 #include "ui/UiKit.h"
@@ -133,12 +134,21 @@ void NetworkManager::setMyUserInfo(const std::string& name, const std::string& i
     sendPBMessage(http_tag::kUserInfo, body.str());
 }
 
+// A known user id is never replaced. One kept from before the server handed out secrets gains its secret here.
 void NetworkManager::parseJsonStringUserInfo(const std::string& content) {
     m_userInfoPending = false;
-    const std::string identity = tryGetStringFromJS(parseJson(content), "identity");
+    const auto answer = parseJson(content);
+    const std::string identity = tryGetStringFromJS(answer, "identity");
+    const std::string secret = tryGetStringFromJS(answer, "uid_secret");
     if (identity.empty()) return failWaitingRankRequests();
-    if (hasUserId()) return;
-    KeyValueDAO::saveValue(key::kServerUid, identity);
+    const bool isNew = !hasUserId();
+    if (!isNew && (canProveUserId() || identity != request::userId() || secret.empty())) return;
+    // Together, or an id could be left that nothing proves.
+    DBManager* save = DBManager::getInstance();
+    if (save->startTransaction() != 0) return;
+    const bool stored = (!isNew || KeyValueDAO::saveValue(key::kServerUid, identity, true)) &&
+                        KeyValueDAO::saveValue(key::kServerUidSecret, secret, true);
+    if (save->endTransaction(!stored) != 0 || !stored) return;
     releaseWaitingRequests();
     notifications().post(msg::kRefreshUid);
 }

@@ -126,6 +126,7 @@ private:
         const auto [entry, isNew] = m_faces.try_emplace(file);
         if (isNew && FT_New_Face(m_freeType, files::fullPath(kFontFolder + file).c_str(), 0, &entry->second.handle)) {
             logLine("cannot load font " + file);
+            files::reportUnreadable(kFontFolder + file);
         }
         return entry->second.handle && entry->second.handle->units_per_EM ? &entry->second : nullptr;
     }

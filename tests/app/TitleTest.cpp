@@ -92,6 +92,35 @@ TEST(Title, AnUnreadableSaveIsAnnouncedLeftAloneAndNotPlayedOn) {
     EXPECT_EQ(files::read(path), garbage);
 }
 
+TEST(Title, DamagedPreferencesAreResetAndThePlayerIsTold) {
+    const TempFolder folder;
+    const std::string path = folder.write("preferences.plist", "<plist><dict><key>CloudSave</key><str");
+    playGame(folder, [](Driver& driver) {
+        driver.waitFor("=the settings are back to their defaults", 2);
+        driver.tap("LC_ok_btn");
+        driver.wait(1);
+        EXPECT_FALSE(driver.sees("=the settings are back to their defaults"));
+        EXPECT_TRUE(driver.sees("startButton"));
+    });
+    EXPECT_TRUE(engine::readPropertyList(files::read(path).value_or("")));
+    playGame(folder, [](Driver& driver) {
+        driver.wait(3);
+        EXPECT_FALSE(driver.sees("=the settings are back to their defaults"));
+    });
+}
+
+TEST(Title, AFileThatWouldNotLoadLaterIsNamedOnce) {
+    playGame([](Driver& driver) {
+        driver.waitFor("MenuScene");
+        files::reportUnreadable("MainCastle.csb");
+        files::reportUnreadable("MainCastle.csb");
+        files::reportUnreadable("no/such/file.png");
+        driver.waitFor("=res/MainCastle.csb is damaged or missing. Reinstall the game.", 1);
+        driver.wait(3.5f);
+        EXPECT_FALSE(driver.sees("=res/MainCastle.csb is damaged")) << "told twice";
+    });
+}
+
 TEST(Title, ANewGameKeepsGemsAndSettingsAndMaySkipTheTutorial) {
     for (const bool skip : {false, true}) {
         const TempFolder folder;
@@ -284,8 +313,10 @@ TEST(LoadingScreen, MovesTheBarAsEachSheetIsInAndEndsAtAHundred) {
         ASSERT_GE(queue.size(), 2U);
         ASSERT_TRUE(std::ranges::all_of(queue, [](const auto& entry) { return entry.second.starts_with("1_"); }));
         std::vector<float> expected;
-        for (std::size_t loaded = 0; loaded <= queue.size(); ++loaded)
-            expected.push_back(static_cast<float>(loaded * 100 / queue.size()));
+        for (std::size_t loaded = 0; loaded <= queue.size(); ++loaded) {
+            const std::size_t wholePercent = loaded * 100 / queue.size();
+            expected.push_back(static_cast<float>(wholePercent));
+        }
         EXPECT_EQ(shown, expected);
     });
 }

@@ -127,3 +127,20 @@ box_title="Das Spiel ist beschädigt"
 damage fonts/fonts.plist garbage
 refuses_in_a_box "res/fonts/fonts.plist ist beschädigt" "$work/damaged/bin/brannoch" --data-dir "$work/save" --language de
 [ "$(state_of_save)" = "$saved" ] || fail "a refused start changed the save"
+
+# A window asked wider than the screen is made to fit it, picture and all; a machine without a sound card plays in
+# silence, and says so once, in the log alone.
+env -u SDL_AUDIODRIVER "$game" --data-dir "$work/wide" --size 1792x768 --offline --verbose >"$work/said" 2>&1 &
+player=$!
+await "the wide window" xdotool search --name '^Brannoch$'
+await "the wide game's save" test -s "$work/wide/BattleDB.sqlite"
+geometry=$(xwininfo -id "$(xdotool search --name '^Brannoch$')")
+width=$(awk '/Width:/ { print $2 }' <<<"$geometry")
+height=$(awk '/Height:/ { print $2 }' <<<"$geometry")
+[ "$width" -le 1024 ] && [ "$height" -le 600 ] && [ $((width * 768)) -ge $((height * 1790)) ] ||
+    fail "a window of 1792x768 opened as ${width}x${height} on a screen of 1024x600"
+[ -e /dev/snd ] || await "word of the silence" grep -q 'no sound device' "$work/said"
+kill -TERM "$player"
+wait "$player" || fail "closing the wide game ended in status $?"
+! grep -q ALSA "$work/said" || fail "the sound system spoke: $(grep -m 1 ALSA "$work/said")"
+[ -e /dev/snd ] || [ "$(grep -c 'no sound device' "$work/said")" -eq 1 ] || fail "silence was told more than once"

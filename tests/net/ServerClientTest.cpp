@@ -14,9 +14,10 @@ namespace {
 
 using ServerClient = ServerFixture;
 
-TEST_F(ServerClient, RequestsWaitForTheUserIdOnePerTagAndLeaveAsTheyWereBuilt) {
+// They leave as they were built, with the proof of the id beside their members.
+TEST_F(ServerClient, RequestsWaitForTheUserIdOnePerTagAndLeaveWithItsSecret) {
     KeyValueDAO::saveValue(key::kServerUid, "00000000");
-    answer(kUserInfo, R"({"identity": "fresh"})");
+    answer(kUserInfo, R"({"identity": "fresh", "uid_secret": "s2"})");
     client().requestReedem("first");
     client().requestReedem("second");
     client().requestRankListData(enumRankType::Tower, 0, 99);
@@ -24,7 +25,30 @@ TEST_F(ServerClient, RequestsWaitForTheUserIdOnePerTagAndLeaveAsTheyWereBuilt) {
     EXPECT_EQ(player().GetDeviceID(), "fresh");
     EXPECT_THAT(sent(kUserInfo), SizeIs(1));
     EXPECT_THAT(sent(kRedeem), ElementsAre(HasSubstr("first")));
-    EXPECT_THAT(sent(kRankTower), ElementsAre(R"({"type":"tower","os":"android","from":0,"to":99,"self":"00000000"})"));
+    EXPECT_THAT(sent(kRankTower), ElementsAre(R"({"type":"tower","os":"android","from":0,"to":99,"self":"00000000",)"
+                                              R"("uid_secret":"s2"})"));
+}
+
+// A save from before the server handed out secrets claims one for its id, which stays.
+TEST_F(ServerClient, AUserIdWithoutItsSecretClaimsItAndIsNeverReplaced) {
+    KeyValueDAO::saveValue(key::kServerUidSecret, "");
+    for (const char* other : {R"({"identity": "other", "uid_secret": "s3"})", R"({"identity": "u1"})"}) {
+        answer(kUserInfo, other);
+        client().requestOrder();
+        settle();
+        EXPECT_THAT(sent(kOrder), IsEmpty()) << other;
+    }
+    answer(kUserInfo, R"({"identity": "u1", "uid_secret": "s4"})");
+    client().requestOrder();
+    settle();
+    EXPECT_THAT(sent(kUserInfo), Each(HasSubstr(R"("identity":"u1")")));
+    EXPECT_THAT(sent(kOrder), ElementsAre(R"({"game_user_id":"u1","uid_secret":"s4"})"));
+    EXPECT_EQ(player().GetDeviceID(), "u1");
+
+    answer(kUserInfo, R"({"identity": "u1", "uid_secret": "s5"})");
+    client().trySendMyUserInfo();
+    settle();
+    EXPECT_EQ(KeyValueDAO::loadValue(key::kServerUidSecret), "s4");
 }
 
 TEST_F(ServerClient, NoFailureOfTheUserInfoPostBlocksLaterRequests) {

@@ -96,7 +96,8 @@ TEST(Settings, TheServerCanBeChosenAndFeedbackIsAnswered) {
             driver.tap("CheckBox_US");
             EXPECT_TRUE(driver.find<CheckBox>("CheckBox_US")->isSelected());
 
-            NetworkManager::sharedInstance()->submitFeedbackData("Maud", "1", 1, 1, "More turnips.", 0, 0, {});
+            NetworkManager::sharedInstance()->submitFeedbackData("Maud", player().GetDeviceID(), 1, 1, "More turnips.",
+                                                                 0, 0, {});
             driver.waitFor("=Your words have reached us");
         },
         with(Network::Tls));

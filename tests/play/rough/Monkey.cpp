@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "battle/actor/RoundActor.h"
 #include "dungeon/Services.h"
@@ -168,6 +169,15 @@ void Monkey::tap(Vec2 point) {
     m_driver.step(kPauses[below(kPauses.size())]);
 }
 
+std::optional<Vec2> Monkey::anyDecisive() {
+    std::vector<Vec2> buttons;
+    for (const Node* node : uncovered(screen::visibleNodes())) {
+        if (isDecisive(node->getName()) && isControl(*node)) buttons.push_back(node->getWorldBox().center());
+    }
+    if (buttons.empty()) return std::nullopt;
+    return buttons[below(buttons.size())];
+}
+
 bool Monkey::tapIfSeen(const std::string& selector) {
     const Node* node = Driver::find(selector);
     if (node) tap(node->getWorldBox().center());
@@ -190,10 +200,15 @@ void Monkey::tapDecisively(Vec2 point) {
     m_driver.step(below(20));
 }
 
-// Within one step, as a slow frame delivers them: on the same place, or on two that were both there before the first.
+// Within one step, as a slow frame delivers them: on the same place, or on two that were both there before the first;
+// often the second is a confirm or close button, as when a player asks for something and at once thinks better of it.
 void Monkey::tapTwice() {
     const Vec2 first = pickTarget().point;
-    for (const Vec2 point : {first, chance(50) ? first : pickTarget().point}) {
+    std::optional<Vec2> second;
+    if (chance(50)) second = first;
+    if (!second && chance(50)) second = anyDecisive();
+    if (!second) second = pickTarget().point;
+    for (const Vec2 point : {first, *second}) {
         input().beginTouch(point);
         input().endTouch(point);
         m_driver.step(below(3));
