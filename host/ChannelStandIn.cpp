@@ -15,6 +15,11 @@ std::string newOrderId() {
     return fmt::format("L{:08x}{:08x}", source(), source());
 }
 
+std::string newLoginToken() {
+    std::random_device source;
+    return fmt::format("{:08x}{:08x}{:08x}{:08x}", source(), source(), source(), source());
+}
+
 }  // namespace
 
 ChannelStandIn::Answer ChannelStandIn::answerLater(Call call, std::function<void(Answer)> reply) {
@@ -33,10 +38,12 @@ void ChannelStandIn::start() {
 
 void ChannelStandIn::login() {
     if (!m_loginNotifier) return;
-    answerLater(Call::Login, [game = m_loginNotifier](Answer answer) {
-        if (answer == Answer::Succeed) return game->onLoginSuccess(kAccountId, "Local player", "no-token");
+    const std::string token = newLoginToken();
+    const Answer outcome = answerLater(Call::Login, [game = m_loginNotifier, token](Answer answer) {
+        if (answer == Answer::Succeed) return game->onLoginSuccess(kAccountId, "Local player", token);
         answer == Answer::Cancel ? game->onLoginCancel() : game->onLoginFailed();
     });
+    if (outcome == Answer::Succeed && m_loginHandler) m_loginHandler(kAccountId, token);
 }
 
 void ChannelStandIn::logout() {

@@ -31,6 +31,10 @@ public:
     void setChannelType(int channel) { m_channel = channel; }
     // A channel tells the game server of each payment before it tells the game.
     void onPaid(std::function<void(const Payment&)> handler) { m_paidHandler = std::move(handler); }
+    // And of each login, with the token that it hands to the game, by which the server knows the account.
+    void onLoggedIn(std::function<void(const std::string& account, const std::string& token)> handler) {
+        m_loginHandler = std::move(handler);
+    }
 
     int getCallCount(Call call) const { return m_calls.contains(call) ? m_calls.at(call) : 0; }
     const OrderInfo& getLastOrder() const { return m_lastOrder; }
@@ -51,6 +55,7 @@ private:
     std::map<Call, Answer> m_script;
     std::map<Call, int> m_calls;
     std::function<void(const Payment&)> m_paidHandler;
+    std::function<void(const std::string&, const std::string&)> m_loginHandler;
     OrderInfo m_lastOrder;
     int m_channel = 0;
 };

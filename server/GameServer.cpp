@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <fmt/chrono.h>
+#include <openssl/rand.h>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -17,6 +18,8 @@ namespace server {
 namespace {
 
 constexpr char kStateFile[] = "/state.json";
+constexpr char kGoodStateFile[] = "/state.json.good";
+constexpr char kFeedbackFile[] = "/feedback.txt";
 constexpr char kCodesFile[] = "/gift-codes.json";
 constexpr char kFirstCodes[] = "{\n  \"BRANNOCH\": {\"gold\": 2000, \"water\": 200, \"diamond\": 30}\n}\n";
 constexpr char kNoUserId[] = "00000000";
@@ -25,6 +28,15 @@ constexpr std::size_t kLargestPage = 200;
 constexpr char kSmallestProduct[] = "diamond_06";  // the one purchase that does not open the cloud save
 constexpr int kTransfersADay = 5;
 constexpr int kUnlockCloudSave = 3;  // a gift code's "function"
+constexpr std::size_t kSecretBytes = 16;
+// Members that may be longer than kLongestField: the name is cut, feedback is cut to its own length, and the tables
+// of a cloud save are bounded together.
+constexpr std::size_t kLongestFeedback = 2048;
+constexpr std::uintmax_t kLargestFeedbackFile = 1 << 20;
+constexpr std::size_t kLargestCloudSave = 8 << 20;
+// The game's requests are small objects: the user info, the largest, nests its heroes two deep.
+constexpr int kDeepestRequest = 3;
+constexpr rapidjson::SizeType kMostMembers = 32;
 
 enum CloudStatus { kDone, kLocked, kNoneLeft, kFailed };
 
@@ -36,13 +48,52 @@ JsonText refusal(CloudStatus status) {
     return object({{"status", static_cast<int>(status)}});
 }
 
+// Cut between characters.
+std::string cutText(std::string text, std::size_t longest) {
+    if (text.size() <= longest) return text;
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text;
+}
+
 // Every player's name goes to every other player, so one name must not be able to fill their memory.
-std::string shortName(std::string name) {
-    if (name.size() <= kLongestName) return name;
-    std::size_t cut = kLongestName;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    name.resize(cut);
-    return name;
+std::string shortName(const std::string& name) {
+    return cutText(name, kLongestName);
+}
+
+bool isLongMember(std::string_view name) {
+    return name == "name" || name == "content" ||
+           std::ranges::any_of(schema::kTables, [name](const schema::Table& table) { return name == table.name; });
+}
+
+// Whatever a client sends is kept, or used as a key, so each text it sends is bounded.
+bool isWithinLimits(const rapidjson::Value& value, int depth, bool mayBeLong) {
+    if (value.IsString()) return mayBeLong || value.GetStringLength() <= kLongestField;
+    if (depth > kDeepestRequest) return false;
+    if (value.IsArray()) {
+        return value.Size() <= kMostMembers && std::ranges::all_of(value.GetArray(), [depth](const auto& element) {
+                   return isWithinLimits(element, depth + 1, false);
+               });
+    }
+    if (value.IsObject()) {
+        return value.MemberCount() <= kMostMembers &&
+               std::ranges::all_of(value.GetObject(), [depth](const auto& member) {
+                   const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+                   return name.size() <= kLongestField &&
+                          isWithinLimits(member.value, depth + 1, depth == 0 && isLongMember(name));
+               });
+    }
+    return true;
+}
+
+// A file kept aside is never replaced by a later one.
+void keepAside(const std::string& path) {
+    std::string aside = path + ".damaged";
+    for (int copy = 2; engine::files::exists(aside); ++copy) aside = path + ".damaged." + std::to_string(copy);
+    const bool kept = engine::files::rename(path, aside);
+    engine::logLine(path + (kept ? " cannot be read: it is kept as " + aside.substr(aside.rfind('/') + 1)
+                                 : " cannot be read, nor set aside"));
 }
 
 // A file written by hand, or cut short, must not pass for an empty one without a word.
@@ -88,23 +139,35 @@ std::optional<std::string> GameServer::answer(const std::string& path, const std
     const auto content = envelope::open(body);
     if (handler == kHandlers.end() || !content) return std::nullopt;
     const rapidjson::Document request = parseJson(*content);
-    if (request.HasParseError()) return std::nullopt;
+    if (request.HasParseError() || !isWithinLimits(request, 0, false)) return std::nullopt;
     return envelope::seal((this->*handler->second)(Json(request)).text);
 }
 
+// A damaged state would lose the players and make used gift codes good again, so the copy written beside it is
+// taken instead, and what was damaged is kept for a look.
 void GameServer::load() {
-    const std::string path = m_folder + kStateFile;
-    const auto document = engine::loadJson(path);
-    // Starting afresh over it would lose the players and make used gift codes good again, so it is kept aside.
-    if (!document && engine::files::exists(path)) {
-        const bool kept = engine::files::rename(path, path + ".damaged");
-        engine::logLine(path + (kept ? " cannot be read: it is kept as state.json.damaged and the server starts afresh"
-                                     : " cannot be read, nor set aside"));
+    bool wasDamaged = false;
+    for (const char* name : {kStateFile, kGoodStateFile}) {
+        const std::string path = m_folder + name;
+        const auto document = engine::loadJson(path);
+        if (document && apply(Json(*document))) {
+            if (name != kStateFile) engine::logLine(path + " is taken in place of state.json");
+            return;
+        }
+        if (engine::files::exists(path)) wasDamaged = true, keepAside(path);
     }
-    const Json state = document ? Json(*document) : Json();
+    if (wasDamaged) engine::logLine(m_folder + " has no state that can be read: the server starts afresh");
+}
+
+bool GameServer::apply(const Json& state) {
+    if (!state.get()->IsObject()) return false;
     for (const auto& [id, row] : state["players"].members()) {
         m_players[id] = {row.at(0).text(), row.at(1).integer(), row.at(2).integer(), row.at(3).integer(),
                          row.at(4).integer()};
+    }
+    for (const auto& [id, digest] : state["secrets"].members()) {
+        m_secrets[id] = digest.text();
+        m_owners[digest.text()] = id;
     }
     for (const auto& [account, row] : state["clouds"].members()) {
         m_clouds[account] = {row.at(0).flag(), row.at(1).text(), row.at(2).integer(), row.at(3).integer(),
@@ -112,18 +175,42 @@ void GameServer::load() {
     }
     for (const Json& order : state["delivered"].elements()) m_deliveredOrders.insert(order.text());
     for (const Json& code : state["usedCodes"].elements()) m_usedCodes.insert(code.text());
+    return true;
 }
 
 bool GameServer::store() const {
-    Members players, clouds;
+    Members players, secrets, clouds;
     for (const auto& [id, p] : m_players) players.emplace_back(id, array({p.name, p.power, p.level, p.days, p.tower}));
+    for (const auto& [id, digest] : m_secrets) secrets.emplace_back(id, digest);
     for (const auto& [account, c] : m_clouds)
         clouds.emplace_back(account, array({c.granted, c.day, c.uploads, c.downloads, c.savedAt}));
     const JsonText state = object({{"players", object(players)},
+                                   {"secrets", object(secrets)},
                                    {"clouds", object(clouds)},
                                    {"delivered", array({m_deliveredOrders.begin(), m_deliveredOrders.end()})},
                                    {"usedCodes", array({m_usedCodes.begin(), m_usedCodes.end()})}});
-    return engine::files::write(m_folder + kStateFile, state.text);
+    return engine::files::write(m_folder + kGoodStateFile, state.text) &&
+           engine::files::write(m_folder + kStateFile, state.text);
+}
+
+bool GameServer::actsFor(const Json& request, const std::string& identity) const {
+    if (identity.empty()) return false;
+    const std::string secret = request["uid_secret"].text();
+    const auto owner = secret.empty() ? m_owners.end() : m_owners.find(digestOf(secret));
+    if (owner != m_owners.end() && owner->second == identity) return true;
+    return accountOfLogin(m_folder, request["third_token"].text()) == identity;
+}
+
+// Only its digest is kept: the secret itself goes to the player alone.
+std::string GameServer::newSecret(const std::string& player) {
+    unsigned char bytes[kSecretBytes];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    std::string secret;
+    for (const unsigned char byte : bytes) secret += fmt::format("{:02x}", byte);
+    if (const auto old = m_secrets.find(player); old != m_secrets.end()) m_owners.erase(old->second);
+    m_secrets[player] = digestOf(secret);
+    m_owners[m_secrets[player]] = player;
+    return secret;
 }
 
 JsonText GameServer::accept(const Json&) {
@@ -145,8 +232,10 @@ JsonText GameServer::notice(const Json& request) {
     return object({{"title", title}, {"body", name == "redeem" ? 1 : 0}});
 }
 
+// The day is anyone's; the state of a cloud save is its owner's alone.
 JsonText GameServer::dateTime(const Json& request) {
     const std::string account = request["identity"].text();
+    if (!actsFor(request, account)) return object({{"today", today()}, {"save_file_unlock", false}});
     const Cloud& cloud = cloudToday(account);
     return object({{"today", today()},
                    {"save_file_unlock", isCloudOpen(account)},
@@ -155,19 +244,32 @@ JsonText GameServer::dateTime(const Json& request) {
                    {"save_file_upload_at", cloud.savedAt}});
 }
 
+// A new player gets an id and the secret that proves it from then on. A player from before secrets, which has none
+// yet, gets one on its first claim.
 JsonText GameServer::user(const Json& request) {
     std::string id = request["identity"].text();
+    std::string secret;
+    const bool isNew = id.empty() || id == kNoUserId || !m_players.contains(id);
+    if (isNew && m_players.size() >= kMostPlayers) return object({{"error", "no room for more players"}});
     if (id.empty() || id == kNoUserId) {
         int number = kFirstUserId;
         while (m_players.contains(id = std::to_string(number))) ++number;
+    }
+    if (!m_secrets.contains(id)) {
+        secret = newSecret(id);
+        if (secret.empty()) return object({{"error", "no secret to be had"}});
+    } else if (!actsFor(request, id)) {
+        return object({{"error", "not this player's"}});
     }
     const Json standing = request["discovery"];
     Player player{shortName(request["name"].text()), 0, standing["level"].integer(), standing["cost"].integer(),
                   standing["tower"].integer()};
     for (std::size_t hero = 0; hero < 4; ++hero) player.power += request["heros"].at(hero)["combat"].integer();
     m_players[id] = player;
-    store();
-    return object({{"identity", id}});
+    // A secret that the server would forget must not be handed out: its id could then be claimed again.
+    if (!store() && !secret.empty()) return object({{"error", "cannot keep a secret"}});
+    if (secret.empty()) return object({{"identity", id}});
+    return object({{"identity", id}, {"uid_secret", secret}});
 }
 
 JsonText GameServer::rank(const Json& request) {
@@ -196,6 +298,7 @@ JsonText GameServer::rank(const Json& request) {
 JsonText GameServer::redeem(const Json& request) {
     const std::string code = request["code"].text();
     const std::string user = request["identity"].text();
+    if (!actsFor(request, user)) return object({{"error", "unknown player"}});
     const auto codes = loadOrSay(m_folder + kCodesFile);
     const Json loot = codes ? Json(*codes)[code] : Json();
     if (!loot || !loot.get()->IsObject()) {
@@ -203,14 +306,23 @@ JsonText GameServer::redeem(const Json& request) {
         return object({{"error", "unknown code"}});
     }
     if (!m_usedCodes.insert(user + ' ' + code).second) return object({{"error", "already used"}});
-    if (loot["function"].integer() == kUnlockCloudSave) m_clouds[request["third_id"].text(user)].granted = true;
+    if (loot["function"].integer() == kUnlockCloudSave) {
+        const std::string account = request["third_id"].text(user);
+        m_clouds[actsFor(request, account) ? account : user].granted = true;
+    }
     store();
     return object({{"loot", JsonText(loot).text}, {"redeemcode", code}});
 }
 
 JsonText GameServer::feedback(const Json& request) {
-    std::ofstream file(m_folder + "/feedback.txt", std::ios::app);
-    file << JsonText(request["identity"].text()).text << ' ' << JsonText(request["content"].text()).text << std::endl;
+    const std::string user = request["identity"].text();
+    const std::string path = m_folder + kFeedbackFile;
+    std::error_code ignored;
+    const std::uintmax_t size = std::filesystem::exists(path, ignored) ? std::filesystem::file_size(path, ignored) : 0;
+    if (!actsFor(request, user) || size + kLongestFeedback > kLargestFeedbackFile) return object({{"success", false}});
+    std::ofstream file(path, std::ios::app);
+    file << JsonText(user).text << ' ' << JsonText(cutText(request["content"].text(), kLongestFeedback)).text
+         << std::endl;
     return object({{"success", file.good()}});
 }
 
@@ -218,6 +330,7 @@ JsonText GameServer::feedback(const Json& request) {
 
 JsonText GameServer::listOrders(const Json& request) {
     std::vector<JsonText> waiting;
+    if (!actsFor(request, request["game_user_id"].text())) return array(waiting);
     for (const PaidOrder& order : readPayments(m_folder)) {
         if (order.account != request["game_user_id"].text() || m_deliveredOrders.contains(order.orderId)) continue;
         waiting.push_back(object({{"order_id", order.orderId}, {"product_id", order.productId}}));
@@ -228,9 +341,11 @@ JsonText GameServer::listOrders(const Json& request) {
 JsonText GameServer::checkOrder(const Json& request) {
     const std::string orderId = request["order_id"].text();
     const std::string productId = request["product_id"].text();
-    const bool paid = std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
-        return order.orderId == orderId && order.productId == productId && order.account == request["uid"].text();
-    });
+    const bool paid =
+        actsFor(request, request["uid"].text()) &&
+        std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
+            return order.orderId == orderId && order.productId == productId && order.account == request["uid"].text();
+        });
     return object(
         {{"success", paid && !m_deliveredOrders.contains(orderId)}, {"order_id", orderId}, {"product_id", productId}});
 }
@@ -239,9 +354,10 @@ JsonText GameServer::checkOrder(const Json& request) {
 JsonText GameServer::completeOrder(const Json& request) {
     const std::string orderId = request["order_id"].text();
     const std::string buyer = request["uid"].text();
-    const bool paid = !buyer.empty() && std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
-        return order.orderId == orderId && order.account == buyer;
-    });
+    const bool paid =
+        actsFor(request, buyer) && std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
+            return order.orderId == orderId && order.account == buyer;
+        });
     if (!paid) return object({{"success", false}});
     m_deliveredOrders.insert(orderId);
     return object({{"success", store()}});
@@ -250,7 +366,9 @@ JsonText GameServer::completeOrder(const Json& request) {
 // --- Cloud saves
 
 bool GameServer::isCloudOpen(const std::string& account) {
-    return m_clouds[account].granted || std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
+    const auto cloud = m_clouds.find(account);
+    return (cloud != m_clouds.end() && cloud->second.granted) ||
+           std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
                return order.account == account && order.productId != kSmallestProduct;
            });
 }
@@ -270,12 +388,18 @@ std::string GameServer::savePath(const std::string& account) const {
 
 JsonText GameServer::upload(const Json& request) {
     const std::string account = request["identity"].text();
+    if (!actsFor(request, account)) return refusal(kFailed);
     Cloud& cloud = cloudToday(account);
     if (!isCloudOpen(account)) return refusal(kLocked);
     if (cloud.uploads >= kTransfersADay) return refusal(kNoneLeft);
 
     Members tables;
-    for (const schema::Table& table : schema::kTables) tables.emplace_back(table.name, request[table.name].text());
+    std::size_t size = 0;
+    for (const schema::Table& table : schema::kTables) {
+        tables.emplace_back(table.name, request[table.name].text());
+        size += tables.back().second.text.size();
+    }
+    if (size > kLargestCloudSave) return refusal(kFailed);
     if (!engine::files::write(savePath(account), object(tables).text)) return refusal(kFailed);
     ++cloud.uploads;
     cloud.savedAt = fmt::format("{:%Y-%m-%d %H:%M}", engine::clock::localTime());
@@ -286,6 +410,7 @@ JsonText GameServer::upload(const Json& request) {
 
 JsonText GameServer::download(const Json& request) {
     const std::string account = request["identity"].text();
+    if (!actsFor(request, account)) return refusal(kFailed);
     Cloud& cloud = cloudToday(account);
     if (!isCloudOpen(account)) return refusal(kLocked);
     if (cloud.downloads >= kTransfersADay) return refusal(kNoneLeft);

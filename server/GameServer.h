@@ -11,12 +11,18 @@ namespace server {
 
 // The longest player name, in bytes, that is stored and sent to others.
 inline constexpr std::size_t kLongestName = 64;
+// The longest of every other text that a request carries, but feedback and cloud saves: ids, codes, secrets.
+inline constexpr std::size_t kLongestField = 64;
+// Players that it keeps. A game makes one on each machine, and the developers' robots a few hundred.
+inline constexpr std::size_t kMostPlayers = 500;
 
 // Answers everything that the game asks of its server, for play on one machine and for tests. Its folder holds:
-//   state.json        players, delivered orders, used codes and cloud-save counts
+//   state.json        players with a digest of each one's secret, delivered orders, used codes and cloud-save
+//                     counts; state.json.good holds the same, written first, for when state.json is found damaged
 //   gift-codes.json   {"CODE": {"gold": 500, ...}}, to edit by hand
 //   notices.json      {"review": {"body": 1, "content": "..."}}, optional, to edit by hand
 //   paid-orders.txt   written by the payment channel
+//   channel-logins.txt written by the channel as its accounts log in
 //   feedback.txt, and one save-*.json for each account's cloud save
 class GameServer {
 public:
@@ -44,7 +50,13 @@ private:
     };
 
     void load();
+    bool apply(const Json& state);
     bool store() const;
+
+    // Whether the request proves that it comes from the player or channel account of that name: by the secret that
+    // this server handed to the player, or by the token of the account's login.
+    bool actsFor(const Json& request, const std::string& identity) const;
+    std::string newSecret(const std::string& player);
 
     JsonText notice(const Json& request);
     JsonText dateTime(const Json& request);
@@ -66,6 +78,8 @@ private:
 
     std::string m_folder;
     std::map<std::string, Player> m_players;
+    std::map<std::string, std::string> m_secrets;  // player, digest of its secret
+    std::map<std::string, std::string> m_owners;   // the reverse
     std::map<std::string, Cloud> m_clouds;
     std::set<std::string> m_deliveredOrders;
     std::set<std::string> m_usedCodes;  // "<user id> <code>"

@@ -6,28 +6,23 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 namespace server {
 namespace {
 
 constexpr char kLedgerFile[] = "/paid-orders.txt";
+constexpr char kLoginsFile[] = "/channel-logins.txt";
 
-}  // namespace
-
-// The game delivers what this says was paid, so the line is on the disk before the payment is reported, and so is the
-// file's name when this made the file.
-bool recordPayment(const std::string& serverFolder, const PaidOrder& order) {
+// Appends one line and puts it on the disk, with the file's name when this made the file.
+bool appendLine(const std::string& serverFolder, const char* name, const std::string& text) {
     std::error_code ignored;
     std::filesystem::create_directories(serverFolder, ignored);
-    const std::string path = serverFolder + kLedgerFile;
+    const std::string path = serverFolder + name;
     const bool isNew = !std::filesystem::exists(path, ignored);
-    std::ostringstream line;
-    line << std::quoted(order.orderId) << ' ' << std::quoted(order.productId) << ' ' << std::quoted(order.account)
-         << '\n';
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (file < 0) return false;
-    const std::string text = line.str();
     bool recorded = ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(file) == 0;
     recorded = ::close(file) == 0 && recorded;
     if (recorded && isNew) {
@@ -38,6 +33,27 @@ bool recordPayment(const std::string& serverFolder, const PaidOrder& order) {
     return recorded;
 }
 
+}  // namespace
+
+std::string digestOf(const std::string& secret) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(secret.data(), secret.size(), digest, &size, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i)
+        hex += "0123456789abcdef"[digest[i] >> 4], hex += "0123456789abcdef"[digest[i] & 15];
+    return hex;
+}
+
+// The game delivers what this says was paid, so the line is on the disk before the payment is reported, and so is the
+// file's name when this made the file.
+bool recordPayment(const std::string& serverFolder, const PaidOrder& order) {
+    std::ostringstream line;
+    line << std::quoted(order.orderId) << ' ' << std::quoted(order.productId) << ' ' << std::quoted(order.account)
+         << '\n';
+    return appendLine(serverFolder, kLedgerFile, line.str());
+}
+
 std::vector<PaidOrder> readPayments(const std::string& serverFolder) {
     std::vector<PaidOrder> orders;
     std::ifstream file(serverFolder + kLedgerFile);
@@ -46,6 +62,22 @@ std::vector<PaidOrder> readPayments(const std::string& serverFolder) {
         orders.push_back(order);
     }
     return orders;
+}
+
+bool recordLogin(const std::string& serverFolder, const std::string& account, const std::string& token) {
+    std::ostringstream line;
+    line << std::quoted(account) << ' ' << digestOf(token) << '\n';
+    return appendLine(serverFolder, kLoginsFile, line.str());
+}
+
+std::string accountOfLogin(const std::string& serverFolder, const std::string& token) {
+    if (token.empty()) return {};
+    const std::string digest = digestOf(token);
+    std::ifstream file(serverFolder + kLoginsFile);
+    for (std::string account, recorded; file >> std::quoted(account) >> recorded;) {
+        if (recorded == digest && !account.empty()) return account;
+    }
+    return {};
 }
 
 }  // namespace server

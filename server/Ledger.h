@@ -16,4 +16,13 @@ struct PaidOrder {
 bool recordPayment(const std::string& serverFolder, const PaidOrder& order);
 std::vector<PaidOrder> readPayments(const std::string& serverFolder);
 
+// The channel's logins, in the same way: the token that the channel handed to the game when its account logged in
+// proves the account to the server. Only a digest of each token is kept.
+bool recordLogin(const std::string& serverFolder, const std::string& account, const std::string& token);
+// The account that logged in with this token; empty for none.
+std::string accountOfLogin(const std::string& serverFolder, const std::string& token);
+
+// A secret's digest, for the files that must prove a secret without holding it.
+std::string digestOf(const std::string& secret);
+
 }  // namespace server

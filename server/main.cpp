@@ -1,4 +1,6 @@
+#include <condition_variable>
 #include <csignal>
+#include <deque>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -25,6 +27,11 @@ constexpr std::size_t kRequestsAConnection = 20;
 // Room for every connection that a burst of the game's requests opens at once, while the server is busy. The
 // library's own is 5, built into it.
 constexpr int kBacklog = 128;
+// A connection holds a worker while it is read, and a client that sends nothing holds it until the read times out.
+// The library's own pool has one worker a core, so a few dozen such clients that connected again and again kept the
+// game's requests waiting for seconds. Workers are started as connections need them, up to far more than the slow
+// clients that one machine has been seen to hold open at once.
+constexpr std::size_t kMostWorkers = 1024;
 
 template <class T, auto kFree>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(kFree), kFree>>;
@@ -52,6 +59,46 @@ bool writeCertificate(X509* certificate, const std::string& path) {
     const Owned<BIO, BIO_free> file(BIO_new_file(path.c_str(), "w"));
     return file && PEM_write_bio_X509(file.get(), certificate) == 1;
 }
+
+// Starts no thread until one is needed, so that it adds nothing to the server's start.
+class GrowingPool final : public httplib::TaskQueue {
+public:
+    explicit GrowingPool(std::size_t most) : m_most(most) {}
+
+    void enqueue(std::function<void()> job) override {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        m_ready.notify_one();
+        if (m_jobs.size() > m_idle && m_workers < m_most) {
+            ++m_workers;
+            std::thread([this] { work(); }).detach();
+        }
+    }
+    // The process ends without stopping the server.
+    void shutdown() override {}
+
+private:
+    [[noreturn]] void work() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_ready.wait(lock, [this] { return !m_jobs.empty(); });
+            --m_idle;
+            const std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const std::size_t m_most;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::function<void()>> m_jobs;
+    std::size_t m_workers = 0;
+    std::size_t m_idle = 0;
+};
 
 int refuse(const std::string& reason) {
     std::cerr << "brannoch-server: " << reason << '\n';
@@ -81,6 +128,7 @@ int main(int argc, char** argv) {
     std::mutex oneAtATime;
     httplib::SSLServer https(certificate.get(), key.get());
     https.set_payload_max_length(kLargestRequest);
+    https.new_task_queue = [] { return new GrowingPool(kMostWorkers); };
     https.set_tcp_nodelay(true);
     https.set_read_timeout(kReadSeconds);
     https.set_keep_alive_timeout(kKeepAliveSeconds);

@@ -33,6 +33,7 @@ constexpr int kUserIdZOrder = 200;
 constexpr int kNewGameTag = tag::kConfirm;
 constexpr int kNoticeTag = tag::kSecondConfirm;
 constexpr int kQuitTag = 258;
+constexpr int kSettingsResetTag = 259;
 
 constexpr float kStartCooldown = 3;
 constexpr float kRestartCooldown = 1;
@@ -115,6 +116,7 @@ void MenuSceneView::onEnterTransitionDidFinish() {
     if (m_saveOutcome == start_sequence::Outcome::OwnSaveRestored) {
         CastleUIManager::sharedInstance()->showExtendLocalMsg("tips_cloud_data_error");
     }
+    if (preferences::takeResetNotice()) reportSettingsReset();
 }
 
 // ---- The widgets ----
@@ -274,6 +276,13 @@ void MenuSceneView::reportUnreadableSave() {
     dialog->setOkMode(true);
     dialog->setOkButtonTitle(mapText("exitGame"));
     dialog->setOnOkClick(this, [](Object*) { director().end(); });
+}
+
+void MenuSceneView::reportSettingsReset() {
+    YesNoDialog* dialog = openDialog(kit::msgText("settings_reset"), kNoticeZOrder - 1, kSettingsResetTag, false);
+    if (!dialog) return;
+    dialog->setOkMode(true);
+    dialog->setOnOkClick(this, [dialog](Object*) { dialog->hideDialog(); });
 }
 
 // Null while a dialog with that tag is open.

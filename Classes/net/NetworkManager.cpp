@@ -21,7 +21,8 @@ constexpr char kRankPath[] = "/conversion/rank";
 }  // namespace
 
 struct NetworkManager::Message {
-    enum Needs { kNothing, kUserId };
+    // kProof: the request names the player and carries what proves it, but need not wait for it.
+    enum Needs { kNothing, kProof, kUserId };
 
     std::string_view tag;
     std::string_view path;
@@ -41,7 +42,7 @@ const NetworkManager::Message* NetworkManager::findMessage(const std::string& ta
         {kRankBattle, kRankPath, kUserId, &Self::parseBoard<enumRankType::Battle>},
         {kRankDiscovery, kRankPath, kUserId, &Self::parseBoard<enumRankType::Discovery>},
         {kRankTower, kRankPath, kUserId, &Self::parseBoard<enumRankType::Tower>},
-        {kUserInfo, "/conversion/user", kNothing, &Self::parseJsonStringUserInfo},
+        {kUserInfo, "/conversion/user", kProof, &Self::parseJsonStringUserInfo},
         {kShareStatus, "/conversion/share_status", kUserId, &Self::parseJsonStringShareStatus},
         {kOrder, "/conversion/order", kUserId, &Self::parseJsonStringOrder},
         {kQuickOrder, "/conversion/purchasedQuickOrder", kUserId, &Self::parseJsonStringOrder},
@@ -87,6 +88,10 @@ bool NetworkManager::hasUserId() {
     return !id.empty() && id != kPlaceholderUserId;
 }
 
+bool NetworkManager::canProveUserId() {
+    return hasUserId() && !request::userSecret().empty();
+}
+
 HttpRequest* NetworkManager::generateRequest(const std::string& tag, const std::string& url) {
     HttpRequest* request = HttpRequest::create();
     request->tag = tag;
@@ -101,11 +106,13 @@ void NetworkManager::sendPBMessage(const std::string& tag, const std::string& js
     if (!message) return;
     HttpRequest* request =
         generateRequest(tag, (baseOverride.empty() ? m_ipAddress : baseOverride) + std::string(message->path));
-    request->body = envelope::seal(json);
-    if (message->needs == Message::kNothing || hasUserId()) {
+    if (message->needs != Message::kUserId || canProveUserId()) {
+        request->body = envelope::seal(message->needs == Message::kNothing ? json : request::withProof(json));
         http().send(request);
         return;
     }
+    // Sealed as it leaves, with the proof that is known by then.
+    request->body = json;
     if (std::ranges::none_of(m_uidWaitingRequests, [&](const HttpRequest* waiting) { return waiting->tag == tag; })) {
         m_uidWaitingRequests.emplace_back(request);
     }
@@ -113,7 +120,10 @@ void NetworkManager::sendPBMessage(const std::string& tag, const std::string& js
 }
 
 void NetworkManager::releaseWaitingRequests() {
-    for (HttpRequest* request : std::exchange(m_uidWaitingRequests, {})) http().send(request);
+    for (HttpRequest* request : std::exchange(m_uidWaitingRequests, {})) {
+        request->body = envelope::seal(request::withProof(request->body));
+        http().send(request);
+    }
 }
 
 // No user id is coming, and the leaderboards wait for an end to every request that they have made.

@@ -148,6 +148,7 @@ private:
     // The envelope
     static const Message* findMessage(const std::string& tag);
     static bool hasUserId();
+    static bool canProveUserId();
     void releaseWaitingRequests();
     void failWaitingRankRequests();
     engine::HttpRequest* generateRequest(const std::string& tag, const std::string& url);

@@ -5,8 +5,10 @@
 #include "net/NetworkManager.h"
 #include "net/RequestParts.h"
 #include "player/PlayerManager.h"
+#include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -16,13 +18,14 @@ struct BoardNames {
     const char* type;
     const char* tag;
     const char* notification;
+    const char* emptyLookup;  // reported by a lookup before any line has come
 };
 
 const BoardNames& namesOf(enumRankType type) {
     static constexpr BoardNames kBoards[] = {
-        {"combat", http_tag::kRankBattle, msg::kRankBattleSucceed},
-        {"discovery", http_tag::kRankDiscovery, msg::kRankDiscoverySucceed},
-        {"tower", http_tag::kRankTower, msg::kRankTowerSucceed},
+        {"combat", http_tag::kRankBattle, msg::kRankBattleSucceed, "m_rankDataInfoMap.size() == 0"},
+        {"discovery", http_tag::kRankDiscovery, msg::kRankDiscoverySucceed, "m_rankDataTreasureInfoMap.size() == 0"},
+        {"tower", http_tag::kRankTower, msg::kRankTowerSucceed, "m_rankDataTowerInfoMap.size() == 0"},
     };
     return kBoards[static_cast<std::size_t>(type)];
 }
@@ -93,6 +96,7 @@ void NetworkManager::parseJsonStringRank(const std::string& content, enumRankTyp
 }
 
 const rankData* NetworkManager::rankLine(enumRankType type, unsigned index) const {
+    if (board(type).lines.empty()) kit::report(namesOf(type).emptyLookup);
     return index < board(type).lines.size() ? &board(type).lines[index] : nullptr;
 }
 
@@ -130,12 +134,21 @@ void NetworkManager::setMyUserInfo(const std::string& name, const std::string& i
     sendPBMessage(http_tag::kUserInfo, body.str());
 }
 
+// A known user id is never replaced. One kept from before the server handed out secrets gains its secret here.
 void NetworkManager::parseJsonStringUserInfo(const std::string& content) {
     m_userInfoPending = false;
-    const std::string identity = tryGetStringFromJS(parseJson(content), "identity");
+    const auto answer = parseJson(content);
+    const std::string identity = tryGetStringFromJS(answer, "identity");
+    const std::string secret = tryGetStringFromJS(answer, "uid_secret");
     if (identity.empty()) return failWaitingRankRequests();
-    if (hasUserId()) return;
-    KeyValueDAO::saveValue(key::kServerUid, identity);
+    const bool isNew = !hasUserId();
+    if (!isNew && (canProveUserId() || identity != request::userId() || secret.empty())) return;
+    // Together, or an id could be left that nothing proves.
+    DBManager* save = DBManager::getInstance();
+    if (save->startTransaction() != 0) return;
+    const bool stored = (!isNew || KeyValueDAO::saveValue(key::kServerUid, identity, true)) &&
+                        KeyValueDAO::saveValue(key::kServerUidSecret, secret, true);
+    if (save->endTransaction(!stored) != 0 || !stored) return;
     releaseWaitingRequests();
     notifications().post(msg::kRefreshUid);
 }

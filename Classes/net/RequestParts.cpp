@@ -2,6 +2,8 @@
 
 #include "platform/QuickSDKMgr.h"
 #include "player/PlayerManager.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/StorageKeys.h"
 
 namespace request {
 
@@ -9,8 +11,26 @@ std::string userId() {
     return PlayerManager::sharedInstance()->GetDeviceID();
 }
 
+std::string userSecret() {
+    return KeyValueDAO::loadValue(key::kServerUidSecret);
+}
+
 std::string accountId() {
     return QuickSDKMgr::getInstance()->getThirdUID();
+}
+
+std::string accountLogin() {
+    return QuickSDKMgr::getInstance()->getToken();
+}
+
+std::string withProof(const std::string& json) {
+    JsonObject proof;
+    if (const std::string secret = userSecret(); !secret.empty()) proof.add("uid_secret", secret);
+    if (const std::string login = accountLogin(); !login.empty()) proof.add("third_token", login);
+    const std::string members = proof.str();
+    const bool isObject = json.size() >= 2 && json.front() == '{' && json.back() == '}';
+    if (members.size() <= 2 || !isObject) return json;
+    return json.substr(0, json.size() - 1) + (json.size() > 2 ? "," : "") + members.substr(1);
 }
 
 void addAccountId(JsonObject& body, const std::string& identity) {

@@ -61,13 +61,31 @@ bool insertIntoSecond(DBManager& db, const Tables& tables) {
     return inserted > 0;
 }
 
+constexpr char kKeyValueTable[] = "KeyValueInfo";
+
+bool isDevicesOwn(const Record& record) {
+    return !record.empty() && (record[0] == key::kServerUid || record[0] == key::kServerUidSecret);
+}
+
+// The user id and the secret that proves it belong to the device, not to the game: a copy goes up without the
+// secret, and comes down with this device's own id and secret in place of any that it brings.
+void putDevicesOwn(std::vector<Record>& keyValues) {
+    for (const char* name : {key::kServerUid, key::kServerUidSecret}) {
+        if (const std::string value = KeyValueDAO::loadValue(name); !value.empty())
+            keyValues.push_back({name, value, ""});
+    }
+}
+
 }  // namespace
 
 bool DBManager::getTableStr(TableTexts& texts) {
     finishStoring();
-    const auto tables = readTables(m_main);
+    auto tables = readTables(m_main);
     if (!tables) return false;
-    for (const auto& [name, records] : *tables) {
+    for (auto& [name, records] : *tables) {
+        if (name == kKeyValueTable) {
+            std::erase_if(records, [](const Record& r) { return !r.empty() && r[0] == key::kServerUidSecret; });
+        }
         const auto encoded = table_text::encode(records);
         if (!encoded) return false;
         texts.try_emplace(name, *encoded);
@@ -83,6 +101,11 @@ bool DBManager::createDBByTable(const TableTexts& texts) {
         if (text == texts.end()) continue;
         whole = whole && table_text::isWhole(text->second);
         tables[table.name] = table_text::decode(text->second);
+    }
+    if (whole && tables.contains(kKeyValueTable)) {
+        std::erase_if(tables[kKeyValueTable], isDevicesOwn);
+        const bool hasRows = std::ranges::any_of(tables, [](const auto& table) { return !table.second.empty(); });
+        if (hasRows) putDevicesOwn(tables[kKeyValueTable]);
     }
     return rebuildSecond(whole ? tables : Tables());
 }
@@ -114,8 +137,14 @@ void DBManager::createBackup() {
     sqlite3_close(transient);
 }
 
+// Without a download to put in place both connections are closed all the same, as after an exchange; the title
+// opens the save again.
 void DBManager::exchangeDBToCloud() {
     const std::string ownId = KeyValueDAO::loadValue(key::kServerUid);
+    if (!isCreateDB(true)) {
+        closeDB();
+        closeDB(true);
+    }
     const bool exchanged = isCreateDB(true) && putInPlace(save_file::kSecond, save_file::kOrigin);
     if (exchanged) {
         preferences::setInt(preference::kLaunchCounter, 1);

@@ -54,6 +54,7 @@ void DBManager::saveBeforeReset() {
     };
     m_keptTexts = {
         {key::kServerUid, KeyValueDAO::loadValue(key::kServerUid)},
+        {key::kServerUidSecret, KeyValueDAO::loadValue(key::kServerUidSecret)},
         {kKeptBagPages, pageFlags(kBagPages, &PlayerManager::isUnlock)},
         {kKeptWarehousePages, pageFlags(kWarehousePages, &PlayerManager::isUnlockWareHouse)},
     };
@@ -62,7 +63,8 @@ void DBManager::saveBeforeReset() {
 
 bool DBManager::loadAfterReset() {
     // The user id goes first: a large change of gems is reported to the server under it.
-    bool stored = KeyValueDAO::saveValue(key::kServerUid, getKeepStr(key::kServerUid));
+    bool stored = KeyValueDAO::saveValue(key::kServerUid, getKeepStr(key::kServerUid)) &&
+                  KeyValueDAO::saveValue(key::kServerUidSecret, getKeepStr(key::kServerUidSecret));
     for (const char* name : {key::kLeftAdToday, key::kWatchedAdToday, key::kHasComment, key::kBuyGemCount}) {
         stored = stored && KeyValueDAO::saveIntValue(name, getKeepInt(name));
     }

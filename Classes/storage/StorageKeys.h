@@ -15,6 +15,9 @@ inline constexpr char kShownNotice[] = "info_has_showed_ver";
 inline constexpr char kOwedEquipment[] = "owedEquipStr";  // paid for, and waiting for room in the bag
 inline constexpr char kSelectedServer[] = "SELECTED_SERVER";
 inline constexpr char kServerUid[] = "SERVER_UID";
+// What proves the user id to the server, which handed it out with the id. It stays on the device: an upload leaves
+// it out, and a download is given this device's own.
+inline constexpr char kServerUidSecret[] = "SERVER_UID_SECRET";
 inline constexpr char kUserName[] = "username";
 inline constexpr char kLastTeam[] = "last_team";  // global ids of the party that last set out, in slot order
 inline constexpr char kWatchedAdToday[] = "constant_watched_ad_today";

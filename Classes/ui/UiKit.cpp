@@ -5,6 +5,7 @@
 
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
+#include "config/TextUtil.h"
 #include "player/PlayerManager.h"
 #include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
@@ -45,6 +46,18 @@ std::string msgText(const std::string& key) {
 
 std::string uiText(const std::string& key) {
     return ConfigManager::sharedInstance()->getUIInfo(key);
+}
+
+std::string labelled(const std::string& label, const std::string& value) {
+    return engine::formatText(uiText("labelled"), label, value);
+}
+
+std::string listed(const std::vector<std::string>& items) {
+    return text::join(items, uiText("listSeparator"));
+}
+
+std::string percent(const std::string& number) {
+    return engine::formatText(uiText("percent"), number);
 }
 
 std::string mapText(const std::string& key) {

@@ -32,6 +32,10 @@ std::string uiText(const std::string& key);
 std::string mapText(const std::string& key);
 std::string dialogText(const std::string& key);
 std::string tipText(const std::string& key);
+// A label and its value, the items of a list, and a number of hundredths, punctuated as the language writes them.
+std::string labelled(const std::string& label, const std::string& value);
+std::string listed(const std::vector<std::string>& items);
+std::string percent(const std::string& number);
 // Tells the assertion printer about a broken assumption.
 void report(const std::string& text);
 

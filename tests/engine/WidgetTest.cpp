@@ -252,16 +252,19 @@ TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
     EXPECT_TRUE(boxed->overflows());
 }
 
-TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAlone) {
+TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAloneAndDrawsItsDigits) {
     const Glyph wide = findGlyph("", U'한');
     setFontLanguage("kr");
     const Glyph korean = findGlyph("", U'한');
     const Glyph latin = findGlyph("", U'A');
+    const Glyph koreanDigit = findGlyph("", U'3');
     setFontLanguage("en");
     ASSERT_NE(wide.face, nullptr);
     EXPECT_NE(korean.face, wide.face);
     EXPECT_EQ(findGlyph("", U'한').face, wide.face);
     EXPECT_EQ(latin.face, findGlyph("", U'A').face) << "the Latin face comes first in every language";
+    EXPECT_EQ(koreanDigit.face, korean.face) << "but a digit stands beside Hangul as tall as it";
+    EXPECT_EQ(findGlyph("", U'3').face, latin.face);
 }
 
 // A Chinese or Japanese character is 20 wide here, so four fit in 80.
@@ -270,10 +273,15 @@ TEST_F(Widgets, LinesBreakWhereTheirScriptAllows) {
         {"一二三四。五", 80, {"一二三", "四。五"}},  // a full stop never starts a line
         {"一二三《四》", 80, {"一二三", "《四》"}},  // nor does an opening mark end one
         {"あいうえ、お", 80, {"あいう", "え、お"}},
-        {"가나다 라마바사", 100, {"가나다", "라마바사"}},    // Korean breaks at its blanks
-        {"가나다라마바사", 60, {"가나다", "라마바", "사"}},  // unless a word is longer than the line
-        {"one-two", 50, {"one-", "two"}},
+        {"가나다 라마바사", 100, {"가나다", "라마바사"}},                   // Korean breaks at its blanks
+        {"가나다라마바사", 60, {"가나다", "라마바", "사"}},                 // unless a word is longer than the line
         {"ab 1,5", measureText("ab 1,", "", 20).width + 1, {"ab", "1,5"}},  // a number stays whole
+        {"一二三ティー", 80, {"一二三", "ティー"}},  // no small kana or prolonged-sound mark starts a line
+        {"一二ダメージ", 80, {"一二ダ", "メージ"}},
+        {"一二三四5人", 100, {"一二三", "四5人"}},  // a number stays with the kana or Han it touches
+        {"가나 12과", measureText("가나 12", "", 20).width + 1, {"가나", "12과"}},  // and with the Hangul
+        {"ab 2-го", measureText("ab 2-", "", 20).width + 1, {"ab", "2-го"}},  // nor is a word parted at its hyphen
+        {"a chama-dragões", measureText("chama-dragões", "", 20).width + 1, {"a", "chama-dragões"}},
         {"one two\nthree", 0, {"one two", "three"}},
     };
     for (const auto& [text, width, lines] : cases) EXPECT_EQ(linesOf(text, width), lines) << text;

@@ -95,6 +95,7 @@ const std::pair<const char*, const char*> kAnswers[] = {
 
 Inputs prepareAnswers(Driver&) {
     KeyValueDAO::saveValue(key::kServerUid, "1");
+    KeyValueDAO::saveValue(key::kServerUidSecret, "secret of 1");  // so that every request leaves at once
     Inputs inputs;
     for (const auto& [tag, answer] : kAnswers) inputs.push_back(pick(inputs.size(), answer));
     return inputs;

@@ -14,9 +14,10 @@ namespace {
 
 using ServerClient = ServerFixture;
 
-TEST_F(ServerClient, RequestsWaitForTheUserIdOnePerTagAndLeaveAsTheyWereBuilt) {
+// They leave as they were built, with the proof of the id beside their members.
+TEST_F(ServerClient, RequestsWaitForTheUserIdOnePerTagAndLeaveWithItsSecret) {
     KeyValueDAO::saveValue(key::kServerUid, "00000000");
-    answer(kUserInfo, R"({"identity": "fresh"})");
+    answer(kUserInfo, R"({"identity": "fresh", "uid_secret": "s2"})");
     client().requestReedem("first");
     client().requestReedem("second");
     client().requestRankListData(enumRankType::Tower, 0, 99);
@@ -24,7 +25,30 @@ TEST_F(ServerClient, RequestsWaitForTheUserIdOnePerTagAndLeaveAsTheyWereBuilt) {
     EXPECT_EQ(player().GetDeviceID(), "fresh");
     EXPECT_THAT(sent(kUserInfo), SizeIs(1));
     EXPECT_THAT(sent(kRedeem), ElementsAre(HasSubstr("first")));
-    EXPECT_THAT(sent(kRankTower), ElementsAre(R"({"type":"tower","os":"android","from":0,"to":99,"self":"00000000"})"));
+    EXPECT_THAT(sent(kRankTower), ElementsAre(R"({"type":"tower","os":"android","from":0,"to":99,"self":"00000000",)"
+                                              R"("uid_secret":"s2"})"));
+}
+
+// A save from before the server handed out secrets claims one for its id, which stays.
+TEST_F(ServerClient, AUserIdWithoutItsSecretClaimsItAndIsNeverReplaced) {
+    KeyValueDAO::saveValue(key::kServerUidSecret, "");
+    for (const char* other : {R"({"identity": "other", "uid_secret": "s3"})", R"({"identity": "u1"})"}) {
+        answer(kUserInfo, other);
+        client().requestOrder();
+        settle();
+        EXPECT_THAT(sent(kOrder), IsEmpty()) << other;
+    }
+    answer(kUserInfo, R"({"identity": "u1", "uid_secret": "s4"})");
+    client().requestOrder();
+    settle();
+    EXPECT_THAT(sent(kUserInfo), Each(HasSubstr(R"("identity":"u1")")));
+    EXPECT_THAT(sent(kOrder), ElementsAre(R"({"game_user_id":"u1","uid_secret":"s4"})"));
+    EXPECT_EQ(player().GetDeviceID(), "u1");
+
+    answer(kUserInfo, R"({"identity": "u1", "uid_secret": "s5"})");
+    client().trySendMyUserInfo();
+    settle();
+    EXPECT_EQ(KeyValueDAO::loadValue(key::kServerUidSecret), "s4");
 }
 
 TEST_F(ServerClient, NoFailureOfTheUserInfoPostBlocksLaterRequests) {
@@ -55,6 +79,7 @@ TEST_F(ServerClient, NoBadAnswerOnAnyTagChangesTheSave) {
         texts.insert(texts.end(), {object + "}", "[" + object + "}]"});
     }
     DBManager::TableTexts before, after;
+    client().saveRedeemInfoToDisk();
     DBManager::getInstance()->getTableStr(before);
 
     for (const char* tag :
@@ -65,6 +90,10 @@ TEST_F(ServerClient, NoBadAnswerOnAnyTagChangesTheSave) {
         m_answers[tag] = {.code = 200, .body = envelope::seal(R"({"success": true})").substr(0, 9)};
         client().sendPBMessage(tag, "{}");
         settle();
+        // A refusal without a text of its own still waits for the castle, which grants nothing for it.
+        ASSERT_THAT(client().getRedeemList(), Each(redeemData{})) << tag;
+        client().getRedeemList().clear();
+        client().saveRedeemInfoToDisk();
         DBManager::getInstance()->getTableStr(after = {});
         ASSERT_EQ(after, before) << tag;
     }
@@ -84,6 +113,16 @@ TEST_F(ServerClient, APendingRewardSurvivesARestartWholeAndServerTextForgesNone)
     client().loadRedeemInfoFromDisk();
     EXPECT_THAT(client().getRedeemList(),
                 ElementsAre(redeemData{.unitId = "a", .diamond = 5}, redeemData{.unitId = "b", .function = 3}));
+}
+
+TEST_F(ServerClient, EveryRefusalWaitsForTheCastleButOnlyOneWithATextIsAnnounced) {
+    Heard heard{msg::kRedeemSucceed};
+    hear(kRedeem, R"({"error": ""})");
+    EXPECT_THAT(heard.take(), IsEmpty());
+    hear(kRedeem, R"({"error": "used"})");
+    EXPECT_THAT(heard.take(), ElementsAre(msg::kRedeemSucceed));
+    client().loadRedeemInfoFromDisk();
+    EXPECT_THAT(client().getRedeemList(), ElementsAre(redeemData{}, redeemData{.error = "used"}));
 }
 
 TEST_F(ServerClient, NoticesApplyOnlyWithABodyOfTheRightKind) {
@@ -116,6 +155,8 @@ TEST_F(ServerClient, OnlyALaterServerDayRenewsTheAdverts) {
 }
 
 TEST_F(ServerClient, PagesOfABoardAddUpAndAnUnreachableOneIsReported) {
+    EXPECT_FALSE(client().getRankDataTowerInfoFromMap(0));
+    EXPECT_THAT(takeProblems(), ElementsAre(HasSubstr("m_rankDataTowerInfoMap.size() == 0")));
     Heard heard{msg::kRankBattleSucceed, msg::kRankEmpty, msg::kRankDiscoveryFailure};
     hear(kRankBattle, R"({"ranks": [{"name": "a"}]})");
     hear(kRankBattle, R"({"ranks": [{"name": "b", "score": 9}]})");

@@ -25,6 +25,7 @@ protected:
             return m_answers.contains(request.tag) ? m_answers.at(request.tag) : engine::HttpResponse{};
         });
         KeyValueDAO::saveValue(key::kServerUid, "u1");
+        KeyValueDAO::saveValue(key::kServerUidSecret, "secret of u1");
         startInCastle();
         client();
         settle();

@@ -30,8 +30,19 @@ private:
 
 class ServerRules : public testing::Test {
 protected:
+    ServerRules() {
+        for (const char* account : {"maud", "odo", "../../escape"}) {
+            server::recordLogin(m_folder.path(), account, loginOf(account));
+        }
+    }
+    static std::string loginOf(const std::string& account) { return account + " logged in"; }
+
     // Each request meets a server that has just been started, so all that it remembers has been through its files.
-    std::string ask(const std::string& path, const std::map<std::string, std::string>& members) const {
+    // Like the game's, it carries the login of the account that it names.
+    std::string ask(const std::string& path, std::map<std::string, std::string> members) const {
+        for (const char* naming : {"identity", "uid", "game_user_id"}) {
+            if (members.contains(naming)) members["third_token"] = loginOf(members[naming]);
+        }
         const auto answer = server::GameServer(m_folder.path())
                                 .answer("/conversion/" + path, envelope::seal(getJsonDataByMap(members)));
         return envelope::open(answer.value_or("")).value_or("no answer");

@@ -21,6 +21,8 @@
 
 using namespace engine;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -305,6 +307,7 @@ protected:
     NewGame() {
         startInCastle();
         KeyValueDAO::saveValue(key::kServerUid, "u123456");
+        KeyValueDAO::saveValue(key::kServerUidSecret, "proof of u123456");
         KeyValueDAO::saveValue("progress", "much");
         player().addResource(enumResourceType::Gem, 40, true);
         player().setIsUnlcok(2, true);
@@ -318,6 +321,7 @@ protected:
         EXPECT_TRUE(player().isUnlock(2) && player().isUnlockWareHouse(6));
         EXPECT_FALSE(player().isUnlock(3) || player().isUnlockWareHouse(5));
         EXPECT_EQ(player().GetDeviceID(), "u123456");
+        EXPECT_EQ(KeyValueDAO::loadValue(key::kServerUidSecret), "proof of u123456");
     }
 };
 
@@ -347,7 +351,8 @@ protected:
         EXPECT_TRUE(KeyValueDAO::saveValue("later", "write"));
     }
 
-    const DBManager::TableTexts m_download{{"KeyValueInfo", "<<owner|-cloud|->><<SERVER_UID|-theirs|->>"}};
+    const DBManager::TableTexts m_download{
+        {"KeyValueInfo", "<<owner|-cloud|->><<SERVER_UID|-theirs|->><<SERVER_UID_SECRET|-their secret|->>"}};
     Heard m_heard{msg::kDbIsChanged, msg::kDbDownloadFailed};
 };
 
@@ -363,11 +368,20 @@ TEST_F(CloudExchange, AWholeSaveSurvivesTheRoundTrip) {
     EXPECT_EQ(downloaded, uploaded);
 }
 
-TEST_F(CloudExchange, ADownloadKeepsTheDevicesUserIdAndCanBeTakenBack) {
+// The secret that proves the id never leaves the device, and the id and secret of another never come to it.
+TEST_F(CloudExchange, ADownloadKeepsTheDevicesUserIdAndSecretAndCanBeTakenBack) {
     KeyValueDAO::saveValue(key::kServerUid, "ours");
+    KeyValueDAO::saveValue(key::kServerUidSecret, "our secret");
+    DBManager::TableTexts uploaded;
+    ASSERT_TRUE(m_db.getTableStr(uploaded));
+    EXPECT_THAT(uploaded["KeyValueInfo"], HasSubstr("ours"));
+    EXPECT_THAT(uploaded["KeyValueInfo"], Not(HasSubstr("our secret")));
+
     ASSERT_TRUE(m_db.createDBByTable(m_download));
     m_db.exchangeDBToCloud();
     ASSERT_TRUE(m_db.openSave());
+    EXPECT_EQ(KeyValueDAO::loadValue(key::kServerUid), "ours");
+    EXPECT_EQ(KeyValueDAO::loadValue(key::kServerUidSecret), "our secret");
     m_db.clearRestartTime();
     EXPECT_EQ(KeyValueDAO::loadValue("owner"), "cloud");
     EXPECT_EQ(KeyValueDAO::loadValue(key::kServerUid), "ours");
@@ -387,12 +401,16 @@ TEST_F(CloudExchange, LeftOversAndRefusedRowsDoNotReachTheRebuiltSave) {
     EXPECT_EQ(KeyValueDAO::loadValue("a"), "1");
 }
 
+// Nothing is there to put in place, and the device's save is closed untouched, as after an exchange.
 TEST_F(CloudExchange, AnEmptyOrCutDownloadIsRefused) {
     for (const char* text : {"", "no rows", "<<a|-1|->><<b|-2", "<<short>>"}) {
         ASSERT_TRUE(m_db.cloneDB());
         EXPECT_FALSE(m_db.createDBByTable({{"KeyValueInfo", text}})) << text;
         m_db.exchangeDBToCloud();
-        expectFailureWithTheSaveStillInUse();
+        EXPECT_THAT(m_heard.take(), ElementsAre(msg::kDbDownloadFailed));
+        EXPECT_FALSE(m_db.isOpenDB() || m_db.isOpenDB(true)) << text;
+        ASSERT_TRUE(m_db.openSave());
+        EXPECT_EQ(KeyValueDAO::loadValue("owner"), "device");
     }
 }
 

@@ -169,7 +169,7 @@ void ForgingSysDialog::showProperties(const EquipmentObject& piece, const Equipm
             return node;
         };
         kit::setText(shown("attribute_%d"),
-                     ConfigManager::sharedInstance()->getBagInfo(nameKey) + ": " + formatValue(property, value));
+                     kit::labelled(ConfigManager::sharedInstance()->getBagInfo(nameKey), formatValue(property, value)));
         kit::setText(shown("green_text_%d"), formatText(rises ? "+%.1f" : "%.1f", change));
         require<Text>(formatText("green_text_%d", row))->setTextColor(kChangeColor);
         static_cast<Sprite*>(shown("upArrow_%d"))->setPicture(rises ? "greenplus.png" : "redReduce.png");

@@ -151,13 +151,24 @@ std::size_t runFile() {
     return std::hash<std::string>()(runs);
 }
 
-// The orders that the server has delivered are new in every game, so only their number can be compared.
+// The orders that the server has delivered, and the digests of the secrets that it handed out, are new in every
+// game, so only their number can be compared.
 std::string withoutOrders(std::string state) {
     static const std::regex kDelivered(R"("delivered":\[[^\]]*\])");
-    std::smatch found;
-    if (!std::regex_search(state, found, kDelivered)) return state;
-    const auto orders = std::ranges::count(found.str(), '"') / 2 - 1;
-    return found.prefix().str() + formatText("\"delivered\":%d", orders) + found.suffix().str();
+    static const std::regex kSecrets(R"("secrets":\{[^}]*\})");
+    struct Listed {
+        const std::regex* pattern;
+        const char* name;
+        long textsEach;  // an order is one text, a secret its player's id and its digest
+    };
+    for (const auto& [pattern, name, textsEach] :
+         {Listed{&kDelivered, "delivered", 1}, Listed{&kSecrets, "secrets", 2}}) {
+        std::smatch found;
+        if (!std::regex_search(state, found, *pattern)) continue;
+        const auto count = (std::ranges::count(found.str(), '"') / 2 - 1) / textsEach;
+        state = found.prefix().str() + formatText("\"%s\":%d", name, count) + found.suffix().str();
+    }
+    return state;
 }
 
 // The files that are written apart from the save, each at once: the preferences, and the local server's.
@@ -166,10 +177,11 @@ std::string deviceFiles(const std::filesystem::path& folder) {
         {"preferences", files::read((folder / "preferences.plist").string()).value_or("")}};
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "server", error)) {
-        // A draft left by a kill is no state of anything. The shop's record of payments is not the server's, and
-        // names orders that are new in every game.
-        if (entry.is_regular_file() && entry.path().extension() != ".new" &&
-            entry.path().filename() != "paid-orders.txt")
+        // A draft left by a kill is no state of anything. The channel's records of payments and logins are not the
+        // server's, and name orders and tokens that are new in every game.
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && entry.path().extension() != ".new" && name != "paid-orders.txt" &&
+            name != "channel-logins.txt")
             contents[entry.path().filename()] = withoutOrders(files::read(entry.path().string()).value_or(""));
     }
     std::string all;

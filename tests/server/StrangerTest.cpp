@@ -1,0 +1,289 @@
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "host/LocalServer.h"
+#include "net/Envelope.h"
+#include "net/Json.h"
+#include "server/GameServer.h"
+#include "server/Ledger.h"
+#include "tests/support/GameFixture.h"
+
+using namespace engine;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The real server, asked as any program on the machine could ask it.
+class Stranger : public GameFixture {
+protected:
+    Stranger() { restart(); }
+
+    void restart() {
+        m_server.reset();
+        m_server = host::LocalServer::start(folder());
+        ASSERT_TRUE(m_server);
+        http().setResponder({});
+        http().setOriginOverride(std::string());
+        // The transfer library keeps what it read of a file of authorities by the file's name.
+        const std::string trusted = m_dataDir / fmt::format("trusted-{}.pem", ++m_starts);
+        std::filesystem::copy_file(folder() + "/certificate.pem", trusted);
+        http().setTrustedCertificate(trusted);
+    }
+    std::string folder() const { return m_dataDir / "server"; }
+
+    // The answer's content, or what became of the request.
+    std::string ask(const std::string& path, const std::string& json) const {
+        std::optional<HttpResponse> answer;
+        HttpRequest* request = HttpRequest::create();
+        request->url = m_server->getOrigin() + "/conversion/" + path;
+        request->headers = {"Content-Type:application/octet-stream"};
+        request->body = envelope::seal(json);
+        request->onResponse = [&answer](const HttpResponse& response) { answer = response; };
+        http().send(request);
+        for (; !answer; step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (answer->code != 200) return fmt::format("status {}", answer->code);
+        return envelope::open(answer->body).value_or("no envelope");
+    }
+    std::string member(const std::string& answer, const char* name) const {
+        return tryGetStringFromJS(parseJson(answer), name);
+    }
+
+    // A new player: its id and its secret.
+    std::pair<std::string, std::string> newPlayer(const std::string& name) const {
+        const std::string answer = ask("user", fmt::format(R"({{"identity":"","name":"{}"}})", name));
+        return {member(answer, "identity"), member(answer, "uid_secret")};
+    }
+
+    std::size_t stateSize() const {
+        std::error_code ignored;
+        return std::filesystem::file_size(folder() + "/state.json", ignored);
+    }
+
+    std::unique_ptr<host::LocalServer> m_server;
+    int m_starts = 0;
+};
+
+// ---- Whose requests are acted on ----
+
+TEST_F(Stranger, ListensOnTheLoopbackAddressAlone) {
+    const std::string origin = m_server->getOrigin();
+    const int port = std::stoi(origin.substr(origin.rfind(':') + 1));
+    std::ifstream table("/proc/net/tcp");
+    std::vector<std::string> listeners;
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (state == "0A" && local.ends_with(fmt::format(":{:04X}", port))) listeners.push_back(local);
+    }
+    EXPECT_THAT(listeners, testing::ElementsAre(fmt::format("0100007F:{:04X}", port)));
+}
+
+// Each stranger's request names the victim and carries no secret, a made-up one, or its own.
+TEST_F(Stranger, GetsNothingOfAnotherPlayerAndChangesNothing) {
+    const auto [victim, secret] = newPlayer("Maud");
+    const auto [stranger, strangerSecret] = newPlayer("Odo");
+    ASSERT_FALSE(victim.empty() || secret.empty() || strangerSecret.empty());
+    constexpr char kAccount[] = "local-player";
+    constexpr char kLogin[] = "login-token-of-maud";
+    server::recordLogin(folder(), kAccount, kLogin);
+    server::recordPayment(folder(), {"A", "diamond_30", kAccount});
+    server::recordPayment(folder(), {"U", "diamond_30", victim});
+    const std::string victimsProof = fmt::format(R"("uid_secret":"{}","third_token":"{}")", secret, kLogin);
+    const auto asVictim = [&](const std::string& members) { return "{" + members + "," + victimsProof + "}"; };
+    ASSERT_THAT(ask("upload", asVictim(R"("identity":"local-player","Hero":"<<maud>>")")), HasSubstr(R"("status":0)"));
+
+    for (const std::string& proof : {std::string(), std::string(R"(,"uid_secret":"0123456789abcdef")"),
+                                     fmt::format(R"(,"uid_secret":"{}","third_token":"made-up")", strangerSecret)}) {
+        const auto as = [&proof](const std::string& members) { return "{" + members + proof + "}"; };
+        SCOPED_TRACE(proof);
+        EXPECT_EQ(ask("order", as(R"("game_user_id":"local-player")")), "[]");
+        EXPECT_EQ(ask("purchasedQuickOrder", as(fmt::format(R"("game_user_id":"{}")", victim))), "[]");
+        EXPECT_THAT(ask("vanish", as(R"("order_id":"A","product_id":"diamond_30","uid":"local-player")")),
+                    HasSubstr(R"("success":false)"));
+        EXPECT_THAT(ask("ipa_complete", as(R"("order_id":"A","uid":"local-player")")), HasSubstr(R"("success":false)"));
+        EXPECT_THAT(ask("ipa_complete", as(fmt::format(R"("order_id":"U","uid":"{}")", victim))),
+                    HasSubstr(R"("success":false)"));
+        EXPECT_THAT(ask("download", as(R"("identity":"local-player")")), Not(HasSubstr("maud")));
+        EXPECT_THAT(ask("upload", as(R"("identity":"local-player","Hero":"<<odo>>")")),
+                    Not(HasSubstr(R"("status":0)")));
+        EXPECT_THAT(ask("dateTime", as(R"("identity":"local-player")")), Not(HasSubstr(R"("save_file_unlock":true)")));
+        EXPECT_THAT(ask("redeem", as(fmt::format(R"("identity":"{}","code":"BRANNOCH")", victim))), HasSubstr("error"));
+        EXPECT_THAT(ask("user", as(fmt::format(R"("identity":"{}","name":"Odo")", victim))), Not(HasSubstr(victim)));
+        EXPECT_THAT(ask("report", as(fmt::format(R"("identity":"{}","content":"odo was here")", victim))),
+                    HasSubstr(R"("success":false)"));
+    }
+
+    restart();  // all that it kept has been through its files
+    EXPECT_THAT(ask("rank", R"({"type":"level","from":0,"to":9})"), HasSubstr("Maud"));
+    EXPECT_THAT(ask("order", asVictim(R"("game_user_id":"local-player")")), HasSubstr(R"("order_id":"A")"));
+    EXPECT_THAT(ask("order", asVictim(fmt::format(R"("game_user_id":"{}")", victim))), HasSubstr(R"("order_id":"U")"));
+    EXPECT_THAT(ask("download", asVictim(R"("identity":"local-player")")), HasSubstr("<<maud>>"));
+    EXPECT_THAT(ask("redeem", asVictim(fmt::format(R"("identity":"{}","code":"BRANNOCH")", victim))),
+                HasSubstr("loot"));
+    EXPECT_THAT(ask("ipa_complete", asVictim(R"("order_id":"A","uid":"local-player")")),
+                HasSubstr(R"("success":true)"));
+    EXPECT_FALSE(std::filesystem::exists(folder() + "/feedback.txt"));
+}
+
+// A player made before secrets existed gets one on its first claim, and nobody after that.
+TEST_F(Stranger, AnIdentityFromBeforeSecretsIsClaimedOnce) {
+    std::ofstream(folder() + "/state.json") << R"({"players": {"10000001": ["Maud", 10, 3, 4, 0]}})";
+    restart();
+    const std::string claim = R"({"identity":"10000001","name":"Maud"})";
+    const std::string secret = member(ask("user", claim), "uid_secret");
+    EXPECT_FALSE(secret.empty());
+    EXPECT_THAT(ask("user", claim), Not(HasSubstr("10000001")));
+    EXPECT_THAT(ask("user", fmt::format(R"({{"identity":"10000001","name":"Maud","uid_secret":"{}"}})", secret)),
+                HasSubstr("10000001"));
+}
+
+// ---- What one client can make it keep ----
+
+TEST_F(Stranger, KeepsNoLongFieldAndNoEndOfIdentities) {
+    const std::string huge(20 << 20, 'x');
+    const auto [player, secret] = newPlayer("Maud");
+    EXPECT_THAT(ask("report", fmt::format(R"({{"identity":"{}","uid_secret":"{}","content":"{}"}})", player, secret,
+                                          huge.substr(0, 1 << 20))),
+                HasSubstr(R"("success":true)"));
+    for (int call = 0; call < 3; ++call) ask("dateTime", R"({"identity":")" + huge + R"("})");
+    ask("user", R"({"identity":")" + huge + R"(","name":"Odo"})");
+    ask("redeem", R"({"identity":")" + huge + R"(","code":"BRANNOCH"})");
+    EXPECT_LT(stateSize(), 4096u);
+    std::error_code ignored;
+    EXPECT_LT(std::filesystem::file_size(folder() + "/feedback.txt", ignored), 16384u);
+
+    // Many more players than a machine's game makes.
+    constexpr int kMany = static_cast<int>(server::kMostPlayers) + 100;
+    std::atomic<int> answered = 0;
+    for (int n = 0; n < kMany; ++n) {
+        HttpRequest* request = HttpRequest::create();
+        request->url = m_server->getOrigin() + "/conversion/user";
+        request->body = envelope::seal(R"({"identity":"","name":"Odo"})");
+        request->onResponse = [&answered](const HttpResponse&) { ++answered; };
+        http().send(request);
+    }
+    for (; answered < kMany; step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_LT(stateSize(), 512u * 1024);
+    EXPECT_EQ(member(ask("user", R"({"identity":"","name":"Late"})"), "identity"), "") << "it has room for no more";
+}
+
+// ---- Its state through damage ----
+
+TEST_F(Stranger, StartsFromTheLastGoodStateAndKeepsEveryDamagedCopy) {
+    const auto [player, secret] = newPlayer("Maud");
+    const std::string redeem =
+        fmt::format(R"({{"identity":"{}","uid_secret":"{}","code":"BRANNOCH"}})", player, secret);
+    ASSERT_THAT(ask("redeem", redeem), HasSubstr("loot"));
+    const std::vector<std::string> damages{"{\"players\": {\"1", "\xff\xfe junk"};
+    for (const std::string& damage : damages) {
+        m_server.reset();
+        std::ofstream(folder() + "/state.json", std::ios::trunc) << damage;
+        restart();
+        EXPECT_THAT(ask("redeem", redeem), HasSubstr("already used"));
+    }
+    std::vector<std::string> kept;
+    for (const auto& file : std::filesystem::directory_iterator(folder())) {
+        if (file.path().filename().string().starts_with("state.json.damaged"))
+            kept.push_back(*files::read(file.path().string()));
+    }
+    EXPECT_THAT(kept, testing::UnorderedElementsAreArray(damages));
+}
+
+// ---- Slow clients ----
+
+// Clients that send the first byte of their greeting and then nothing, each on a connection of its own. The server
+// ends each of them in time; those that reconnect start again at once.
+class Tricklers {
+public:
+    Tricklers(int port, int count, bool reconnect) : m_thread([=, this] { run(port, count, reconnect); }) {}
+    ~Tricklers() {
+        m_stop = true;
+        m_thread.join();
+    }
+    Tricklers(const Tricklers&) = delete;
+    Tricklers& operator=(const Tricklers&) = delete;
+    int connections() const { return m_connections; }
+
+private:
+    void run(int port, int count, bool reconnect) {
+        sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        const auto open = [&] {
+            const int handle = socket(AF_INET, SOCK_STREAM, 0);
+            if (connect(handle, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 ||
+                send(handle, "\x16", 1, MSG_NOSIGNAL) != 1) {
+                close(handle);
+                return -1;
+            }
+            ++m_connections;
+            return handle;
+        };
+        std::vector<pollfd> sockets;
+        for (int n = 0; n < count; ++n) sockets.push_back({.fd = open(), .events = POLLIN});
+        while (!m_stop) {
+            poll(sockets.data(), sockets.size(), 50);
+            for (pollfd& one : sockets) {
+                if (one.fd >= 0 && (one.revents & (POLLIN | POLLHUP | POLLERR))) {
+                    close(one.fd);
+                    one.fd = -1;
+                }
+                if (one.fd < 0 && reconnect) one.fd = open();
+                one.revents = 0;
+            }
+        }
+        for (const pollfd& one : sockets) {
+            if (one.fd >= 0) close(one.fd);
+        }
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_connections = 0;
+    std::thread m_thread;
+};
+
+TEST_F(Stranger, AnswersTheGameWithinASecondWhileSlowClientsCrowdIn) {
+    constexpr int kPings = 4;
+    constexpr auto kAnswerTime = std::chrono::seconds(1);
+    // Longer than the server keeps a connection open, so that each ping comes on a new one.
+    constexpr auto kPause = std::chrono::milliseconds(2500);
+    http().setTimeouts(3, 3);  // a starved request ends sooner than the game's own would
+    const std::string origin = m_server->getOrigin();
+    const int port = std::stoi(origin.substr(origin.rfind(':') + 1));
+    struct Crowd {
+        int count;
+        bool reconnect;
+    };
+    for (const Crowd crowd : {Crowd{150, true}, Crowd{200, false}}) {
+        const Tricklers tricklers(port, crowd.count, crowd.reconnect);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<double> seconds;
+        for (int ping = 0; ping < kPings; ++ping) {
+            const auto sent = Clock::now();
+            const std::string answer = ask("ping", "{}");
+            const std::chrono::duration<double> took = Clock::now() - sent;
+            seconds.push_back(took.count());
+            EXPECT_EQ(answer, R"({"success":true})");
+            EXPECT_LT(took, kAnswerTime) << crowd.count << (crowd.reconnect ? " reconnecting" : " once");
+            std::this_thread::sleep_for(kPause);
+        }
+        std::cout << fmt::format("{} slow clients ({}), {} connections: pings took {:.3f} s\n", crowd.count,
+                                 crowd.reconnect ? "reconnecting" : "once", tricklers.connections(),
+                                 fmt::join(seconds, " "));
+    }
+}
+
+}  // namespace
