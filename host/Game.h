@@ -51,6 +51,8 @@ public:
     bool launch();
     void enterBackground();
     void enterForeground();
+    // The window is closed: the game ends, or first asks about play that the disk has not taken.
+    void close() { m_application.willClose(); }
     bool isInBackground() const { return m_inBackground; }
     ChannelStandIn& channel() { return m_channel; }
     DesktopJava& javaSide() { return m_java; }

@@ -51,7 +51,7 @@ void handleWindow(const SDL_WindowEvent& event, Game& game) {
 
 void handle(const SDL_Event& event, Game& game, const Window& window) {
     switch (event.type) {
-        case SDL_QUIT: director().end(); break;
+        case SDL_QUIT: game.close(); break;
         case SDL_WINDOWEVENT: handleWindow(event.window, game); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: handleKey(event.key); break;

@@ -9,6 +9,7 @@
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
 #include "platform/QuickSDKMgr.h"
+#include "platform/QuitConfirm.h"
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
 #include "ui/CastleUIManager.h"
@@ -118,6 +119,10 @@ void AppDelegate::willEnterForeground() {
     director().startAnimation();
     handOutPendingRewards();
     notifications().post(msg::kResumeApp);
+}
+
+void AppDelegate::willClose() {
+    quitGame();
 }
 
 std::string AppDelegate::getChannelInfo() {

@@ -10,6 +10,7 @@ public:
     bool didFinishLaunching() override;
     void didEnterBackground() override;
     void willEnterForeground() override;
+    void willClose() override;
 
     // Everything that comes before the first screen: geometry, search paths, shaders, tables and the account channel.
     static void prepare();

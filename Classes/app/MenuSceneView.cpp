@@ -6,6 +6,7 @@
 #include "app/MenuSceneViewDelegate.h"
 #include "app/Messages.h"
 #include "app/SoundPlayer.h"
+#include "app/StartSequence.h"
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
 #include "net/NetworkManager.h"
@@ -201,6 +202,8 @@ void MenuSceneView::refreshUID() {
 
 void MenuSceneView::onRestartBtnClicked() {
     if (getChildByTag(kNewGameTag)) return;
+    // A new game is many writes, and one that the disk took only in part would be neither game.
+    if (!DBManager::getInstance()->takesWrites()) return start_sequence::refuseNewGame();
     m_restartPending = true;
     if (!ensureLoggedIn()) return;
     YesNoDialog* dialog = openDialog(kit::uiText("restart_confirm"), kQuestionZOrder, kNewGameTag, true);
@@ -221,13 +224,19 @@ void MenuSceneView::onRestartBtnClicked() {
 
 void MenuSceneView::confirmYes() {
     if (m_skipTutorial) return onYesClickAndRestart();
-    if (start_sequence::resetGameInfo()) m_delegate->restartGame();
+    if (start_sequence::resetGameInfo()) return m_delegate->restartGame();
+    closeNewGameQuestion();
 }
 
 void MenuSceneView::onYesClickAndRestart() {
-    if (!start_sequence::resetGameInfo()) return;
+    if (!start_sequence::resetGameInfo()) return closeNewGameQuestion();
     start_sequence::skipTutorial();
     Loading::gotoLoadingScene(JUMP_CASTLE);
+}
+
+// The old game is what stays, and the player has been told why.
+void MenuSceneView::closeNewGameQuestion() {
+    if (auto* question = getChildByTag<YesNoDialog>(kNewGameTag)) question->hideDialog();
 }
 
 // ---- Notices ----
@@ -258,7 +267,7 @@ void MenuSceneView::onReceivedForceNoticeSucceed() {
     if (!dialog) return;
     dialog->setNoButtonTitle(mapText("exitGame"));
     dialog->setOnYesClick(this, [](Object*) { QuickSDKMgr::getInstance()->gotoAppstore(); });
-    dialog->setOnNoClick(this, [](Object*) { director().end(); });
+    dialog->setOnNoClick(this, [](Object*) { quitGame(); });
 }
 
 YesNoDialog* MenuSceneView::openUpdateNotice() {

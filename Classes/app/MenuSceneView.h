@@ -41,7 +41,8 @@ private:
     void refreshUID();
 
     void confirmYes();
-    static void onYesClickAndRestart();  // a new game that begins in the castle
+    void onYesClickAndRestart();  // a new game that begins in the castle
+    void closeNewGameQuestion();
     void onReceivedNoticeSucceed();
     void onReceivedForceNoticeSucceed();
     YesNoDialog* openUpdateNotice();

@@ -12,6 +12,7 @@ inline constexpr char kDbDownloadFailed[] = "MSG_DB_DOWNLOAD_FAILED";
 inline constexpr char kDbIsChanged[] = "MSG_DB_IS_CHANGED";
 inline constexpr char kDbIsDownload[] = "MSG_DB_IS_DOWNLOAD";
 inline constexpr char kDbWriteFailed[] = "MSG_DB_WRITE_FAILED";
+inline constexpr char kDbWriteResumed[] = "MSG_DB_WRITE_RESUMED";  // the steps that waited are stored
 inline constexpr char kDigComplete[] = "MSG_Dig_Complete";
 inline constexpr char kFeedbackFail[] = "MSG_FEEDBACK_FAIL";
 inline constexpr char kFeedbackOk[] = "MSG_FEEDBACK_OK";

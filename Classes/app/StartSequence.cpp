@@ -13,6 +13,7 @@
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
 #include "tasks/TutorialManager.h"
+#include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
 namespace start_sequence {
@@ -60,9 +61,23 @@ Outcome openDBAndLoadManager() {
     return restored ? Outcome::OwnSaveRestored : Outcome::Ready;
 }
 
+void refuseNewGame() {
+    kit::showNotice("", engine::formatText(kit::msgText("newGameUnsaved"), CastleUIManager::unsavedReason()));
+}
+
 bool wipeSave() {
-    if (!DBManager::getInstance()->resetData()) {
-        kit::toastMsg("new_game_failed");
+    DBManager* save = DBManager::getInstance();
+    if (!save->resetData()) {
+        if (!save->hasWaitingSteps()) {
+            kit::toastMsg("new_game_failed");
+            return false;
+        }
+        // The disk refused the new game: the old one is what it holds, and what the game reads again.
+        save->dropWaitingSteps();
+        ItemGOManager::destroyInstance();
+        PlayerManager::destroyInstance();
+        PlayerManager::sharedInstance()->loadSetting();
+        refuseNewGame();
         return false;
     }
     ItemGOManager::destroyInstance();

@@ -15,6 +15,8 @@ Outcome openDBAndLoadManager();
 // Empties the save but for what was paid for, and replaces the profile and the item manager. When that fails, the
 // player is told and nothing has changed.
 bool wipeSave();
+// Tells the player that no new game can be made while the disk refuses the save.
+void refuseNewGame();
 
 // wipeSave(), leaving the tutorial marked as over.
 bool resetGameInfo();

@@ -324,6 +324,7 @@ bool DBManager::openSave() {
     const bool storedByStep = std::exchange(m_storesByStep, false);
     if (!isWhole() || (isPlain && !encipherInPlace()) || !createMissingTables()) closeDB();
     m_storesByStep = storedByStep;
+    if (isOpenDB()) keepReserve();
     return isOpenDB();
 }
 

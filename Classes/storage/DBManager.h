@@ -83,7 +83,9 @@ public:
     void writeWithStep(const std::string& path, std::string bytes);
     // Faults made on purpose in how a step is stored, so that the kill check can show that it sees each of them. The
     // game never makes one.
-    enum class Breakage { None, SkippedWrite, FilesBeforeCommit, StepInHalves, StagedFilesDropped };
+    // RareSkippedWrite drops one update in kRarelySkipped, wherever it falls.
+    enum class Breakage { None, SkippedWrite, RareSkippedWrite, FilesBeforeCommit, StepInHalves, StagedFilesDropped };
+    static constexpr int kRarelySkipped = 40;
     void setBreakage(Breakage breakage) { m_breakage = breakage; }
     // So that a check of the save can tell which states of the game were ever on the disk, and from when: the
     // observer is called as each step that changed the save is handed over to be stored, and what it returns once
@@ -93,9 +95,31 @@ public:
     // Called on the thread that stores a step as it begins, with true, and as it is done, so that the kill check can
     // watch the disk from the thread that writes to it. The game never sets one.
     void setStoringThreadWatch(std::function<void(bool isStoring)> watch) { m_storingWatch = std::move(watch); }
+    // For the kill check: once the step under way has been stored, whether the save on the disk holds every row as
+    // the game wrote it, as the copy in memory does. True while there is no copy to compare with.
+    bool holdsWhatWasWritten();
     // The key for a new row: one above the table's highest, and above every key handed out while the disk refused
     // the rows that would hold them, so that no two rows waiting to be written again share one.
     int nextKey(const std::string& table, const std::string& column);
+
+    // ---- Room on the disk (DBManagerRoom.cpp) ----
+    // A file of this size beside the save is let go when the disk refuses a step, so that the steps waiting can still
+    // be written; it is taken again once the disk has twice the room.
+    static constexpr std::uint64_t kReserveBytes = std::uint64_t{4} << 20;
+    static constexpr char kReserveFile[] = "save_reserve";
+    // Whether steps that the disk refused wait in memory. They are lost if the game ends before the disk takes them.
+    bool hasWaitingSteps() const { return m_waitingSince != 0; }
+    enum class Refusal { None, DiskFull, NoWrites };
+    // Why the disk refuses the game's writes, as far as the disk tells.
+    Refusal refusal() const;
+    // When the first of the waiting steps was refused, in milliseconds of the game's clock; 0 while none waits.
+    std::int64_t waitingSince() const { return m_waitingSince; }
+    // Stores the waiting steps now, if the disk takes them. True when none waits any more.
+    bool storeWaitingSteps();
+    // Whether a new game can be made: no step waits, the disk took the last write, and it has room for one.
+    bool takesWrites();
+    // Forgets the steps that wait, and the copy that holds them: the game reads what the disk holds again.
+    void dropWaitingSteps();
 
     // ---- Launch counter: starts since a downloaded save was put in place, 0 once one of them has gone well ----
     int getRestartTime() const;
@@ -168,6 +192,8 @@ private:
     void writeAgain(Step refused);
     int noteOutcome(int code);
     void noteDisk(bool wrote);
+    void keepReserve() const;
+    bool releaseReserve() const;
     void settleStagedFiles() const;
     bool isOutermostBatch(int depth) const { return depth <= 1 && !m_step; }
     sqlite3*& handle(bool second) { return second ? m_second : m_main; }
@@ -193,6 +219,8 @@ private:
     int m_batchDepth = 0;
     bool m_storesByStep = false;
     bool m_isRefusedByDisk = false;
+    bool m_isToldOfRefusal = false;
+    std::int64_t m_waitingSince = 0;
     bool m_keyedAhead = false;
     std::future<OpenedAhead> m_ahead;
     std::optional<Step> m_step;
@@ -213,4 +241,5 @@ private:
     StoreObserver m_onStored;
     std::function<void(bool)> m_storingWatch;
     Breakage m_breakage = Breakage::None;
+    int m_updatesWritten = 0;  // for RareSkippedWrite
 };

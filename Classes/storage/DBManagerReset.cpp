@@ -40,7 +40,8 @@ bool DBManager::resetData() {
     const bool done = createTable() && KeyValueDAO::saveValue(key::kDbVersion, game_version::label(), true) &&
                       KeyValueDAO::saveValue(key::kUserName, PlayerManager::getTempUserNameByUnitId(""), true) &&
                       loadAfterReset();
-    return endTransaction(!done) == 0 && done && storeStep();
+    // The room that the reserve leaves, when the disk refuses, may hold it.
+    return endTransaction(!done) == 0 && done && (storeStep() || storeWaitingSteps());
 }
 
 void DBManager::saveBeforeReset() {

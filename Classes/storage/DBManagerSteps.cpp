@@ -2,6 +2,7 @@
 // that one step writes is one transaction, and the files that belong with it follow that transaction's fate.
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -68,6 +69,26 @@ std::optional<SaveRows> readRows(sqlite3* database, int& code) {
     }
     code = SQLITE_OK;
     return rows;
+}
+
+bool isSameValue(sqlite3_value* one, sqlite3_value* other) {
+    const int type = sqlite3_value_type(one);
+    if (type != sqlite3_value_type(other)) return false;
+    if (type == SQLITE_NULL) return true;
+    if (type == SQLITE_INTEGER) return sqlite3_value_int64(one) == sqlite3_value_int64(other);
+    if (type == SQLITE_FLOAT) return sqlite3_value_double(one) == sqlite3_value_double(other);
+    const int bytes = sqlite3_value_bytes(one);
+    const void* first = type == SQLITE_BLOB ? sqlite3_value_blob(one) : sqlite3_value_text(one);
+    const void* second = type == SQLITE_BLOB ? sqlite3_value_blob(other) : sqlite3_value_text(other);
+    return bytes == sqlite3_value_bytes(other) && (bytes == 0 || std::memcmp(first, second, bytes) == 0);
+}
+
+bool isSameRows(const SaveRows& one, const SaveRows& other) {
+    return std::ranges::equal(one.tables, other.tables, [](const SaveRows::Table& a, const SaveRows::Table& b) {
+        return a.columns == b.columns && std::ranges::equal(a.values, b.values, [](const auto& x, const auto& y) {
+                   return isSameValue(x.get(), y.get());
+               });
+    });
 }
 
 bool copyRows(sqlite3* database, const schema::Table& table, const SaveRows::Table& rows) {
@@ -158,7 +179,11 @@ int DBManager::writeInStep(const std::string& sql, const SqlValues& values) {
     const std::size_t index = m_step->writes.size();
     m_step->writes.push_back(Write{.sql = sql, .values = values});
     if (m_step->fault != SQLITE_OK && !m_step->isOnCopy) return m_step->fault;
-    if (m_breakage == Breakage::SkippedWrite && index == 1 && sql.starts_with("UPDATE")) {
+    const bool isUpdate = sql.starts_with("UPDATE");
+    const bool isSkipped =
+        (m_breakage == Breakage::SkippedWrite && index == 1 && isUpdate) ||
+        (m_breakage == Breakage::RareSkippedWrite && isUpdate && ++m_updatesWritten % kRarelySkipped == 0);
+    if (isSkipped) {
         m_step->writes[index].outcome = Write::Outcome::Landed;
         return SQLITE_OK;
     }
@@ -225,10 +250,22 @@ int DBManager::noteOutcome(int code) {
     return code;
 }
 
-// The player is told when the disk starts refusing, not at every step that it goes on refusing.
+// The player is told when the disk starts refusing, not at every step that it goes on refusing. The reserve is let
+// go first, and the player hears nothing while the steps may still land in the room it leaves.
 void DBManager::noteDisk(bool wrote) {
     const bool wasRefused = std::exchange(m_isRefusedByDisk, !wrote);
-    if (wrote || wasRefused) return;
+    if (wrote) {
+        if (!wasRefused) return;
+        keepReserve();
+        if (std::exchange(m_isToldOfRefusal, false) && !hasWaitingSteps()) notifications().post(msg::kDbWriteResumed);
+        return;
+    }
+    if (releaseReserve()) {
+        logLine("the disk refuses to store the game, so the reserve beside the save is let go");
+        scheduler().post([this] { storeWaitingSteps(); });
+        return;
+    }
+    if (std::exchange(m_isToldOfRefusal, true)) return;
     logLine("the disk refuses to store the game, and the player is told");
     notifications().post(msg::kDbWriteFailed);
 }
@@ -249,6 +286,15 @@ int DBManager::nextKey(const std::string& table, const std::string& column) {
     int& handedOut = m_handedOutKeys[table];
     handedOut = (isRefused ? std::max(handedOut, stored) : stored) + 1;
     return handedOut;
+}
+
+bool DBManager::holdsWhatWasWritten() {
+    finishStoring();
+    if (!m_copy || !m_main || m_step || m_unstored || m_batchDepth > 0) return true;
+    int code = SQLITE_OK;
+    const std::optional<SaveRows> stored = readRows(m_main, code);
+    const std::optional<SaveRows> written = readRows(m_copy, code);
+    return stored && written && isSameRows(*stored, *written);
 }
 
 void DBManager::storeStepWithTheNext() {
@@ -333,6 +379,7 @@ bool DBManager::settleStep(Step step, bool stored, bool changed) {
     if (stored) {
         // The copy follows the save.
         if (m_copy && !catchUpCopy(step, step.writes.size())) closeCopy();
+        if (!m_unstored) m_waitingSince = 0;
         if (changed) noteDisk(true);
         return true;
     }
@@ -345,6 +392,7 @@ bool DBManager::settleStep(Step step, bool stored, bool changed) {
     }
     logLine("the save could not be written and stays as it was, until the disk takes the step");
     m_unstored = std::move(step);
+    if (m_waitingSince == 0) m_waitingSince = clock::nowMillis();
     noteDisk(false);
     return false;
 }

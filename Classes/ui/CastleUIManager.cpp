@@ -6,6 +6,7 @@
 #include "net/NetworkManager.h"
 #include "platform/AndroidEventKey.h"
 #include "player/PlayerManager.h"
+#include "storage/DBManager.h"
 #include "ui/MsgInfoBox.h"
 
 using namespace engine;
@@ -33,7 +34,11 @@ CastleUIManager::CastleUIManager() {
     computeFitFactors();
     notifications().observe(this, msg::kResourceChanged, [this] { updateResource(); });
     notifications().observe(this, msg::kThirdLogout, [this] { onLogoutMsg(); });
-    notifications().observe(this, msg::kDbWriteFailed, [this] { showSaveRefused(); });
+    notifications().observe(this, msg::kDbWriteFailed, [this] {
+        showSaveRefused();
+        showUnsavedMark();
+    });
+    notifications().observe(this, msg::kDbWriteResumed, [this] { hideUnsavedMark(); });
 }
 
 CastleUIManager::~CastleUIManager() = default;
@@ -47,6 +52,7 @@ void CastleUIManager::setMainScene(Layer* scene) {
     if (scene) scene->addChild(this);
     tryRestartSchdule();
     if (owesSaveNotice) showSaveRefused();
+    if (DBManager::getInstance()->hasWaitingSteps()) showUnsavedMark();
 }
 
 void CastleUIManager::clearMainScene() {

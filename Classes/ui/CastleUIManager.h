@@ -182,6 +182,13 @@ public:
     void showExtendLocalMsg(const std::string& key);
     // That the disk refused the save. Until it has been read it outlives a change of screen, which clears the rest.
     void showSaveRefused();
+    // While steps wait for the disk, a mark at the top of every screen says that the game is not being saved, and
+    // why. It goes once they are stored.
+    void showUnsavedMark();
+    void hideUnsavedMark();
+    // Why the game is not being saved, in the words that the mark, the question on quitting and the refusal of a new
+    // game share.
+    static std::string unsavedReason();
 
     // --- Banners, bubbles and notices (CastleUIManagerMessages.cpp) ---
 
@@ -280,6 +287,7 @@ public:
 private:
     static constexpr char kToastTimer[] = "toasts";
     static constexpr char kSaveNoticeName[] = "saveRefused";
+    static constexpr char kUnsavedMarkName[] = "unsavedMark";
 
     void computeFitFactors();
     void delaySchdule(float elapsed);

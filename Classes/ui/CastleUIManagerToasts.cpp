@@ -7,6 +7,7 @@
 #include "config/GameData.h"
 #include "model/ItemGameObject.h"
 #include "player/PlayerManager.h"
+#include "storage/DBManager.h"
 #include "ui/CastleUIManager.h"
 #include "ui/LocalText.h"
 #include "ui/MsgInfoBox.h"
@@ -20,6 +21,10 @@ constexpr std::size_t kMaxToastBytes = 2000;
 constexpr float kStaySeconds = 2;
 constexpr float kShiftSeconds = 0.2f;
 constexpr float kToastGap = 5;
+constexpr Color kMarkColor{150, 20, 20, 220};
+constexpr int kMarkFontSize = 20;
+constexpr float kMarkPadding = 16;
+constexpr float kMarkCornerRoom = 110;
 
 std::string gainText(const ItemObject& item) {
     if (item.getItemType() == EnumItemType::Ordinary)
@@ -102,6 +107,34 @@ void CastleUIManager::showSaveRefused() {
     for (MsgInfoBox* toast : m_toasts) {
         if (toast->isSameMsg("", text)) toast->setName(kSaveNoticeName);
     }
+}
+
+std::string CastleUIManager::unsavedReason() {
+    const bool isFull = DBManager::getInstance()->refusal() == DBManager::Refusal::DiskFull;
+    return kit::msgText(isFull ? "unsavedDiskFull" : "unsavedNoWrites");
+}
+
+void CastleUIManager::showUnsavedMark() {
+    Layer* scene = getMainScene();
+    if (!scene) return;
+    if (Node* earlier = scene->getChildByName(kUnsavedMarkName)) earlier->removeFromParent();
+    Label* words = kit::label(unsavedReason() + "\n" + kit::msgText("unsavedFreeSpace"), kMarkFontSize);
+    words->setAlignment(Align::Center);
+    const Size box{words->getContentSize().width + 2 * kMarkPadding, words->getContentSize().height + kMarkPadding};
+    ColorLayer* mark = ColorLayer::create(kMarkColor, box);
+    mark->setAnchorIgnored(false);
+    mark->setAnchorPoint(anchor::kTop);
+    mark->setPosition(getPosAt(0.5f, 1));
+    // Clear of the buttons in the top corners, however narrow the window.
+    mark->setScale(std::min(1.0f, (winSize().width - 2 * kMarkCornerRoom) / box.width));
+    words->setPosition(box.width / 2, box.height / 2);
+    mark->addChild(words);
+    scene->addChild(mark, zorder::kTopmost, kUnsavedMarkName);
+}
+
+void CastleUIManager::hideUnsavedMark() {
+    if (Node* mark = getMainScene() ? getMainScene()->getChildByName(kUnsavedMarkName) : nullptr)
+        mark->removeFromParent();
 }
 
 void CastleUIManager::removeMsgBoxFromVector(const MsgInfoBox* toast) {

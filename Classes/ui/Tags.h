@@ -24,6 +24,7 @@ inline constexpr int kGameDetail = 235;
 inline constexpr int kToast = 236;
 inline constexpr int kEnemyDetail = 240;
 inline constexpr int kConfirm = 241;
+inline constexpr int kQuitUnsaved = 249;  // the question on quitting with play unsaved
 inline constexpr int kWarehouse = 242;
 inline constexpr int kSecondConfirm = 243;
 inline constexpr int kConfirmFull = 244;

@@ -166,3 +166,24 @@ bool remove(const std::string& path) {
 }
 
 }  // namespace engine::files
+
+namespace engine::files {
+
+bool reserve(const std::string& path, std::uint64_t bytes) {
+    beforeChange();
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) return false;
+    const bool taken = allows(DiskCall::Write, path) && ::posix_fallocate(file, 0, static_cast<off_t>(bytes)) == 0 &&
+                       allows(DiskCall::Sync, path) && ::fsync(file) == 0;
+    ::close(file);
+    if (!taken) std::remove(path.c_str());
+    return taken;
+}
+
+std::uint64_t freeSpace(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    return error ? 0 : space.available;
+}
+
+}  // namespace engine::files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ void setWritablePath(std::string folder);
 bool write(const std::string& path, std::string_view bytes);
 bool rename(const std::string& from, const std::string& to);  // replaces `to`, and is on the disk when it returns
 bool remove(const std::string& path);
+// Takes `bytes` of the disk for a file of that size, as it is written through. False, and no file, when the disk has
+// not the room.
+bool reserve(const std::string& path, std::uint64_t bytes);
+// What the disk that holds `folder` can still take; 0 when that cannot be told.
+std::uint64_t freeSpace(const std::string& folder);
 
 // For a file of the package that is there but would not load: tells the sink set, if any, from any thread.
 void reportUnreadable(std::string_view path);

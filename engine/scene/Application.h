@@ -13,6 +13,9 @@ public:
     virtual bool didFinishLaunching() = 0;
     virtual void didEnterBackground() = 0;
     virtual void willEnterForeground() = 0;
+    // The player closes the window. The game ends the director itself, now or once the player has answered what it
+    // asks first.
+    virtual void willClose() = 0;
 };
 
 // What the host lends to the game. Until it is filled in, every service does nothing.

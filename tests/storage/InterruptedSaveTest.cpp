@@ -132,4 +132,44 @@ TEST(InterruptedSave, ACloudSwapLeavesOneSaveOrTheOther) {
     EXPECT_THAT(outcomes(Mishap::Kill, swap, stored), testing::ElementsAre("new new", "old old"));
 }
 
+// Steps that the disk refused wait, from the first refusal on, until the disk takes them or the game lets them go:
+// then it reads what the disk holds again.
+TEST(InterruptedSave, RefusedStepsWaitUntilTheDiskTakesThemOrTheyAreDropped) {
+    constexpr std::int64_t kFirstRefusal = 5000, kLater = 9000;
+    for (const bool isDropped : {false, true}) {
+        SCOPED_TRACE(isDropped ? "dropped" : "stored once the disk takes writes");
+        const TempFolder folder;
+        EXPECT_TRUE(play::succeedsInChildProcess([&] {
+            std::int64_t now = 0;
+            clock::setSource([&now] { return now; });
+            openSaveIn(folder);
+            save().setStoresByStep(true);
+            const auto playStep = [](const std::string& state) {
+                KeyValueDAO::saveValue("purse", state);
+                director().step();  // hands the step over to be stored
+                director().step();  // and takes it back
+            };
+            playStep("old");
+            const bool storedAtFirst = !save().hasWaitingSteps();
+            play::watchDisk(folder.path(), Mishap::FullDisk);
+            now = kFirstRefusal;
+            playStep("new");
+            now = kLater;
+            playStep("newer");
+            const bool waits = !save().storeWaitingSteps() && save().hasWaitingSteps() &&
+                               save().waitingSince() == kFirstRefusal && KeyValueDAO::loadValue("purse") == "newer";
+            play::mendDisk(folder.path());
+            if (isDropped) save().dropWaitingSteps();
+            const bool settled = (isDropped || save().storeWaitingSteps()) && !save().hasWaitingSteps() &&
+                                 save().waitingSince() == 0 &&
+                                 KeyValueDAO::loadValue("purse") == (isDropped ? "old" : "newer");
+            save().setStoresByStep(false);
+            return storedAtFirst && waits && settled;
+        }));
+        openSaveIn(folder);
+        EXPECT_EQ(KeyValueDAO::loadValue("purse"), isDropped ? "old" : "newer");
+        save().closeDB();
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "devtools/EQPConfigLayer.h"
 #include "model/HeroData.h"
 #include "net/NetworkManager.h"
+#include "platform/QuitConfirm.h"
 #include "settings/GameIntroduceDialog.h"
 #include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
@@ -281,5 +282,5 @@ void MainCastle::onKeyReleased(Key key) {
 
 void MainCastle::askToQuit() {
     if (getChildByTag(kQuitTag)) return;
-    kit::confirm(this, {.text = kit::dialogText("quitConfirm"), .onYes = [] { director().end(); }, .tag = kQuitTag});
+    kit::confirm(this, {.text = kit::dialogText("quitConfirm"), .onYes = [] { quitGame(); }, .tag = kQuitTag});
 }

@@ -151,9 +151,11 @@ std::size_t runFile() {
     return std::hash<std::string>()(runs);
 }
 
-// The orders that the server has delivered, and the digests of the secrets that it handed out, are new in every
-// game, so only their number can be compared.
+// The channel's order ids and the digests of the secrets that the server handed out are new in every game. An order id
+// is masked wherever it stands: in the server's list of orders delivered, and in the game's own, which an uploaded save
+// carries. Of the server's lists only their length is compared, since it keeps them sorted by what is new.
 std::string withoutOrders(std::string state) {
+    static const std::regex kOrderId("L[0-9a-f]{16}");
     static const std::regex kDelivered(R"("delivered":\[[^\]]*\])");
     static const std::regex kSecrets(R"("secrets":\{[^}]*\})");
     struct Listed {
@@ -168,7 +170,7 @@ std::string withoutOrders(std::string state) {
         const auto count = (std::ranges::count(found.str(), '"') / 2 - 1) / textsEach;
         state = found.prefix().str() + formatText("\"%s\":%d", name, count) + found.suffix().str();
     }
-    return state;
+    return std::regex_replace(state, kOrderId, "L-order");
 }
 
 // The files that are written apart from the save, each at once: the preferences, and the local server's.
@@ -199,9 +201,13 @@ public:
 
     bool rehearse();
     int changesInAll() const { return static_cast<int>(m_labels.size()); }
-    // A moment at random, drawn so that each kind of change, taken with the one after it, is struck as often.
-    int drawMoment(std::mt19937& die) const;
+    // Moments at random for so many rounds, drawn so that each kind of change, taken with the one after it, is
+    // struck once before any is struck twice, and those where a step's fate is decided first.
+    std::vector<int> drawMoments(std::mt19937& die, int count) const;
+    bool isTelling(int change) const;
     const std::string& labelOf(int change) const { return m_labels[change - 1]; }
+    // Where the rehearsal found a write of the game missing from the save: empty when none was.
+    const std::string& lostWrite() const { return m_lostWrite; }
     bool survives(Mishap mishap, int moment) const;
 
 private:
@@ -221,6 +227,7 @@ private:
     TempFolder m_folder;
     Rehearsal m_rehearsal;
     std::vector<std::string> m_labels;  // of each change
+    std::string m_lostWrite;
 };
 
 bool Trial::inGame(const std::function<void(Driver&)>& script) const {
@@ -231,9 +238,15 @@ bool Trial::inGame(const std::function<void(Driver&)>& script) const {
     });
 }
 
+// All but the save's reserve, which is as big as the rest together and which the game takes again as it starts.
 void Trial::restoreSave() const {
     std::filesystem::remove_all(m_options.dataDir);
-    std::filesystem::copy(m_folder / "prepared", m_options.dataDir, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(m_options.dataDir);
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder / "prepared")) {
+        if (entry.path().filename() == DBManager::kReserveFile) continue;
+        std::filesystem::copy(entry.path(), m_options.dataDir / entry.path().filename(),
+                              std::filesystem::copy_options::recursive);
+    }
 }
 
 // False when the game dies. What else goes wrong on a broken disk is no matter.
@@ -315,6 +328,11 @@ bool Trial::rehearse() {
                                std::ranges::any_of(std::array{"MainCastle", "ScrollMapScene"}, Driver::sees);
         if (swappedAt && isSettled) note(true, holdings(), *std::exchange(swappedAt, std::nullopt));
         note(false, "", diskChanges());
+        // A write that never reached the disk shows at once here, and only now and then after a kill: one that a
+        // later write of the same row covers is lost only between the two.
+        if (!DBManager::getInstance()->holdsWhatWasWritten() && !std::filesystem::exists(m_folder / "lost")) {
+            std::ofstream(m_folder / "lost") << "after write " << diskChanges() << std::endl;
+        }
     };
     restoreSave();
     const bool played =
@@ -343,18 +361,54 @@ bool Trial::rehearse() {
     if (!m_rehearsal.empty()) m_rehearsal.front().deviceFiles = deviceFiles(m_folder / "prepared");
     std::ifstream labels(m_folder / "labels");
     for (std::string label; std::getline(labels, label);) m_labels.push_back(label);
+    std::getline(std::ifstream(m_folder / "lost"), m_lostWrite);
     return played && !m_labels.empty();
 }
 
-int Trial::drawMoment(std::mt19937& die) const {
+// The moments where a step's fate is decided: the journal's removal that commits it, a file put in place, and the
+// changes just before them.
+bool isDecisive(const std::string& kind) {
+    return kind.find("journal removed") != std::string::npos || kind.find("put in place") != std::string::npos;
+}
+
+// Whether what the player has, the run or the device's files differ either side of the change: a mishap there can
+// show a fault, where one amid a step that rewrites what was already stored cannot.
+bool Trial::isTelling(int change) const {
+    const auto after = std::ranges::lower_bound(m_rehearsal, change + 1, {}, &Moment::diskChanges);
+    if (after == m_rehearsal.begin() || after == m_rehearsal.end()) return false;
+    const auto before = std::ranges::lower_bound(m_rehearsal, change, {}, &Moment::diskChanges) - 1;
+    if (before < m_rehearsal.begin()) return false;
+    const auto known = [](const Moment& one) { return !one.holdings.empty(); };
+    const auto heldBefore = std::find_if(std::make_reverse_iterator(before + 1), m_rehearsal.rend(), known);
+    const auto heldAfter = std::find_if(after, m_rehearsal.end(), known);
+    const bool heldOtherwise = heldBefore != m_rehearsal.rend() && heldAfter != m_rehearsal.end() &&
+                               heldBefore->holdings != heldAfter->holdings;
+    return before->runFile != after->runFile || before->deviceFiles != after->deviceFiles || heldOtherwise;
+}
+
+std::vector<int> Trial::drawMoments(std::mt19937& die, int count) const {
     std::map<std::string, std::vector<int>> kinds;
     for (int change = 1; change <= changesInAll(); ++change) {
         const std::string next = change < changesInAll() ? m_labels[change] : "the end";
-        kinds[m_labels[change - 1] + ", then " + next].push_back(change);
+        kinds[m_labels[change - 1] + ", then " + next + (isTelling(change) ? ", telling" : "")].push_back(change);
     }
-    auto kind = kinds.begin();
-    std::advance(kind, die() % kinds.size());
-    return kind->second[die() % kind->second.size()];
+    // Telling and decisive first, then decisive, then the rest.
+    std::array<std::vector<const std::vector<int>*>, 3> tiers;
+    for (const auto& [kind, changes] : kinds) {
+        const bool decisive = isDecisive(kind);
+        tiers[decisive && kind.ends_with(", telling") ? 0 : decisive ? 1 : 2].push_back(&changes);
+    }
+    std::vector<const std::vector<int>*> order;
+    for (auto& tier : tiers) {
+        std::ranges::shuffle(tier, die);
+        order.insert(order.end(), tier.begin(), tier.end());
+    }
+    std::vector<int> moments;
+    for (int round = 0; round < count && !order.empty(); ++round) {
+        const std::vector<int>& changes = *order[round % order.size()];
+        moments.push_back(changes[die() % changes.size()]);
+    }
+    return moments;
 }
 
 // Each of them is replaced whole, and apart from the others: so each is as it was before the change that was struck,
@@ -485,8 +539,18 @@ int playRounds(DriverOptions options, Mishap mishap, int rounds, bool untilOneFa
         std::mt19937 die(options.seed);
         const bool rehearsed = trial.rehearse();
         int passed = 0;
-        for (int round = 0; rehearsed && round < count; ++round) {
-            const int moment = trial.drawMoment(die);
+        if (rehearsed && !trial.lostWrite().empty()) {
+            report << formatText("seed %d, %s: FAILED in the rehearsal: the save lacks what the game wrote (%s)",
+                                 options.seed, episode.name, trial.lostWrite())
+                   << std::endl;
+            if (untilOneFails) return done + 1;
+            failures += count;
+            done += count;
+            continue;
+        }
+        const std::vector<int> moments = rehearsed ? trial.drawMoments(die, count) : std::vector<int>();
+        for (int round = 0; round < static_cast<int>(moments.size()); ++round) {
+            const int moment = moments[round];
             if (trial.survives(mishap, moment)) {
                 ++passed;
             } else {
@@ -520,9 +584,13 @@ bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& 
 const std::map<std::string, Breakage>& breakages() {
     using enum Breakage;
     static const std::map<std::string, Breakage> kNames{
-        {"skipped-write", SkippedWrite},   {"files-before-commit", FilesBeforeCommit},
-        {"step-in-halves", StepInHalves},  {"staged-files-dropped", StagedFilesDropped},
-        {"unsynced-write", UnsyncedWrite}, {"unsynced-rename", UnsyncedRename},
+        {"skipped-write", SkippedWrite},
+        {"rare-skipped-write", RareSkippedWrite},
+        {"files-before-commit", FilesBeforeCommit},
+        {"step-in-halves", StepInHalves},
+        {"staged-files-dropped", StagedFilesDropped},
+        {"unsynced-write", UnsyncedWrite},
+        {"unsynced-rename", UnsyncedRename},
     };
     return kNames;
 }
@@ -533,6 +601,7 @@ bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int 
     switch (breakage) {
         case None: break;
         case SkippedWrite: DBManager::getInstance()->setBreakage(DBManager::Breakage::SkippedWrite); break;
+        case RareSkippedWrite: DBManager::getInstance()->setBreakage(DBManager::Breakage::RareSkippedWrite); break;
         case FilesBeforeCommit: DBManager::getInstance()->setBreakage(DBManager::Breakage::FilesBeforeCommit); break;
         case StepInHalves: DBManager::getInstance()->setBreakage(DBManager::Breakage::StepInHalves); break;
         case StagedFilesDropped: DBManager::getInstance()->setBreakage(DBManager::Breakage::StagedFilesDropped); break;

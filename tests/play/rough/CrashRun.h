@@ -20,6 +20,7 @@ bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& 
 enum class Breakage {
     None,
     SkippedWrite,
+    RareSkippedWrite,
     FilesBeforeCommit,
     StepInHalves,
     StagedFilesDropped,
