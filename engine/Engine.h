@@ -14,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/http/Http.h"
 #include "engine/input/Touch.h"
 #include "engine/io/Files.h"

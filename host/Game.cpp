@@ -1,10 +1,14 @@
 #include "host/Game.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include <malloc.h>
 
+#include "app/PackageCheck.h"
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
 #include "engine/base/Background.h"
@@ -21,9 +25,8 @@ namespace {
 // Reports a language of the game's own, or a device's, the way a phone of that language would. The game takes a
 // device's language on trust, so one without a text pack is reported as English.
 void reportLanguage(const std::string& wanted, DesktopJava& java) {
-    const std::string pack = wanted == "ko" ? "kr" : wanted;
-    const bool packed = files::exists("res/text/textconfig." + pack);
-    hostServices().languageCode = !packed ? "en" : pack == "kr" ? "ko" : pack;
+    const std::string pack = packLanguage(wanted);
+    hostServices().languageCode = pack == "kr" ? "ko" : pack;
     // Traditional Chinese is Chinese as a phone in Taiwan reports it.
     std::string countryCode = java::kUtilityClass;
     countryCode += ".getCountryCode";
@@ -52,6 +55,20 @@ std::future<void>& tablesBeingRead() {
     return reading;
 }
 
+// The install's check, beside them.
+std::future<std::string>& packageBeingChecked() {
+    static std::future<std::string> checking;
+    return checking;
+}
+
+// A few cores hash the package while the main thread opens the window.
+constexpr unsigned kCheckThreads = 4;
+
+int millisSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 }  // namespace
 
 std::string findPackage() {
@@ -69,15 +86,40 @@ void prefetchTitle(const std::string& dataDir) {
     files::setPackageRoot(findPackage());
     AppDelegate::addSearchPaths();
     tablesBeingRead() = std::async(std::launch::async, [] { ConfigManager::sharedInstance()->loadAllPropertyOnce(); });
+    packageBeingChecked() = std::async(std::launch::async, [root = findPackage()] {
+        const auto started = std::chrono::steady_clock::now();
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kCheckThreads);
+        std::string damaged = package_check::damagedFile(root, threads);
+        logLine(formatText("the package's check took %d ms on %d threads", millisSince(started), threads));
+        return damaged;
+    });
+}
+
+std::string damagedPackageFile() {
+    const auto started = std::chrono::steady_clock::now();
+    std::string damaged = packageBeingChecked().valid() ? packageBeingChecked().get() : std::string();
+    logLine(formatText("the start waited %d ms for it", millisSince(started)));
+    if (tablesBeingRead().valid()) tablesBeingRead().get();
+    const std::string& table = ConfigManager::sharedInstance()->damagedTable();
+    return !damaged.empty() || table.empty() ? damaged : "res/" + table;
+}
+
+std::string packLanguage(const std::string& wanted) {
+    const std::string pack = wanted == "ko" ? "kr" : wanted;
+    // The language comes from the command line or the desktop: it must not steer the path.
+    const bool packed = pack.find_first_of("./\\") == std::string::npos && files::exists("res/text/textconfig." + pack);
+    return packed ? pack : "en";
 }
 
 void dropPrefetched() {
+    if (packageBeingChecked().valid()) packageBeingChecked().get();
     if (tablesBeingRead().valid()) tablesBeingRead().get();
     DBManager::getInstance()->dropOpenedAhead();
 }
 
 Game::Game(const GameOptions& options) {
     if (tablesBeingRead().valid()) tablesBeingRead().get();
+    if (packageBeingChecked().valid()) packageBeingChecked().wait();
     returnLargeBlocksToTheSystem();
     files::setPackageRoot(findPackage());
     files::setWritablePath(options.dataDir);

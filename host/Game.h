@@ -29,6 +29,12 @@ std::string findPackage();
 // Call it before opening the window, which takes long enough to decode the title's pictures, to key the save in the
 // data folder and to read the tables meanwhile. The Game waits for the tables.
 void prefetchTitle(const std::string& dataDir);
+// After prefetchTitle(): the package's file that is damaged or missing, or a table that does not read; empty when the
+// install is whole. It waits for the check, which runs beside the window's opening.
+std::string damagedPackageFile();
+// The text pack that speaks a device's language: "ko" is the game's "kr", and a language without a pack is English.
+std::string packLanguage(const std::string& wanted);
+
 // Waits for the threads that prefetchTitle started, for a start that is refused before a Game takes what they made:
 // the process must not end while one of them still runs.
 void dropPrefetched();

@@ -1,5 +1,6 @@
 #include "host/Window.h"
 
+#include <algorithm>
 #include <future>
 #include <string_view>
 
@@ -20,6 +21,26 @@ namespace {
 bool g_loaderRefused = false;
 std::future<void> g_handingBack;  // the freed memory of the title's shader compile
 std::future<void> g_closing;      // a loader's context let go, and what it kept
+
+SDL_Rect centred(Size size) {
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+            static_cast<int>(size.height)};
+}
+
+// Whole on the screen's free area: a window that would not fit is made smaller, the picture's shape kept, so that
+// nothing the game puts at its edges is out of reach.
+SDL_Rect onFreeArea(Size size) {
+    SDL_Rect place = centred(size);
+    SDL_Rect free{};
+    if (SDL_GetDisplayUsableBounds(0, &free) != 0 || free.w <= 0 || free.h <= 0) return place;
+    if (place.w <= free.w && place.h <= free.h) return place;
+    const float scale = std::min(static_cast<float>(free.w) / size.width, static_cast<float>(free.h) / size.height);
+    place.w = std::max(1, static_cast<int>(size.width * scale));
+    place.h = std::max(1, static_cast<int>(size.height * scale));
+    place.x = free.x + (free.w - place.w) / 2;
+    place.y = free.y + (free.h - place.h) / 2;
+    return place;
+}
 
 }  // namespace
 
@@ -49,8 +70,8 @@ std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
     std::unique_ptr<Window> window(new Window());
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (mode == Mode::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window->m_window = SDL_CreateWindow("Brannoch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        static_cast<int>(size.width), static_cast<int>(size.height), flags);
+    const SDL_Rect place = mode == Mode::Windowed ? onFreeArea(size) : centred(size);
+    window->m_window = SDL_CreateWindow("Brannoch", place.x, place.y, place.w, place.h, flags);
     if (window->m_window) window->m_context = SDL_GL_CreateContext(window->m_window);
     if (!window->m_context) return fail("OpenGL ES 2 is not available");
 
@@ -157,8 +178,12 @@ Image Window::takePicture() {
 }
 
 void Window::showRefusal(const std::string& reason) const {
+    showRefusal("Brannoch cannot start", reason);
+}
+
+void Window::showRefusal(const std::string& title, const std::string& reason) const {
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brannoch cannot start", reason.c_str(), m_window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), reason.c_str(), m_window);
 }
 
 }  // namespace host

@@ -30,6 +30,7 @@ public:
     // For a start refused once the window is up, when the player may have no terminal in sight. Returns once the
     // box is closed; off-screen it shows nothing.
     void showRefusal(const std::string& reason) const;
+    void showRefusal(const std::string& title, const std::string& reason) const;
 
     // These draw the running scene.
     void present();

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "app/PackageCheck.h"
 #include "engine/Engine.h"
 #include "host/DataFolder.h"
 #include "host/Game.h"
@@ -67,6 +68,13 @@ int main(int argc, char** argv) {
         window->showRefusal(reason);
         return status;
     };
+    // A damaged install would meet the save with rows of its tables missing: it is refused before the save is touched.
+    if (const std::string damaged = host::damagedPackageFile(); !damaged.empty()) {
+        const auto words = package_check::refusal(host::findPackage(), host::packLanguage(options.language), damaged);
+        const int status = refuse(words.message);
+        window->showRefusal(words.title, words.message);
+        return status;
+    }
     const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
     if (!dataFolder) return refuseInWindow(error);
 

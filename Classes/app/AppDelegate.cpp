@@ -1,7 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include <set>
+
 #include "app/MenuScene.h"
 #include "app/Messages.h"
+#include "app/PackageCheck.h"
 #include "app/Shaders.h"
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
@@ -9,6 +12,7 @@
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
 #include "ui/CastleUIManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -27,6 +31,28 @@ void loadCustomShader() {
     registerProgram(shader::kEtcGray, "shader/etc_gray_shader.frag", kEtcVertex);
     registerProgram(shader::kEtcHue, "shader/etc_hue_frag.fsh", kEtcVertex);
     registerProgram(shader::kEtcBloom, "shader/etc_bloom_shader.frag", kEtcVertex);
+}
+
+// A file that the start found whole may still fail to load later, or be changed meanwhile: the player hears which,
+// once, rather than seeing a screen without its words or pictures.
+void tellOfUnreadableFile(const std::string& shown, int framesLeft) {
+    static std::set<std::string> told;
+    if (told.contains(shown)) return;
+    // Between screens there is none to show it on for a moment.
+    if (!CastleUIManager::sharedInstance()->getMainScene()) {
+        if (framesLeft > 0) scheduler().post([shown, framesLeft] { tellOfUnreadableFile(shown, framesLeft - 1); });
+        return;
+    }
+    told.insert(shown);
+    kit::toast(package_check::damagedMessage(shown));
+}
+
+void tellOfUnreadableFiles() {
+    constexpr int kFramesToWaitForAScreen = 600;
+    files::setUnreadableSink([](const std::string& path) {
+        scheduler().post(
+            [shown = files::pathInPackage(path)] { tellOfUnreadableFile(shown, kFramesToWaitForAScreen); });
+    });
 }
 
 // For leaving the game to rate it or to look at its sequel.
@@ -49,6 +75,7 @@ void AppDelegate::prepare() {
     director().setDesignSize(kDesignSize);
     CastleUIManager::m_deviceResolution = director().getFrameSize();
     addSearchPaths();
+    tellOfUnreadableFiles();
     loadCustomShader();
     ConfigManager::sharedInstance()->loadAllPropertyOnce();
     QuickSDKMgr::getInstance()->initSDK();
@@ -62,6 +89,11 @@ void AppDelegate::addSearchPaths() {
 
 bool AppDelegate::didFinishLaunching() {
     prepare();
+    // The save would meet its rows missing from the tables. The title opens it, so nothing has touched it yet.
+    if (const std::string& table = ConfigManager::sharedInstance()->damagedTable(); !table.empty()) {
+        CastleUIManager::printAssertInfo("a data table does not read: " + table);
+        return false;
+    }
     DBManager::getInstance()->setStoresByStep(true);
     director().replaceScene(MenuScene::createScene());
     // What the start wrote is stored once the title is on screen, which it then reaches a commit sooner.

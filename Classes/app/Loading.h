@@ -46,7 +46,8 @@ private:
     void addDungeonRun();
     void addDungeonPack();
     void loadAssets();
-    void increaseAssetLoadCount();
+    void increaseAssetLoadCount(bool movesBar);
+    void showLoadedShare();
 
     EnumJumpType m_jump = JUMP_CASTLE;
     bool m_showLoading = true;

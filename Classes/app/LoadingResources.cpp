@@ -170,12 +170,14 @@ void Loading::addDungeonPack() {
 }
 
 // Starts the next entry, unless one is still under way, and then moves the bar. A missing file is passed over.
-// The bar moves only here: a background load that finishes leaves it where it was until the next start.
+// A picture or an animation that finishes in the background leaves the bar where it was until the next start; a sheet
+// counts as loaded in the step that starts it, so the bar shows it as soon as it is in, the last one at 100.
 void Loading::loadAssets() {
     if (std::exchange(m_busy, true)) return;
     const auto [path, kind] = m_queue[m_loadedCount];
     addReportToListview(path);
-    const auto done = [self = RefPtr<Loading>(this)] { self->increaseAssetLoadCount(); };
+    const bool isSheet = kind == kPack || kind == kCompressedPack;
+    const auto done = [self = RefPtr<Loading>(this), isSheet] { self->increaseAssetLoadCount(isSheet); };
     const std::string sheet = path.substr(0, path.rfind('.')) + pictureSuffix(kind);
     if (!files::exists(path) || (frames().hasAtlas(path) && !isWaitingForPixels(sheet))) {
         done();
@@ -190,12 +192,17 @@ void Loading::loadAssets() {
             done();
         });
     }
-    // The bar moves in whole percents.
-    const std::size_t percent = m_loadedCount * 100 / m_queue.size();
-    progressTo(static_cast<float>(percent));
+    showLoadedShare();
 }
 
-void Loading::increaseAssetLoadCount() {
+void Loading::increaseAssetLoadCount(bool movesBar) {
     m_busy = false;
     ++m_loadedCount;
+    if (movesBar) showLoadedShare();
+}
+
+// In whole percents.
+void Loading::showLoadedShare() {
+    const std::size_t percent = m_loadedCount * 100 / m_queue.size();
+    progressTo(static_cast<float>(percent));
 }

@@ -33,6 +33,7 @@ constexpr int kUserIdZOrder = 200;
 constexpr int kNewGameTag = tag::kConfirm;
 constexpr int kNoticeTag = tag::kSecondConfirm;
 constexpr int kQuitTag = 258;
+constexpr int kSettingsResetTag = 259;
 
 constexpr float kStartCooldown = 3;
 constexpr float kRestartCooldown = 1;
@@ -115,6 +116,7 @@ void MenuSceneView::onEnterTransitionDidFinish() {
     if (m_saveOutcome == start_sequence::Outcome::OwnSaveRestored) {
         CastleUIManager::sharedInstance()->showExtendLocalMsg("tips_cloud_data_error");
     }
+    if (preferences::takeResetNotice()) reportSettingsReset();
 }
 
 // ---- The widgets ----
@@ -211,7 +213,7 @@ void MenuSceneView::onRestartBtnClicked() {
     dialog->getcheckBox()->setVisible(offersSkip);
     dialog->getcheckBox()->setSelected(m_skipTutorial);
     dialog->getcheckBox()->onToggle([this](bool selected) { m_skipTutorial = selected; });
-    dialog->setOnYesClick([this, dialog](Object*) {
+    dialog->setOnYesClick(this, [this, dialog](Object*) {
         dialog->getYesButton()->startCooldown(kStartCooldown);
         confirmYes();
     });
@@ -243,8 +245,8 @@ void MenuSceneView::onReceivedNoticeSucceed() {
         dialog->hideDialog();
     };
     dialog->setNoButtonTitle(mapText("cancel"));
-    dialog->setOnNoClick(dismiss);
-    dialog->setOnYesClick([dismiss](Object* sender) {
+    dialog->setOnNoClick(this, dismiss);
+    dialog->setOnYesClick(this, [dismiss](Object* sender) {
         QuickSDKMgr::getInstance()->gotoAppstore();
         dismiss(sender);
     });
@@ -255,8 +257,8 @@ void MenuSceneView::onReceivedForceNoticeSucceed() {
     YesNoDialog* dialog = openUpdateNotice();
     if (!dialog) return;
     dialog->setNoButtonTitle(mapText("exitGame"));
-    dialog->setOnYesClick([](Object*) { QuickSDKMgr::getInstance()->gotoAppstore(); });
-    dialog->setOnNoClick([](Object*) { director().end(); });
+    dialog->setOnYesClick(this, [](Object*) { QuickSDKMgr::getInstance()->gotoAppstore(); });
+    dialog->setOnNoClick(this, [](Object*) { director().end(); });
 }
 
 YesNoDialog* MenuSceneView::openUpdateNotice() {
@@ -273,7 +275,14 @@ void MenuSceneView::reportUnreadableSave() {
     dialog->setContent(kit::msgText("save_unreadable"), kit::msgText("save_unreadable_title"));
     dialog->setOkMode(true);
     dialog->setOkButtonTitle(mapText("exitGame"));
-    dialog->setOnOkClick([](Object*) { director().end(); });
+    dialog->setOnOkClick(this, [](Object*) { director().end(); });
+}
+
+void MenuSceneView::reportSettingsReset() {
+    YesNoDialog* dialog = openDialog(kit::msgText("settings_reset"), kNoticeZOrder - 1, kSettingsResetTag, false);
+    if (!dialog) return;
+    dialog->setOkMode(true);
+    dialog->setOnOkClick(this, [dialog](Object*) { dialog->hideDialog(); });
 }
 
 // Null while a dialog with that tag is open.

@@ -46,6 +46,7 @@ private:
     void onReceivedForceNoticeSucceed();
     YesNoDialog* openUpdateNotice();
     void reportUnreadableSave();
+    void reportSettingsReset();
     YesNoDialog* openDialog(const std::string& words, int zOrder, int tag, bool closesOnOutsideTap);
 
     MenuSceneViewDelegate* m_delegate = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/SoundPlayer.h"
+#include "config/ConfigManager.h"
 #include "config/StringManager.h"
 #include "config/TextUtil.h"
 #include "dungeon/map/MapManager.h"
@@ -41,6 +42,11 @@ std::string localized(const std::string& key, const std::string& fallback) {
     if (text::isNone(key)) return fallback;
     const std::string found = StringManager::sharedInstance()->getStringURI(key);
     return found.empty() ? fallback : found;
+}
+
+std::string nameWithKind(const std::string& name, const std::string& type) {
+    ConfigManager* config = ConfigManager::sharedInstance();
+    return engine::formatText(config->getMonsterCharactor("nameAndKind"), name, config->getMonsterCharactor(type));
 }
 
 void refreshPartyPanel() {

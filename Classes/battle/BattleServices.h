@@ -39,6 +39,8 @@ void playSound(const std::string& name);
 void report(const std::string& text);
 /// The text of a key, or `fallback` where the language has none.
 std::string localized(const std::string& key, const std::string& fallback = {});
+/// A monster's name followed by the text of its kind (a unit type), joined as the language joins them.
+std::string nameWithKind(const std::string& name, const std::string& type);
 /// Has the dungeon's HUD, when there is one, redraw the party.
 void refreshPartyPanel();
 

@@ -32,8 +32,11 @@ public:
     const Sections& getLoadingInfo() const { return m_loadingInfoMap; }
     std::string getTextConfig(const std::string& section, const std::string& key) const;
 
-    // ---- Data tables. A file that is missing or malformed leaves its table empty. ----
+    // ---- Data tables ----
+    // A file that is missing or malformed leaves its table empty and is named by damagedTable(): the game must not
+    // start on it, for a save would meet its rows missing.
     void loadAllProperty();
+    const std::string& damagedTable() const { return m_damagedTable; }
     // A second load would add nothing, for a table keeps the first row of each id: the title skips it.
     void loadAllPropertyOnce() {
         if (!m_tablesLoaded) loadAllProperty();
@@ -69,8 +72,10 @@ public:
 
 private:
     ConfigManager();
+    void noteRead(const std::string& path, bool read);
 
     Sections m_loadingInfoMap;
     Sections m_textConfigMap;
     bool m_tablesLoaded = false;
+    std::string m_damagedTable;  // the first table of the last load that did not read
 };

@@ -11,8 +11,8 @@
 namespace {
 
 template <class Record, class Add>
-void readTable(const std::string& path, Add add) {
-    forEachRow(path, [&](const TableRow& row) {
+bool readTable(const std::string& path, Add add) {
+    return forEachRow(path, [&](const TableRow& row) {
         Record record;
         readRecord(row, record);
         add(record);
@@ -20,8 +20,8 @@ void readTable(const std::string& path, Add add) {
 }
 
 template <class Record, class Key, class Add>
-void readTable(const std::string& path, Key Record::*key, Add add) {
-    readTable<Record>(path, [&](const Record& record) { add(record.*key, record); });
+bool readTable(const std::string& path, Key Record::*key, Add add) {
+    return readTable<Record>(path, [&](const Record& record) { add(record.*key, record); });
 }
 
 void reportUnknownUnits(const unlimitedTowerInfo& floor) {
@@ -34,6 +34,7 @@ void reportUnknownUnits(const unlimitedTowerInfo& floor) {
 }  // namespace
 
 void ConfigManager::loadAllProperty() {
+    m_damagedTable.clear();
     getRoleProtoFromFile(data_file::kActors);
     getRoundSkillProto(data_file::kSkills);
     getCharactorProtoFromFile();
@@ -58,94 +59,100 @@ void ConfigManager::loadAllProperty() {
     m_tablesLoaded = true;
 }
 
+void ConfigManager::noteRead(const std::string& path, bool read) {
+    if (!read && m_damagedTable.empty()) m_damagedTable = path;
+}
+
 void ConfigManager::getRoleProtoFromFile(const std::string& path) {
-    readTable(path, &actorConfigInfo::id, GameData::addActorInfo2Map);
+    noteRead(path, readTable(path, &actorConfigInfo::id, GameData::addActorInfo2Map));
 }
 
 void ConfigManager::getRoundSkillProto(const std::string& path) {
-    readTable(path, &skillConfigInfo::id, GameData::addSkillInfo2Map);
+    noteRead(path, readTable(path, &skillConfigInfo::id, GameData::addSkillInfo2Map));
 }
 
 void ConfigManager::getCharactorProtoFromFile() {
-    readTable(data_file::kTraits, &charactorInfo::id, GameData::addCharactorInfo2Map);
+    noteRead(data_file::kTraits, readTable(data_file::kTraits, &charactorInfo::id, GameData::addCharactorInfo2Map));
 }
 
 void ConfigManager::getHeroNameFromFile(const std::string& path) {
     int row = 0;
-    readTable<heroRandomName>(path, [&](const heroRandomName& name) { GameData::addHeroNameInfo2Map(row++, name); });
+    noteRead(path, readTable<heroRandomName>(
+                       path, [&](const heroRandomName& name) { GameData::addHeroNameInfo2Map(row++, name); }));
 }
 
 void ConfigManager::getDeviceDataFromFile(const std::string& path) {
-    readTable(path, &baseDeviceInfo::id, GameData::addDeviceInfo2Map);
+    noteRead(path, readTable(path, &baseDeviceInfo::id, GameData::addDeviceInfo2Map));
 }
 
 void ConfigManager::getDungeonInfoFromFile() {
-    readTable<baseLevelInfo>(data_file::kLevels, [](baseLevelInfo& floor) {
-        floor.monster_lv = DropsManager::getMonsterLevel(floor.unlock_lv);
-        floor.difficult_lv = DropsManager::getCenterEquipmentLevel(floor.unlock_lv + 1);
-        GameData::addLevelInfo2Map(floor);
-    });
+    noteRead(data_file::kLevels, readTable<baseLevelInfo>(data_file::kLevels, [](baseLevelInfo& floor) {
+                 floor.monster_lv = DropsManager::getMonsterLevel(floor.unlock_lv);
+                 floor.difficult_lv = DropsManager::getCenterEquipmentLevel(floor.unlock_lv + 1);
+                 GameData::addLevelInfo2Map(floor);
+             }));
 }
 
 void ConfigManager::getQuestItemDataFromFile(const std::string& path) {
-    readTable(path, &baseItemInfo::prop_id, GameData::addItemInfo2Map);
+    noteRead(path, readTable(path, &baseItemInfo::prop_id, GameData::addItemInfo2Map));
 }
 
 void ConfigManager::getWeaponryDataFromFile(const std::string& path) {
-    readTable<baseWeaponryInfo>(path, [](const baseWeaponryInfo& piece) {
-        GameData::addWeaponryInfo2Map(piece.weapon_id, piece, piece.quality);
-    });
+    noteRead(path, readTable<baseWeaponryInfo>(path, [](const baseWeaponryInfo& piece) {
+                 GameData::addWeaponryInfo2Map(piece.weapon_id, piece, piece.quality);
+             }));
 }
 
 void ConfigManager::getSuitDataFromFile() {
-    readTable<baseSuitInfo>(data_file::kSuits, GameData::addSuitInfo2Map);
+    noteRead(data_file::kSuits, readTable<baseSuitInfo>(data_file::kSuits, GameData::addSuitInfo2Map));
 }
 
 void ConfigManager::getDropsRateFromFile() {
-    readTable(data_file::kDropRates, &baseDropsRate::id, GameData::addDropsRate2Map);
+    noteRead(data_file::kDropRates, readTable(data_file::kDropRates, &baseDropsRate::id, GameData::addDropsRate2Map));
 }
 
 void ConfigManager::getTutorialInfoFromFile() {
-    readTable<baseTutorialInfo>(data_file::kTutorials, GameData::addTutorialInfo2Map);
+    noteRead(data_file::kTutorials, readTable<baseTutorialInfo>(data_file::kTutorials, GameData::addTutorialInfo2Map));
 }
 
 void ConfigManager::getHeroTalkInfoFromFile() {
-    readTable<baseHeroTalkInfo>(data_file::kHeroTalk, GameData::addHeroTalkInfo2Map);
+    noteRead(data_file::kHeroTalk, readTable<baseHeroTalkInfo>(data_file::kHeroTalk, GameData::addHeroTalkInfo2Map));
 }
 
 void ConfigManager::getAudioFromFile() {
-    readTable(data_file::kAudio, &baseAudioInfo::name, GameData::addAudioInfo2Map);
+    noteRead(data_file::kAudio, readTable(data_file::kAudio, &baseAudioInfo::name, GameData::addAudioInfo2Map));
 }
 
 void ConfigManager::getDialogInfoFromFile() {
-    readTable<baseDialogInfo>(data_file::kQuestions, GameData::addDialogInfo2Map);
+    noteRead(data_file::kQuestions, readTable<baseDialogInfo>(data_file::kQuestions, GameData::addDialogInfo2Map));
 }
 
 void ConfigManager::getUnLockInfoFromFile() {
-    readTable(data_file::kUnlocks, &unLockInfo::discovery_level, GameData::addUnLockInfo2Map);
+    noteRead(data_file::kUnlocks,
+             readTable(data_file::kUnlocks, &unLockInfo::discovery_level, GameData::addUnLockInfo2Map));
 }
 
 void ConfigManager::getBlessInfoFromFile() {
-    readTable<blessInfo>(data_file::kBlessings, GameData::addBlessInfo2Map);
+    noteRead(data_file::kBlessings, readTable<blessInfo>(data_file::kBlessings, GameData::addBlessInfo2Map));
 }
 
 void ConfigManager::getBuffProtoFromFile() {
-    readTable(data_file::kBuffs, &buffConfigInfo::buffid, GameData::addBuffInfo2Map);
+    noteRead(data_file::kBuffs, readTable(data_file::kBuffs, &buffConfigInfo::buffid, GameData::addBuffInfo2Map));
 }
 
 void ConfigManager::getUnlimitedTowerFromFile() {
-    readTable<unlimitedTowerInfo>(data_file::kTower, [](const unlimitedTowerInfo& floor) {
-        GameData::addUTInfo2Map(floor);
-        reportUnknownUnits(floor);
-    });
+    noteRead(data_file::kTower, readTable<unlimitedTowerInfo>(data_file::kTower, [](const unlimitedTowerInfo& floor) {
+                 GameData::addUTInfo2Map(floor);
+                 reportUnknownUnits(floor);
+             }));
 }
 
 void ConfigManager::getProductDataFromFile() {
-    readTable(data_file::kProducts, &productInfo::id, GameData::addProductInfo2Map);
+    noteRead(data_file::kProducts, readTable(data_file::kProducts, &productInfo::id, GameData::addProductInfo2Map));
 }
 
 void ConfigManager::getTaskInfoFromFile() {
-    readTable<baseTaskInfo>(data_file::kTasks, GameData::addTaskInfo2Map);
+    noteRead(data_file::kTasks, readTable<baseTaskInfo>(data_file::kTasks, GameData::addTaskInfo2Map));
 }
 
 void ConfigManager::getArtFontInfoFromFile() {
@@ -155,7 +162,7 @@ void ConfigManager::getArtFontInfoFromFile() {
         readRecord(row, style);
         GameData::addArtFontInfo2Map(style.ID, style);
     };
-    forEachRow(data_file::kArtFonts, addStyle, "list");
+    noteRead(data_file::kArtFonts, forEachRow(data_file::kArtFonts, addStyle, "list"));
 }
 
 void ConfigManager::getQuestDataFromFile(const std::string& path) {

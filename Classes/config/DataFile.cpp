@@ -15,11 +15,12 @@ void parseJsonFile(rapidjson::Document& document, const std::string& path) {
     if (!json || document.Parse<rapidjson::kParseIterativeFlag>(json->c_str()).HasParseError()) document.SetNull();
 }
 
-void forEachRow(const std::string& path, const std::function<void(const TableRow&)>& visit, const char* member) {
+bool forEachRow(const std::string& path, const std::function<void(const TableRow&)>& visit, const char* member) {
     rapidjson::Document document;
     parseJsonFile(document, path);
-    if (member && !TableRow(document).has(member)) return;
+    if (member && !TableRow(document).has(member)) return false;
     const rapidjson::Value& rows = member ? document[member] : document;
-    if (!rows.IsArray()) return;
+    if (!rows.IsArray()) return false;
     for (const rapidjson::Value& row : rows.GetArray()) visit(TableRow(row));
+    return true;
 }

@@ -11,7 +11,8 @@ class TableRow;
 void parseJsonFile(rapidjson::Document& document, const std::string& path);
 
 // Visits the elements of the file's root array or, with `member`, of the array under that member of its root object.
-void forEachRow(const std::string& path, const std::function<void(const TableRow&)>& visit,
+// False, having visited nothing, when the file is missing or does not read as such an array.
+bool forEachRow(const std::string& path, const std::function<void(const TableRow&)>& visit,
                 const char* member = nullptr);
 
 namespace data_file {

@@ -102,7 +102,9 @@ bool StringManager::preloadPack(const std::string& language, const std::vector<s
 bool StringManager::preloadPackSheet(const std::string& language, const std::string& sheet) {
     // The language comes from the save, which may have come from the server: it must not steer the path.
     if (language.find_first_of("./\\") != std::string::npos || !preloadPackSheetIndex(sheet)) return false;
-    auto texts = readTexts("text/" + sheet + "." + language);
+    const std::string path = "text/" + sheet + "." + language;
+    auto texts = readTexts(path);
+    if (!texts) engine::files::reportUnreadable(path);
     if (texts) m_sheetTexts[sheet] = std::move(*texts);  // a sheet loaded again takes its new texts
     return texts.has_value();
 }
@@ -112,7 +114,10 @@ bool StringManager::preloadPackSheetIndex(const std::string& sheet) {
     auto& index = m_sheetKeys[sheet];
     index.clear();
     const auto keys = readTexts("text/" + sheet + ".idx", kMaxKeyLength);
-    if (!keys) return false;
+    if (!keys) {
+        engine::files::reportUnreadable("text/" + sheet + ".idx");
+        return false;
+    }
     for (std::size_t i = 0; i < keys->size(); ++i) index.try_emplace((*keys)[i], i);
     return true;
 }
@@ -149,6 +154,16 @@ std::string StringManager::getString(const std::string& key, const std::string& 
     const auto entry = keys->second.find(key);
     if (entry == keys->second.end() || entry->second >= texts->second.size()) return {};
     return texts->second[entry->second];
+}
+
+std::string StringManager::readPackText(const std::string& folder, const std::string& sheet,
+                                        const std::string& language, const std::string& key) {
+    const auto keys = readTexts(folder + sheet + ".idx", kMaxKeyLength);
+    const auto texts = readTexts(folder + sheet + "." + language);
+    if (!keys || !texts) return {};
+    const auto entry = std::ranges::find(*keys, key);
+    const auto index = static_cast<std::size_t>(entry - keys->begin());
+    return index < texts->size() ? (*texts)[index] : std::string();
 }
 
 int StringManager::getSheetCount(const std::string& sheet) const {

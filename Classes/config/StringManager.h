@@ -42,6 +42,10 @@ public:
     std::string getExtendLocalStr(const std::string& key) const;
     std::string getString(const std::string& key, const std::string& sheet) const;
     int getSheetCount(const std::string& sheet) const;
+    // The text of one key, read afresh from the sheet's files in `folder`, for words wanted before the save is open.
+    // Empty when either file is unreadable or lacks the key.
+    static std::string readPackText(const std::string& folder, const std::string& sheet, const std::string& language,
+                                    const std::string& key);
 
     // ---- Pictures with words in them ----
     std::string getLocalizedFile(const std::string& name);

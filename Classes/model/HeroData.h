@@ -193,6 +193,10 @@ private:
     float m_runaway = 0;  // percent
 
     std::array<engine::RefPtr<ItemGameObject>, kSlotCount> m_equipmentSlots;
+    // What the hero's row names and the tables lack (a save from other tables): written back as it was read, so that
+    // the rows are whole again when the tables are.
+    std::array<int, kSlotCount> m_unreadEquipment{};  // the identity of a piece that would not load, by slot
+    std::vector<std::string> m_unreadSkills;          // entries of the skill column
     engine::RefVector<SkillData> m_skills;
     engine::RefVector<CharactorData> m_charactors;
     std::map<int, int> m_suitCountTable;

@@ -6,14 +6,17 @@
 #include "model/CharactorData.h"
 #include "model/HeroData.h"
 #include "model/ItemGOManager.h"
+#include "storage/BagDAO.h"
 
-// A reader skips an entry that it cannot make sense of, and keeps the others.
+// A reader skips an entry that it cannot make sense of, and keeps the others. One that names what the tables lack is
+// kept aside and written back, for the row must not lose it.
 
 std::string HeroData::getSerialStrByEquipment() const {
     std::string text;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const ItemGameObject* icon = m_equipmentSlots[slot];
-        text += fmt::format("{}_{}:", slot, icon ? std::to_string(icon->getItem()->getIdentity()) : "");
+        const int identity = icon ? icon->getItem()->getIdentity() : m_unreadEquipment[slot];
+        text += fmt::format("{}_{}:", slot, identity > 0 ? std::to_string(identity) : "");
     }
     return text;
 }
@@ -26,19 +29,25 @@ void HeroData::setEquipmentBySerialStr(const std::string& text) {
         // Text that is no number reads as slot 0, where a piece would count but could never be seen or taken off.
         if (!engine::contains(kEquipmentSlots, slot)) continue;
         const int identity = text::toInt(parts[1]);
-        assignEquipment(slot, identity > 0 ? ItemGOManager::loadEquipItemGO(identity) : nullptr);
+        ItemGameObject* piece = identity > 0 ? ItemGOManager::loadEquipItemGO(identity) : nullptr;
+        assignEquipment(slot, piece);
+        if (piece || identity <= 0) continue;
+        const RowList row = BagDAO::selectItem(identity);
+        if (!dataRows(row).empty()) m_unreadEquipment[static_cast<int>(slot)] = identity;
     }
 }
 
 std::string HeroData::getSerialStrBySkill() const {
     std::string text;
     for (const SkillData* skill : m_skills) text += skill->getSerialStr() + ":";
+    for (const std::string& entry : m_unreadSkills) text += entry + ":";
     return text;
 }
 
 void HeroData::setSkillBySerialStr(const std::string& text, int heroLevel) {
     for (SkillData* skill : m_skills) skill->setOwnerData(nullptr);
     m_skills.clear();
+    m_unreadSkills.clear();
     if (text.empty()) return learnCareerSkills(heroLevel);
 
     for (const std::string& entry : text::splitNonEmpty(text, ":")) {
@@ -46,7 +55,12 @@ void HeroData::setSkillBySerialStr(const std::string& text, int heroLevel) {
         if (parts.size() < 2) continue;
         // Text that is no number reads as 0, which is the fighters' own exchange of places.
         const int id = text::toInt(parts[0]);
-        if (id > 0 && GameData::getSkillInfoFromMap(id)) addSkill(id, text::toInt(parts[1]));
+        if (id <= 0) continue;
+        if (GameData::getSkillInfoFromMap(id)) {
+            addSkill(id, text::toInt(parts[1]));
+        } else {
+            m_unreadSkills.push_back(entry);
+        }
     }
 }
 

@@ -145,11 +145,10 @@ void ItemGOManager::loadContainer(EContainerType type, bool foodOnly) {
     ItemIcons displaced;
     for (const Row& row : dataRows(rows)) {
         ItemObject* item = loadItemObject(row);
-        if (!item) {
-            BagDAO::deleteItem(row.integer("Identity"));
-        } else if (foodOnly && item->getItemType() != EnumItemType::Food) {
-            continue;
-        } else if (model->getItemGO(item->getPosID())) {
+        // A row that the tables lack (a save from other tables) stays as it is, unseen, until they have it again;
+        // whatever takes its place meanwhile is moved aside then.
+        if (!item || (foodOnly && item->getItemType() != EnumItemType::Food)) continue;
+        if (model->getItemGO(item->getPosID())) {
             displaced.emplace_back(ItemGameObject::create(item));
         } else {
             model->setItemGO(item->getPosID(), ItemGameObject::create(item));

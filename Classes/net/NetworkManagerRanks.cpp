@@ -8,6 +8,7 @@
 #include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -17,13 +18,14 @@ struct BoardNames {
     const char* type;
     const char* tag;
     const char* notification;
+    const char* emptyLookup;  // reported by a lookup before any line has come
 };
 
 const BoardNames& namesOf(enumRankType type) {
     static constexpr BoardNames kBoards[] = {
-        {"combat", http_tag::kRankBattle, msg::kRankBattleSucceed},
-        {"discovery", http_tag::kRankDiscovery, msg::kRankDiscoverySucceed},
-        {"tower", http_tag::kRankTower, msg::kRankTowerSucceed},
+        {"combat", http_tag::kRankBattle, msg::kRankBattleSucceed, "m_rankDataInfoMap.size() == 0"},
+        {"discovery", http_tag::kRankDiscovery, msg::kRankDiscoverySucceed, "m_rankDataTreasureInfoMap.size() == 0"},
+        {"tower", http_tag::kRankTower, msg::kRankTowerSucceed, "m_rankDataTowerInfoMap.size() == 0"},
     };
     return kBoards[static_cast<std::size_t>(type)];
 }
@@ -94,6 +96,7 @@ void NetworkManager::parseJsonStringRank(const std::string& content, enumRankTyp
 }
 
 const rankData* NetworkManager::rankLine(enumRankType type, unsigned index) const {
+    if (board(type).lines.empty()) kit::report(namesOf(type).emptyLookup);
     return index < board(type).lines.size() ? &board(type).lines[index] : nullptr;
 }
 

@@ -52,8 +52,8 @@ void NetworkManager::requestReedem(const std::string& code) {
 }
 
 void NetworkManager::parseJsonStringReedem(const std::string& content) {
-    const auto reward = readReward(parseJson(content));
-    if (reward && *reward != redeemData{}) addPendingRewards({*reward});
+    // A refusal with an empty text is kept too: the castle takes it off the list with the others, granting nothing.
+    if (const auto reward = readReward(parseJson(content))) addPendingRewards({*reward});
 }
 
 void NetworkManager::requestReedemComplete(const std::string& redeemCode) {

@@ -12,7 +12,7 @@ void askToQuit(Node* parent, int zOrder, int tag) {
     if (!dialog) return;
     dialog->setUIPos(winSize().center(), anchor::kCenter, 1);
     dialog->setOkMode(false);
-    dialog->setOnYesClick([](Object*) { director().end(); });
+    dialog->setOnYesClick(nullptr, [](Object*) { director().end(); });
     parent->addChild(dialog, zOrder, tag);
     dialog->setContentQiut(kit::dialogText("quitConfirm"));
     CastleUIManager::showModalLayer(dialog, true);

@@ -146,8 +146,9 @@ std::string title(const productInfo& product) {
     const std::string format = localText(product.local_desc);
     if (costsGems(product)) return formatText(format, resourceAmount(product));
     if (product.productType == product_kind::kVideo) return formatText(format, profile().getTreasureDimoand());
-    const std::string rank = isTreasure(product) ? ConfigManager::sharedInstance()->getBagInfo("quality_5") + ": " : "";
-    return rank + formatText(format, product.productReward);
+    const std::string reward = formatText(format, product.productReward);
+    return isTreasure(product) ? kit::labelled(ConfigManager::sharedInstance()->getBagInfo("quality_5"), reward)
+                               : reward;
 }
 
 std::string subtitle(const productInfo& product) {

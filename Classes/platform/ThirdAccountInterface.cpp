@@ -45,9 +45,12 @@ void ThirdAccountInterface::loadLastLogin() {
     m_token = KeyValueDAO::loadValue(kLastTokenKey);
 }
 
+std::string ThirdAccountInterface::getStorePage() const {
+    return storePageOf(m_subChannel, build_settings::kChannelStoreLinks, build_settings::kStoreLink);
+}
+
 void ThirdAccountInterface::gotoAppstore() const {
-    const std::string link = storePageOf(m_subChannel, build_settings::kChannelStoreLinks, build_settings::kStoreLink);
-    if (!link.empty()) openUrl(link);
+    if (const std::string link = getStorePage(); !link.empty()) openUrl(link);
 }
 
 // Opened even without a page: the host still reports a return, and the sequel's reward waits for that.

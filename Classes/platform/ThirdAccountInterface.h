@@ -45,6 +45,8 @@ public:
     // For a channel that can resume a session: the account's id and token, kept in the enciphered save.
     void saveLastLogin() const;
     void loadLastLogin();
+    // The game's page in this channel's store; empty where the build has none.
+    std::string getStorePage() const;
     void gotoAppstore() const;
     void gotoSequelAppstore() const;
 

@@ -78,7 +78,7 @@ void TreasureDialog::showConfirmBuy(const productInfo& product) {
     confirm->setOkMode(false);
     confirm->setContent(store_offer::question(product));
     confirm->setPrice(enumResourceType::Gem, true, store_offer::gemPrice(product));
-    confirm->setOnYesClick([this, &product](Object*) { onBuyYesClick(product); });
+    confirm->setOnYesClick(this, [this, &product](Object*) { onBuyYesClick(product); });
     confirm->showDialog(DialogAniCentre);
     CastleUIManager::showModalLayer(confirm, true);
 }

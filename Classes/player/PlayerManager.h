@@ -396,7 +396,7 @@ private:
     static std::string describeTreasure(ItemObject& item);
     static ItemObject* restoreTreasure(const std::string& text);
     ItemList& emptyStock(enumShopType shop);
-    void loadStock(enumShopType shop);
+    bool loadStock(enumShopType shop);
     SafeValueInt& paidRefreshes(enumShopType shop);
     std::string priceGodlikeInGems();
 

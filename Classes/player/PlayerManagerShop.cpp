@@ -98,15 +98,22 @@ ItemList& PlayerManager::emptyStock(enumShopType shop) {
     return stock;
 }
 
-void PlayerManager::loadStock(enumShopType shop) {
+// An empty piece ends the stock, as the closing ":" does; false when one came before the end.
+bool PlayerManager::loadStock(enumShopType shop) {
     const std::string stored = KeyValueDAO::loadValue(stockKey(shop));
-    if (stored.empty()) return;
+    if (stored.empty()) return true;
 
     ItemList& stock = emptyStock(shop);
-    if (shop == enumShopType::Treasure) return pushItem2ShopItemlist(restoreTreasure(stored), stock, false);
-    for (const std::string& entry : text::splitNonEmpty(stored, ":")) {
-        pushItem2ShopItemlist(restoreEntry(text::split(entry, ",")), stock, shop == enumShopType::Gamble);
+    if (shop == enumShopType::Treasure) {
+        pushItem2ShopItemlist(restoreTreasure(stored), stock, false);
+        return true;
     }
+    const std::vector<std::string> entries = text::split(stored, ":");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].empty()) return i + 1 == entries.size();
+        pushItem2ShopItemlist(restoreEntry(text::split(entries[i], ",")), stock, shop == enumShopType::Gamble);
+    }
+    return true;
 }
 
 void PlayerManager::loadFreeItems() {
@@ -114,7 +121,7 @@ void PlayerManager::loadFreeItems() {
 }
 
 void PlayerManager::loadBlackItems() {
-    loadStock(enumShopType::BlackMarket);
+    if (!loadStock(enumShopType::BlackMarket)) return;
     const std::string prices = KeyValueDAO::loadValue(kGemPricesKey);
     if (!prices.empty()) getIntMapFromStr(m_blackMarketGems, prices, ":", "_");
 }

@@ -54,30 +54,40 @@ void GameIntroduceDialog::setDescriptions(int fontSize) {
     schedule(kTypingTimer, kTickSeconds, [this](float) { logic(); });
 }
 
+// The first tick shows nothing yet, and the one after the whole text has been shown ends the typing.
 void GameIntroduceDialog::logic() {
+    if (m_isWholeShown) {
+        unschedule(kTypingTimer);
+        m_isFinished = true;
+        TipController::setTipVisible(true);
+        return;
+    }
     // The pointer goes on the running scene, which this layer's is only now. It waits unseen for the end of the text.
     if (!std::exchange(m_isStarted, true) && m_tips) {
         m_tips->loadGameIntroduceTips(this);
         m_tips->showNextTip(1);
         TipController::setTipVisible(false);
     }
-    if (m_typed < m_characters.size()) return typeMore();
-    unschedule(kTypingTimer);
-    m_isFinished = true;
-    TipController::setTipVisible(true);
+    m_typingText->setString(getContentByLength(m_typed));
+    m_typed += kCharactersPerTick;
 }
 
-void GameIntroduceDialog::typeMore() {
-    m_typed = std::min(m_typed + kCharactersPerTick, m_characters.size());
-    const auto typedEnd = m_characters.begin() + static_cast<std::ptrdiff_t>(m_typed);
-    if (const auto lineEnd = std::find(typedEnd, m_characters.end(), "\n");
-        m_skipLine && lineEnd != m_characters.end()) {
-        m_typed += static_cast<std::size_t>(lineEnd - typedEnd);
-        m_skipLine = false;
+// After a tap the text runs on to the end of its line, unless it already stands there; the next tick then shows the
+// line break and the first character of the next line.
+std::string GameIntroduceDialog::getContentByLength(std::size_t length) {
+    if (length >= m_characters.size()) {
+        m_isWholeShown = true;
+        length = m_characters.size();
+    } else if (m_skipLine) {
+        const auto from = m_characters.begin() + static_cast<std::ptrdiff_t>(length) + 1;
+        if (const auto lineEnd = std::find(from, m_characters.end(), "\n"); lineEnd != m_characters.end()) {
+            length = m_typed = static_cast<std::size_t>(lineEnd - m_characters.begin());
+            m_skipLine = false;
+        }
     }
     std::string typed;
-    for (std::size_t i = 0; i < m_typed; ++i) typed += m_characters[i];
-    m_typingText->setString(typed);
+    for (std::size_t i = 0; i < length; ++i) typed += m_characters[i];
+    return typed;
 }
 
 bool GameIntroduceDialog::onTouchBegan(const Touch&) {

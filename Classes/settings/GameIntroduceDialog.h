@@ -20,7 +20,8 @@ public:
 
 private:
     void logic();
-    void typeMore();
+    // The text that `length` typed characters show.
+    std::string getContentByLength(std::size_t length);
 
     engine::Text* m_typingText = nullptr;
     engine::RefPtr<TipController> m_tips;
@@ -28,5 +29,6 @@ private:
     std::size_t m_typed = 0;
     bool m_isStarted = false;
     bool m_skipLine = false;
+    bool m_isWholeShown = false;
     bool m_isFinished = false;
 };

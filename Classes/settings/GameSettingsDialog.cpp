@@ -162,7 +162,8 @@ void GameSettingsDialog::onEnter() {
         placeAfter("mail_value", "LC_mail");
         placeAfter("LC_Text_familiar_language", "LC_Text_curlanguage");
     }
-    if (!PlayerManager::sharedInstance()->getIsOpenRedeem())
+    // The rating reward goes with gift codes, and without a store page there is nowhere to rate the game.
+    if (!PlayerManager::sharedInstance()->getIsOpenRedeem() || QuickSDKMgr::getInstance()->getStorePage().empty())
         showIfPresent({"good_comment_btn", "Node_comment", "LC_comment_desc"}, false);
     if (m_isUnderReview)
         showIfPresent({"LC_btn_switchLanguage", "LC_Text_familiar_language", "LC_Text_curlanguage"}, false);

@@ -221,17 +221,17 @@ void GameSettingsDialog::refreshUID() {
 }
 
 void GameSettingsDialog::confirmAccountDeletion() {
-    kit::confirm({
-        .text = "您确定要彻底删除账号吗？所有游戏数据将丢失，并回到初始状态？",
-        .title = "警告",
-        .onYes =
-            [] {
-                PlayerManager::sharedInstance()->setIsReset(true);
-                QuickSDKMgr::getInstance()->logout();
-                Loading::gotoLoadingScene(JUMP_TITLE);
-            },
-        .zOrder = zorder::kNotice,
-        .tag = tag::kConfirm,
-        .closesOnOutsideTap = false,
-    });
+    kit::confirm(this, {
+                           .text = "您确定要彻底删除账号吗？所有游戏数据将丢失，并回到初始状态？",
+                           .title = "警告",
+                           .onYes =
+                               [] {
+                                   PlayerManager::sharedInstance()->setIsReset(true);
+                                   QuickSDKMgr::getInstance()->logout();
+                                   Loading::gotoLoadingScene(JUMP_TITLE);
+                               },
+                           .zOrder = zorder::kNotice,
+                           .tag = tag::kConfirm,
+                           .closesOnOutsideTap = false,
+                       });
 }

@@ -68,10 +68,10 @@ void SwitchLanguageDialog::onCloseClicked(Object* sender) {
 }
 
 void SwitchLanguageDialog::switchLanguage(const std::string& code) {
-    kit::confirm({
-        .text = formatText(caption("GameSettingsDialog", "switchLanguage"), languageName(code)),
-        .onYes = [code] { reloadIn(code); },
-        .zOrder = getLocalZOrder() + 2,  // with its dim layer between the two
-        .tag = tag::kConfirm,
-    });
+    kit::confirm(this, {
+                           .text = formatText(caption("GameSettingsDialog", "switchLanguage"), languageName(code)),
+                           .onYes = [code] { reloadIn(code); },
+                           .zOrder = getLocalZOrder() + 2,  // with its dim layer between the two
+                           .tag = tag::kConfirm,
+                       });
 }

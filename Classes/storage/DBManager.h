@@ -31,7 +31,7 @@ public:
     std::string getDBFilePath(bool second = false) const;
     bool isCreateDB(bool second = false) const;
     bool openDB(bool second = false);
-    bool isOpenDB() const { return m_main != nullptr; }
+    bool isOpenDB(bool second = false) const { return (second ? m_second : m_main) != nullptr; }
     void closeDB(bool second = false);
     void setPassword(bool second = false);
     void resetPassword();

@@ -137,8 +137,14 @@ void DBManager::createBackup() {
     sqlite3_close(transient);
 }
 
+// Without a download to put in place both connections are closed all the same, as after an exchange; the title
+// opens the save again.
 void DBManager::exchangeDBToCloud() {
     const std::string ownId = KeyValueDAO::loadValue(key::kServerUid);
+    if (!isCreateDB(true)) {
+        closeDB();
+        closeDB(true);
+    }
     const bool exchanged = isCreateDB(true) && putInPlace(save_file::kSecond, save_file::kOrigin);
     if (exchanged) {
         preferences::setInt(preference::kLaunchCounter, 1);

@@ -64,6 +64,7 @@ void BaseDialog::onEnterTransitionDidFinish() {
 void BaseDialog::showDialog(enumDialogAniType type, int dx, int dy) {
     if (!m_root || m_isShowing) return;
     m_currentAniType = type;
+    setListenersPaused(false);
 
     const Size window = winSize();
     const float notch = CastleUIManager::hasNotch() ? kNotchMargin : 0;
@@ -94,6 +95,8 @@ void BaseDialog::hideDialog(bool remove) {
     m_isHiding = true;
     // A show that is cut short never reaches its end, and must not block the next one.
     m_isShowing = false;
+    // A dialog on its way out takes no more touches: its buttons have done what they do.
+    setListenersPaused(true);
 
     switch (m_currentAniType) {
         case DialogAniRight: return slideOut({winSize().width, getPositionY()}, remove);
@@ -141,7 +144,8 @@ void BaseDialog::finishHiding(bool remove) {
     m_isShowed = false;
     onDialogHided();
     m_isHiding = false;
-    if (remove) removeFromParent();
+    if (remove) return removeFromParent();
+    setListenersPaused(false);
 }
 
 void BaseDialog::onCloseClicked(Object* /*sender*/) {

@@ -41,20 +41,20 @@ void CastleUIManager::showCommentRequire() {
     const int countdown = KeyValueDAO::loadIntValue(kRatingCountdownKey);
     KeyValueDAO::saveIntValue(kRatingCountdownKey, countdown < 1 ? kChancesBetweenRatingRequests : countdown - 1);
     if (countdown >= 1) return;
-    kit::confirm({.text = kit::uiText("comment_require"),
-                  .title = kit::uiText("comment_require_title"),
-                  .onYes = onYesCommentClicked,
-                  .zOrder = zorder::kNotice,
-                  .tag = tag::kRating,
-                  .closesOnOutsideTap = false});
+    kit::confirm(this, {.text = kit::uiText("comment_require"),
+                        .title = kit::uiText("comment_require_title"),
+                        .onYes = onYesCommentClicked,
+                        .zOrder = zorder::kNotice,
+                        .tag = tag::kRating,
+                        .closesOnOutsideTap = false});
 }
 
 void CastleUIManager::showGotoStoreRequire() {
-    kit::confirm({.text = kit::msgText("buyGemConfirm"),
-                  .onYes = onConfirmGotoStoreYes,
-                  .zOrder = zorder::kGotoStore,
-                  .tag = tag::kGotoStore,
-                  .closesOnOutsideTap = false});
+    kit::confirm(this, {.text = kit::msgText("buyGemConfirm"),
+                        .onYes = onConfirmGotoStoreYes,
+                        .zOrder = zorder::kGotoStore,
+                        .tag = tag::kGotoStore,
+                        .closesOnOutsideTap = false});
 }
 
 Node* CastleUIManager::createEditBox(const std::string& title, const std::string& hint) {

@@ -41,11 +41,11 @@ void PageExpander::showConfirmExpandPage(Button* tab) {
     m_pendingTab = tab;
     // The confirmation can outlive the screen that owns this expander.
     const RefPtr<PageExpander> self = this;
-    kit::confirm({.text = kit::msgText("confirmBuy"),
-                  .price = kit::Price{enumResourceType::Gem, getBagSpacePrice(m_container, tab->getTag())},
-                  .onYes = [self] { self->onBuyPageYes(); },
-                  .onNo = [self] { self->onBuyPageNo(); },
-                  .tag = tag::kConfirmPage});
+    kit::confirm(this, {.text = kit::msgText("confirmBuy"),
+                        .price = kit::Price{enumResourceType::Gem, getBagSpacePrice(m_container, tab->getTag())},
+                        .onYes = [self] { self->onBuyPageYes(); },
+                        .onNo = [self] { self->onBuyPageNo(); },
+                        .tag = tag::kConfirmPage});
 }
 
 void PageExpander::onBuyPageYes() {
@@ -75,11 +75,11 @@ void PageExpander::hideConfirmExpandPage() {
 
 void PageExpander::showConfirmFull(const std::string& messageKey) {
     const RefPtr<PageExpander> self = this;
-    kit::confirm({.text = kit::msgText(messageKey),
-                  .title = kit::msgText("notEnoughSpace"),
-                  .onYes = [self] { self->onFullYes(); },
-                  .onNo = [self] { self->onFullNo(); },
-                  .tag = tag::kConfirmFull});
+    kit::confirm(this, {.text = kit::msgText(messageKey),
+                        .title = kit::msgText("notEnoughSpace"),
+                        .onYes = [self] { self->onFullYes(); },
+                        .onNo = [self] { self->onFullNo(); },
+                        .tag = tag::kConfirmFull});
 }
 
 void PageExpander::onFullYes() {

@@ -5,6 +5,7 @@
 
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
+#include "config/TextUtil.h"
 #include "player/PlayerManager.h"
 #include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
@@ -45,6 +46,18 @@ std::string msgText(const std::string& key) {
 
 std::string uiText(const std::string& key) {
     return ConfigManager::sharedInstance()->getUIInfo(key);
+}
+
+std::string labelled(const std::string& label, const std::string& value) {
+    return engine::formatText(uiText("labelled"), label, value);
+}
+
+std::string listed(const std::vector<std::string>& items) {
+    return text::join(items, uiText("listSeparator"));
+}
+
+std::string percent(const std::string& number) {
+    return engine::formatText(uiText("percent"), number);
 }
 
 std::string mapText(const std::string& key) {
@@ -208,7 +221,7 @@ void toastMsg(const std::string& key, float height) {
     toast(msgText(key), height);
 }
 
-YesNoDialog* confirm(Confirm request) {
+YesNoDialog* confirm(const Object* owner, Confirm request) {
     Node* scene = CastleUIManager::sharedInstance()->getMainScene();
     YesNoDialog* dialog = scene ? YesNoDialog::create() : nullptr;
     if (!dialog) return nullptr;
@@ -216,9 +229,12 @@ YesNoDialog* confirm(Confirm request) {
     dialog->setOkMode(request.okOnly);
     dialog->setContent(request.text, request.title);
     if (request.price) dialog->setPrice(request.price->resource, request.price->isCost, request.price->amount);
-    dialog->setOnOkClick(closeThen(dialog, request.onYes));
-    dialog->setOnYesClick(closeThen(dialog, std::move(request.onYes)));
-    dialog->setOnNoClick(closeThen(dialog, std::move(request.onNo)));
+    dialog->setOnOkClick(owner, closeThen(dialog, request.onYes));
+    dialog->setOnYesClick(owner, closeThen(dialog, std::move(request.onYes)));
+    dialog->setOnNoClick(owner, closeThen(dialog, std::move(request.onNo)));
+    for (Button* button : {dialog->getYesButton(), dialog->getNoButton(), dialog->getOkButton()}) {
+        if (button) button->setActsOnce(true);
+    }
 
     dialog->placeAtCentre();
     scene->addChild(dialog, request.zOrder, request.tag);

@@ -32,6 +32,10 @@ std::string uiText(const std::string& key);
 std::string mapText(const std::string& key);
 std::string dialogText(const std::string& key);
 std::string tipText(const std::string& key);
+// A label and its value, the items of a list, and a number of hundredths, punctuated as the language writes them.
+std::string labelled(const std::string& label, const std::string& value);
+std::string listed(const std::vector<std::string>& items);
+std::string percent(const std::string& number);
 // Tells the assertion printer about a broken assumption.
 void report(const std::string& text);
 
@@ -93,8 +97,10 @@ void toast(const std::string& text, float height = 0.5f);
 // The same for a key of the "msgInfo" section.
 void toastMsg(const std::string& key, float height = 0.5f);
 
-// A centred confirmation on a modal layer. Either answer closes it and then runs its callback.
-//     kit::confirm({.text = kit::msgText("confirmBuy"), .price = kit::Price{enumResourceType::Gem, 60}, .onYes = buy});
+// A centred confirmation on a modal layer. The first answer closes it and then runs its callback; its buttons act once.
+// The callbacks are the owner's (see YesNoDialog): they never run once it is gone, and the question goes with it.
+//     kit::confirm(this, {.text = kit::msgText("confirmBuy"), .price = kit::Price{enumResourceType::Gem, 60}, .onYes =
+//     buy});
 struct Confirm {
     std::string text{};
     std::string title{};  // empty for the default
@@ -108,7 +114,7 @@ struct Confirm {
     bool okOnly = false;  // one button, which runs onYes
 };
 // Null without a main scene.
-YesNoDialog* confirm(Confirm request);
+YesNoDialog* confirm(const engine::Object* owner, Confirm request);
 
 // Presents a panel in the middle of the screen, on a dim layer that removes it at a tap unless `closesOnTap` is off.
 void showCentred(engine::Node* panel, bool closesOnTap = true);

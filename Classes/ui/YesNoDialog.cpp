@@ -16,10 +16,7 @@ constexpr Size kPriceLineSize{300, 50};
 constexpr Vec2 kPriceLineOffset{0, -10};
 constexpr float kPriceIconScale = 0.75f;
 constexpr Size kRichTitleSize{350, 42};
-
-void replaceClick(Button* button, YesNoDialog::Callback callback) {
-    if (button) button->onClick(Widget::ClickHandler(std::move(callback)));
-}
+constexpr char kOwnerWatch[] = "ownerWatch";
 
 }  // namespace
 
@@ -99,16 +96,35 @@ void YesNoDialog::setRichTitleEnabale(bool enabled) {
     getRoot()->addChild(m_richTitle);
 }
 
-void YesNoDialog::setOnYesClick(Callback callback) {
-    replaceClick(m_yesButton, std::move(callback));
+void YesNoDialog::setOnYesClick(const Object* owner, Callback callback) {
+    replaceClick(m_yesButton, owner, std::move(callback));
 }
 
-void YesNoDialog::setOnNoClick(Callback callback) {
-    replaceClick(m_noButton, std::move(callback));
+void YesNoDialog::setOnNoClick(const Object* owner, Callback callback) {
+    replaceClick(m_noButton, owner, std::move(callback));
 }
 
-void YesNoDialog::setOnOkClick(Callback callback) {
-    replaceClick(m_okButton, std::move(callback));
+void YesNoDialog::setOnOkClick(const Object* owner, Callback callback) {
+    replaceClick(m_okButton, owner, std::move(callback));
+}
+
+void YesNoDialog::replaceClick(Button* button, const Object* owner, Callback callback) {
+    if (!button) return;
+    button->setActsOnce(false);  // whether the dialog stays open is the callback's to say
+    if (!owner) return button->onClick(Widget::ClickHandler(std::move(callback)));
+    if (!contains(m_owners, owner)) m_owners.emplace_back(owner);
+    button->onClick([this, owner = WeakPtr<const Object>(owner), callback = std::move(callback)](Widget* sender) {
+        const RefPtr<const Object> kept = owner.lock();
+        kept ? callback(sender) : hideDialog(true);
+    });
+    schedule(kOwnerWatch, 0, [this](float) { closeWithOwners(); });
+}
+
+// A question left behind by a dialog that has gone goes too.
+void YesNoDialog::closeWithOwners() {
+    if (std::ranges::all_of(m_owners, &WeakPtr<const Object>::isAlive)) return;
+    unschedule(kOwnerWatch);
+    hideDialog(true);
 }
 
 void YesNoDialog::setYesButtonTitle(const std::string& title) {

@@ -4,6 +4,7 @@
 #include "engine/animation/ArmatureData.h"
 #include "engine/base/Background.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
@@ -21,7 +22,10 @@ struct ArmatureFiles {
 
     void read(const std::string& path) {
         document = loadJson(path);
-        if (!document) return logLine("cannot load animation " + path);
+        if (!document) {
+            files::reportUnreadable(path);
+            return logLine("cannot load animation " + path);
+        }
         sheetPath = std::filesystem::path(path).replace_filename(Json(*document)["texture"].text());
         if (Renderer::current() && isPrefetched(sheetPath)) {
             sheetSize = readImageSize(sheetPath);

@@ -68,6 +68,20 @@ const Mixer* mixer() {
     return instance;
 }
 
+// The sound system's own library tells the terminal at length that there is no card, at every start. Its complaints
+// are dropped; the game says once in its log that it is silent.
+void dropComplaint(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/, const char* /*format*/,
+                   ...) {}
+
+void silenceSoundSystem() {
+    [[maybe_unused]] static const bool silenced = [] {
+        LateLibrary library("libasound.so.2");
+        int (*setComplaintHandler)(decltype(&dropComplaint)) = nullptr;
+        library.find(setComplaintHandler, "snd_lib_error_set_handler");
+        return setComplaintHandler && setComplaintHandler(dropComplaint) == 0;
+    }();
+}
+
 int toMixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
 }
@@ -101,13 +115,17 @@ struct Audio::Device {
     Mix_Chunk* effect(const std::string& path) {
         const auto [entry, isNew] = effects.try_emplace(path);
         if (isNew) entry->second = mix.loadWAV(files::fullPath(path).c_str());
-        if (isNew && !entry->second) logLine("cannot load sound " + path);
+        if (isNew && !entry->second) {
+            logLine("cannot load sound " + path);
+            files::reportUnreadable(path);
+        }
         return entry->second;
     }
 };
 
 std::unique_ptr<Audio::Device> Audio::openMixerDevice() {
     const Mixer* const mix = mixer();
+    silenceSoundSystem();
     if (!mix || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         mix->openAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0)
         return nullptr;

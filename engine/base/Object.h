@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace engine {
 
 // Base of everything that is counted. An object is born with one reference, which make() hands to the auto-release
-// pool: whatever nobody has retained by the end of the frame is freed. Its observers and timers die with it.
+// pool: whatever nobody has retained by the end of the frame is freed. Its observers and timers die with it, and so
+// do the callbacks bound to it (see WeakPtr.h).
 class Object {
 public:
     Object();
@@ -25,6 +27,9 @@ public:
     // Timers wait while their owner is not ticking.
     virtual bool isTicking() const { return true; }
 
+    // True until the object starts to die; what weak handles to it share.
+    std::shared_ptr<const bool> lifeline() const;
+
     static void drainAutoreleasePool();
     static int liveObjectCount();
 
@@ -35,6 +40,7 @@ private:
     mutable int m_references = 1;
     std::uint32_t m_objectId;
     mutable bool m_hasSubscriptions = false;
+    mutable std::shared_ptr<bool> m_alive;  // made for the first weak handle
 };
 
 // Takes over a new object: auto-released when `ready`, else freed. For classes whose initialiser is not called init().

@@ -20,6 +20,7 @@ struct Folders {
     DiskSeam seam;
     std::function<void()> beforeChange;
     Breakage breakage = Breakage::None;
+    std::function<void(const std::string&)> unreadable;  // set once, before the loaders' threads start
 };
 
 Folders& folders() {
@@ -97,6 +98,13 @@ void setPackageRoot(std::string folder) {
     folders().packageRoot = withSeparator(std::move(folder));
 }
 
+std::string pathInPackage(std::string_view path) {
+    std::string full = fullPath(path);
+    const std::string& root = folders().packageRoot;
+    if (!root.empty() && full.starts_with(root)) full.erase(0, root.size());
+    return full;
+}
+
 void addSearchPath(const std::string& folder) {
     if (!contains(folders().searchPaths, withSeparator(folder))) folders().searchPaths.push_back(withSeparator(folder));
 }
@@ -112,6 +120,15 @@ std::string fullPath(std::string_view path) {
 
 bool exists(std::string_view path) {
     return !fullPath(path).empty();
+}
+
+void reportUnreadable(std::string_view path) {
+    // A file that is not there at all is a name that the code made up, not a damaged one.
+    if (folders().unreadable && exists(path)) folders().unreadable(std::string(path));
+}
+
+void setUnreadableSink(std::function<void(const std::string& path)> sink) {
+    folders().unreadable = std::move(sink);
 }
 
 std::optional<std::string> read(std::string_view path) {

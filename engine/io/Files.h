@@ -10,8 +10,9 @@
 namespace engine::files {
 
 void setPackageRoot(std::string folder);
-void addSearchPath(const std::string& folder);  // relative to the package root
-std::string fullPath(std::string_view path);    // empty when there is no such file
+void addSearchPath(const std::string& folder);     // relative to the package root
+std::string fullPath(std::string_view path);       // empty when there is no such file
+std::string pathInPackage(std::string_view path);  // fullPath() below the package root, as "res/data/audio.json"
 bool exists(std::string_view path);
 std::optional<std::string> read(std::string_view path);
 
@@ -24,6 +25,10 @@ void setWritablePath(std::string folder);
 bool write(const std::string& path, std::string_view bytes);
 bool rename(const std::string& from, const std::string& to);  // replaces `to`, and is on the disk when it returns
 bool remove(const std::string& path);
+
+// For a file of the package that is there but would not load: tells the sink set, if any, from any thread.
+void reportUnreadable(std::string_view path);
+void setUnreadableSink(std::function<void(const std::string& path)> sink);
 
 // Called as write(), rename() and remove() begin, on the thread that calls them, so that a write of the game's own
 // that is under way elsewhere can land first and the disk sees them in the order the game made them.

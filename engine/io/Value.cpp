@@ -63,13 +63,19 @@ std::vector<float> Value::asNumbers() const {
     return numbers;
 }
 
-Value loadPropertyList(const std::string& path) {
+std::optional<Value> readPropertyList(std::string_view bytes) {
     pugi::xml_document document;
-    const auto bytes = files::read(path);
-    const bool parsed = bytes && document.load_buffer(bytes->data(), bytes->size());
+    const bool parsed = document.load_buffer(bytes.data(), bytes.size());
     const pugi::xml_node top = document.child("plist").child("dict");
-    if (parsed && top) return readValue(top, 0);
+    if (!parsed || !top) return std::nullopt;
+    return readValue(top, 0);
+}
+
+Value loadPropertyList(const std::string& path) {
+    const auto bytes = files::read(path);
+    if (std::optional<Value> top = bytes ? readPropertyList(*bytes) : std::nullopt) return std::move(*top);
     logLine("cannot load property list " + path);
+    files::reportUnreadable(path);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,7 @@ struct Value {
 
 // The top dictionary of an XML property list; empty, and logged, when the file is missing or malformed.
 Value loadPropertyList(const std::string& path);
+// The same of the list's bytes; null when they do not read as one.
+std::optional<Value> readPropertyList(std::string_view bytes);
 
 }  // namespace engine

@@ -214,13 +214,19 @@ std::optional<Image> loadImage(const std::string& path) {
     const auto prefetched = takePrefetched(path);
     std::optional<Image> image =
         prefetched ? prefetched.mapped().get() : decodeFile(path, Renderer::current() != nullptr);
-    if (!image) logLine("cannot load picture " + path);
+    if (!image) {
+        logLine("cannot load picture " + path);
+        files::reportUnreadable(path);
+    }
     return image;
 }
 
 std::optional<Size> readImageSize(const std::string& path) {
     const std::optional<Image> header = decodeFile(path, false);
-    if (!header) logLine("cannot load picture " + path);
+    if (!header) {
+        logLine("cannot load picture " + path);
+        files::reportUnreadable(path);
+    }
     return header ? std::optional<Size>(std::in_place, header->width, header->height) : std::nullopt;
 }
 

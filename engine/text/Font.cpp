@@ -126,6 +126,7 @@ private:
         const auto [entry, isNew] = m_faces.try_emplace(file);
         if (isNew && FT_New_Face(m_freeType, files::fullPath(kFontFolder + file).c_str(), 0, &entry->second.handle)) {
             logLine("cannot load font " + file);
+            files::reportUnreadable(kFontFolder + file);
         }
         return entry->second.handle && entry->second.handle->units_per_EM ? &entry->second : nullptr;
     }
@@ -134,7 +135,11 @@ private:
         const Value& aliases = m_list["aliases"];
         const std::string name = std::filesystem::path(font).filename();
         std::vector<std::string> chain{aliases[aliases.has(name) ? name : "default"].text};
-        for (const Value& partner : m_list["partners"][m_language][chain.front()].list) chain.push_back(partner.text);
+        // Digits come from the script's own face first: its figures stand as tall as its letters, on their line.
+        const bool digit = character >= U'0' && character <= U'9';
+        for (const Value& partner : m_list["partners"][m_language][chain.front()].list) {
+            chain.insert(digit ? chain.end() - 1 : chain.end(), partner.text);
+        }
         for (const Value& fallback : m_list["fallback"].list) chain.push_back(fallback.text);
 
         Glyph glyph{nullptr, 0, 0.5f};

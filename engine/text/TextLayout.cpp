@@ -1,6 +1,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <limits>
+#include <string_view>
 
 #include <linebreak.h>
 #include <utf8cpp/utf8.h>
@@ -22,8 +23,40 @@ bool isHangul(char32_t character) {
            (character >= 0x3130 && character <= 0x318F);
 }
 
-// Where a line may end after each item, by the Unicode line-breaking rules. Korean keeps its words whole: it breaks
-// at its blanks, as English does, and inside a word only where nothing else is left.
+bool isKanaOrHan(char32_t character) {
+    return (character >= 0x3040 && character <= 0x30FF) || (character >= 0x31F0 && character <= 0x31FF) ||
+           (character >= 0x3400 && character <= 0x9FFF) || (character >= 0xFF66 && character <= 0xFF9F);
+}
+
+bool isDigit(char32_t character) {
+    return (character >= '0' && character <= '9') || (character >= 0xFF10 && character <= 0xFF19);
+}
+
+// A letter of the alphabets that the game is written in, or a digit.
+bool isWordCharacter(char32_t character) {
+    return isDigit(character) || (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
+           (character >= 0xC0 && character <= 0x24F && character != 0xD7 && character != 0xF7) ||
+           (character >= 0x370 && character <= 0x52F) || (character >= 0x1E00 && character <= 0x1FFF);
+}
+
+// What a Japanese reader never finds at the start of a line: small kana, the prolonged-sound and repetition marks.
+// Closing brackets and stops are already kept from it by the Unicode rules.
+bool neverStartsALine(char32_t character) {
+    constexpr std::u32string_view kSmallAndMarks =
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶーゝゞヽヾ々〻・ｧｨｩｪｫｬｭｮｯｰ";
+    return kSmallAndMarks.find(character) != std::u32string_view::npos ||
+           (character >= 0x31F0 && character <= 0x31FF);  // the small katakana of Ainu
+}
+
+bool isHyphen(char32_t character) {
+    return character == '-' || character == 0x2010;
+}
+
+// Where a line may end after each item, by the Unicode line-breaking rules and what they leave to the language:
+// - Korean keeps its words whole: it breaks at its blanks, as English does, and inside a word only where nothing
+//   else is left; a number stays with the Hangul it touches ("1과").
+// - No small kana or prolonged-sound mark begins a line, and a number stays with the kana or Han beside it.
+// - A hyphen inside a word or a number ("2-го", "chama-dragões") joins it: the word is never parted there.
 std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
     static const bool initialised = (init_linebreak(), true);
     (void)initialised;
@@ -33,7 +66,14 @@ std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
     std::vector<char> breaks(items.size());
     set_linebreaks_utf32(characters.data(), characters.size(), nullptr, breaks.data());
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        if (isHangul(items[i].character) && isHangul(items[i + 1].character)) breaks[i] = LINEBREAK_NOBREAK;
+        const char32_t before = items[i].character, after = items[i + 1].character;
+        const bool korean = (isHangul(before) || isDigit(before)) && (isHangul(after) || isDigit(after));
+        const bool kanaNumber = (isDigit(before) && isKanaOrHan(after)) || (isKanaOrHan(before) && isDigit(after));
+        const bool innerHyphen =
+            isHyphen(before) && i > 0 && isWordCharacter(items[i - 1].character) && isWordCharacter(after);
+        if (breaks[i] == LINEBREAK_ALLOWBREAK && (korean || kanaNumber || innerHyphen || neverStartsALine(after))) {
+            breaks[i] = LINEBREAK_NOBREAK;
+        }
     }
     return breaks;
 }

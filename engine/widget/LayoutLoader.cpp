@@ -6,6 +6,7 @@
 #include "engine/animation/Armature.h"
 #include "engine/animation/Clip.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/widget/Button.h"
@@ -222,7 +223,10 @@ private:
 Node* loadLayout(const std::string& path, const std::function<void(Node*)>& onCreated) {
     const auto document = loadJson(path);
     Node* root = document ? readNode(Json(*document)["root"], onCreated, 0) : nullptr;
-    if (!root) reportProblem("cannot load layout " + path);
+    if (!root) {
+        reportProblem("cannot load layout " + path);
+        files::reportUnreadable(path);
+    }
     return root;
 }
 

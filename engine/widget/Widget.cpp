@@ -120,6 +120,7 @@ void Widget::onTouchEnded(const Touch& touch) {
     notifyAncestors(TouchPhase::Ended, *this, touch);
     callTouchHandler(TouchPhase::Ended);
     if (!m_enabled) return;
+    if (m_actsOnce) setEnabled(false);
     onClicked();
     callKept(m_clickHandler, this);
 }
@@ -172,6 +173,7 @@ Widget* Widget::cloneWidget() const {
     copy->setSwallowTouches(m_swallow);
     copy->setTouchEnabled(isTouchEnabled());
     copy->setEnabled(m_enabled);
+    copy->m_actsOnce = m_actsOnce;
     copy->setBright(m_bright);
     copy->m_clickHandler = m_clickHandler;
     copy->m_touchHandler = m_touchHandler;

@@ -19,6 +19,9 @@ public:
     void setSwallowTouches(bool swallow);  // on at first
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // For a button that closes or confirms: it disables itself as its first click is accepted, before the handler
+    // runs, so that a second tap in the same moment finds it dead. Enabling it again arms it anew.
+    void setActsOnce(bool once) { m_actsOnce = once; }
     bool isBright() const { return m_bright; }
     void setBright(bool bright);
     // A press highlights the widget and its release ends that before the handlers run, so what they set stays.
@@ -80,6 +83,7 @@ private:
     bool m_highlighted = false;
     bool m_pressed = false;    // the finger is on it
     bool m_abandoned = false;  // the touch became a scroll
+    bool m_actsOnce = false;
 };
 
 }  // namespace engine

@@ -92,6 +92,35 @@ TEST(Title, AnUnreadableSaveIsAnnouncedLeftAloneAndNotPlayedOn) {
     EXPECT_EQ(files::read(path), garbage);
 }
 
+TEST(Title, DamagedPreferencesAreResetAndThePlayerIsTold) {
+    const TempFolder folder;
+    const std::string path = folder.write("preferences.plist", "<plist><dict><key>CloudSave</key><str");
+    playGame(folder, [](Driver& driver) {
+        driver.waitFor("=the settings are back to their defaults", 2);
+        driver.tap("LC_ok_btn");
+        driver.wait(1);
+        EXPECT_FALSE(driver.sees("=the settings are back to their defaults"));
+        EXPECT_TRUE(driver.sees("startButton"));
+    });
+    EXPECT_TRUE(engine::readPropertyList(files::read(path).value_or("")));
+    playGame(folder, [](Driver& driver) {
+        driver.wait(3);
+        EXPECT_FALSE(driver.sees("=the settings are back to their defaults"));
+    });
+}
+
+TEST(Title, AFileThatWouldNotLoadLaterIsNamedOnce) {
+    playGame([](Driver& driver) {
+        driver.waitFor("MenuScene");
+        files::reportUnreadable("MainCastle.csb");
+        files::reportUnreadable("MainCastle.csb");
+        files::reportUnreadable("no/such/file.png");
+        driver.waitFor("=res/MainCastle.csb is damaged or missing. Reinstall the game.", 1);
+        driver.wait(3.5f);
+        EXPECT_FALSE(driver.sees("=res/MainCastle.csb is damaged")) << "told twice";
+    });
+}
+
 TEST(Title, ANewGameKeepsGemsAndSettingsAndMaySkipTheTutorial) {
     for (const bool skip : {false, true}) {
         const TempFolder folder;
@@ -265,21 +294,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Jump{JUMP_CASTLE_FROM_SETTLEMENT, kSettlement, kTown, {"castle"}},
                     Jump{JUMP_CASTLE_FROM_DUNGEON, kRun, kTown, {"castle"}, kRunPacks}));
 
-TEST(LoadingScreen, MovesTheBarAsEachEntryStartsAndNotAsTheLastOneFinishes) {
+// The dungeon selection's entries are all sheets, each of which the bar counts once it is in.
+TEST(LoadingScreen, MovesTheBarAsEachSheetIsInAndEndsAtAHundred) {
     playGame([](Driver& driver) {
         play::enterCastle(driver);
         RefPtr<ProgressBar> bar;
+        LoadQueue queue;
         std::vector<float> shown;
         driver.beforeEachStep([&] {
             if (!bar) bar = Driver::find<ProgressBar>("ProgressBar");
+            if (const auto* loading = Driver::find<Loading>("Loading"); loading && queue.empty())
+                queue = loading->getLoadQueue();
             if (bar && (shown.empty() || shown.back() != bar->getPercentage())) shown.push_back(bar->getPercentage());
         });
         Loading::gotoLoadingScene(JUMP_DUNGEON_SELECT);
         driver.waitFor(kRegion);
         driver.beforeEachStep(nullptr);
-        ASSERT_GE(shown.size(), 3U);
-        EXPECT_TRUE(std::ranges::is_sorted(shown));
-        EXPECT_LT(shown.back(), 100) << "the last entry loads in the background, and no entry starts after it";
+        ASSERT_GE(queue.size(), 2U);
+        ASSERT_TRUE(std::ranges::all_of(queue, [](const auto& entry) { return entry.second.starts_with("1_"); }));
+        std::vector<float> expected;
+        for (std::size_t loaded = 0; loaded <= queue.size(); ++loaded) {
+            const std::size_t wholePercent = loaded * 100 / queue.size();
+            expected.push_back(static_cast<float>(wholePercent));
+        }
+        EXPECT_EQ(shown, expected);
     });
 }
 

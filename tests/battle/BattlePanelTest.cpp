@@ -75,7 +75,26 @@ TEST_F(BattlePanel, AHeroWithNothingReadyIsToldToSwapOrPass) {
     press("Button_pass");
     ASSERT_TRUE(waitForOrders(m_first));
     press("skillbtn_0");
-    EXPECT_TRUE(play::isToasted(kit::msgText("noSkillReady")));
+    EXPECT_TRUE(play::isToasted(kit::msgText("cooldown") + "\n" + kit::msgText("noSkillReady")))
+        << "the reason comes first";
+}
+
+// A skill the hero has not learned is drawn grey and dim, as no usable one is.
+TEST_F(BattlePanel, AnUnlearnedSkillLooksDeadAndSaysSo) {
+    m_first->getSkillDataBySlot(1)->setLevel(0);
+    panel().loadHeroPanel(m_first);
+    const auto* learned = panel().require<Sprite>("skillbtn_0");
+    const auto* unlearned = panel().require<Sprite>("skillbtn_1");
+    EXPECT_EQ(learned->getProgramState(), ProgramState::shared("ETC_Normal"));
+    EXPECT_EQ(learned->getColor(), colors::kWhite);
+    EXPECT_EQ(unlearned->getProgramState(), ProgramState::shared("ETC_Gray"));
+    EXPECT_LT(unlearned->getColor().r, 160);
+
+    press("skillbtn_1");
+    EXPECT_TRUE(play::isToasted(kit::msgText("skillUnlock")));
+    m_first->getSkillDataBySlot(1)->setLevel(1);
+    panel().loadHeroPanel(m_first);
+    EXPECT_EQ(unlearned->getColor(), colors::kWhite) << "a button shows the next skill in its own light";
 }
 
 TEST_F(BattlePanel, AButtonWithoutASkillOfTheActingHeroDoesNothing) {
@@ -134,7 +153,7 @@ TEST_F(BattlePanel, TheStripNamesWhoActsAndWhoIsTouched) {
     caption->setPosition(caption->getPosition() + Vec2(0.5f, 3));
     wait(1.5f);
     press("slot_3");
-    EXPECT_THAT(name(), testing::StartsWith("Dummy"));
+    EXPECT_EQ(name(), "Dummy (Horror)") << "a monster's kind follows its name";
     EXPECT_EQ(panel().require("lc_txt_name")->getPosition(),
               caption->getPosition() + Vec2(caption->getContentSize().width + 20, 0));
     press("Button_pass");

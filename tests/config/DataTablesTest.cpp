@@ -3,6 +3,7 @@
 #include "app/BuildSettings.h"
 #include "config/ConfigManager.h"
 #include "config/DataCipher.h"
+#include "config/DataFile.h"
 #include "config/GameData.h"
 #include "host/Game.h"
 #include "tests/support/EngineFixture.h"
@@ -62,13 +63,32 @@ TEST_F(DataTables, ReadsAnEncipheredFile) {
     EXPECT_EQ(GameData::getTipInfoFromMap(7)->tips, "Mind the step.");
 }
 
-TEST_F(DataTables, AMalformedFileLeavesItsTableEmpty) {
+// A table that does not read must stop the start, for the save's rows would meet it empty.
+TEST_F(DataTables, AMalformedOrMissingFileIsNamedAndLeavesItsTableEmpty) {
+    for (const char* table : {data_file::kActors,  data_file::kAudio,     data_file::kBlessings, data_file::kBuffs,
+                              data_file::kDevices, data_file::kDropRates, data_file::kHeroNames, data_file::kHeroTalk,
+                              data_file::kItems,   data_file::kLevels,    data_file::kProducts,  data_file::kQuestions,
+                              data_file::kSkills,  data_file::kSuits,     data_file::kTasks,     data_file::kTower,
+                              data_file::kTraits,  data_file::kTutorials, data_file::kUnlocks,   data_file::kWeaponry})
+        m_package.write(table, "[]");
+    m_package.write(data_file::kArtFonts, R"({"list": []})");
+    ConfigManager::sharedInstance()->loadAllProperty();
+    EXPECT_EQ(ConfigManager::sharedInstance()->damagedTable(), "");
+
     for (const std::string& json :
          {std::string(R"([{"id": 1}, {"id")"), std::string(R"({"id": 1})"), std::string("XXTEA"),
           std::string("XXTEA0123456789"), std::string(), std::string(200000, '[')}) {
         load("product", json);
         EXPECT_EQ(GameData::getProductCount(), 0) << json.substr(0, 20);
+        EXPECT_EQ(ConfigManager::sharedInstance()->damagedTable(), data_file::kProducts) << json.substr(0, 20);
     }
+    std::filesystem::remove(m_package / data_file::kProducts);
+    m_package.write(data_file::kArtFonts, R"({"list": {}})");
+    ConfigManager::sharedInstance()->loadAllProperty();
+    EXPECT_EQ(ConfigManager::sharedInstance()->damagedTable(), data_file::kProducts);
+    m_package.write(data_file::kProducts, "[]");
+    ConfigManager::sharedInstance()->loadAllProperty();
+    EXPECT_EQ(ConfigManager::sharedInstance()->damagedTable(), data_file::kArtFonts);
 }
 
 TEST_F(DataTables, MembersOfTheWrongTypeFollowFixedRulesAndTheFirstRowOfAKeyWins) {

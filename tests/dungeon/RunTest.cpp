@@ -14,6 +14,7 @@
 #include "config/ids/Traits.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/MapControlDialog.h"
+#include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollFloorLayer.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "engine/text/Font.h"
@@ -121,6 +122,26 @@ TEST(Run, WallsAndLockedDoorsStopThePartyUntilTheLeverIsPulled) {
                   EXPECT_TRUE(toasted("The way is blocked. Find another way round."));
                   EXPECT_NEAR(Explorer::scene().getFirstOne(false)->getWorldPosition().x, winSize().width / 2, 1);
               });
+}
+
+// It lights the chest through the fog, and so is drawn only there.
+TEST(Run, ANearObjectsHaloStandsOnTheScreenUnderTheObjectsTag) {
+    playLevel({{"<|main_door|chest", "||", "||", "||>"}}, Goal::FindExit, [](Driver&, Explorer& party) {
+        const auto haloOf = [](const ScrollMapNode* node) {
+            return Explorer::scene().getChildByTag(kHaloTagBase + static_cast<int>(node->getObjectId()));
+        };
+        const ScrollMapNode* chest = first(NodeType::chest);
+        party.walkTowards(chest->getPositionX());
+        ASSERT_TRUE(chest->getIsNear());
+        const Node* halo = haloOf(chest);
+        ASSERT_NE(halo, nullptr);
+        EXPECT_EQ(halo->getLocalZOrder(), 14);
+        EXPECT_FALSE(halo->isVisible());
+
+        party.walkTowards(5000);
+        ASSERT_FALSE(chest->getIsNear());
+        EXPECT_EQ(haloOf(chest), nullptr);
+    });
 }
 
 TEST(Run, ALeverSaysOnWhichFloorItsGateLies) {

@@ -122,3 +122,44 @@ TEST_F(Timers, ARepeatingCallbackKeepsWhatItCounts) {
     wait(1);
     EXPECT_THAT(steps, ElementsAre(1, 2, 3));
 }
+
+using Lifetimes = EngineFixture;
+
+TEST_F(Lifetimes, ABoundCallbackIsDeadWithItsOwnerAndKeepsItAliveWhileItRuns) {
+    Node* owner = Node::create();
+    owner->retain();
+    step();  // now the one reference is ours
+    const WeakPtr<Node> handle = owner;
+    std::vector<int> calls;
+    bool aliveAfterItsLastRelease = false;
+    auto count = bound(owner, [&](int value) { calls.push_back(value); });
+    auto answer = bound(owner, [] { return 7; });
+    auto letGo = bound(owner, [&] {
+        owner->release();
+        aliveAfterItsLastRelease = handle.isAlive();
+    });
+
+    count(1);
+    EXPECT_EQ(answer(), 7);
+    letGo();
+    EXPECT_TRUE(aliveAfterItsLastRelease);
+    EXPECT_FALSE(handle.isAlive());
+    EXPECT_EQ(handle.get(), nullptr);
+    count(2);
+    letGo();
+    EXPECT_EQ(answer(), 0) << "a dead owner's callback gives the default";
+    EXPECT_THAT(calls, ElementsAre(1));
+    EXPECT_EQ(bound(nullptr, [] { return 3; })(), 3) << "no owner, no end";
+}
+
+TEST_F(Lifetimes, AHandleMadeWhileItsObjectDiesIsDeadAlready) {
+    struct Watcher : Object {
+        ~Watcher() override { seenAlive = WeakPtr<Object>(this).isAlive(); }
+        bool& seenAlive;
+        explicit Watcher(bool& seen) : seenAlive(seen) {}
+    };
+    bool seenAlive = true;
+    construct<Watcher>(seenAlive);
+    step();
+    EXPECT_FALSE(seenAlive);
+}

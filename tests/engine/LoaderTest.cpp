@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 
@@ -47,17 +49,23 @@ TEST_F(Loaders, MissingCutAndMalformedFilesGiveOneLineAndNoCrash) {
         {*files::read(m_dataDir / "sheet.png"),
          [](const std::string& path) { return readImageSize(path).has_value(); }},
     };
+    // The game tells the player of a file that is there and does not load; one that is not there is no damage.
+    std::vector<std::string> unreadable;
+    files::setUnreadableSink([&](const std::string& path) { unreadable.push_back(path); });
     for (int kind = 0; const auto& [whole, load] : kinds) {
         const std::string name = "file" + std::to_string(kind++);
         for (const std::string& path :
              {m_dataDir / "absent", m_dataDir.write(name + "cut", whole.substr(0, whole.size() / 2)),
               m_dataDir.write(name + "empty", ""), m_dataDir.write(name + "deep", std::string(100'000, '['))}) {
             m_log.clear();
+            unreadable.clear();
             EXPECT_FALSE(load(path)) << path;
             EXPECT_THAT(m_log, ElementsAre(HasSubstr(path)));
+            EXPECT_EQ(unreadable, path.ends_with("absent") ? std::vector<std::string>{} : std::vector{path});
         }
         EXPECT_TRUE(load(m_dataDir.write(name, whole))) << name;
     }
+    files::setUnreadableSink({});
     // The frame cache lives as long as the process: the atlas would lend its frame's name to the tests after this one.
     frames().removeAtlas(m_dataDir / "file2");
     takeProblems();
@@ -269,6 +277,28 @@ TEST_F(Loaders, PreferencesKeepAnyTextAndAFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(preferences::getString("UserName"), "<a> & \"龙\"");
     EXPECT_EQ(preferences::getInt("CloudSave", 1), 3);
     EXPECT_EQ(preferences::getInt("absent", 1), 1);
+}
+
+// Whatever the damage, the defaults take the file's place once and the player hears of it once; a file far too large
+// for a few entries is not even read, where parsing it at each look-up stalled the title for seconds.
+TEST_F(Loaders, DamagedOrHugePreferencesGiveWayToTheDefaultsOnceAndSaySo) {
+    const std::string path = m_dataDir / "preferences.plist";
+    preferences::setString("UserName", "Ada");
+    EXPECT_FALSE(preferences::takeResetNotice());
+    const std::string whole = files::read(path).value_or("");
+    const std::string huge =
+        "<plist><dict><key>UserName</key><string>" + std::string(62 << 20, 'a') + "</string></dict></plist>";
+    for (const std::string& damaged : {std::string(300, '\x7f'), whole.substr(0, whole.size() / 2), std::string(),
+                                       whole.substr(0, whole.find("</plist>")), huge}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        EXPECT_EQ(preferences::getString("UserName", "none"), "none") << damaged.substr(0, 40);
+        EXPECT_LT(std::filesystem::file_size(path), 100U);
+        EXPECT_TRUE(preferences::takeResetNotice());
+        EXPECT_FALSE(preferences::takeResetNotice());
+        ASSERT_TRUE(preferences::setString("UserName", "Ada"));
+        EXPECT_EQ(preferences::getString("UserName"), "Ada");
+        EXPECT_FALSE(preferences::takeResetNotice());
+    }
 }
 
 // A power cut at any moment leaves the old bytes or the new ones: each is on the disk before its name is.

@@ -158,6 +158,26 @@ TEST_F(Widgets, AButtonsStatesAreSeparate) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(Widgets, AButtonThatActsOnceIgnoresASecondTapInTheSameStepUntilEnabledAgain) {
+    int clicks = 0;
+    Button* button = Button::create();
+    button->setContentSize({100, 100});
+    button->setActsOnce(true);
+    button->onClick([&] { ++clicks; });
+    scene()->addChild(button);
+
+    for (int tapCount = 0; tapCount < 2; ++tapCount) {
+        input().beginTouch({0, 0});
+        input().endTouch({0, 0});
+    }
+    wait(1);
+    tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    button->setEnabled(true);
+    tap({0, 0});
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(Widgets, HandlersKeepWhatTheyCountAndMayReplaceThemselves) {
     std::vector<int> began;
     std::vector<std::string> clicks;
@@ -231,16 +251,19 @@ TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
     EXPECT_TRUE(boxed->overflows());
 }
 
-TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAlone) {
+TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAloneAndDrawsItsDigits) {
     const Glyph wide = findGlyph("", U'한');
     setFontLanguage("kr");
     const Glyph korean = findGlyph("", U'한');
     const Glyph latin = findGlyph("", U'A');
+    const Glyph koreanDigit = findGlyph("", U'3');
     setFontLanguage("en");
     ASSERT_NE(wide.face, nullptr);
     EXPECT_NE(korean.face, wide.face);
     EXPECT_EQ(findGlyph("", U'한').face, wide.face);
     EXPECT_EQ(latin.face, findGlyph("", U'A').face) << "the Latin face comes first in every language";
+    EXPECT_EQ(koreanDigit.face, korean.face) << "but a digit stands beside Hangul as tall as it";
+    EXPECT_EQ(findGlyph("", U'3').face, latin.face);
 }
 
 // A Chinese or Japanese character is 20 wide here, so four fit in 80.
@@ -249,10 +272,15 @@ TEST_F(Widgets, LinesBreakWhereTheirScriptAllows) {
         {"一二三四。五", 80, {"一二三", "四。五"}},  // a full stop never starts a line
         {"一二三《四》", 80, {"一二三", "《四》"}},  // nor does an opening mark end one
         {"あいうえ、お", 80, {"あいう", "え、お"}},
-        {"가나다 라마바사", 100, {"가나다", "라마바사"}},    // Korean breaks at its blanks
-        {"가나다라마바사", 60, {"가나다", "라마바", "사"}},  // unless a word is longer than the line
-        {"one-two", 50, {"one-", "two"}},
+        {"가나다 라마바사", 100, {"가나다", "라마바사"}},                   // Korean breaks at its blanks
+        {"가나다라마바사", 60, {"가나다", "라마바", "사"}},                 // unless a word is longer than the line
         {"ab 1,5", measureText("ab 1,", "", 20).width + 1, {"ab", "1,5"}},  // a number stays whole
+        {"一二三ティー", 80, {"一二三", "ティー"}},  // no small kana or prolonged-sound mark starts a line
+        {"一二ダメージ", 80, {"一二ダ", "メージ"}},
+        {"一二三四5人", 100, {"一二三", "四5人"}},  // a number stays with the kana or Han it touches
+        {"가나 12과", measureText("가나 12", "", 20).width + 1, {"가나", "12과"}},  // and with the Hangul
+        {"ab 2-го", measureText("ab 2-", "", 20).width + 1, {"ab", "2-го"}},  // nor is a word parted at its hyphen
+        {"a chama-dragões", measureText("chama-dragões", "", 20).width + 1, {"a", "chama-dragões"}},
         {"one two\nthree", 0, {"one two", "three"}},
     };
     for (const auto& [text, width, lines] : cases) EXPECT_EQ(linesOf(text, width), lines) << text;

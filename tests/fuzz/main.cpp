@@ -1,5 +1,7 @@
+#include <cstdlib>
 #include <iostream>
 
+#include "storage/DBManager.h"
 #include "tests/fuzz/Targets.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/TempFolder.h"
@@ -27,6 +29,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     options.dataDir = save.path();
     g_driver = new play::Driver(options);
     play::enterCastle(*g_driver, 10);
+    // The save stores each step on a thread of its own, with the cipher library. The run ends with exit(), which tears
+    // that library down, so the step under way is finished first. Registered now, it runs before the library's own
+    // clean-up, which was set up as the save was opened.
+    std::atexit([] { DBManager::getInstance()->finishStoring(); });
 
     const std::filesystem::path corpus = (*argv)[2];
     std::error_code isOneInput;

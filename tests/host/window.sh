@@ -48,17 +48,19 @@ refuses "content" "$work/bin/brannoch" --data-dir "$work/untouched"
 start_display -extension GLX
 refuses "OpenGL" env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent "$game" --data-dir "$work/untouched"
 
+# find_box [TITLE]: the window of the box that refuses a start.
 find_box() {
-    xwininfo -root -tree | awk '/"Brannoch cannot start"/ { print $1; found = 1; exit } END { exit !found }'
+    xwininfo -root -tree | awk -v title="\"${1:-Brannoch cannot start}\"" 'index($0, title) { print $1; found = 1; exit }
+        END { exit !found }'
 }
 
 # refuses_in_a_box WORDS COMMAND...: as refuses, but once the window is up the refusal also waits in a box until the
-# player closes it.
+# player closes it. $box_title names the box when it is not the host's own.
 refuses_in_a_box() {
     "${@:2}" >"$work/said" 2>&1 &
     local refused=$!
-    await "a box that says why ${*:2} will not start" find_box
-    xdotool windowfocus --sync "$(find_box)" key Return
+    await "a box that says why ${*:2} will not start" find_box "${box_title:-}"
+    xdotool windowfocus --sync "$(find_box "${box_title:-}")" key Return
     if wait "$refused"; then fail "${*:2} started"; fi
     output=$(cat "$work/said")
     [[ $output == *"$1"* && $(wc -l <<<"$output") -eq 1 ]] || fail "${*:2} said: $output"
@@ -83,3 +85,62 @@ await "a click on Start to be answered" click_start
 
 kill -TERM "$player"
 wait "$player" || fail "closing the game ended in status $?"
+
+# A damaged install is refused in a box that names the file, in the player's language, and the save is not touched.
+package=$(realpath "$(dirname "$game")/../package")
+mkdir -p "$work/damaged/bin" && cp "$game" "$work/damaged/bin/"
+state_of_save() { (cd "$work/save" && find . -type f -exec sha256sum {} + | sort); }
+saved=$(state_of_save)
+
+# damage FILE HOW: a package of links to the built one, but for FILE (below res/), which HOW (a command reading the
+# built file on its input and writing the damaged one) makes anew. With "listed", the manifest agrees with the damage.
+damage() {
+    rm -rf "$work/damaged/package" && cp -rs "$package" "$work/damaged/package"
+    local target=$work/damaged/package/res/$1
+    rm "$target"
+    [ "$2" = remove ] || $2 <"$package/res/$1" >"$target"
+    if [ "${3:-}" = listed ]; then
+        rm "$work/damaged/package/res/manifest.txt"
+        awk -v path="$1" -v line="$(stat -c %s "$target") $(sha256sum <"$target" | cut -d' ' -f1) $1" \
+            '$3 == path { $0 = line } { print }' "$package/res/manifest.txt" >"$work/damaged/package/res/manifest.txt"
+    fi
+}
+cut_in_half() { head -c "$(($(stat -c %s "$package/res/data/item_property.json") / 2))"; }
+flip_a_byte() { python3 -c 'import sys; b = bytearray(sys.stdin.buffer.read()); b[len(b) // 2] ^= 1; sys.stdout.buffer.write(b)'; }
+garbage() { head -c 3000 /dev/urandom; }
+
+box_title="The game is damaged"
+damage data/item_property.json cut_in_half
+refuses_in_a_box "res/data/item_property.json is damaged or missing. Reinstall the game." \
+    "$work/damaged/bin/brannoch" --data-dir "$work/save"
+damage town_backdrop.png flip_a_byte
+refuses_in_a_box "res/town_backdrop.png" "$work/damaged/bin/brannoch" --data-dir "$work/save"
+damage manifest.txt remove
+refuses_in_a_box "res/manifest.txt" "$work/damaged/bin/brannoch" --data-dir "$work/save"
+# Beyond the manifest, a table that does not read is refused too.
+damage data/weaponry_property.json garbage listed
+refuses_in_a_box "res/data/weaponry_property.json" "$work/damaged/bin/brannoch" --data-dir "$work/save"
+# The words come from the player's pack, or from the English one when that is what is damaged.
+damage text/textconfig.de remove
+refuses_in_a_box "res/text/textconfig.de is damaged" "$work/damaged/bin/brannoch" --data-dir "$work/save" --language de
+box_title="Das Spiel ist beschädigt"
+damage fonts/fonts.plist garbage
+refuses_in_a_box "res/fonts/fonts.plist ist beschädigt" "$work/damaged/bin/brannoch" --data-dir "$work/save" --language de
+[ "$(state_of_save)" = "$saved" ] || fail "a refused start changed the save"
+
+# A window asked wider than the screen is made to fit it, picture and all; a machine without a sound card plays in
+# silence, and says so once, in the log alone.
+env -u SDL_AUDIODRIVER "$game" --data-dir "$work/wide" --size 1792x768 --offline --verbose >"$work/said" 2>&1 &
+player=$!
+await "the wide window" xdotool search --name '^Brannoch$'
+await "the wide game's save" test -s "$work/wide/BattleDB.sqlite"
+geometry=$(xwininfo -id "$(xdotool search --name '^Brannoch$')")
+width=$(awk '/Width:/ { print $2 }' <<<"$geometry")
+height=$(awk '/Height:/ { print $2 }' <<<"$geometry")
+[ "$width" -le 1024 ] && [ "$height" -le 600 ] && [ $((width * 768)) -ge $((height * 1790)) ] ||
+    fail "a window of 1792x768 opened as ${width}x${height} on a screen of 1024x600"
+[ -e /dev/snd ] || await "word of the silence" grep -q 'no sound device' "$work/said"
+kill -TERM "$player"
+wait "$player" || fail "closing the wide game ended in status $?"
+! grep -q ALSA "$work/said" || fail "the sound system spoke: $(grep -m 1 ALSA "$work/said")"
+[ -e /dev/snd ] || [ "$(grep -c 'no sound device' "$work/said")" -eq 1 ] || fail "silence was told more than once"

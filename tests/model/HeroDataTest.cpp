@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "app/Messages.h"
 #include "battle/actor/RoundActor.h"
 #include "battle/flow/GameControlManager.h"
@@ -5,6 +7,7 @@
 #include "config/ids/Traits.h"
 #include "model/CharactorData.h"
 #include "player/LevelTables.h"
+#include "storage/DBManager.h"
 #include "tests/model/ModelFixture.h"
 #include "ui/UiKit.h"
 
@@ -111,10 +114,42 @@ TEST_F(Hero, ADamagedTextLosesOnlyItsDamagedEntry) {
     read->setEquipmentBySerialStr("0_:junk:x_" + sword + ":99_" + sword + ":-3_1:2_555:1_" + sword);
     read->setMapPropertyByStr("7");
 
-    EXPECT_EQ(read->getSerialStrBySkill(), "1_2:4_1:");
+    EXPECT_EQ(read->getSerialStrBySkill(), "1_2:4_1:987654_1:") << "a skill that the tables lack is kept";
     EXPECT_EQ(read->getSerialStrByCharactor(), "101:202:") << "the traits end at their first empty entry";
     EXPECT_EQ(read->getSerialStrByEquipment(), "0_:1_" + sword + ":2_:3_:4_:5_:6_:");
     EXPECT_EQ(read->getMapPropertyStr(), "0_10.000000_10.000000");
+}
+
+// A save from other tables, or tables that lost rows: what the hero's row names stays in it, to come back with them.
+TEST_F(Hero, ARowKeepsThePiecesAndSkillsThatTheTablesLack) {
+    HeroData* hero = recruit();
+    wear(hero, kSword);
+    wear(hero, kFirstSuitPiece + 1);
+    const int sword = hero->getEquipment(EnumEquipmentType::Weapon)->getItem()->getIdentity();
+    DBManager* save = DBManager::getInstance();
+    save->excuteUpdate(fmt::format("UPDATE ItemObject SET ItemID = 29999 WHERE Identity = {}", sword));
+    save->excuteUpdate(
+        fmt::format("UPDATE Hero SET SkillStr = SkillStr || '987654_3:' WHERE GlobalID = {}", hero->getGlobalId()));
+    const auto row = [save] {
+        const RowList rows = save->excuteQuery("SELECT EquipmentStr, SkillStr FROM Hero");
+        return dataRows(rows).front().text("EquipmentStr") + " " + dataRows(rows).front().text("SkillStr");
+    };
+    const std::string before = row();
+
+    restart();
+    HeroData* read = player().getHeroDataByGlobalID(hero->getGlobalId());
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->getEquipment(EnumEquipmentType::Weapon));
+    EXPECT_THAT(takeProblems(), testing::ElementsAre("[error]error unitid[29999]"));
+    read->gainExp(10);
+    player().saveHero(read);
+    EXPECT_EQ(row(), before);
+
+    save->excuteUpdate(fmt::format("UPDATE ItemObject SET ItemID = {} WHERE Identity = {}", kSword, sword));
+    restart();
+    read = player().getHeroDataByGlobalID(hero->getGlobalId());
+    ASSERT_TRUE(read->getEquipment(EnumEquipmentType::Weapon));
+    EXPECT_EQ(read->getEquipment(EnumEquipmentType::Weapon)->getItem()->getIdentity(), sword);
 }
 
 TEST_F(Hero, WithoutAFighterInABattleAnswersFromItsOwnTables) {

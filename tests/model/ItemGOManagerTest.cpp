@@ -1,5 +1,7 @@
 #include <random>
 
+#include <fmt/format.h>
+
 #include "storage/BagDAO.h"
 #include "storage/DBManager.h"
 #include "tests/model/ModelFixture.h"
@@ -119,14 +121,39 @@ TEST_F(Items, AFailedSortChangesNeitherTheSaveNorTheBag) {
     EXPECT_EQ(stacks(), before);
 }
 
-TEST_F(Items, RowsThatTheTablesLackAreDroppedAtLoading) {
+// A save from other tables, or tables that lost rows: the rows wait, untouched, until the tables have them again.
+TEST_F(Items, RowsThatTheTablesLackAreKeptUntouchedAndComeBackWithTheirRows) {
     store({{1, kNails, 2}, {2, kSword, 1}, {3, kRope, 1}});
-    DBManager::getInstance()->excuteUpdate("UPDATE ItemObject SET Quality = 4 WHERE PosID = 2");
-    DBManager::getInstance()->excuteUpdate("UPDATE ItemObject SET ItemID = 99999 WHERE PosID = 3");
+    DBManager* save = DBManager::getInstance();
+    save->excuteUpdate("UPDATE ItemObject SET Quality = 4 WHERE PosID = 2");
+    save->excuteUpdate("UPDATE ItemObject SET ItemID = 99999 WHERE PosID = 3");
+    const auto everyRow = [save] {
+        std::vector<std::string> rows;
+        const RowList found = save->excuteQuery("SELECT * FROM ItemObject ORDER BY Identity");
+        for (const Row& row : dataRows(found))
+            rows.push_back(fmt::format("{} {} {} {} {} {}", row.integer("Identity"), row.integer("ItemID"),
+                                       row.integer("PosID"), row.integer("Count"), row.integer("Quality"),
+                                       row.text("variablePropertyStr")));
+        return rows;
+    };
+    const std::vector<std::string> before = everyRow();
+    items().loadContainer(ContainerBag, false);
+    items().sort(ContainerBag);
     items().loadContainer(ContainerBag, false);
 
-    EXPECT_THAT(takeProblems(), ElementsAre("[error]error unitid[29901]", "[error]error unitid[99999]"));
-    EXPECT_THAT(storedStacks(), ElementsAre(Stack{1, kNails, 2}));
+    EXPECT_THAT(takeProblems(), testing::Contains("[error]error unitid[99999]"));
+    EXPECT_THAT(stacks(), ElementsAre(Stack{1, kNails, 2}));
+    EXPECT_EQ(everyRow(), before);
+
+    // What takes their places meanwhile is moved aside when they come back.
+    items().buyNewItemGO(icon(kLetter));
+    items().buyNewItemGO(icon(kLetter));
+    save->excuteUpdate("UPDATE ItemObject SET Quality = 0 WHERE ItemID = 29901");
+    save->excuteUpdate("UPDATE ItemObject SET ItemID = 90002 WHERE ItemID = 99999");
+    items().loadContainer(ContainerBag, false);
+    EXPECT_THAT(stacks(), ElementsAre(Stack{1, kNails, 2}, Stack{2, kSword, 1}, Stack{3, kRope, 1},
+                                      Stack{4, kLetter, 1}, Stack{5, kLetter, 1}));
+    EXPECT_EQ(storedStacks(), stacks());
 }
 
 TEST_F(Items, APieceThatArrivesWhileOnlyFoodIsLoadedHidesNothing) {

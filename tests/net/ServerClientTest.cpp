@@ -79,6 +79,7 @@ TEST_F(ServerClient, NoBadAnswerOnAnyTagChangesTheSave) {
         texts.insert(texts.end(), {object + "}", "[" + object + "}]"});
     }
     DBManager::TableTexts before, after;
+    client().saveRedeemInfoToDisk();
     DBManager::getInstance()->getTableStr(before);
 
     for (const char* tag :
@@ -89,6 +90,10 @@ TEST_F(ServerClient, NoBadAnswerOnAnyTagChangesTheSave) {
         m_answers[tag] = {.code = 200, .body = envelope::seal(R"({"success": true})").substr(0, 9)};
         client().sendPBMessage(tag, "{}");
         settle();
+        // A refusal without a text of its own still waits for the castle, which grants nothing for it.
+        ASSERT_THAT(client().getRedeemList(), Each(redeemData{})) << tag;
+        client().getRedeemList().clear();
+        client().saveRedeemInfoToDisk();
         DBManager::getInstance()->getTableStr(after = {});
         ASSERT_EQ(after, before) << tag;
     }
@@ -108,6 +113,16 @@ TEST_F(ServerClient, APendingRewardSurvivesARestartWholeAndServerTextForgesNone)
     client().loadRedeemInfoFromDisk();
     EXPECT_THAT(client().getRedeemList(),
                 ElementsAre(redeemData{.unitId = "a", .diamond = 5}, redeemData{.unitId = "b", .function = 3}));
+}
+
+TEST_F(ServerClient, EveryRefusalWaitsForTheCastleButOnlyOneWithATextIsAnnounced) {
+    Heard heard{msg::kRedeemSucceed};
+    hear(kRedeem, R"({"error": ""})");
+    EXPECT_THAT(heard.take(), IsEmpty());
+    hear(kRedeem, R"({"error": "used"})");
+    EXPECT_THAT(heard.take(), ElementsAre(msg::kRedeemSucceed));
+    client().loadRedeemInfoFromDisk();
+    EXPECT_THAT(client().getRedeemList(), ElementsAre(redeemData{}, redeemData{.error = "used"}));
 }
 
 TEST_F(ServerClient, NoticesApplyOnlyWithABodyOfTheRightKind) {
@@ -140,6 +155,8 @@ TEST_F(ServerClient, OnlyALaterServerDayRenewsTheAdverts) {
 }
 
 TEST_F(ServerClient, PagesOfABoardAddUpAndAnUnreachableOneIsReported) {
+    EXPECT_FALSE(client().getRankDataTowerInfoFromMap(0));
+    EXPECT_THAT(takeProblems(), ElementsAre(HasSubstr("m_rankDataTowerInfoMap.size() == 0")));
     Heard heard{msg::kRankBattleSucceed, msg::kRankEmpty, msg::kRankDiscoveryFailure};
     hear(kRankBattle, R"({"ranks": [{"name": "a"}]})");
     hear(kRankBattle, R"({"ranks": [{"name": "b", "score": 9}]})");

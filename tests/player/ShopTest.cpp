@@ -24,9 +24,24 @@ protected:
 };
 
 TEST_F(Stocks, SkipDamagedAndUnknownEntries) {
-    EXPECT_EQ(reread(Town, "ShopItemInfoStr", "90001,3:99999,1::junk:29990,4:90002,0:29901,12:90001,2:29901,13:"),
+    EXPECT_EQ(reread(Town, "ShopItemInfoStr", "90001,3:99999,1:junk:29990,4:90002,0:29901,12:90001,2:29901,13:"),
               "90001,5:29901,12:");
     EXPECT_EQ(reread(Treasure, "treasureShopEquipStr", "29990,4,1_2.00:"), "");
+}
+
+// As the closing ":" does, and the black market's gem prices are then left as they were.
+TEST_F(Stocks, AnEmptyEntryEndsTheStock) {
+    EXPECT_EQ(reread(Gamble, "gambleShopItemStr", "90001,3:29901,12::90002,2:"), "90001,3:29901,12:");
+    EXPECT_EQ(reread(Town, "ShopItemInfoStr", ":90001,3:"), "");
+
+    KeyValueDAO::saveValue("blackShopDiamondStr", "29902_40:");
+    for (const auto& [stored, price] : {std::pair("29902,1:", 40), {"29902,1::90001,3:", 0}}) {
+        KeyValueDAO::saveValue("backShopItemStr", stored);
+        restart();
+        player().loadBlackItems();
+        EXPECT_EQ(player().getShopItems(BlackMarket).size(), 1U) << stored;
+        EXPECT_EQ(player().getBlackMarketDiamond(kGodlikeSword), price) << stored;
+    }
 }
 
 TEST_F(Stocks, TheGamblerKeepsDuplicatesThroughARestart) {

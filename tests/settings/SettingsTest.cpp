@@ -58,6 +58,7 @@ TEST(Settings, SwitchesNameAndLanguageLastThroughARestart) {
     });
 }
 
+// This build has no store page, so the rating is not offered; a reward that waits still comes, once.
 TEST(Settings, AGiftCodeAndTheRatingEachPayOnce) {
     playGame(
         [](Driver& driver) {
@@ -67,18 +68,19 @@ TEST(Settings, AGiftCodeAndTheRatingEachPayOnce) {
             for (const char* code : {"NONSENSE", "BRANNOCH", "BRANNOCH"}) answerEditPanel(driver, "LC_cdkey_btn", code);
             EXPECT_EQ(gold(), before + 2000);
 
+            ASSERT_TRUE(QuickSDKMgr::getInstance()->getStorePage().empty());
+            for (const char* offer : {"good_comment_btn", "Node_comment", "LC_comment_desc"})
+                EXPECT_FALSE(driver.sees(offer)) << offer;
             int rewards = 0;
             notifications().observe(&rewards, "MSG_Redeem_Succeed", [&rewards] { ++rewards; });
-            driver.tap("good_comment_btn");
-            EXPECT_EQ(rewards, 0) << "a build without a store page opens none, so the game is not left";
+            player().setprepareCommentReward(true);
             for (int visit = 0; visit < 2; ++visit) {
                 driver.game().enterBackground();
                 driver.game().enterForeground();
-                driver.tap("good_comment_btn");
             }
             notifications().removeAll(&rewards);
             EXPECT_EQ(rewards, 1);
-            EXPECT_FALSE(driver.sees("Node_comment/reward"));
+            EXPECT_TRUE(player().getHasComment());
         },
         with(Network::Tls));
 }
@@ -285,6 +287,24 @@ TEST_F(RankTexts, AHugeNameIsCutToWholeCharactersBeforeItIsMeasured) {
 }
 
 using Introduction = GameFixture;
+
+// A tick every 0.08 s, which is every fifth frame.
+TEST_F(Introduction, StartsEmptyAndTypesTwoCharactersATick) {
+    startInCastle();
+    GameIntroduceDialog* layer = GameIntroduceDialog::create();
+    layer->setDescriptions(28);
+    screen()->addChild(layer);
+    const Text* typed = layer->find<Text>("introduction");
+    const std::vector<std::string> whole =
+        text::utf8Characters(StringManager::sharedInstance()->getStringURI("LC_TEXTCONFIG_dialognfo_gameIntroduce"));
+    ASSERT_GT(whole.size(), 4U);
+    std::string shown;
+    for (std::size_t tick = 0; tick < 3; ++tick) {
+        step(5);
+        EXPECT_EQ(typed->getString(), shown) << tick;
+        shown += whole[2 * tick] + whole[2 * tick + 1];
+    }
+}
 
 TEST_F(Introduction, TypesWholeCharactersToTheVeryEndAndATapFinishesTheLine) {
     startInCastle();

@@ -110,6 +110,23 @@ BROKEN_TEXTS = (
     ("loading", "TIP_999 = Gap // 缺口", "without a gap"),
 )
 
+# (language, English // Chinese, the translation, what the error must say, or None where the pack is sound)
+MISPUNCTUATED = (
+    ("fr", "Where: %s // 地点：%s", "Où: %s", "a colon without a no-break space"),
+    ("fr", "Damage: %d // 伤害：%d", "Dégâts : %d", "a colon without a no-break space"),
+    ("fr", "Damage: %d // 伤害：%d", "Dégâts\u00a0: %d", None),
+    ("fr", "Found :[%s](2): x%d // 找到 :[%s](2): x%d", "Trouvé :[%s](2): x%d", None),  # a toast's colons are never shown
+    ("fr", "Sure? // 确定？", "Vraiment ?", "a ; ! or ? without a narrow no-break space"),
+    ("fr", "Heals %d%% // 治疗 %d%%", "Soigne %d%%", "a percent sign without a narrow"),
+    ("fr", "Heals 10% // 治疗 10%", "Soigne 10 %", "a percent sign without a narrow"),
+    ("fr", "Heals 10%, then %d%% // 治疗 10%，然后 %d%%", "Soigne 10\u202f%, puis %d\u202f%%", None),
+    ("fr", "Stun %d rd // 眩晕 %d 回合", "Étourdit %d rd", "'rd' for rounds"),
+    ("jp", "Where: %s, %s // 地点：%s、%s", "場所: 冷蔵室, %s", "an ASCII comma or colon among kana"),
+    ("jp", "Sure? // 确定？", "よろしいですか?", "ASCII ! ? ( ) among kana"),
+    ("kr", "Three left // 剩三个", "세 개 남음", "a number word parted from its counter"),
+    ("kr", "Three left // 剩三个", "세\u00a0개 남음", None),
+)
+
 
 class CheckerTest(unittest.TestCase):
     def assert_reported(self, errors, name, line, message):
@@ -183,6 +200,19 @@ class CheckerTest(unittest.TestCase):
         errors = problems({"text/textconfig/zz_pack.txt": "[zz]\nlevel = Lv // 等级\n",
                            "text/textconfig/zz_pack.de.txt": "[zz]\nlevel = Stufe\nlevel = Lv\n"})
         self.assert_reported(errors, "zz_pack.de.txt", 3, "'zz_level' is already translated on line 2")
+
+    def test_typography_of_each_pack(self):
+        for language, english, translated, message in MISPUNCTUATED:
+            with self.subTest(translated):
+                errors = problems({
+                    "text/textconfig/zz_typo.txt": f"[zz]\ntext = {english}\n",
+                    f"text/textconfig/zz_typo.{language}.txt": f"[zz]\ntext = {translated}\n",
+                }, lambda facts, language=language: facts.update(checked_languages={language}))
+                found = [error.message for error in errors if "zz_typo" in error.file]
+                if message:
+                    self.assertTrue(any(message in each for each in found), found)
+                else:
+                    self.assertEqual(found, [])
 
     def test_row_that_the_game_asks_for(self):
         errors = problems(change=lambda facts: facts["tables"]["buffs"].pop())

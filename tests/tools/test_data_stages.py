@@ -1,5 +1,6 @@
 """What the table, text and sound stages write, on sources small enough to check by eye."""
 
+import hashlib
 import json
 import struct
 import sys
@@ -82,6 +83,15 @@ class TablesAndTextsTest(unittest.TestCase):
         for size, expected in cases.items():
             self.assertEqual(check_text(bytes(size)), expected, size)
 
+
+    def test_the_manifest_gives_every_other_file_its_size_and_digest(self):
+        files = compile_sources({"tables/tasks.yaml": "- {id: 7, name: Spilt Work // 外溢}"},
+                                ("tables", "texts", "datafiles", "manifest"))
+        lines = files["manifest.txt"].decode().splitlines()
+        listed = {path: (int(size), digest) for size, digest, path in (line.split(" ", 2) for line in lines)}
+        self.assertEqual(sorted(listed), sorted(set(files) - {"manifest.txt"}))
+        for path, (size, digest) in listed.items():
+            self.assertEqual((size, digest), (len(files[path]), hashlib.sha256(files[path]).hexdigest()), path)
 
     def test_every_character_needs_a_face_of_each_font_or_of_the_fallback(self):
         latin = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf"

@@ -1,3 +1,4 @@
+#include "engine/input/InputDispatcher.h"
 #include "tests/model/ModelFixture.h"
 #include "ui/PageExpander.h"
 #include "ui/YesNoDialog.h"
@@ -59,7 +60,7 @@ TEST_F(Dialogs, OnlyALateTapOutsideClosesAConfirmation) {
     under->setPosition(kOutside);
     under->onClick([&] { ++below; });
     screen()->addChild(under);
-    kit::confirm({.text = "?", .onYes = [&] { ++answers; }, .onNo = [&] { ++answers; }, .tag = 1});
+    kit::confirm(under, {.text = "?", .onYes = [&] { ++answers; }, .onNo = [&] { ++answers; }, .tag = 1});
     tap(kOutside);
     EXPECT_EQ(below, 1) << "an early tap passes through the layer";
     EXPECT_NE(ui().getDialogByTag(1), nullptr);
@@ -75,9 +76,45 @@ TEST_F(Dialogs, OnlyALateTapOutsideClosesAConfirmation) {
 }
 
 TEST_F(Dialogs, ADialogRemovedWithoutHidingTakesItsLayerAlong) {
-    kit::confirm({.text = "?"})->removeFromParent();
+    kit::confirm(screen(), {.text = "?"})->removeFromParent();
     step(3);
     EXPECT_FALSE(isDimmed());
+}
+
+TEST_F(Dialogs, AQuestionGoesWithItsOwnerAndItsAnswerNeverReachesIt) {
+    int answers = 0;
+    Node* owner = Node::create();
+    screen()->addChild(owner);
+    kit::confirm(owner, {.text = "?", .onYes = [&] { ++answers; }, .tag = 1});
+    wait(0.2f);
+    const Vec2 yes = screen()->find("LC_yes_btn")->getWorldBox().center();
+    owner->removeFromParent();
+    step(2);  // it dies as the first ends
+    EXPECT_EQ(ui().getDialogByTag(1), nullptr);
+    EXPECT_FALSE(isDimmed());
+    tap(yes);
+    EXPECT_EQ(answers, 0);
+}
+
+// Two taps in one step, as a slow frame delivers a double tap, while the dialog closes at once or slides away.
+TEST_F(Dialogs, AnAnswerIsGivenOnceHoweverFastTheTaps) {
+    for (const enumDialogAniType type : {DialogAniNone, DialogAniRight, DialogAniBottom}) {
+        int answers = 0;
+        YesNoDialog* dialog = addDialog();
+        dialog->setOnYesClick(screen(), [&answers, dialog](Object*) {
+            ++answers;
+            dialog->hideDialog(true);
+        });
+        dialog->showDialog(type);
+        wait(0.5f);
+        const Vec2 yes = dialog->getYesButton()->getWorldBox().center();
+        for (int tapCount = 0; tapCount < 2; ++tapCount) {
+            input().beginTouch(yes);
+            input().endTouch(yes);
+        }
+        wait(0.5f);
+        EXPECT_EQ(answers, 1) << type;
+    }
 }
 
 TEST_F(Dialogs, TheRatingIsAskedForAtEveryFourthChanceUntilGiven) {

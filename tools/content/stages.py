@@ -16,6 +16,7 @@ STAGES = (
     "particles",
     "layouts",
     "checker",
+    "manifest",  # last: it lists what the others made
 )
 
 

@@ -7,7 +7,6 @@
 #include "battle/view/BattleUIManager.h"
 #include "battle/view/DamageLabel.h"
 #include "battle/view/RoundBattleDialog.h"
-#include "config/ConfigManager.h"
 #include "config/GameData.h"
 #include "config/TextUtil.h"
 #include "dungeon/map/MapManager.h"
@@ -123,8 +122,7 @@ void BattleUIManager::prepareLabels() const {
     for (const int unitId : MapManager::getInstance()->getMonsterUnitIds()) {
         const actorConfigInfo* unit = GameData::getActorInfoFromMap(unitId);
         if (!unit) continue;
-        names.push_back(battle::localized(unit->local_name, unit->name) +
-                        ConfigManager::sharedInstance()->getMonsterCharactor(unit->type));
+        names.push_back(battle::nameWithKind(battle::localized(unit->local_name, unit->name), unit->type));
         for (const int skillId : text::splitInts(unit->skill)) prepareSkillName(skillId);
     }
     RoundBattleDialog::prepareGlyphs(names);

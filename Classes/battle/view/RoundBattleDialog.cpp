@@ -4,7 +4,6 @@
 #include "battle/flow/Cues.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/BattleUIManager.h"
-#include "config/ConfigManager.h"
 #include "config/StringManager.h"
 #include "dungeon/map/DungeonEnums.h"
 #include "player/PlayerManager.h"
@@ -37,7 +36,7 @@ bool isAllowed(bool unlocked) {
 
 std::string displayNameOf(const RoundActor& actor) {
     if (actor.isOnHeroSide()) return actor.getNameStr().empty() ? "noname" : actor.getNameStr();
-    return actor.getCareer() + ConfigManager::sharedInstance()->getMonsterCharactor(actor.getTypeStr());
+    return battle::nameWithKind(actor.getCareer(), actor.getTypeStr());
 }
 
 }  // namespace
@@ -165,10 +164,10 @@ void RoundBattleDialog::onSuicideButtonClicked() {
     const RoundActor* actor = control().getControlActor();
     if (actor && !(actor->isOnHeroSide() && actor->hasYetToAct())) return toastMapInfo("wait_hero_ture");
 
-    kit::confirm({.text = kit::dialogText("suicideConfirm"),
-                  .onYes = onYesSuicideClicked,
-                  .zOrder = zorder::kMessage,
-                  .tag = kGiveUpConfirmTag});
+    kit::confirm(this, {.text = kit::dialogText("suicideConfirm"),
+                        .onYes = onYesSuicideClicked,
+                        .zOrder = zorder::kMessage,
+                        .tag = kGiveUpConfirmTag});
 }
 
 void RoundBattleDialog::onYesSuicideClicked() {

@@ -24,6 +24,7 @@ constexpr int kLockTag = 200;
 constexpr int kCoolDownTag = 202;
 constexpr int kTipArrowTag = 203;
 constexpr int kTopZOrder = 999;
+constexpr Color kUnlearnedTint{120, 120, 120};
 
 void fitToButton(Sprite& sprite) {
     if (sprite.getContentSize().width > 0) sprite.setScale(kButtonWidth / sprite.getContentSize().width);
@@ -122,7 +123,10 @@ void RoundBattleDialog::loadSkillBtn(SkillButton& button, SkillData* skill) {
     sprite.setPicture(row->btnIcon);
     fitToButton(sprite);
     const SkillUsability usability = skill->getIsCanUse(battle::world());
-    sprite.setProgram(usability == SkillUsability::NotLearned ? "ETC_Gray" : "ETC_Normal");
+    // Grey alone leaves an icon of steel and stone looking much as it did: an unlearned one is dimmed too.
+    const bool learned = usability != SkillUsability::NotLearned;
+    sprite.setProgram(learned ? "ETC_Normal" : "ETC_Gray");
+    sprite.setColor(learned ? colors::kWhite : kUnlearnedTint);
     if (usability == SkillUsability::CoolingDown) addClock(sprite, skill->cdLeft);
     if (usability == SkillUsability::NoTarget || usability == SkillUsability::WrongSlot) {
         addBadge(sprite, "lock.png", 1, kLockTag);
@@ -217,7 +221,10 @@ bool RoundBattleDialog::useSkill(SkillData& skill) {
     const SkillUsability usability = skill.getIsCanUse(battle::world());
     hero->selectSkill(&skill);
     if (const char* refusal = refusalOf(usability)) {
-        kit::toastMsg(hasReadySkill(*hero) ? refusal : "noSkillReady", 0.4f);
+        // Why this one cannot, and, when none can, what the hero may do instead.
+        std::string words = kit::msgText(refusal);
+        if (!hasReadySkill(*hero)) words += "\n" + kit::msgText("noSkillReady");
+        kit::toast(words, 0.4f);
         duangLockIcon(&skill);
         return false;
     }

@@ -187,9 +187,9 @@ int GraveYardDialog::getTotalRecoverEquipmentMoney() const {
 void GraveYardDialog::ask(const std::string& text, int water, std::function<void()> onYes) {
     if (ui().findOnScene(kQuestionTag)) return;
     YesNoDialog* question =
-        kit::confirm({.text = text, .price = kit::Price{enumResourceType::Water, water}, .tag = kQuestionTag});
+        kit::confirm(this, {.text = text, .price = kit::Price{enumResourceType::Water, water}, .tag = kQuestionTag});
     if (!question) return;
-    question->setOnYesClick([question, water, onYes = std::move(onYes)](Object*) {
+    question->setOnYesClick(this, [question, water, onYes = std::move(onYes)](Object*) {
         if (profile().getResource(enumResourceType::Water) < water) return ui().showGotoStoreRequire();
         question->hideDialog(true);
         profile().addResource(enumResourceType::Water, -water);
@@ -242,7 +242,7 @@ void GraveYardDialog::revive(HeroData* hero) {
 void GraveYardDialog::delDeadHero(HeroData* hero) {
     if (ui().findOnScene(kQuestionTag)) return;
     const auto bury = [this, doomed = RefPtr<HeroData>(hero)] { onYesDelClicked(doomed); };
-    kit::confirm({.text = kit::uiText("del_hero_warning"), .onYes = bury, .tag = kQuestionTag});
+    kit::confirm(this, {.text = kit::uiText("del_hero_warning"), .onYes = bury, .tag = kQuestionTag});
 }
 
 void GraveYardDialog::onYesDelClicked(HeroData* hero) {

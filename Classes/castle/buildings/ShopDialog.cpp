@@ -259,12 +259,12 @@ void ShopDialog::askToGamble(ItemGameObject* icon) {
     if (ui().findOnScene(kGambleQuestionTag) || !icon->getEquipment()) return;
     icon->setGambleGoldPrice(gamblePrice());
     const std::string slot = ItemBox::getPosDescription(icon->getEquipment()->getLocationType());
-    kit::confirm({.text = formatText(kit::msgText("gamble_confirm_desc"), slot),
-                  .title = kit::msgText("confirmTitle"),
-                  .price = kit::Price{enumResourceType::Gold, icon->getGambleGoldPrice()},
-                  .onYes = [this, kept = RefPtr<ItemGameObject>(icon)] { onYesGambleClicked(kept); },
-                  .zOrder = zorder::kTopmost,
-                  .tag = kGambleQuestionTag});
+    kit::confirm(this, {.text = formatText(kit::msgText("gamble_confirm_desc"), slot),
+                        .title = kit::msgText("confirmTitle"),
+                        .price = kit::Price{enumResourceType::Gold, icon->getGambleGoldPrice()},
+                        .onYes = [this, kept = RefPtr<ItemGameObject>(icon)] { onYesGambleClicked(kept); },
+                        .zOrder = zorder::kTopmost,
+                        .tag = kGambleQuestionTag});
 }
 
 void ShopDialog::onYesGambleClicked(ItemGameObject* icon) {

@@ -17,9 +17,9 @@ using namespace engine;
 namespace {
 
 // A second question follows the first in the same place, so it bounces to be noticed.
-void askAgain(const std::string& text, int dialogTag, std::function<void()> onYes) {
+void askAgain(const Object* owner, const std::string& text, int dialogTag, std::function<void()> onYes) {
     YesNoDialog* dialog =
-        kit::confirm({.text = text, .onYes = std::move(onYes), .zOrder = zorder::kMessage, .tag = dialogTag});
+        kit::confirm(owner, {.text = text, .onYes = std::move(onYes), .zOrder = zorder::kMessage, .tag = dialogTag});
     if (dialog) ActionCreator::runDuangAction(dialog, 0.2f, 1.1f);
 }
 
@@ -56,16 +56,16 @@ void HeroDetailDialog::createPageExpander() {
 
 void HeroDetailDialog::confirmDismissal() {
     if (!m_hero) return;
-    kit::confirm({.text = formatText(kit::msgText("fireHero"), m_hero->getName()),
-                  .price = kit::Price{.amount = m_hero->getSellPrice(), .isCost = false},
-                  .onYes = [sheet = RefPtr(this)] { sheet->onSellClicked(); },
-                  .zOrder = zorder::kMessage,
-                  .tag = tag::kConfirm});
+    kit::confirm(this, {.text = formatText(kit::msgText("fireHero"), m_hero->getName()),
+                        .price = kit::Price{.amount = m_hero->getSellPrice(), .isCost = false},
+                        .onYes = [sheet = RefPtr(this)] { sheet->onSellClicked(); },
+                        .zOrder = zorder::kMessage,
+                        .tag = tag::kConfirm});
 }
 
 void HeroDetailDialog::onSellClicked() {
     if (!m_hero || !m_hero->isWearingEquipment()) return fireHeroGainExpBook();
-    askAgain(kit::msgText("equipmentWillDelete"), tag::kConfirm,
+    askAgain(this, kit::msgText("equipmentWillDelete"), tag::kConfirm,
              [sheet = RefPtr(this)] { sheet->fireHeroGainExpBook(); });
 }
 
@@ -94,7 +94,7 @@ void HeroDetailDialog::onNoRoomForBooks() {
 }
 
 void HeroDetailDialog::showSecondConfirmDialog(const std::string& text) {
-    askAgain(text, tag::kSecondConfirm, [sheet = RefPtr(this)] { sheet->fireHero(); });
+    askAgain(this, text, tag::kSecondConfirm, [sheet = RefPtr(this)] { sheet->fireHero(); });
 }
 
 // Opens the bag beside the sheet, so that the player can make room.

@@ -49,7 +49,7 @@ std::string StatRow::format(float value) const {
     switch (style) {
         case Truncated: return std::to_string(static_cast<int>(value));
         case Hundredths: return formatText("%.0f", value * 100);
-        case Percent: return formatText("%.0f%%", value * 100);
+        case Percent: return kit::percent(formatText("%.0f", value * 100));
         default: return formatText("%.0f", value);
     }
 }

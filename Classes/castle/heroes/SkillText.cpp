@@ -212,7 +212,11 @@ private:
         const bool falls = growth.followsSign && nextValue < 0;
         const bool vanishes = growth.followsSign && nextValue == 0;
         if (!vanishes && (falls ? -increase : increase) <= growth.threshold) return {};
-        return formatText(growth.format, increase > 0 ? std::max(increase, growth.least) : increase);
+        std::string_view format = growth.format;
+        const bool hundredths = format.ends_with("%%");
+        if (hundredths) format.remove_suffix(2);
+        const std::string number = formatText(format, increase > 0 ? std::max(increase, growth.least) : increase);
+        return hundredths ? kit::percent(number) : number;
     }
 
     float factorOf(Scale scale) const {

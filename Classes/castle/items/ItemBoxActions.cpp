@@ -180,11 +180,11 @@ void ItemBox::onNoButtonClicked() {
 // The dialog's modal layer keeps touches from the box, and its callbacks keep the box alive.
 YesNoDialog* ItemBox::openConfirmation(const std::string& text, const std::string& title, void (ItemBox::*onYes)()) {
     YesNoDialog* dialog =
-        kit::confirm({.text = text, .title = title, .zOrder = zorder::kMessage, .tag = tag::kConfirm});
+        kit::confirm(this, {.text = text, .title = title, .zOrder = zorder::kMessage, .tag = tag::kConfirm});
     if (!dialog) return nullptr;
     const RefPtr<ItemBox> box = this;
-    dialog->setOnYesClick([box, onYes](Object*) { (box.get()->*onYes)(); });
-    dialog->setOnNoClick([box](Object*) { box->onNoButtonClicked(); });
+    dialog->setOnYesClick(this, [box, onYes](Object*) { (box.get()->*onYes)(); });
+    dialog->setOnNoClick(this, [box](Object*) { box->onNoButtonClicked(); });
     return dialog;
 }
 

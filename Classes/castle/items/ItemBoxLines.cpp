@@ -144,9 +144,8 @@ void ItemBox::addQualityAndSlot(const EquipmentObject& piece) {
     StringManager* strings = StringManager::sharedInstance();
     const std::string quality = bagText(formatText("quality_%d", piece.getQuality()));
     const std::string slot = getPosDescription(piece.getLocationType());
-    const std::string caption =
-        contains(kWordyLanguages, strings->getCurLanguageStr()) ? "" : bagText("quality") + ": ";
-    const std::string line = caption + quality + "|" + slot;
+    const bool captioned = !contains(kWordyLanguages, strings->getCurLanguageStr());
+    const std::string line = (captioned ? kit::labelled(bagText("quality"), quality) : quality) + "|" + slot;
     if (measureText(line, strings->getFontName(), kLineSize).width <= kWrapWidth) {
         return addLine(line, kit::kTitleColor, kLineSize);
     }
@@ -157,7 +156,7 @@ void ItemBox::addQualityAndSlot(const EquipmentObject& piece) {
 void ItemBox::addPropertyLine(const EquipmentObject& piece, EnumBaseProperty property, Color color) {
     const float value = piece.getProperty(property);
     if (value != 0)
-        addLine(getPropertyDescription(property) + ": " + propertyValueText(property, value), color, kLineSize);
+        addLine(kit::labelled(getPropertyDescription(property), propertyValueText(property, value)), color, kLineSize);
 }
 
 void ItemBox::addSuitLines(int suitId, const HeroData* hero) {

@@ -281,5 +281,5 @@ void MainCastle::onKeyReleased(Key key) {
 
 void MainCastle::askToQuit() {
     if (getChildByTag(kQuitTag)) return;
-    kit::confirm({.text = kit::dialogText("quitConfirm"), .onYes = [] { director().end(); }, .tag = kQuitTag});
+    kit::confirm(this, {.text = kit::dialogText("quitConfirm"), .onYes = [] { director().end(); }, .tag = kQuitTag});
 }

@@ -152,7 +152,8 @@ void InstanceScene::refreshExpPlus() {
     if (isEndless(*m_selectedLevelInfo)) shown = std::max(shown, base);
 
     const Text* experience = writeText(m_questPanel, "Text_exp", formatText("%.0f", shown));
-    setCompareData(*experience, shown - base, formatText("%.0f%%", base > 0 ? std::abs(shown - base) / base * 100 : 0));
+    setCompareData(*experience, shown - base,
+                   kit::percent(formatText("%.0f", base > 0 ? std::abs(shown - base) / base * 100 : 0)));
     const float challenge = drops.getRelativeDifficult();
     writeText(m_questPanel, "Text_challenge", formatText("%0.1f", challenge), challengeColor(challenge));
 }

@@ -271,8 +271,10 @@ void MapManager::selectPartOfFloor(CellBatch& batch, int count) {
 }
 
 // An even share on every floor, and the rest on floors drawn at random.
+// A run without floors gets nothing.
 MapManager::Cells MapManager::getBatchRandomCell(int count, Cells& excluded, bool middleOnly) {
     CellBatch batch{{}, excluded, middleOnly};
+    if (m_FloorCount <= 0) return batch.picked;
     for (int floor = 0; floor < m_FloorCount; ++floor) {
         for (int i = 0; i < count / m_FloorCount; ++i) {
             if (!pickForBatch(batch, floor)) break;  // a low tower runs out of rooms
@@ -285,6 +287,7 @@ MapManager::Cells MapManager::getBatchRandomCell(int count, Cells& excluded, boo
 // The same shares, but each floor's cells follow its first at even distances.
 MapManager::Cells MapManager::getBatchMonsterCell(int count, Cells& excluded, bool middleOnly) {
     CellBatch batch{{}, excluded, middleOnly};
+    if (m_FloorCount <= 0) return batch.picked;
     const int perFloor = count / m_FloorCount;
     const int rest = count % m_FloorCount;
     for (int floor = 0; floor < m_FloorCount && perFloor > 0; ++floor) pickForBatch(batch, floor);

@@ -169,7 +169,7 @@ void ForgingSysDialog::showProperties(const EquipmentObject& piece, const Equipm
             return node;
         };
         kit::setText(shown("attribute_%d"),
-                     ConfigManager::sharedInstance()->getBagInfo(nameKey) + ": " + formatValue(property, value));
+                     kit::labelled(ConfigManager::sharedInstance()->getBagInfo(nameKey), formatValue(property, value)));
         kit::setText(shown("green_text_%d"), formatText(rises ? "+%.1f" : "%.1f", change));
         require<Text>(formatText("green_text_%d", row))->setTextColor(kChangeColor);
         static_cast<Sprite*>(shown("upArrow_%d"))->setPicture(rises ? "greenplus.png" : "redReduce.png");
@@ -228,11 +228,11 @@ bool ForgingSysDialog::hasMaterials() const {
 void ForgingSysDialog::askForDiamonds() {
     const int price = forge::getCostDiamondByEquipment(equipment()->getDiamondPrice());
     if (profile().getResource(enumResourceType::Gem) < price || ui().getUIStatus(false) == UIStatusCastle) return;
-    kit::confirm({.text = kit::msgText("forging_pay_diamond"),
-                  .price = kit::Price{enumResourceType::Gem, price},
-                  .onYes = [this, price] { onPayDiamondYes(price); },
-                  .onNo = [] { playSound("deep_click"); },
-                  .tag = kPopupTag});
+    kit::confirm(this, {.text = kit::msgText("forging_pay_diamond"),
+                        .price = kit::Price{enumResourceType::Gem, price},
+                        .onYes = [this, price] { onPayDiamondYes(price); },
+                        .onNo = [] { playSound("deep_click"); },
+                        .tag = kPopupTag});
 }
 
 void ForgingSysDialog::onPayDiamondYes(int price) {

@@ -187,7 +187,7 @@ void MapControlDialog::refreshHeroInfo() {
     drops().caculateLuckRate();
 
     const auto percent = [](EnumBaseProperty rate) {
-        return formatText("%.1f%%", profile().getBattleTeamRate(rate) * 100);
+        return kit::percent(formatText("%.1f", profile().getBattleTeamRate(rate) * 100));
     };
     showFigure("LC_Text_luck", "value_luck",
                std::to_string(static_cast<int>(profile().getBattleTeamRate(EnumBaseProperty::Luck))));

@@ -354,12 +354,12 @@ void MapHeroSelect::exchangeHero(int slotA, int slotB) {
 void MapHeroSelect::askToRevive(RoundActor* fighter) {
     const RefPtr<HeroData> hero = recordOf(*fighter);
     if (!hero || mapModel().isTutorial()) return;
-    kit::confirm({.text = mapText("restoreOne"),
-                  .price = kit::Price{enumResourceType::Gem, revivePrice(*hero)},
-                  .onYes = [self = RefPtr<MapHeroSelect>(this), hero] { self->onRestoreYes(hero); },
-                  .onNo = [] { playSound("deep_click"); },
-                  .zOrder = kReviveQuestionZOrder,
-                  .tag = kPopupTag});
+    kit::confirm(this, {.text = mapText("restoreOne"),
+                        .price = kit::Price{enumResourceType::Gem, revivePrice(*hero)},
+                        .onYes = [self = RefPtr<MapHeroSelect>(this), hero] { self->onRestoreYes(hero); },
+                        .onNo = [] { playSound("deep_click"); },
+                        .zOrder = kReviveQuestionZOrder,
+                        .tag = kPopupTag});
 }
 
 void MapHeroSelect::onRestoreYes(HeroData* hero) {

@@ -10,6 +10,7 @@ inline constexpr int kFloorBehind = 9;
 inline constexpr int kFloor = 10;
 inline constexpr int kFloorInFront = 11;
 inline constexpr int kFog = 14;
+inline constexpr int kHalo = 14;  // drawn only into the fog
 inline constexpr int kHud = 18;
 inline constexpr int kTaskPanel = 23;
 inline constexpr int kButtons = 24;
@@ -27,6 +28,9 @@ inline constexpr char kArrival[] = "arrival";
 inline constexpr char kBattleStart[] = "battleStart";
 inline constexpr char kLesson[] = "lesson";
 }  // namespace timer
+
+// A near object's halo is the screen's child under this tag plus the object's id.
+inline constexpr int kHaloTagBase = 10000;
 
 // The revival offers and the forge's question; only one of them is ever open.
 inline constexpr int kPopupTag = 310;

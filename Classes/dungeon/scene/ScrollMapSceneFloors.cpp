@@ -35,6 +35,10 @@ bool isTall(NodeType type) {
     return isAnyOf(type, main_door, down_door, up_door, exit_door, statue, control_door);
 }
 
+int haloTag(const ScrollMapNode& node) {
+    return kHaloTagBase + static_cast<int>(node.getObjectId());
+}
+
 }  // namespace
 
 // ---- Floors
@@ -203,24 +207,32 @@ void ScrollMapScene::renderLight() {
     for (const Halo& halo : m_usedHalos) {
         if (halo.node->getType() == NodeType::group || halo.node->isUndiscovered()) continue;
         halo.sprite->setPosition(halo.node->getWorldPosition());
+        halo.sprite->setVisible(true);
         m_fog->capture(halo.sprite);
+        halo.sprite->setVisible(false);
     }
     m_fog->end();
 }
 
+// The halo stands on the screen, but unseen: drawn there it would wipe out the floor beneath it, as it wipes out the
+// darkness when the fog is drawn.
 void ScrollMapScene::addHalo(ScrollMapNode* node) {
-    if (std::ranges::any_of(m_usedHalos, [node](const Halo& halo) { return halo.node == node; })) return;
+    if (getChildByTag(haloTag(*node))) return;
     if (m_freeHalos.empty()) recycleHalo();
     if (m_freeHalos.empty()) return;
-    m_usedHalos.push_back({m_freeHalos.back(), node});
+    Sprite* halo = m_freeHalos.back();
+    m_usedHalos.push_back({halo, node});
     m_freeHalos.pop_back();
-    m_usedHalos.back().sprite->setAnchorPoint(isTall(node->getType()) ? anchor::kBottom : anchor::kCenter);
+    halo->setAnchorPoint(isTall(node->getType()) ? anchor::kBottom : anchor::kCenter);
+    halo->setVisible(false);
+    addChild(halo, z::kHalo, haloTag(*node));
 }
 
 // Takes back the halos of objects that are gone, far, or on another floor.
 void ScrollMapScene::recycleHalo() {
     std::erase_if(m_usedHalos, [this](const Halo& halo) {
         if (halo.node->getIsNear() && halo.node->getParent() == m_currentFloorLayer) return false;
+        halo.sprite->removeFromParent(false);
         m_freeHalos.push_back(halo.sprite);
         return true;
     });

@@ -79,7 +79,7 @@ void ScrollMapScene::updateDiscoveryPercent() {
     const MapManager& map = mapModel();
     const float share =
         map.isEndless() ? static_cast<float>(getcurrentFloor()) / map.getFloorCount() : map.getDiscoveryShare();
-    const std::string percent = formatText("%.0f%%", share * 100);
+    const std::string percent = kit::percent(formatText("%.0f", share * 100));
     if (percent == m_discoveryPercent->getString()) return;
     m_discoveryPercent->setString(percent);
     ActionCreator::runDuangAction(m_discoveryPercent, 0.3f, 2);

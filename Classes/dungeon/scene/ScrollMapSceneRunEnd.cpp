@@ -244,10 +244,10 @@ void ScrollMapScene::onRetreatBtnClicked() {
     if (mapModel().isTutorial()) return Loading::gotoLoadingScene(JUMP_TITLE);
 
     const auto useScroll = std::make_shared<bool>(false);
-    YesNoDialog* dialog = kit::confirm({.text = mapText("quit_confirm"),
-                                        .onYes = [this, useScroll] { confirmYes(*useScroll); },
-                                        .zOrder = zorder::kMessage,
-                                        .tag = kRetreatDialogTag});
+    YesNoDialog* dialog = kit::confirm(this, {.text = mapText("quit_confirm"),
+                                              .onYes = [this, useScroll] { confirmYes(*useScroll); },
+                                              .zOrder = zorder::kMessage,
+                                              .tag = kRetreatDialogTag});
     if (!dialog) return;
     dialog->setName("quit_dialog");
     // Unlike most questions, it keeps its size on a small screen.
@@ -310,11 +310,11 @@ void ScrollMapScene::refuseRunaway(const std::string& reasonKey) {
 }
 
 void ScrollMapScene::showRunawayRequire(const std::string& question) {
-    kit::confirm({.text = question,
-                  .onYes = [this] { onConfirmUseItemRunaway(); },
-                  .zOrder = kSmokeDialogZOrder,
-                  .tag = kSmokeDialogTag,
-                  .closesOnOutsideTap = false});
+    kit::confirm(this, {.text = question,
+                        .onYes = [this] { onConfirmUseItemRunaway(); },
+                        .zOrder = kSmokeDialogZOrder,
+                        .tag = kSmokeDialogTag,
+                        .closesOnOutsideTap = false});
 }
 
 void ScrollMapScene::onConfirmUseItemRunaway() {

@@ -382,6 +382,40 @@ TEST(Graveyard, ADeleteQuestionTappedAwayLeavesTheShownHeroToBeRevived) {
     });
 }
 
+// A double tap on Yes pays and revives once. A quick tap on the close button after the one that asks passes through the
+// question's new veil and closes the graveyard, and the question goes with it.
+TEST(Graveyard, TheReviveQuestionAnswersOnceAndGoesWithTheGraveyard) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        HeroData& first = bury(0);
+        const HeroData& second = bury(0);
+        setResource(enumResourceType::Water, 500);
+        openBuilding(driver, building::kGraveyard, "GraveYardDialog");
+        driver.tap("ListView_2/Panel_2#0");
+        const int price = first.getGraveyardReviveWater();
+        driver.tap("Button_2_0_0");
+        const Vec2 yes = *driver.locate("LC_yes_btn");
+        for (int tapCount = 0; tapCount < 2; ++tapCount) {
+            input().beginTouch(yes);
+            input().endTouch(yes);
+        }
+        driver.wait(0.5f);
+        EXPECT_EQ(water(), 500 - price);
+        EXPECT_EQ(std::ranges::count(profile().getRoster(), &first, &RefPtr<HeroData>::get), 1);
+
+        driver.tap("ListView_2/Panel_2#0");
+        const Vec2 close = *driver.locate("GraveYardDialog/btnClose");
+        tapAtOnce(driver, *driver.locate("Button_2_0_0"));
+        tapAtOnce(driver, close);
+        driver.wait(0.5f);
+        EXPECT_FALSE(Driver::sees("GraveYardDialog"));
+        EXPECT_FALSE(Driver::sees("YesNoDialog")) << "the question goes with the graveyard";
+        tapAtOnce(driver, yes);
+        EXPECT_TRUE(second.isDead());
+        EXPECT_EQ(water(), 500 - price);
+    });
+}
+
 TEST(Graveyard, RecoveredGearAndADeletedHeroStayThatWayAfterARestart) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {

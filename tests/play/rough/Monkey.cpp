@@ -1,6 +1,8 @@
 #include "tests/play/rough/Monkey.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include "battle/actor/RoundActor.h"
 #include "dungeon/Services.h"
@@ -24,6 +26,20 @@ constexpr int kActsUntilStuck = kActsUntilBored + 700;
 
 constexpr std::array kWaysOut{"closeHelp", "LC_Button_confirm", "LC_yes_btn", "btn_continue", "LC_btn_dead", "fuwei",
                               "btnClose",  "complete",          "huicheng",   "Button_start", "startButton"};
+
+// Buttons that confirm, buy or close, which an impatient player taps twice: each must act once.
+constexpr std::array kDecisive{"LC_yes_btn",   "LC_no_btn",    "LC_ok_btn",      "btnClose",         "btnClose_panel",
+                               "close",        "closeHelp",    "Button_6",       "LC_btn_confirm",   "LC_btn_revive",
+                               "Button_2",     "Button_2_0_0", "Button_del",     "btn_batch_sell",   "LC_btn_dead",
+                               "btn_continue", "LC_btn_no",    "Button_upgrade", "LC_Button_forging"};
+
+bool isDecisive(const std::string& name) {
+    if (contains(kDecisive, name)) return true;
+    std::string lower = name;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char letter) { return std::tolower(letter); });
+    return std::ranges::any_of(std::array{"confirm", "close", "buy", "yes"},
+                               [&lower](const char* word) { return lower.find(word) != std::string::npos; });
+}
 
 // They throw away the profile or the run that the monkey has got into.
 constexpr std::array kRarelyTapped{"restartBtnName", "huicheng"};
@@ -141,7 +157,7 @@ void Monkey::tryToLeave() {
         if (contains(kWaysOut, node->getName())) ways.push_back(node->getWorldBox().center());
     }
     if (ways.empty()) return tapSomething();
-    m_driver.tap(ways[below(ways.size())]);
+    tapDecisively(ways[below(ways.size())]);
 }
 
 // ---- Gestures
@@ -153,6 +169,15 @@ void Monkey::tap(Vec2 point) {
     m_driver.step(kPauses[below(kPauses.size())]);
 }
 
+std::optional<Vec2> Monkey::anyDecisive() {
+    std::vector<Vec2> buttons;
+    for (const Node* node : uncovered(screen::visibleNodes())) {
+        if (isDecisive(node->getName()) && isControl(*node)) buttons.push_back(node->getWorldBox().center());
+    }
+    if (buttons.empty()) return std::nullopt;
+    return buttons[below(buttons.size())];
+}
+
 bool Monkey::tapIfSeen(const std::string& selector) {
     const Node* node = Driver::find(selector);
     if (node) tap(node->getWorldBox().center());
@@ -160,13 +185,30 @@ bool Monkey::tapIfSeen(const std::string& selector) {
 }
 
 void Monkey::tapSomething() {
-    tap(pickTarget().point);
+    const Target target = pickTarget();
+    const std::string name = target.name.substr(target.name.find('/') + 1);
+    isDecisive(name) ? tapDecisively(target.point) : tap(target.point);
 }
 
-// Within one step, as a slow frame delivers them: on the same place, or on two that were both there before the first.
+// Twice, in the same step or a step or two apart, and then mostly a pause.
+void Monkey::tapDecisively(Vec2 point) {
+    for (int tapCount = 0; tapCount < 2; ++tapCount) {
+        input().beginTouch(point);
+        input().endTouch(point);
+        m_driver.step(below(3));
+    }
+    m_driver.step(below(20));
+}
+
+// Within one step, as a slow frame delivers them: on the same place, or on two that were both there before the first;
+// often the second is a confirm or close button, as when a player asks for something and at once thinks better of it.
 void Monkey::tapTwice() {
     const Vec2 first = pickTarget().point;
-    for (const Vec2 point : {first, chance(50) ? first : pickTarget().point}) {
+    std::optional<Vec2> second;
+    if (chance(50)) second = first;
+    if (!second && chance(50)) second = anyDecisive();
+    if (!second) second = pickTarget().point;
+    for (const Vec2 point : {first, *second}) {
         input().beginTouch(point);
         input().endTouch(point);
         m_driver.step(below(3));

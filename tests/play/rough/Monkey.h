@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <random>
 
 #include "tests/play/Driver.h"
@@ -27,6 +28,7 @@ private:
     bool actInDungeon();
     bool actOnRegionMap();
     void tapSomething();
+    void tapDecisively(engine::Vec2 point);
     void tapTwice();
     void holdSomething();
     void dragSomething();
@@ -37,6 +39,7 @@ private:
     void watchProgress();
 
     Target pickTarget();
+    std::optional<engine::Vec2> anyDecisive();
     engine::Vec2 anywhere();
     bool tapIfSeen(const std::string& selector);
     // As short as a tap can be, and followed by anything from no pause to a long one.

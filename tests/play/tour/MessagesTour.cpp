@@ -15,7 +15,7 @@ CastleUIManager& ui() {
 }
 
 void visitStockDialogs(play::Driver& driver, const std::string& prefix) {
-    kit::confirm({.text = kit::msgText("confirmBuy"), .price = kit::Price{enumResourceType::Gem, 120}});
+    kit::confirm(&ui(), {.text = kit::msgText("confirmBuy"), .price = kit::Price{enumResourceType::Gem, 120}});
     driver.wait(0.3f);
     driver.picture(prefix + "confirm-price");
     driver.tap("LC_no_btn");

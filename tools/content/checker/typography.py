@@ -1,0 +1,60 @@
+"""Each translated pack is punctuated as its readers expect, wherever a text shows the mark.
+
+French sets a no-break space before its colon and a narrow one before ; ! ? and the percent sign; Japanese writes its
+commas, colons, stops and brackets full width among kana and Han; Korean keeps a number word with its counter. The
+colons of a product's list of fields and of a toast's coloured parts belong to the code and are never shown, so they
+are not held to this; nor is any colon followed by no blank.
+"""
+
+import re
+
+from .languages import checked
+
+_PLACEHOLDER = r"%[-+0#]*\d*(?:\.\d*)?l*[diufsgx]"
+# A percent sign of the text itself: "%%" in a format, or a "%" that starts no placeholder.
+_PERCENT_SIGN = r"(?:%%|%(?![-+0#\d.]*l*[diufsgx]))"
+_KANA_OR_HAN = r"[\u3040-\u30ff\u3400-\u9fff\uff66-\uff9f]"
+_NUMBER_WORDS = "한|두|세|네|다섯|여섯|일곱|여덟|아홉|열|열두|스무|몇|여러"
+_COUNTERS = "개|명|번|칸|마리|장|벌|체|층|일|턴|살|가지|줄|권|병|닢|쌍|발|걸음|시간|달|해|곳|줌|자루|통|부대|방|차례|배|묶음|잔|점"
+
+RULES = {
+    "fr": (
+        (re.compile(r"(?<![\u00a0%]):(?=[\s$\"]|$)"), "a colon without a no-break space (U+00A0) before it"),
+        (re.compile(r"(?<![\u202f\u00a0;!?])[;!?]"), "a ; ! or ? without a narrow no-break space (U+202F) before it"),
+        (
+            re.compile(rf"(?:\d|{_PLACEHOLDER}) ?(?={_PERCENT_SIGN})"),
+            "a percent sign without a narrow no-break space (U+202F) before it",
+        ),
+        (re.compile(rf"(?:\d|{_PLACEHOLDER}) rd\b"), "'rd' for rounds, which is English (tour(s))"),
+    ),
+    "jp": (
+        (re.compile(rf"{_KANA_OR_HAN} ?[,:] ?{_KANA_OR_HAN}"), "an ASCII comma or colon among kana (、 or ：)"),
+        (re.compile(rf"{_KANA_OR_HAN}[!?]|{_KANA_OR_HAN}\(|\){_KANA_OR_HAN}"), "ASCII ! ? ( ) among kana (！？（）)"),
+    ),
+    "kr": (
+        (
+            re.compile(rf"(?:^|(?<=[\s|\]]))(?:{_NUMBER_WORDS}) (?={_COUNTERS})"),
+            "a number word parted from its counter by a breaking blank (join them with U+00A0)",
+        ),
+    ),
+}
+
+# Texts whose colons separate fields that the code splits apart.
+_FIELDS = (("product", "btn_info_"),)
+
+
+def shown(sheet, key, version):
+    """The text less the colons that the code takes out: all those of a list of fields, or of a coloured toast."""
+    fielded = any(sheet == name and key.startswith(prefix) for name, prefix in _FIELDS)
+    return version.replace(":", "") if fielded or ":[" in version else version
+
+
+def check(catalogue):
+    for language in checked(catalogue.facts.get("checked_languages")):
+        for sheet, key, text in catalogue.facts["words"]:
+            if (version := text.by_language.get(language)) is None:
+                continue
+            version = shown(sheet, key, version)
+            for pattern, problem in RULES.get(language, ()):
+                if found := pattern.search(version):
+                    yield text.error(f"{key} has {problem} in {language}: '{found[0]}'", language)
