@@ -288,8 +288,9 @@ void MenuSceneView::reportUnreadableSave() {
 }
 
 void MenuSceneView::reportSettingsReset() {
-    YesNoDialog* dialog = openDialog(kit::msgText("settings_reset"), kNoticeZOrder - 1, kSettingsResetTag, false);
+    YesNoDialog* dialog = openDialog("", kNoticeZOrder - 1, kSettingsResetTag, false);
     if (!dialog) return;
+    dialog->setContent(kit::msgText("settings_reset"), kit::msgText("settings_reset_title"));
     dialog->setOkMode(true);
     dialog->setOnOkClick(this, [dialog](Object*) { dialog->hideDialog(); });
 }

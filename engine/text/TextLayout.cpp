@@ -62,7 +62,11 @@ std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
     (void)initialised;
     std::vector<utf32_t> characters;
     characters.reserve(items.size());
-    for (const TextLayout::Item& item : items) characters.push_back(item.character);
+    // The library takes U+FFFF, a character that no text should hold, for the end of the text, and fails an assertion
+    // when it comes before the end.
+    constexpr char32_t kLibrarysEnd = 0xFFFF;
+    for (const TextLayout::Item& item : items)
+        characters.push_back(item.character == kLibrarysEnd ? U'\uFFFD' : item.character);
     std::vector<char> breaks(items.size());
     set_linebreaks_utf32(characters.data(), characters.size(), nullptr, breaks.data());
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {

@@ -347,3 +347,22 @@ TEST(HeroSheet, RefusesNamesThatCouldDoHarm) {
 }
 
 }  // namespace
+
+// A worn piece's level hangs below its slot, and the two buttons under the slots leave it in sight.
+TEST(HeroSheet, TheLevelsOfWornPiecesStayInSightOfTheButtonsBelow) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        for (const int weapon : {21003, 21011, 21021, 21031, 21041}) give(weapon);
+        openFromHud(driver, "btn_beibao");
+        driver.tap("LC_Button_equip_all");
+        const ItemGameObject* weapon = shownHero()->getEquipment(EnumEquipmentType::Weapon);
+        ASSERT_NE(weapon, nullptr);
+        const auto level = std::ranges::find_if(weapon->getNode()->getChildren(), [](const auto& child) {
+            return dynamic_cast<const engine::Label*>(child.get()) != nullptr;
+        });
+        ASSERT_NE(level, weapon->getNode()->getChildren().end());
+        for (const char* button : {"LC_Button_equip_all", "LC_Button_unload_all"}) {
+            EXPECT_FALSE((*level)->getWorldBox().intersects(Driver::find(button)->getWorldBox())) << button;
+        }
+    });
+}

@@ -4,6 +4,7 @@
 #include "castle/heroes/SkillText.h"
 #include "castle/heroes/StanceDiagram.h"
 #include "castle/items/ExpBooks.h"
+#include "config/StringManager.h"
 #include "tests/model/ModelFixture.h"
 
 namespace {
@@ -62,6 +63,18 @@ TEST_F(SkillWords, EffectsAreWordedAndComparedEachByItself) {
                                             "Speed +5 for 1 rd",
                                             "unknown effect ^"};
     EXPECT_EQ(textsOf(skill_text::describeEffects(*skill, now, next)), expected);
+}
+
+// The labels, percentages and rounds that the card joins in code are punctuated as the language writes them.
+TEST_F(SkillWords, AreJoinedWithTheLanguagesOwnPunctuation) {
+    ASSERT_TRUE(StringManager::sharedInstance()->switchPack("fr"));
+    SkillData* skill = skillOf({.damage = 1, .launch_slot = "0", .target_slot = "0", .acc = 0.1f});
+    const std::vector<std::string> lines = textsOf(skill_text::describeForTraining(*skill, 100));
+    const std::vector<std::string> effects =
+        textsOf(skill_text::describeEffects(*skill, {{"acc", 0.25f, 3}}, {{"acc", 0.5f, 3}}));
+    StringManager::sharedInstance()->switchPack("en");
+    EXPECT_THAT(lines, testing::Contains("Précision\u00a0: +10"));
+    EXPECT_EQ(effects, std::vector<std::string>{"3\u00a0tour(s)\u00a0: précision +25 ^25\u202f%"});
 }
 
 TEST_F(SkillWords, OnlyALearntSkillThatCanRiseShowsIncreasesInTraining) {

@@ -232,7 +232,8 @@ TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
                                       {"several several several", 3},
                                       {"一二三四五六七八九十", 3},
                                       {"\xf0\x9f", 1},
-                                      {"a\xff\xc3", 1}}) {
+                                      {"a\xff\xc3", 1},
+                                      {"a\xef\xbf\xbf b", 1}}) {
         Label* label = Label::create(text, "", 20);
         label->setDimensions({90, 0});
         EXPECT_EQ(label->getContentSize(), Size(90, lines * line)) << text;

@@ -92,22 +92,22 @@ mkdir -p "$work/damaged/bin" && cp "$game" "$work/damaged/bin/"
 state_of_save() { (cd "$work/save" && find . -type f -exec sha256sum {} + | sort); }
 saved=$(state_of_save)
 
-# damage FILE HOW: a package of links to the built one, but for FILE (below res/), which HOW (a command reading the
-# built file on its input and writing the damaged one) makes anew. With "listed", the manifest agrees with the damage.
+# damage FILE HOW: a package of links to the built one, but for FILE (below res/), which HOW (a command given the built
+# file that writes the damaged one) makes anew, or "remove" leaves out. With "listed", the manifest agrees with the damage.
 damage() {
     rm -rf "$work/damaged/package" && cp -rs "$package" "$work/damaged/package"
     local target=$work/damaged/package/res/$1
     rm "$target"
-    [ "$2" = remove ] || $2 <"$package/res/$1" >"$target"
+    [ "$2" = remove ] || $2 "$package/res/$1" >"$target"
     if [ "${3:-}" = listed ]; then
         rm "$work/damaged/package/res/manifest.txt"
         awk -v path="$1" -v line="$(stat -c %s "$target") $(sha256sum <"$target" | cut -d' ' -f1) $1" \
             '$3 == path { $0 = line } { print }' "$package/res/manifest.txt" >"$work/damaged/package/res/manifest.txt"
     fi
 }
-cut_in_half() { head -c "$(($(stat -c %s "$package/res/data/item_property.json") / 2))"; }
-flip_a_byte() { python3 -c 'import sys; b = bytearray(sys.stdin.buffer.read()); b[len(b) // 2] ^= 1; sys.stdout.buffer.write(b)'; }
-garbage() { head -c 3000 /dev/urandom; }
+cut_in_half() { head -c "$(($(stat -c %s "$1") / 2))" "$1"; }
+flip_a_byte() { python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[len(b) // 2] ^= 1; sys.stdout.buffer.write(b)' "$1"; }
+garbage() { head -c "$(stat -c %s "$1")" /dev/urandom; }
 
 box_title="The game is damaged"
 damage data/item_property.json cut_in_half
@@ -115,6 +115,10 @@ refuses_in_a_box "res/data/item_property.json is damaged or missing. Reinstall t
     "$work/damaged/bin/brannoch" --data-dir "$work/save"
 damage town_backdrop.png flip_a_byte
 refuses_in_a_box "res/town_backdrop.png" "$work/damaged/bin/brannoch" --data-dir "$work/save"
+damage MainCastle.csb garbage
+refuses_in_a_box "res/MainCastle.csb" "$work/damaged/bin/brannoch" --data-dir "$work/save"
+damage text/textconfig.en cut_in_half
+refuses_in_a_box "res/text/textconfig.en is damaged" "$work/damaged/bin/brannoch" --data-dir "$work/save"
 damage manifest.txt remove
 refuses_in_a_box "res/manifest.txt" "$work/damaged/bin/brannoch" --data-dir "$work/save"
 # Beyond the manifest, a table that does not read is refused too.

@@ -131,8 +131,8 @@ private:
         add(formatText(words("normal_attack"), damage), gain > 0 ? std::to_string(gain) : "");
 
         const auto addBonus = [&](const char* caption, int key, bool grows) {
-            add(formatText("%s: +%.0f", ConfigManager::sharedInstance()->getBagInfo(caption),
-                           m_skill.getAttackProp(key) * 100),
+            add(kit::labelled(ConfigManager::sharedInstance()->getBagInfo(caption),
+                              formatText("+%.0f", m_skill.getAttackProp(key) * 100)),
                 grows ? formatText("+%.0f", growth(key) * 100) : "");
         };
         addBonus("acc", SkillData::EQAccuracy, std::abs(growth(SkillData::EQAccuracy)) >= kLeastShown);

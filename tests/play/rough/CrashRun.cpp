@@ -151,13 +151,13 @@ std::size_t runFile() {
     return std::hash<std::string>()(runs);
 }
 
-// The orders that the server has delivered, and the digests of the secrets that it handed out, are new in every
-// game, so only their number can be compared. The channel's order ids stand elsewhere too, as in an uploaded save,
-// which carries the game's own list of orders delivered: only where they stand is compared there.
+// The channel's order ids and the digests of the secrets that the server handed out are new in every game. An order id
+// is masked wherever it stands: in the server's list of orders delivered, and in the game's own, which an uploaded save
+// carries. Of the server's lists only their length is compared, since it keeps them sorted by what is new.
 std::string withoutOrders(std::string state) {
+    static const std::regex kOrderId("L[0-9a-f]{16}");
     static const std::regex kDelivered(R"("delivered":\[[^\]]*\])");
     static const std::regex kSecrets(R"("secrets":\{[^}]*\})");
-    static const std::regex kOrderId("L[0-9a-f]{16}");
     struct Listed {
         const std::regex* pattern;
         const char* name;

@@ -33,7 +33,7 @@ RULES = {
     ),
     "kr": (
         (
-            re.compile(rf"(?:^|(?<=[\s|\]]))(?:{_NUMBER_WORDS}) (?={_COUNTERS})"),
+            re.compile(rf"(?:^|(?<=[\s|\]$]))(?:{_NUMBER_WORDS}) (?={_COUNTERS})"),
             "a number word parted from its counter by a breaking blank (join them with U+00A0)",
         ),
     ),
