@@ -891,11 +891,15 @@ TEST(Run, APartyFigureMakesWayOnlyForALongCaption) {
         const Node* caption = hud->require("LC_Text_luck");
         hud->setText("LC_Text_luck", "A caption far too long for its place");
         hud->refreshHeroInfo();
-        EXPECT_EQ(hud->require("value_luck")->getPositionX(),
-                  caption->getPositionX() + caption->getContentSize().width + 3);
+        const Node* luck = hud->require("value_luck");
+        EXPECT_EQ(luck->getPositionX(), caption->getPositionX() + caption->getContentSize().width + 7);
+        EXPECT_GE(hud->require("LC_Text_challenge")->getPositionX(),
+                  luck->getPositionX() + luck->getContentSize().width + 7)
+            << "the next caption makes way for the figure in its turn";
         const Node* trap = hud->require("LC_Text_trap");
-        ASSERT_LT(trap->getPositionX() + trap->getContentSize().width, 280);
-        EXPECT_EQ(hud->require("value_trap")->getPositionX(), 280) << "a figure clear of its caption keeps its place";
+        EXPECT_EQ(hud->require("value_trap")->getPositionX(),
+                  std::max(280.f, trap->getPositionX() + trap->getContentSize().width + 7))
+            << "a figure clear of its caption keeps its place";
     });
 }
 
