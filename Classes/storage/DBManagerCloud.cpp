@@ -137,13 +137,13 @@ void DBManager::createBackup() {
     sqlite3_close(transient);
 }
 
-// Without a download to put in place both connections are closed all the same, as after an exchange; the title
-// opens the save again.
+// Without a download to put in place both connections are closed all the same, as after an exchange, but the save is
+// opened again at once: the player stays in the castle, and what is played there must still be kept.
 void DBManager::exchangeDBToCloud() {
     const std::string ownId = KeyValueDAO::loadValue(key::kServerUid);
     if (!isCreateDB(true)) {
-        closeDB();
         closeDB(true);
+        openSave();
     }
     const bool exchanged = isCreateDB(true) && putInPlace(save_file::kSecond, save_file::kOrigin);
     if (exchanged) {

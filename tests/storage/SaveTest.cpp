@@ -401,16 +401,16 @@ TEST_F(CloudExchange, LeftOversAndRefusedRowsDoNotReachTheRebuiltSave) {
     EXPECT_EQ(KeyValueDAO::loadValue("a"), "1");
 }
 
-// Nothing is there to put in place, and the device's save is closed untouched, as after an exchange.
+// Nothing is there to put in place: the device's save is untouched, and still takes what is played after.
 TEST_F(CloudExchange, AnEmptyOrCutDownloadIsRefused) {
     for (const char* text : {"", "no rows", "<<a|-1|->><<b|-2", "<<short>>"}) {
         ASSERT_TRUE(m_db.cloneDB());
         EXPECT_FALSE(m_db.createDBByTable({{"KeyValueInfo", text}})) << text;
         m_db.exchangeDBToCloud();
-        EXPECT_THAT(m_heard.take(), ElementsAre(msg::kDbDownloadFailed));
-        EXPECT_FALSE(m_db.isOpenDB() || m_db.isOpenDB(true)) << text;
+        EXPECT_FALSE(m_db.isOpenDB(true)) << text;
+        expectFailureWithTheSaveStillInUse();
         ASSERT_TRUE(m_db.openSave());
-        EXPECT_EQ(KeyValueDAO::loadValue("owner"), "device");
+        EXPECT_EQ(KeyValueDAO::loadValue("later"), "write") << text;
     }
 }
 
