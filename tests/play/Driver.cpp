@@ -189,7 +189,7 @@ bool Driver::shot(const std::string& file) {
 
 void Driver::picture(const std::string& name) {
     wait(kPause);
-    checkFitting();
+    checkFitting(name.find("developer") == std::string::npos);
     if (m_window && !m_options.pictureDir.empty()) shot(m_options.pictureDir + '/' + name + ".png");
 }
 
@@ -227,26 +227,42 @@ bool isCutByWindow(const Node& node) {
     return box.intersects(window) && !inside;
 }
 
+// A button centres its picture and title only as it is drawn; the tour's look at them must not wait for that.
+void centreParts(Button& button) {
+    Node& picture = *button.getRenderer();
+    Label& title = *button.getTitleLabel();
+    const Vec2 offset = title.getPosition() - picture.getPosition();
+    picture.setPosition(button.getContentSize().center());
+    title.setPosition(picture.getPosition() + offset);
+}
+
 }  // namespace
 
 // Where pictures are or would be taken: a text too big for its box, or one drawn over another, is a fault of the
-// look, judged there.
-void Driver::checkFitting() {
+// look, judged there. The developer panels stand at fixed shares of the window over the screen and are judged only
+// by their sizes; on every other screen a text must also be seen whole and apart from its neighbours.
+void Driver::checkFitting(bool asReaderSees) {
     const std::vector<Node*> nodes = screen::visibleNodes();
+    for (Node* node : nodes) {
+        if (auto* button = dynamic_cast<Button*>(node)) centreParts(*button);
+    }
     for (const Node* node : nodes) {
         const Label* label = wordsOf(*node);
         if (!label || !label->isVisible() || !label->overflows()) continue;
         const std::string& where = label == node ? node->getParent()->getName() : node->getName();
         noteProblem("text too big for its box in \"" + where + "\": " + label->getString());
     }
-    for (const screen::Overlap& overlap : screen::overlappingTexts(nodes))
-        noteProblem("texts over each other: " + overlap.describe());
     for (const Node* node : nodes) {
         if (!isCutByWindow(*node)) continue;
         const Rect box = node->getWorldBox();
         noteProblem(formatText("a control cut by the window's edge: \"%s\" at %.0f, %.0f, %.0f by %.0f",
                                node->getName(), box.minX(), box.minY(), box.size.width, box.size.height));
     }
+    if (!asReaderSees) return;
+    for (const screen::Overlap& overlap : screen::overlappingTexts(nodes))
+        noteProblem("texts over each other: " + overlap.describe());
+    for (const std::string& fault : screen::cutTexts(nodes)) noteProblem("a text seen in part: " + fault);
+    for (const std::string& fault : screen::crowdedTexts(nodes)) noteProblem("a text too close: " + fault);
 }
 
 void Driver::noteProblem(const std::string& problem) {

@@ -87,7 +87,7 @@ public:
 private:
     void connect();
     void checkTexts();
-    void checkFitting();
+    void checkFitting(bool asReaderSees = true);
 
     DriverOptions m_options;
     std::unique_ptr<host::Window> m_window;

@@ -1,5 +1,8 @@
 #include "tests/play/Overlaps.h"
 
+#include <sstream>
+
+#include "config/StringManager.h"
 #include "engine/Engine.h"
 #include "tests/play/Screen.h"
 
@@ -14,48 +17,163 @@ constexpr int kCoveringOpacity = 200;
 // Line boxes include the leading; two lines must share more than this much of the lower one's height to touch.
 constexpr float kTouchingShare = 0.3f;
 constexpr float kTouchingWidth = 4;
+// Glyphs nearer than this share of their size to a neighbour's, or to the edge of their button, read as one with it.
+constexpr float kCrowdingShare = 0.15f;
+// Two texts whose boxes share more than this share of the lower one's height stand on one line.
+constexpr float kSameLineShare = 0.5f;
+// Antialiasing and outlines may stray this far over an edge.
+constexpr float kSlack = 2;
+// A mark is a painted node no larger than this many times the size of the text beside it.
+constexpr float kMarkSize = 1;
 
 // Overlaps that the rules of the game make, by the names of the nodes that hold the texts: a fighter's floating labels
 // leave its queue 0.16 s apart, while each rests for 0.2 s before it rises.
 constexpr std::pair<std::string_view, std::string_view> kAllowed[] = {{"fighterLabel", "fighterLabel"}};
 
+// Faults that these checks have found and that are still to be mended, by the names of the nodes that hold the texts
+// ("" for any). Take each out with the mend of its screen.
+constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
+    {"", "tip_text"},                              // the buildings' hints, over the words of their dialogs
+    {"LC_Text_lv", "info_lv"},                     // "レベル" and the level in the tavern and the hero lists
+    {"LC_Text_lv", "level_text"},                  // and on the settlement
+    {"LC_Text_lv", "levelName"},                   // "Niv." and the level's name on the region map
+    {"LC_recommend", "recommend"},                 // the recommended level of a level, in Japanese
+    {"LC_Text_recommend", "txt_recommend_value"},  // and in Russian
+    {"LC_sp_title", "money_value"},                // the dungeon's black market under the gold counter at 1024
+    {"taskTip", "Label"},                          // the lesson's goal beside the skill banner
+    {"", "RichText"},                              // toasts that pass over the hero sheet
+};
+// Texts that the window's edge cuts, still to be mended: a fighter's floating words at the edge of the battle.
+constexpr std::string_view kCutToBeMended[] = {"Label", "fighterLabel"};
+
 struct DrawnText {
-    const Node* node;
+    const Node* node;    // in the list of visible nodes
+    const Node* glyphs;  // the label or rich text that draws them; the picture that has them painted in
     std::string holder;
     std::string words;
-    Rect box;
+    Rect ink;  // in the world, whole
+    Rect box;  // what shows of it, cut by the clipping views above it and the window
     std::size_t order;
+    float size;  // of the font in the world; 0 when unknown
+    bool painted = false;
+    bool backed = false;  // painted over an opaque part of its picture
 };
 
 Rect windowBox() {
     return {{0, 0}, director().getWinSize()};
 }
 
-std::optional<Rect> inkOf(const Node& node) {
-    if (const auto* label = dynamic_cast<const Label*>(&node)) return label->getInkBox();
-    if (const auto* rich = dynamic_cast<const RichText*>(&node)) return rich->getInkBox();
+// The words that the content build painted into the pictures, as it measured them. A line is
+// "language picture x y width height backed size words", the box in pixels from the picture's top left.
+struct PaintedWords {
+    Rect box;
+    bool backed;
+    float size;
+    std::string words;
+};
+using Lettering = std::map<std::string, std::vector<PaintedWords>, std::less<>>;
+
+const Lettering& letteringOf(const std::string& language) {
+    static std::map<std::string, Lettering> byLanguage;
+    const auto [entry, isNew] = byLanguage.try_emplace(language);
+    if (!isNew) return entry->second;
+    std::istringstream lines(files::read("lettering.txt").value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string lineLanguage, picture;
+        PaintedWords painted{};
+        int backed = 0;
+        fields >> lineLanguage >> picture >> painted.box.origin.x >> painted.box.origin.y >> painted.box.size.width >>
+            painted.box.size.height >> backed >> painted.size;
+        if (!fields || lineLanguage != language) continue;
+        std::getline(fields >> std::ws, painted.words);
+        painted.backed = backed != 0;
+        entry->second[picture].push_back(std::move(painted));
+    }
+    return entry->second;
+}
+
+const std::vector<PaintedWords>* paintedWordsOf(const Node& node) {
+    const auto* sprite = dynamic_cast<const Sprite*>(&node);
+    if (!sprite || !sprite->getSpriteFrame()) return nullptr;
+    const Lettering& lettering = letteringOf(StringManager::sharedInstance()->getCurLanguageStr());
+    const auto found = lettering.find(sprite->getSpriteFrame()->name);
+    return found == lettering.end() ? nullptr : &found->second;
+}
+
+// The label that shows a node's words: the node itself, or the part that a text widget or a button draws them with.
+const Label* labelOf(const Node& node) {
+    if (const auto* text = dynamic_cast<const Text*>(&node)) return text->getLabel();
+    if (const auto* button = dynamic_cast<const Button*>(&node)) return button->getTitleLabel();
+    return dynamic_cast<const Label*>(&node);
+}
+
+const Node* glyphsOf(const Node& node) {
+    if (const Label* label = labelOf(node)) return label;
+    return dynamic_cast<const RichText*>(&node);
+}
+
+std::optional<Rect> inkOf(const Node& glyphs) {
+    if (const auto* label = dynamic_cast<const Label*>(&glyphs)) return label->getInkBox();
+    if (const auto* rich = dynamic_cast<const RichText*>(&glyphs)) return rich->getInkBox();
     return std::nullopt;
 }
 
-// The world box of the glyphs, cut by every clipping view above the text; empty when nothing of it shows.
-std::optional<Rect> drawnBox(const Node& text) {
-    const std::optional<Rect> ink = inkOf(text);
-    if (!ink || ink->size.width <= 0 || ink->size.height <= 0) return std::nullopt;
-    Rect box = text.getWorldTransform().apply(*ink);
-    for (const Node* above = text.getParent(); above; above = above->getParent()) {
-        const auto* widget = dynamic_cast<const Widget*>(above);
-        if (widget && widget->isClippingEnabled()) {
-            if (!box.intersects(widget->getWorldBox())) return std::nullopt;
-            box = box.intersected(widget->getWorldBox());
-        }
-    }
-    if (!box.intersects(windowBox())) return std::nullopt;
-    return box.intersected(windowBox());
+float worldScale(const Node& node) {
+    const Transform toWorld = node.getWorldTransform();
+    return std::hypot(toWorld.c, toWorld.d);
 }
 
-// Whether the node paints its whole box. Widgets draw their pictures themselves, not as children.
+bool isScrolling(const Node& node) {
+    return dynamic_cast<const ScrollView*>(&node) != nullptr || dynamic_cast<const PageView*>(&node) != nullptr;
+}
+
+bool isWithin(const Node& node, const Node& ancestor) {
+    for (const Node* above = node.getParent(); above; above = above->getParent()) {
+        if (above == &ancestor) return true;
+    }
+    return false;
+}
+
+bool isWithinScrolling(const Node& node) {
+    for (const Node* above = node.getParent(); above; above = above->getParent()) {
+        if (isScrolling(*above)) return true;
+    }
+    return false;
+}
+
+// The world box that the clipping views above the node leave to it, or none when there are none.
+std::optional<Rect> clipOf(const Node& node, bool scrollingOnly = false) {
+    std::optional<Rect> clip;
+    for (const Node* above = node.getParent(); above; above = above->getParent()) {
+        const auto* widget = dynamic_cast<const Widget*>(above);
+        if (!widget || !widget->isClippingEnabled() || (scrollingOnly && !isScrolling(*above))) continue;
+        clip = clip ? clip->intersected(widget->getWorldBox()) : widget->getWorldBox();
+    }
+    return clip;
+}
+
+bool isInside(const Rect& inner, const Rect& outer) {
+    return inner.minX() >= outer.minX() - kSlack && inner.maxX() <= outer.maxX() + kSlack &&
+           inner.minY() >= outer.minY() - kSlack && inner.maxY() <= outer.maxY() + kSlack;
+}
+
+std::optional<Rect> shown(const Rect& ink, const std::optional<Rect>& clip) {
+    Rect box = ink;
+    for (const Rect& cut : {clip.value_or(ink), windowBox()}) {
+        if (!box.intersects(cut)) return std::nullopt;
+        box = box.intersected(cut);
+    }
+    if (box.size.width <= 0 || box.size.height <= 0) return std::nullopt;
+    return box;
+}
+
+// Whether the node paints its whole box. Widgets draw their pictures themselves, not as children. A picture with
+// words painted in is mostly clear: only what lies behind its words is taken as hidden.
 bool paints(const Node& node) {
-    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) return sprite->getSpriteFrame() != nullptr;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+        return sprite->getSpriteFrame() != nullptr && !paintedWordsOf(node);
+    }
     if (dynamic_cast<const ColorLayer*>(&node)) return true;
     if (const auto* image = dynamic_cast<const ImageView*>(&node)) return image->getRenderer()->getSpriteFrame();
     if (const auto* button = dynamic_cast<const Button*>(&node)) return button->getRenderer()->getSpriteFrame();
@@ -67,9 +185,58 @@ bool isCover(const Node& node) {
     return node.getDisplayedOpacity() >= kCoveringOpacity && paints(node);
 }
 
-bool isWithin(const Node& node, const Node& ancestor) {
-    for (const Node* above = node.getParent(); above; above = above->getParent()) {
-        if (above == &ancestor) return true;
+// The nearest named node that holds a text, as a selector would find it.
+std::string holderOf(const Node& text) {
+    const Node* holder = &text;
+    while (holder && holder->getName().empty()) holder = holder->getParent();
+    return holder ? holder->getName() : className(text);
+}
+
+void addPainted(std::vector<DrawnText>& texts, const Node& node, std::size_t order) {
+    const std::vector<PaintedWords>* painted = paintedWordsOf(node);
+    if (!painted || node.getDisplayedOpacity() < kSeenOpacity) return;
+    const auto& frame = *dynamic_cast<const Sprite&>(node).getSpriteFrame();
+    const Transform toWorld = node.getWorldTransform();
+    const std::optional<Rect> clip = clipOf(node);
+    for (const PaintedWords& words : *painted) {
+        // From the picture's top left to the node's space, whose origin is its bottom left.
+        const Rect local{words.box.minX(), frame.size.height - words.box.maxY(), words.box.size.width,
+                         words.box.size.height};
+        const Rect ink = toWorld.apply(local);
+        const std::optional<Rect> box = shown(ink, clip);
+        if (!box) continue;
+        texts.push_back({&node, &node, holderOf(node) + ' ' + frame.name, words.words, ink, *box, order,
+                         words.size * worldScale(node), true, words.backed});
+    }
+}
+
+std::vector<DrawnText> drawnTexts(const std::vector<Node*>& nodes) {
+    std::vector<DrawnText> texts;
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        const Node& node = *nodes[index];
+        addPainted(texts, node, index);
+        const Node* glyphs = glyphsOf(node);
+        if (!glyphs || !glyphs->isVisible() || glyphs->getDisplayedOpacity() < kSeenOpacity) continue;
+        std::string words = textOf(node);
+        const std::optional<Rect> ink = inkOf(*glyphs);
+        if (words.empty() || !ink || ink->size.width <= 0 || ink->size.height <= 0) continue;
+        const Rect world = glyphs->getWorldTransform().apply(*ink);
+        const std::optional<Rect> box = shown(world, clipOf(*glyphs));
+        if (!box) continue;
+        const auto* label = dynamic_cast<const Label*>(glyphs);
+        const float size = label ? label->getFontSize() * worldScale(*label) : 0;
+        texts.push_back({&node, glyphs, holderOf(node), std::move(words), world, *box, index, size});
+    }
+    return texts;
+}
+
+// Whether something painted, dim or opaque, lies between two nodes of the list over the point: the one below is then
+// the background of the one above, and the two are not read together.
+bool isLayerBetween(std::size_t lower, std::size_t upper, Vec2 point, const Node& inLower,
+                    const std::vector<Node*>& nodes) {
+    for (std::size_t index = lower + 1; index < upper; ++index) {
+        const Node& node = *nodes[index];
+        if (paints(node) && !isWithin(inLower, node) && node.getWorldBox().contains(point)) return true;
     }
     return false;
 }
@@ -87,6 +254,7 @@ bool isEcho(const DrawnText& a, const DrawnText& b) {
 }
 
 bool isCovered(const DrawnText& lower, const DrawnText& upper, const std::vector<Node*>& nodes) {
+    if (upper.backed) return true;
     const Rect shared = lower.box.intersected(upper.box);
     for (std::size_t index = lower.order + 1; index < upper.order; ++index) {
         const Node& node = *nodes[index];
@@ -95,13 +263,6 @@ bool isCovered(const DrawnText& lower, const DrawnText& upper, const std::vector
         }
     }
     return false;
-}
-
-// The nearest named node that holds a text, as a selector would find it.
-std::string holderOf(const Node& text) {
-    const Node* holder = &text;
-    while (holder && holder->getName().empty()) holder = holder->getParent();
-    return holder ? holder->getName() : className(text);
 }
 
 std::string describeText(const DrawnText& text) {
@@ -113,6 +274,33 @@ bool isAllowed(const DrawnText& lower, const DrawnText& upper) {
         kAllowed, [&](const auto& pair) { return pair.first == lower.holder && pair.second == upper.holder; });
 }
 
+bool isToBeMended(const DrawnText& a, const DrawnText& b) {
+    return std::ranges::any_of(kToBeMended, [&](const auto& pair) {
+        const auto holds = [](std::string_view wanted, const DrawnText& text) {
+            return wanted.empty() || wanted == text.holder;
+        };
+        return (holds(pair.first, a) && holds(pair.second, b)) || (holds(pair.first, b) && holds(pair.second, a));
+    });
+}
+
+bool isApart(const DrawnText& a, const DrawnText& b) {
+    return isEcho(a, b) || isWithin(*b.node, *a.node) || isWithin(*a.node, *b.node) || isAllowed(a, b) ||
+           isAllowed(b, a) || isToBeMended(a, b);
+}
+
+// The button or the plate that a label is written on: the button whose title it is, or a picture wider than it is
+// tall that holds it, as a ribbon or a name plate does.
+const Node* plateOf(const DrawnText& text) {
+    if (text.painted) return nullptr;
+    if (dynamic_cast<const Button*>(text.node)) return text.node;
+    const Node* parent = text.node->getParent();
+    if (!parent || !paints(*parent) || dynamic_cast<const ColorLayer*>(parent)) return nullptr;
+    const Rect plate = parent->getWorldBox();
+    const bool isPlate = plate.size.width > 2 * plate.size.height && plate.size.height >= text.size;
+    const bool onIt = plate.contains(text.ink.center()) && text.ink.size.height <= plate.size.height + kSlack;
+    return isPlate && onIt ? parent : nullptr;
+}
+
 }  // namespace
 
 std::string Overlap::describe() const {
@@ -120,29 +308,90 @@ std::string Overlap::describe() const {
 }
 
 std::vector<Overlap> overlappingTexts(const std::vector<Node*>& nodes) {
-    std::vector<DrawnText> texts;
-    for (std::size_t index = 0; index < nodes.size(); ++index) {
-        const Node& node = *nodes[index];
-        const bool isText = dynamic_cast<const Label*>(&node) || dynamic_cast<const RichText*>(&node);
-        if (!isText || node.getDisplayedOpacity() < kSeenOpacity) continue;
-        std::string words = textOf(node);
-        if (words.empty()) continue;
-        if (const std::optional<Rect> box = drawnBox(node))
-            texts.push_back({&node, holderOf(node), std::move(words), *box, index});
-    }
+    const std::vector<DrawnText> texts = drawnTexts(nodes);
     std::vector<Overlap> overlaps;
     for (std::size_t lower = 0; lower < texts.size(); ++lower) {
         for (std::size_t upper = lower + 1; upper < texts.size(); ++upper) {
             const DrawnText& a = texts[lower];
             const DrawnText& b = texts[upper];
-            if (!touch(a.box, b.box) || isEcho(a, b) || isWithin(*b.node, *a.node) || isAllowed(a, b) ||
-                isCovered(a, b, nodes)) {
-                continue;
-            }
+            if (!touch(a.box, b.box) || isApart(a, b) || isCovered(a, b, nodes)) continue;
             overlaps.push_back({describeText(a), describeText(b)});
         }
     }
     return overlaps;
+}
+
+std::vector<std::string> cutTexts(const std::vector<Node*>& nodes) {
+    std::vector<std::string> faults;
+    for (const DrawnText& text : drawnTexts(nodes)) {
+        const std::string what = describeText(text);
+        const std::optional<Rect> clip = clipOf(*text.glyphs);
+        const std::optional<Rect> scrolled = clipOf(*text.glyphs, true);
+        const bool scrolls = isWithinScrolling(*text.glyphs);
+        const Rect unclipped = scrolled ? text.ink.intersected(*scrolled) : text.ink;
+        const Node* holder = text.painted ? text.glyphs : text.node->getParent();
+        const bool holderInside = holder && isInside(holder->getWorldBox(), windowBox());
+        if (holderInside && !isInside(unclipped, windowBox()) && !contains(kCutToBeMended, text.holder)) {
+            faults.push_back(what + " is cut by the window's edge");
+        }
+        if (clip && !scrolls && !isInside(text.ink, *clip)) faults.push_back(what + " is cut by its panel");
+        if (text.painted && !isInside(text.ink, text.glyphs->getWorldBox())) {
+            faults.push_back(what + " is cut by the edge of its picture");
+        }
+        if (const Node* plate = plateOf(text)) {
+            const Rect edges = plate->getWorldBox();
+            if (text.ink.minX() < edges.minX() - kSlack || text.ink.maxX() > edges.maxX() + kSlack) {
+                faults.push_back(what + " runs out of " + holderOf(*plate));
+            }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
+    const std::vector<DrawnText> texts = drawnTexts(nodes);
+    std::vector<std::string> faults;
+    for (std::size_t first = 0; first < texts.size(); ++first) {
+        const DrawnText& a = texts[first];
+        for (std::size_t second = first + 1; second < texts.size(); ++second) {
+            const DrawnText& b = texts[second];
+            const float size = std::min(a.size > 0 ? a.size : b.size, b.size > 0 ? b.size : a.size);
+            if (size <= 0 || isApart(a, b) || touch(a.box, b.box) ||
+                isLayerBetween(a.order, b.order, a.box.center(), *a.node, nodes)) {
+                continue;
+            }
+            const float sharedHeight = std::min(a.box.maxY(), b.box.maxY()) - std::max(a.box.minY(), b.box.minY());
+            const float gap = std::max(a.box.minX(), b.box.minX()) - std::min(a.box.maxX(), b.box.maxX());
+            const float lowest = std::min(a.box.size.height, b.box.size.height);
+            if (sharedHeight > lowest * kSameLineShare && gap < size * kCrowdingShare) {
+                faults.push_back(describeText(a) + " and " + describeText(b) + " run together");
+            }
+        }
+        if (a.size <= 0) continue;
+        if (const Node* plate = plateOf(a)) {
+            const Rect edges = plate->getWorldBox();
+            const float room = std::min(a.ink.minX() - edges.minX(), edges.maxX() - a.ink.maxX());
+            if (room >= -kSlack && room < a.size * kCrowdingShare) {
+                faults.push_back(describeText(a) + " touches the edge of " + holderOf(*plate));
+            }
+        }
+        for (std::size_t index = 0; index < nodes.size(); ++index) {
+            const Node* mark = nodes[index];
+            const auto [lower, upper] = std::minmax(index, a.order);
+            if (mark == a.node || isLayerBetween(lower, upper, mark->getWorldBox().center(), *nodes[lower], nodes) ||
+                mark->getDisplayedOpacity() < kSeenOpacity || !paints(*mark) || isWithin(*a.node, *mark) ||
+                dynamic_cast<const Button*>(mark) || dynamic_cast<const ColorLayer*>(mark)) {
+                continue;
+            }
+            const Rect box = mark->getWorldBox();
+            if (box.size.width > a.size * kMarkSize || box.size.height > a.size * kMarkSize || !box.intersects(a.box))
+                continue;
+            const Rect shared = box.intersected(a.box);
+            if (shared.size.width > kSlack && shared.size.height > kSlack)
+                faults.push_back(describeText(a) + " lies over the mark " + holderOf(*mark));
+        }
+    }
+    return faults;
 }
 
 }  // namespace play::screen

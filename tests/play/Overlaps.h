@@ -17,7 +17,17 @@ struct Overlap {
 };
 
 // Of the visible nodes, back to front: the pairs of texts whose glyphs cross, when nothing opaque is drawn over the
-// lower one between them. What a clipping view or the window's edge hides does not count.
+// lower one between them. A dim layer between them does not hide the lower one. What a clipping view or the window's
+// edge hides does not count. The words that the game's pictures have painted in count as texts.
 std::vector<Overlap> overlappingTexts(const std::vector<engine::Node*>& nodes);
+
+// Texts that a reader sees only in part: cut by the window's edge while what holds them is inside it, by a clipping
+// panel other than a scrolling list, or by the edge of the picture that they are painted in; or running out of the
+// button or plate that they are written on. One line for each.
+std::vector<std::string> cutTexts(const std::vector<engine::Node*>& nodes);
+
+// Texts whose glyphs come closer than a small share of their size to another text on the same line, to the edge of
+// the button or plate that they are written on, or that lie over a small mark such as a dot or a pip.
+std::vector<std::string> crowdedTexts(const std::vector<engine::Node*>& nodes);
 
 }  // namespace play::screen

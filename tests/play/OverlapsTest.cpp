@@ -53,3 +53,84 @@ TEST_F(Overlaps, APanelDrawnBetweenOrAClippingViewHidesTheLowerText) {
 }
 
 }  // namespace
+
+namespace {
+
+using play::screen::crowdedTexts;
+using play::screen::cutTexts;
+
+class ReadingFaults : public EngineFixture {
+protected:
+    static Label* textAt(Node& parent, const std::string& words, Vec2 position) {
+        Label* label = Label::create(words, "", 24);
+        label->setPosition(position);
+        parent.addChild(label);
+        return label;
+    }
+    // The x at which a text of these words begins right after the end of `before`, with `gap` between their ink.
+    static float rightAfter(const Label& before, const std::string& words, float gap) {
+        const Rect ink = before.getWorldTransform().apply(before.getInkBox());
+        const Label* probe = Label::create(words, "", 24);
+        return ink.maxX() + gap - probe->getInkBox().minX() + probe->getContentSize().width / 2;
+    }
+    static std::vector<std::string> crowded() { return crowdedTexts(play::screen::visibleNodes()); }
+    static std::vector<std::string> cut() { return cutTexts(play::screen::visibleNodes()); }
+};
+
+TEST_F(ReadingFaults, ACaptionThatTouchesItsValueIsFoundAndOneAFifthOfItsSizeAwayIsNot) {
+    const Label* caption = textAt(*scene(), "Luck", {400, 300});
+    Label* value = textAt(*scene(), "0", {rightAfter(*caption, "0", 1), 300});
+    EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("run together")));
+    value->setPositionX(rightAfter(*caption, "0", 24 * 0.2f));
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+    value->setPosition(rightAfter(*caption, "0", 1), 200);  // on the next line
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+}
+
+TEST_F(ReadingFaults, AWordThatFillsItsRibbonEdgeToEdgeOrRunsOutOfItIsFound) {
+    Panel* ribbon = Panel::create({300, 40});
+    ribbon->setBackgroundColor({120, 30, 40, 255});
+    ribbon->setPosition({300, 300});
+    scene()->addChild(ribbon);
+    Label* words = textAt(*ribbon, "First purchase bonus", {150, 20});
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+    ribbon->setContentSize({words->getInkBox().size.width + 2, 40});
+    words->setPositionX(ribbon->getContentSize().width / 2);
+    EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touches the edge")));
+    ribbon->setContentSize({words->getInkBox().size.width - 20, 40});
+    words->setPositionX(ribbon->getContentSize().width / 2);
+    EXPECT_THAT(cut(), testing::ElementsAre(testing::HasSubstr("runs out of")));
+}
+
+TEST_F(ReadingFaults, TextsCutByTheWindowOrByAClippingPanelAreFoundButNotRowsOfAScrollingList) {
+    const float right = director().getWinSize().width;
+    Node* card = Node::create();
+    card->setContentSize({200, 100});
+    card->setName("offer");
+    card->setPosition({right - 220, 300});
+    scene()->addChild(card);
+    Label* offer = textAt(*card, "A tenth more", {100, 50});
+    EXPECT_THAT(cut(), testing::IsEmpty());
+    offer->setPositionX(200);
+    EXPECT_THAT(cut(), testing::ElementsAre(testing::HasSubstr("cut by the window's edge")));
+    card->setPositionX(right - 100);  // the card itself runs off: it is parked, not cut
+    EXPECT_THAT(cut(), testing::IsEmpty());
+    card->setVisible(false);
+
+    Panel* panel = Panel::create({200, 100});
+    panel->setClippingEnabled(true);
+    panel->setPosition({300, 300});
+    scene()->addChild(panel);
+    textAt(*panel, "Beyond the panel's edge", {200, 50});
+    EXPECT_THAT(cut(), testing::ElementsAre(testing::HasSubstr("cut by its panel")));
+    panel->setVisible(false);
+
+    ScrollView* list = ScrollView::create();
+    list->setContentSize({200, 100});
+    list->setPosition({300, 300});
+    scene()->addChild(list);
+    textAt(*list, "A row half scrolled away", {100, 100});
+    EXPECT_THAT(cut(), testing::IsEmpty());
+}
+
+}  // namespace

@@ -81,13 +81,15 @@ protected:
 TEST_F(Stranger, ListensOnTheLoopbackAddressAlone) {
     const std::string origin = m_server->getOrigin();
     const int port = std::stoi(origin.substr(origin.rfind(':') + 1));
-    std::ifstream table("/proc/net/tcp");
     std::vector<std::string> listeners;
-    for (std::string line; std::getline(table, line);) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        fields >> slot >> local >> remote >> state;
-        if (state == "0A" && local.ends_with(fmt::format(":{:04X}", port))) listeners.push_back(local);
+    for (const char* sockets : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream table(sockets);
+        for (std::string line; std::getline(table, line);) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            if (state == "0A" && local.ends_with(fmt::format(":{:04X}", port))) listeners.push_back(local);
+        }
     }
     EXPECT_THAT(listeners, testing::ElementsAre(fmt::format("0100007F:{:04X}", port)));
 }
@@ -162,9 +164,11 @@ TEST_F(Stranger, KeepsNoLongFieldAndNoEndOfIdentities) {
     for (int call = 0; call < 3; ++call) ask("dateTime", R"({"identity":")" + huge + R"("})");
     ask("user", R"({"identity":")" + huge + R"(","name":"Odo"})");
     ask("redeem", R"({"identity":")" + huge + R"(","code":"BRANNOCH"})");
-    EXPECT_LT(stateSize(), 4096u);
     std::error_code ignored;
-    EXPECT_LT(std::filesystem::file_size(folder() + "/feedback.txt", ignored), 16384u);
+    const std::size_t afterLongFields = stateSize();
+    const std::uintmax_t feedback = std::filesystem::file_size(folder() + "/feedback.txt", ignored);
+    EXPECT_LT(afterLongFields, 4096u);
+    EXPECT_LT(feedback, 16384u);
 
     // Many more players than a machine's game makes.
     constexpr int kMany = static_cast<int>(server::kMostPlayers) + 100;
@@ -172,6 +176,7 @@ TEST_F(Stranger, KeepsNoLongFieldAndNoEndOfIdentities) {
     for (int n = 0; n < kMany; ++n) {
         HttpRequest* request = HttpRequest::create();
         request->url = m_server->getOrigin() + "/conversion/user";
+        request->headers = {"Content-Type:application/octet-stream"};
         request->body = envelope::seal(R"({"identity":"","name":"Odo"})");
         request->onResponse = [&answered](const HttpResponse&) { ++answered; };
         http().send(request);
@@ -179,6 +184,8 @@ TEST_F(Stranger, KeepsNoLongFieldAndNoEndOfIdentities) {
     for (; answered < kMany; step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_LT(stateSize(), 512u * 1024);
     EXPECT_EQ(member(ask("user", R"({"identity":"","name":"Late"})"), "identity"), "") << "it has room for no more";
+    std::cout << fmt::format("state.json: {} bytes after the long fields, {} after {} new players; feedback.txt: {}\n",
+                             afterLongFields, stateSize(), kMany, feedback);
 }
 
 // ---- Its state through damage ----
@@ -232,8 +239,8 @@ private:
             ++m_connections;
             return handle;
         };
-        std::vector<pollfd> sockets;
-        for (int n = 0; n < count; ++n) sockets.push_back({.fd = open(), .events = POLLIN});
+        std::vector<pollfd> sockets(count, pollfd{.fd = -1, .events = POLLIN});
+        for (pollfd& one : sockets) one.fd = open();
         while (!m_stop) {
             poll(sockets.data(), sockets.size(), 50);
             for (pollfd& one : sockets) {

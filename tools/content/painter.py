@@ -5,7 +5,7 @@ import re
 from dataclasses import dataclass, replace
 from xml.sax.saxutils import escape, quoteattr
 
-from . import shapes
+from . import lettering, shapes
 from .markup import Element, load_markup
 from .palette import Palette, mix, to_hex
 from .source import suggestion
@@ -109,14 +109,22 @@ class Painter:
     def __init__(self, library, language=None, texts=None):
         self._library, self._language, self._texts = library, language, texts or {}
         self._names, self._definitions = {}, []
+        self._around = []  # the attributes of the elements being painted, outermost first
+        self.lettered = []  # (words, font size) of each text painted, in order
 
-    def document(self, body, size, view):
+    def document(self, body, size, view, style="", margin=0):
+        """`style` is a style sheet; `margin` widens the canvas on every side."""
+        view = (view[0] - margin, view[1] - margin, view[2] + 2 * margin, view[3] + 2 * margin)
         attributes = {
-            "xmlns": "http://www.w3.org/2000/svg", "width": size[0], "height": size[1],
+            "xmlns": "http://www.w3.org/2000/svg", "width": size[0] + 2 * margin, "height": size[1] + 2 * margin,
             "viewBox": " ".join(f"{value:g}" for value in view), "font-family": _FONT,
             "stroke-linejoin": "round", "stroke-linecap": "round", "color-interpolation-filters": "sRGB",
         }
-        return _tag("svg", attributes, f"<defs>{''.join(self._definitions)}</defs>{body}")
+        sheet = f"<style>{style}</style>" if style else ""
+        return _tag("svg", attributes, f"{sheet}<defs>{''.join(self._definitions)}</defs>{body}")
+
+    def inherited(self, name, default=None):
+        return next((around[name] for around in reversed(self._around) if name in around), default)
 
     def contents(self, parent, brush):
         """The children of a picture, part or other holder, with its own ink and colours applied."""
@@ -131,6 +139,7 @@ class Painter:
     def paint(self, element, brush):
         if self._language and self._language not in element.get("lang", self._language).split():
             return ""
+        self._around.append(element.attributes)
         try:
             brush = brush.within(element)
             special = getattr(self, f"_paint_{element.tag}", None)
@@ -141,6 +150,8 @@ class Painter:
             return _tag(element.tag, self._attributes(element, brush), self._children(element, brush))
         except ValueError as problem:
             raise element.error(str(problem)) from None
+        finally:
+            self._around.pop()
 
     def _children(self, parent, brush):
         lettered = parent.tag in ("text", "tspan")
@@ -281,11 +292,46 @@ class Painter:
         return _group(self._attributes(element, brush, without=("x", "y")), body)
 
     def _paint_text(self, element, brush):
-        attributes = self._attributes(element, brush)
+        attributes = self._attributes(element, brush, without=("fit", "lines"))
         if brush.ink:
             outline = {"stroke": self._colour("ink", brush), "stroke-width": f"{brush.ink * 1.5:g}"}
             attributes = {**outline, "paint-order": "stroke", **attributes}
-        return _tag("text", attributes, self._children(element, brush))
+        attributes["class"] = f"lettered{len(self.lettered)}"
+        body, size = self._children(element, brush), float(self.inherited("font-size", 16))
+        if "fit" in element.attributes and not element.elements():
+            attributes, body, size = self._fitted(element, attributes, body)
+        self.lettered.append((" ".join(re.sub(r"<[^>]*>", " ", body).split()), size))
+        return _tag("text", attributes, body)
+
+    def _fitted(self, element, attributes, body):
+        """Keeps the words between the two x of `fit`, beside the text's own place: moved along, then on as many as
+        `lines` lines, then smaller, down to the least size that the look allows."""
+        left, right = element.numbers("fit", (2,))
+        lines_allowed, size = int(element.number("lines", 1)), float(self.inherited("font-size", 16))
+        words = re.sub(r"\s+", " ", _unescape(body)).strip()
+        face = lettering.Face(words, self.inherited("font-weight", "normal") == "bold",
+                              float(self.inherited("letter-spacing", 0)))
+        anchor, x = self.inherited("text-anchor", "start"), float(element.get("x", 0))
+        for tried in lettering.sizes(size):
+            for count in range(1, lines_allowed + 1):
+                lines = lettering.split(words, count, lambda line: face.width(line, tried))
+                widths = [face.width(line, tried) for line in lines]
+                if max(widths) <= right - left:
+                    break
+            else:
+                continue
+            break
+        else:
+            raise element.error(f"'{words}' is wider than {right - left:g} even at {tried:g} px on {lines_allowed} lines")
+        attributes = {**attributes, "font-size": f"{tried:g}"}
+        attributes.pop("x", None)
+        spans = []
+        for index, (line, width) in enumerate(zip(lines, widths)):
+            start = {"start": 0, "middle": -width / 2, "end": -width}[anchor]
+            shift = max(left - (x + start), min(0, right - (x + start + width)))
+            place = {"x": f"{x + shift:g}", **({"dy": f"{tried * lettering.LEADING:g}"} if index else {})}
+            spans.append(_tag("tspan", place, escape(line)))
+        return attributes, "".join(spans), tried
 
     def _paint_rod(self, element, brush):
         attributes = self._attributes(element, brush, without=("d", "stroke"))
@@ -333,6 +379,10 @@ class Painter:
         clip = self._define(repr(area), lambda name: _tag("clipPath", {"id": name}, _tag("rect", area)))
         attributes = self._attributes(element, brush, without=("size", "block", "fill", "seed"))
         return _group(attributes, _tag("g", {"clip-path": clip}, "".join(body)))
+
+
+def _unescape(text):
+    return text.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&")
 
 
 def _named_gradient(name, colour):

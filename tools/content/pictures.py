@@ -8,7 +8,7 @@ import plistlib
 from collections import defaultdict
 from dataclasses import dataclass
 
-from . import raster
+from . import lettering, raster
 from .jobs import Job, JobError
 from .markup import Element
 from .painter import Brush, Library, Painter
@@ -18,6 +18,8 @@ from .source import load_yaml, suggestion
 # tutorial packs.
 _SIMPLIFIED_FOR_TRADITIONAL = ("loading_logo_{L}.png", "login_logo_{L}.png", "lesson_{L}")
 _TEXTURE_SUFFIXES = {"1_spriteframe": ".png", "1_pvrcczframe": ".pvr.ccz"}
+# How far beyond its picture a painted text is looked for.
+_MARGIN = 300
 
 
 @dataclass
@@ -28,9 +30,15 @@ class Picture:
     svg: str
     source: Element
     borders: list
+    language: str = None
+    lettered: list = None  # (words, size) of each text painted in
+    measuring: tuple = ()  # the picture without its texts, and with each alone on a wider canvas
 
     def job(self):
         return Job(raster.render, self.svg, origin=(self.source.file, self.source.line))
+
+    def lettering_job(self):
+        return Job(lettering.ink_boxes, *self.measuring, _MARGIN, origin=(self.source.file, self.source.line))
 
 
 def collect(package):
@@ -69,7 +77,30 @@ def _expand(library, texts, root, element):
             body = painter.contents(element, brush)
             spelt = (text.replace("{L}", language or "") for text in (name, pack))
             spelt = (text.replace("{V}", variant.require("id") if variant else "") for text in spelt)
-            yield Picture(*spelt, size, painter.document(body, size, view), element, (borders * 4)[:4])
+            picture = Picture(*spelt, size, painter.document(body, size, view), element, (borders * 4)[:4])
+            if language and painter.lettered:
+                hidden = "text, text * {visibility: hidden}"
+                solos = [
+                    painter.document(body, size, view, f"* {{visibility: hidden}} .lettered{index}, "
+                                     f".lettered{index} * {{visibility: visible}}", _MARGIN)
+                    for index in range(len(painter.lettered))
+                ]
+                picture.language, picture.lettered = language, painter.lettered
+                picture.measuring = (painter.document(body, size, view, hidden), solos)
+            yield picture
+
+
+def _lettering(package, pictures):
+    """Where the words of each lettered picture fell, for the checks of what a reader sees: a line for each text,
+    "language picture x y width height backed size words", the box in pixels from the picture's top left."""
+    lettered = [picture for picture in pictures if picture.lettered]
+    lines = []
+    for picture, boxes in zip(lettered, package.run(picture.lettering_job() for picture in lettered)):
+        for (words, size), box in zip(picture.lettered, boxes):
+            if box and words:
+                x, y, width, height, backed = box
+                lines.append(f"{picture.language} {picture.name} {x} {y} {width} {height} {int(backed)} {size:g} {words}")
+    return "\n".join(sorted(lines)).encode() + b"\n"
 
 
 def _frame_list(places, entries, texture):
@@ -151,6 +182,7 @@ def build(package):
         else:
             package.add(picture.name, png)
     _add_sheets(package, packs, members)
+    package.add("lettering.txt", _lettering(package, pictures))
     package.add("config/LoadingInfo.plist", packs.loading_table(members))
     package.facts["pictures"] = {picture.name: picture.size for picture in pictures}
     package.facts["slices"] = {picture.name for picture in pictures if picture.borders}

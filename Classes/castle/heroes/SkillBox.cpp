@@ -52,7 +52,9 @@ Node* makeDiagram(const SkillData& skill, Joins joins) {
     using enum enumTargetType;
     if (isAnyOf(skill.getTargetType(), Self, OneAlly, AllAllies, NearbyAllies)) return diagram;
     const bool hitsAll = isAnyOf(skill.getTargetType(), AllEnemies, SharedAmongEnemies);
-    const float aimX = addCaption(*diagram, "text_aim", kDiagramSize.width / 2);
+    // Half way along, or a slot's step after the back slot where a long first caption has pushed the slots on.
+    const float aimFrom = std::max(kDiagramSize.width / 2, standX + kSlotStep * (battle::kBackSlot + 1));
+    const float aimX = addCaption(*diagram, "text_aim", aimFrom);
     for (int slot = 0; slot < battle::kSlotCount; ++slot) {
         const bool isAimedAt = contains(skill.targetSlot, slot);
         const float x = aimX + kSlotStep * slot;

@@ -16,7 +16,8 @@ using namespace dungeon;
 
 namespace {
 constexpr int kBagButtonZOrder = 19;
-constexpr float kCaptionGap = 3;
+// A third of the size of the captions' letters.
+constexpr float kCaptionGap = 7;
 constexpr int kDoubleSpeed = 2;
 
 bool isWalking() {
@@ -189,20 +190,28 @@ void MapControlDialog::refreshHeroInfo() {
     const auto percent = [](EnumBaseProperty rate) {
         return kit::percent(formatText("%.1f", profile().getBattleTeamRate(rate) * 100));
     };
-    showFigure("LC_Text_luck", "value_luck",
-               std::to_string(static_cast<int>(profile().getBattleTeamRate(EnumBaseProperty::Luck))));
-    showFigure("LC_Text_challenge", "value_challenge", formatText("%0.0f", drops().getRelativeDifficult()));
-    showFigure("LC_Text_trap", "value_trap", percent(EnumBaseProperty::Trap));
-    showFigure("LC_Text_runaway", "value_runawy", percent(EnumBaseProperty::Runaway));
+    showFigures({
+        {"LC_Text_luck", "value_luck",
+         std::to_string(static_cast<int>(profile().getBattleTeamRate(EnumBaseProperty::Luck)))},
+        {"LC_Text_challenge", "value_challenge", formatText("%0.0f", drops().getRelativeDifficult())},
+        {"LC_Text_trap", "value_trap", percent(EnumBaseProperty::Trap)},
+        {"LC_Text_runaway", "value_runawy", percent(EnumBaseProperty::Runaway)},
+    });
 }
 
-// A figure moves only when a long caption would run into it.
-void MapControlDialog::showFigure(const std::string& caption, const std::string& widget, const std::string& value) {
-    setText(widget, value);
-    Node* figure = require(widget);
-    const Node* label = require(caption);
-    const float captionEnd = label->getPositionX() + label->getContentSize().width;
-    if (captionEnd > figure->getPositionX()) figure->setPositionX(captionEnd + kCaptionGap);
+// Captions and figures stand where the layout puts them; one moves along only when a long caption or figure before
+// it would come closer than the gap.
+void MapControlDialog::showFigures(const std::vector<std::array<std::string, 3>>& rows) {
+    float end = 0;
+    for (const auto& [caption, widget, value] : rows) {
+        setText(widget, value);
+        for (const std::string& name : {caption, widget}) {
+            Node* node = require(name);
+            const float home = m_figureHomes.try_emplace(name, node->getPositionX()).first->second;
+            node->setPositionX(std::max(home, end + kCaptionGap));
+            end = node->getPositionX() + node->getContentSize().width * node->getScaleX();
+        }
+    }
 }
 
 template <class Select>

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "battle/BattleTypes.h"
 #include "engine/Engine.h"
@@ -73,7 +75,8 @@ private:
     void onBagClicked();
     template <class Select>
     void pageHeroSheet(Select select);
-    void showFigure(const std::string& caption, const std::string& widget, const std::string& value);
+    // Each row is a caption, the figure's widget and its value.
+    void showFigures(const std::vector<std::array<std::string, 3>>& rows);
     engine::Vec2 getLinemapCenter() const;
 
     ScrollMapScene* m_MainScene = nullptr;
@@ -88,5 +91,6 @@ private:
     engine::Node* m_stripLayer = nullptr;
     int m_stripViewWidth = 0;
     int m_roomWidth = 0;
+    std::map<std::string, float> m_figureHomes;  // where the layout put the captions and figures
     std::map<int, engine::Sprite*> m_roomMonsterIcons;
 };
