@@ -195,10 +195,12 @@ bool GameServer::store() const {
 
 bool GameServer::actsFor(const Json& request, const std::string& identity) const {
     if (identity.empty()) return false;
+    if (accountOfLogin(m_folder, request["third_token"].text()) == identity) return true;
+    // Players and the channel's accounts share one field of names, and a client may name a player into being: only
+    // its login proves an account, whatever player of that name a client made before the account first logged in.
     const std::string secret = request["uid_secret"].text();
     const auto owner = secret.empty() ? m_owners.end() : m_owners.find(digestOf(secret));
-    if (owner != m_owners.end() && owner->second == identity) return true;
-    return accountOfLogin(m_folder, request["third_token"].text()) == identity;
+    return owner != m_owners.end() && owner->second == identity && !isChannelAccount(m_folder, identity);
 }
 
 // Only its digest is kept: the secret itself goes to the player alone.
@@ -251,6 +253,8 @@ JsonText GameServer::user(const Json& request) {
     std::string secret;
     const bool isNew = id.empty() || id == kNoUserId || !m_players.contains(id);
     if (isNew && m_players.size() >= kMostPlayers) return object({{"error", "no room for more players"}});
+    if (isNew && isChannelAccount(m_folder, id) && !actsFor(request, id))
+        return object({{"error", "not this player's"}});
     if (id.empty() || id == kNoUserId) {
         int number = kFirstUserId;
         while (m_players.contains(id = std::to_string(number))) ++number;
