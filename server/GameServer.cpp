@@ -269,9 +269,21 @@ JsonText GameServer::user(const Json& request) {
     Player player{shortName(request["name"].text()), 0, standing["level"].integer(), standing["cost"].integer(),
                   standing["tower"].integer()};
     for (std::size_t hero = 0; hero < 4; ++hero) player.power += request["heros"].at(hero)["combat"].integer();
+    const std::optional<Player> before =
+        m_players.contains(id) ? std::optional(m_players[id]) : std::optional<Player>();
     m_players[id] = player;
-    // A secret that the server would forget must not be handed out: its id could then be claimed again.
-    if (!store() && !secret.empty()) return object({{"error", "cannot keep a secret"}});
+    // A secret that the server would forget must not be handed out: its id could then be claimed again. Nor may it
+    // stay in memory, where nobody holds it and a later write would keep it.
+    if (!store() && !secret.empty()) {
+        m_owners.erase(m_secrets[id]);
+        m_secrets.erase(id);
+        if (before) {
+            m_players[id] = *before;
+        } else {
+            m_players.erase(id);
+        }
+        return object({{"error", "cannot keep a secret"}});
+    }
     if (secret.empty()) return object({{"identity", id}});
     return object({{"identity", id}, {"uid_secret", secret}});
 }

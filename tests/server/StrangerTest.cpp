@@ -176,6 +176,19 @@ TEST_F(Stranger, AnIdentityFromBeforeSecretsIsClaimedOnce) {
                 HasSubstr("10000001"));
 }
 
+// A claim that the server could not keep leaves no secret behind that nobody holds, which a later write would keep.
+TEST_F(Stranger, AClaimThatCannotBeKeptCanBeMadeAgain) {
+    std::ofstream(folder() + "/state.json") << R"({"players": {"10000001": ["Maud", 10, 3, 4, 0]}})";
+    restart();
+    const std::string claim = R"({"identity":"10000001","name":"Maud"})";
+    std::filesystem::create_directory(folder() + "/state.json.good");  // where the next write must go first
+    EXPECT_EQ(member(ask("user", claim), "uid_secret"), "");
+    std::filesystem::remove(folder() + "/state.json.good");
+    ASSERT_FALSE(newPlayer("Odo").second.empty());
+    restart();
+    EXPECT_NE(member(ask("user", claim), "uid_secret"), "");
+}
+
 // ---- What one client can make it keep ----
 
 TEST_F(Stranger, KeepsNoLongFieldAndNoEndOfIdentities) {
