@@ -195,10 +195,12 @@ bool GameServer::store() const {
 
 bool GameServer::actsFor(const Json& request, const std::string& identity) const {
     if (identity.empty()) return false;
+    if (accountOfLogin(m_folder, request["third_token"].text()) == identity) return true;
+    // Players and the channel's accounts share one field of names, and a client may name a player into being: only
+    // its login proves an account, whatever player of that name a client made before the account first logged in.
     const std::string secret = request["uid_secret"].text();
     const auto owner = secret.empty() ? m_owners.end() : m_owners.find(digestOf(secret));
-    if (owner != m_owners.end() && owner->second == identity) return true;
-    return accountOfLogin(m_folder, request["third_token"].text()) == identity;
+    return owner != m_owners.end() && owner->second == identity && !isChannelAccount(m_folder, identity);
 }
 
 // Only its digest is kept: the secret itself goes to the player alone.
@@ -251,6 +253,8 @@ JsonText GameServer::user(const Json& request) {
     std::string secret;
     const bool isNew = id.empty() || id == kNoUserId || !m_players.contains(id);
     if (isNew && m_players.size() >= kMostPlayers) return object({{"error", "no room for more players"}});
+    if (isNew && isChannelAccount(m_folder, id) && !actsFor(request, id))
+        return object({{"error", "not this player's"}});
     if (id.empty() || id == kNoUserId) {
         int number = kFirstUserId;
         while (m_players.contains(id = std::to_string(number))) ++number;
@@ -265,9 +269,21 @@ JsonText GameServer::user(const Json& request) {
     Player player{shortName(request["name"].text()), 0, standing["level"].integer(), standing["cost"].integer(),
                   standing["tower"].integer()};
     for (std::size_t hero = 0; hero < 4; ++hero) player.power += request["heros"].at(hero)["combat"].integer();
+    const std::optional<Player> before =
+        m_players.contains(id) ? std::optional(m_players[id]) : std::optional<Player>();
     m_players[id] = player;
-    // A secret that the server would forget must not be handed out: its id could then be claimed again.
-    if (!store() && !secret.empty()) return object({{"error", "cannot keep a secret"}});
+    // A secret that the server would forget must not be handed out: its id could then be claimed again. Nor may it
+    // stay in memory, where nobody holds it and a later write would keep it.
+    if (!store() && !secret.empty()) {
+        m_owners.erase(m_secrets[id]);
+        m_secrets.erase(id);
+        if (before) {
+            m_players[id] = *before;
+        } else {
+            m_players.erase(id);
+        }
+        return object({{"error", "cannot keep a secret"}});
+    }
     if (secret.empty()) return object({{"identity", id}});
     return object({{"identity", id}, {"uid_secret", secret}});
 }

@@ -80,4 +80,13 @@ std::string accountOfLogin(const std::string& serverFolder, const std::string& t
     return {};
 }
 
+bool isChannelAccount(const std::string& serverFolder, const std::string& account) {
+    if (account.empty()) return false;
+    std::ifstream file(serverFolder + kLoginsFile);
+    for (std::string named, recorded; file >> std::quoted(named) >> recorded;) {
+        if (named == account) return true;
+    }
+    return false;
+}
+
 }  // namespace server

@@ -21,6 +21,8 @@ std::vector<PaidOrder> readPayments(const std::string& serverFolder);
 bool recordLogin(const std::string& serverFolder, const std::string& account, const std::string& token);
 // The account that logged in with this token; empty for none.
 std::string accountOfLogin(const std::string& serverFolder, const std::string& token);
+// Whether the channel has ever logged this account in.
+bool isChannelAccount(const std::string& serverFolder, const std::string& account);
 
 // A secret's digest, for the files that must prove a secret without holding it.
 std::string digestOf(const std::string& secret);

@@ -356,14 +356,12 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
         for (std::size_t second = first + 1; second < texts.size(); ++second) {
             const DrawnText& b = texts[second];
             const float size = std::min(a.size > 0 ? a.size : b.size, b.size > 0 ? b.size : a.size);
-            if (size <= 0 || isApart(a, b) || touch(a.box, b.box) ||
-                isLayerBetween(a.order, b.order, a.box.center(), *a.node, nodes)) {
-                continue;
-            }
+            if (size <= 0 || touch(a.box, b.box)) continue;
             const float sharedHeight = std::min(a.box.maxY(), b.box.maxY()) - std::max(a.box.minY(), b.box.minY());
             const float gap = std::max(a.box.minX(), b.box.minX()) - std::min(a.box.maxX(), b.box.maxX());
             const float lowest = std::min(a.box.size.height, b.box.size.height);
-            if (sharedHeight > lowest * kSameLineShare && gap < size * kCrowdingShare) {
+            if (sharedHeight > lowest * kSameLineShare && gap < size * kCrowdingShare && !isApart(a, b) &&
+                !isLayerBetween(a.order, b.order, a.box.center(), *a.node, nodes)) {
                 faults.push_back(describeText(a) + " and " + describeText(b) + " run together");
             }
         }
@@ -377,18 +375,19 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
         }
         for (std::size_t index = 0; index < nodes.size(); ++index) {
             const Node* mark = nodes[index];
-            const auto [lower, upper] = std::minmax(index, a.order);
-            if (mark == a.node || isLayerBetween(lower, upper, mark->getWorldBox().center(), *nodes[lower], nodes) ||
-                mark->getDisplayedOpacity() < kSeenOpacity || !paints(*mark) || isWithin(*a.node, *mark) ||
-                dynamic_cast<const Button*>(mark) || dynamic_cast<const ColorLayer*>(mark)) {
+            const Rect box = mark->getWorldBox();
+            if (mark == a.node || box.size.width > a.size * kMarkSize || box.size.height > a.size * kMarkSize ||
+                !box.intersects(a.box) || mark->getDisplayedOpacity() < kSeenOpacity || !paints(*mark) ||
+                dynamic_cast<const Button*>(mark) || dynamic_cast<const ColorLayer*>(mark) ||
+                isWithin(*a.node, *mark)) {
                 continue;
             }
-            const Rect box = mark->getWorldBox();
-            if (box.size.width > a.size * kMarkSize || box.size.height > a.size * kMarkSize || !box.intersects(a.box))
-                continue;
             const Rect shared = box.intersected(a.box);
-            if (shared.size.width > kSlack && shared.size.height > kSlack)
+            const auto [lower, upper] = std::minmax(index, a.order);
+            if (shared.size.width > kSlack && shared.size.height > kSlack &&
+                !isLayerBetween(lower, upper, box.center(), *nodes[lower], nodes)) {
                 faults.push_back(describeText(a) + " lies over the mark " + holderOf(*mark));
+            }
         }
     }
     return faults;

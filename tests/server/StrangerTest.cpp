@@ -141,6 +141,29 @@ TEST_F(Stranger, GetsNothingOfAnotherPlayerAndChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder() + "/feedback.txt"));
 }
 
+// The channel's account and the server's players share one field of names: a stranger that names the account as
+// a new player must not gain a secret that passes for the account's login, before or after it first logs in.
+TEST_F(Stranger, CannotBecomeTheChannelsAccountByNamingItAsAPlayer) {
+    constexpr char kAccount[] = "local-player";
+    const std::string early = member(ask("user", R"({"identity":"local-player","name":"Odo"})"), "uid_secret");
+    server::recordLogin(folder(), kAccount, "login-token-of-maud");
+    server::recordPayment(folder(), {"A", "diamond_30", kAccount});
+    const std::string late = member(ask("user", R"({"identity":"local-player","name":"Odo"})"), "uid_secret");
+    EXPECT_EQ(late, "");
+    for (const std::string& secret : {early, late}) {
+        const auto as = [&secret](const std::string& members) {
+            return fmt::format(R"({{{},"uid_secret":"{}"}})", members, secret);
+        };
+        EXPECT_EQ(ask("order", as(R"("game_user_id":"local-player")")), "[]");
+        EXPECT_THAT(ask("ipa_complete", as(R"("order_id":"A","uid":"local-player")")), HasSubstr(R"("success":false)"));
+        EXPECT_THAT(ask("upload", as(R"("identity":"local-player","Hero":"<<odo>>")")),
+                    Not(HasSubstr(R"("status":0)")));
+    }
+    EXPECT_THAT(ask("vanish", R"({"order_id":"A","product_id":"diamond_30","uid":"local-player",)"
+                              R"("third_token":"login-token-of-maud"})"),
+                HasSubstr(R"("success":true)"));
+}
+
 // A player made before secrets existed gets one on its first claim, and nobody after that.
 TEST_F(Stranger, AnIdentityFromBeforeSecretsIsClaimedOnce) {
     std::ofstream(folder() + "/state.json") << R"({"players": {"10000001": ["Maud", 10, 3, 4, 0]}})";
@@ -151,6 +174,19 @@ TEST_F(Stranger, AnIdentityFromBeforeSecretsIsClaimedOnce) {
     EXPECT_THAT(ask("user", claim), Not(HasSubstr("10000001")));
     EXPECT_THAT(ask("user", fmt::format(R"({{"identity":"10000001","name":"Maud","uid_secret":"{}"}})", secret)),
                 HasSubstr("10000001"));
+}
+
+// A claim that the server could not keep leaves no secret behind that nobody holds, which a later write would keep.
+TEST_F(Stranger, AClaimThatCannotBeKeptCanBeMadeAgain) {
+    std::ofstream(folder() + "/state.json") << R"({"players": {"10000001": ["Maud", 10, 3, 4, 0]}})";
+    restart();
+    const std::string claim = R"({"identity":"10000001","name":"Maud"})";
+    std::filesystem::create_directory(folder() + "/state.json.good");  // where the next write must go first
+    EXPECT_EQ(member(ask("user", claim), "uid_secret"), "");
+    std::filesystem::remove(folder() + "/state.json.good");
+    ASSERT_FALSE(newPlayer("Odo").second.empty());
+    restart();
+    EXPECT_NE(member(ask("user", claim), "uid_secret"), "");
 }
 
 // ---- What one client can make it keep ----
