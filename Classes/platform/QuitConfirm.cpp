@@ -11,6 +11,7 @@
 using namespace engine;
 
 void askToQuit(Node* parent, int zOrder, int tag) {
+    if (isUnsaved()) return quitGame();
     YesNoDialog* dialog = parent->getChildByTag(tag) ? nullptr : YesNoDialog::create();
     if (!dialog) return;
     dialog->setUIPos(winSize().center(), anchor::kCenter, 1);
@@ -32,6 +33,11 @@ std::string refusedAt() {
 }
 
 }  // namespace
+
+bool isUnsaved() {
+    DBManager* save = DBManager::getInstance();
+    return save->hasWaitingSteps() && !save->storeWaitingSteps();
+}
 
 void quitGame() {
     DBManager* save = DBManager::getInstance();

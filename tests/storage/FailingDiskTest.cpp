@@ -234,6 +234,22 @@ TEST(FailingDisk, WhileStepsWaitTheScreenSaysSoAndClosingAsksFirst) {
     }
 }
 
+// The back key's question would say that the game is saved: while it is not, the back key asks what closing does.
+TEST(FailingDisk, WhileStepsWaitTheBackKeyAsksWhatClosingWouldLose) {
+    const TempFolder save;
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        watchDisk(save.path(), Mishap::FullDisk);
+        hireOne(driver);
+        ASSERT_TRUE(DBManager::getInstance()->hasWaitingSteps());
+        driver.key(Key::Back);
+        driver.wait(0.5f);
+        EXPECT_TRUE(Driver::sees("=" + kit::msgText("quitUnsavedAnyway")));
+        EXPECT_FALSE(Driver::sees("=" + kit::dialogText("quitConfirm")));
+        mendDisk(save.path());
+    });
+}
+
 // The start of its second line, which the notice may wrap.
 std::string newGameRefusal() {
     constexpr std::size_t kStart = 12;

@@ -282,5 +282,6 @@ void MainCastle::onKeyReleased(Key key) {
 
 void MainCastle::askToQuit() {
     if (getChildByTag(kQuitTag)) return;
+    if (isUnsaved()) return quitGame();
     kit::confirm(this, {.text = kit::dialogText("quitConfirm"), .onYes = [] { quitGame(); }, .tag = kQuitTag});
 }
