@@ -59,14 +59,8 @@ namespace {
 using play::screen::crowdedTexts;
 using play::screen::cutTexts;
 
-class ReadingFaults : public EngineFixture {
+class ReadingFaults : public Overlaps {
 protected:
-    static Label* textAt(Node& parent, const std::string& words, Vec2 position) {
-        Label* label = Label::create(words, "", 24);
-        label->setPosition(position);
-        parent.addChild(label);
-        return label;
-    }
     // The x at which a text of these words begins right after the end of `before`, with `gap` between their ink.
     static float rightAfter(const Label& before, const std::string& words, float gap) {
         const Rect ink = before.getWorldTransform().apply(before.getInkBox());
