@@ -547,6 +547,8 @@ TEST(Run, AnAnswersIconsOverlapFromTheLeftAndItsWordsFollowTheLast) {
         EXPECT_EQ(count->getFontSize(), 22);
         EXPECT_EQ(count->getStyle().outline, 0);
         EXPECT_EQ(count->getAnchorPoint(), anchor::kBottom);
+        const Size icon = icons[1]->getContentSize();
+        EXPECT_EQ(count->getPosition(), Vec2(icon.width / 2, icon.height / 2 - 72)) << "the count stands under its icon";
         EXPECT_EQ(icons[0]->getChildrenCount(), 1) << "five gold are counted too";
     });
 }
