@@ -40,11 +40,8 @@ constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
     {"LC_recommend", "recommend"},                 // the recommended level of a level, in Japanese
     {"LC_Text_recommend", "txt_recommend_value"},  // and in Russian
     {"LC_sp_title", "money_value"},                // the dungeon's black market under the gold counter at 1024
-    {"taskTip", "Label"},                          // the lesson's goal beside the skill banner
     {"", "RichText"},                              // toasts that pass over the hero sheet
 };
-// Texts that the window's edge cuts, still to be mended: a fighter's floating words at the edge of the battle.
-constexpr std::string_view kCutToBeMended[] = {"Label", "fighterLabel"};
 
 struct DrawnText {
     const Node* node;    // in the list of visible nodes
@@ -331,7 +328,7 @@ std::vector<std::string> cutTexts(const std::vector<Node*>& nodes) {
         const Rect unclipped = scrolled ? text.ink.intersected(*scrolled) : text.ink;
         const Node* holder = text.painted ? text.glyphs : text.node->getParent();
         const bool holderInside = holder && isInside(holder->getWorldBox(), windowBox());
-        if (holderInside && !isInside(unclipped, windowBox()) && !contains(kCutToBeMended, text.holder)) {
+        if (holderInside && !isInside(unclipped, windowBox())) {
             faults.push_back(what + " is cut by the window's edge");
         }
         if (clip && !scrolls && !isInside(text.ink, *clip)) faults.push_back(what + " is cut by its panel");
