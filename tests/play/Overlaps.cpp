@@ -19,6 +19,9 @@ constexpr float kTouchingShare = 0.3f;
 constexpr float kTouchingWidth = 4;
 // Glyphs nearer than this share of their size to a neighbour's, or to the edge of their button, read as one with it.
 constexpr float kCrowdingShare = 0.15f;
+// A badge, a square picture, draws a frame within its edge, which its caption must keep clear of as well.
+constexpr float kBadgeRoomShare = 0.5f;
+constexpr float kSquareness = 0.2f;
 // Two texts whose boxes share more than this share of the lower one's height stand on one line.
 constexpr float kSameLineShare = 0.5f;
 // Antialiasing and outlines may stray this far over an edge.
@@ -288,17 +291,34 @@ bool isApart(const DrawnText& a, const DrawnText& b) {
            isAllowed(b, a) || isToBeMended(a, b);
 }
 
-// The button or the plate that a label is written on: the button whose title it is, or a picture wider than it is
-// tall that holds it, as a ribbon or a name plate does.
+// What a picture paints of its box: a frame may have lost its clear margins to the atlas.
+Rect paintedBox(const Node& node) {
+    const Sprite* sprite = dynamic_cast<const Sprite*>(&node);
+    if (const auto* image = dynamic_cast<const ImageView*>(&node)) sprite = image->getRenderer();
+    if (const auto* button = dynamic_cast<const Button*>(&node)) sprite = button->getRenderer();
+    const SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
+    if (!frame || frame->size.width <= 0 || frame->size.height <= 0 || frame->insets) return node.getWorldBox();
+    const Size stretch{sprite->getContentSize().width / frame->size.width,
+                       sprite->getContentSize().height / frame->size.height};
+    const Rect kept{frame->offset.x * stretch.width,
+                    (frame->size.height - frame->offset.y - frame->rect.size.height) * stretch.height,
+                    frame->rect.size.width * stretch.width, frame->rect.size.height * stretch.height};
+    return sprite->getWorldTransform().apply(kept);
+}
+
+// The button or the plate that a label is written on: the button whose title it is, or a picture that holds it and
+// is wider than it is tall, as a ribbon or a name plate is, or that it is written across the middle of, as a badge's
+// caption is.
 const Node* plateOf(const DrawnText& text) {
     if (text.painted) return nullptr;
     if (dynamic_cast<const Button*>(text.node)) return text.node;
     const Node* parent = text.node->getParent();
     if (!parent || !paints(*parent) || dynamic_cast<const ColorLayer*>(parent)) return nullptr;
     const Rect plate = parent->getWorldBox();
-    const bool isPlate = plate.size.width > 2 * plate.size.height && plate.size.height >= text.size;
+    const bool isWide = plate.size.width > 2 * plate.size.height && plate.size.height >= text.size;
+    const bool isAcross = std::abs(text.ink.center().x - plate.center().x) < kSlack;
     const bool onIt = plate.contains(text.ink.center()) && text.ink.size.height <= plate.size.height + kSlack;
-    return isPlate && onIt ? parent : nullptr;
+    return (isWide || isAcross) && onIt ? parent : nullptr;
 }
 
 }  // namespace
@@ -339,7 +359,7 @@ std::vector<std::string> cutTexts(const std::vector<Node*>& nodes) {
             faults.push_back(what + " is cut by the edge of its picture");
         }
         if (const Node* plate = plateOf(text)) {
-            const Rect edges = plate->getWorldBox();
+            const Rect edges = paintedBox(*plate);
             if (text.ink.minX() < edges.minX() - kSlack || text.ink.maxX() > edges.maxX() + kSlack) {
                 faults.push_back(what + " runs out of " + holderOf(*plate));
             }
@@ -367,9 +387,11 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
         }
         if (a.size <= 0) continue;
         if (const Node* plate = plateOf(a)) {
-            const Rect edges = plate->getWorldBox();
+            const Rect edges = paintedBox(*plate);
             const float room = std::min(a.ink.minX() - edges.minX(), edges.maxX() - a.ink.maxX());
-            if (room >= -kSlack && room < a.size * kCrowdingShare) {
+            const bool isBadge = !dynamic_cast<const Button*>(plate) &&
+                                 std::abs(edges.size.width - edges.size.height) <= kSquareness * edges.size.height;
+            if (room >= -kSlack && room < a.size * (isBadge ? kBadgeRoomShare : kCrowdingShare)) {
                 faults.push_back(describeText(a) + " touches the edge of " + holderOf(*plate));
             }
         }
