@@ -295,7 +295,6 @@ bool isApart(const DrawnText& a, const DrawnText& b) {
 Rect paintedBox(const Node& node) {
     const Sprite* sprite = dynamic_cast<const Sprite*>(&node);
     if (const auto* image = dynamic_cast<const ImageView*>(&node)) sprite = image->getRenderer();
-    if (const auto* button = dynamic_cast<const Button*>(&node)) sprite = button->getRenderer();
     const SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
     if (!frame || frame->size.width <= 0 || frame->size.height <= 0 || frame->insets) return node.getWorldBox();
     const Size stretch{sprite->getContentSize().width / frame->size.width,
@@ -306,19 +305,25 @@ Rect paintedBox(const Node& node) {
     return sprite->getWorldTransform().apply(kept);
 }
 
+bool isWidePlate(const Rect& plate, const DrawnText& text) {
+    return plate.size.width > 2 * plate.size.height && plate.size.height >= text.size;
+}
+
+bool isBadge(const Rect& plate, const DrawnText& text) {
+    return std::abs(plate.size.width - plate.size.height) <= kSquareness * plate.size.height &&
+           std::abs(text.ink.center().x - plate.center().x) < kSlack;
+}
+
 // The button or the plate that a label is written on: the button whose title it is, or a picture that holds it and
-// is wider than it is tall, as a ribbon or a name plate is, or that it is written across the middle of, as a badge's
-// caption is.
+// is wider than it is tall, as a ribbon or a name plate is, or a square badge that it is written across.
 const Node* plateOf(const DrawnText& text) {
     if (text.painted) return nullptr;
     if (dynamic_cast<const Button*>(text.node)) return text.node;
     const Node* parent = text.node->getParent();
     if (!parent || !paints(*parent) || dynamic_cast<const ColorLayer*>(parent)) return nullptr;
     const Rect plate = parent->getWorldBox();
-    const bool isWide = plate.size.width > 2 * plate.size.height && plate.size.height >= text.size;
-    const bool isAcross = std::abs(text.ink.center().x - plate.center().x) < kSlack;
     const bool onIt = plate.contains(text.ink.center()) && text.ink.size.height <= plate.size.height + kSlack;
-    return (isWide || isAcross) && onIt ? parent : nullptr;
+    return (isWidePlate(plate, text) || isBadge(plate, text)) && onIt ? parent : nullptr;
 }
 
 }  // namespace
@@ -389,9 +394,8 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
         if (const Node* plate = plateOf(a)) {
             const Rect edges = paintedBox(*plate);
             const float room = std::min(a.ink.minX() - edges.minX(), edges.maxX() - a.ink.maxX());
-            const bool isBadge = !dynamic_cast<const Button*>(plate) &&
-                                 std::abs(edges.size.width - edges.size.height) <= kSquareness * edges.size.height;
-            if (room >= -kSlack && room < a.size * (isBadge ? kBadgeRoomShare : kCrowdingShare)) {
+            const bool onBadge = plate != a.node && !isWidePlate(plate->getWorldBox(), a);
+            if (room >= -kSlack && room < a.size * (onBadge ? kBadgeRoomShare : kCrowdingShare)) {
                 faults.push_back(describeText(a) + " touches the edge of " + holderOf(*plate));
             }
         }
