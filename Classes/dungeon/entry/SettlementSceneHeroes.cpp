@@ -49,7 +49,8 @@ Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorDa
 void writeHeading(Widget* row, const HeroData& hero) {
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
     writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
-    writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen);
+    kit::keepValuesClear(
+        {{row->require("LC_Text_lv"), writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen)}});
     const auto [fateKey, fateColor] = fateOf(hero);
     writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
 }
