@@ -255,6 +255,7 @@ private:
     void refreshResourcePanel();
     void showResourcePanel();
     void hideResourcePanel();
+    void openBlackMarket();
     void clearBlessIcon();
     void onBlessIconClicked(enumBless kind);
     void onDelBlessBtnClicked();
