@@ -75,8 +75,8 @@ void BaseDialog::showDialog(enumDialogAniType type, int dx, int dy) {
             return onDialogShowed();
         }
         case DialogAniRight: {
-            const float y = slideRestHeight();
-            return slideIn({window.width, y}, {window.width - slideWidth() - kEdgeGap - notch, y});
+            const Vec2 rest = slideRest();
+            return slideIn({window.width, rest.y}, rest);
         }
         case DialogAniLeft: return slideIn({-slideWidth(), 0}, {notch, 0});
         case DialogAniBottom:
@@ -106,8 +106,9 @@ void BaseDialog::hideDialog(bool remove) {
     }
 }
 
-float BaseDialog::slideRestHeight() const {
-    return std::trunc((winSize().height + kBottomBarHeight) / 2);
+Vec2 BaseDialog::slideRest() const {
+    const float notch = CastleUIManager::hasNotch() ? kNotchMargin : 0;
+    return {winSize().width - slideWidth() - kEdgeGap - notch, std::trunc((winSize().height + kBottomBarHeight) / 2)};
 }
 
 Rect BaseDialog::frameBox() const {

@@ -95,8 +95,8 @@ protected:
     virtual void secondPhaseInit(float /*dt*/) {}
     virtual void correctSafeArena(float dt);
     virtual void longPressCallBack(float /*dt*/) {}
-    // The height in the world at which a dialog that slides in from the right comes to rest.
-    virtual float slideRestHeight() const;
+    // Where in the world a dialog that slides in from the right comes to rest: by the window's right edge.
+    virtual engine::Vec2 slideRest() const;
 
 private:
     void cancelLongPress();

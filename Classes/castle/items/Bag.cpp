@@ -87,21 +87,26 @@ void Bag::onModalTouched() {
     if (HeroDetailDialog* sheet = CastleUIManager::sharedInstance()->getHeroDetailDialog()) sheet->hideDialog(true);
 }
 
-// Between the bottom bar and the corner buttons, so that neither the frame nor its close button hides one of them.
-float Bag::slideRestHeight() const {
+// Above the bottom bar and under the corner buttons, so that neither the frame nor its close button hides one of them.
+// In the dungeon, whose panel at the bottom leaves no room for it there, it stands over the right of that panel, whose
+// controls wait while the bag is open.
+Vec2 Bag::slideRest() const {
+    const Vec2 rest = ContainerDialog::slideRest();
     const CastleUIManager* ui = CastleUIManager::sharedInstance();
     float ceiling = winSize().height;
     for (const int corner : {tag::kHelpButton, tag::kSettingsButton}) {
         const Node* button = ui->findOnScene(corner);
         if (button && button->isVisible()) ceiling = std::min(ceiling, button->getWorldBox().minY() - kClearance);
     }
-    if (ceiling == winSize().height) return ContainerDialog::slideRestHeight();
+    if (ceiling == winSize().height) return rest;
     const Node* bar = ui->getBottomInfo();
-    const float floor = (bar ? bar->getWorldBox().maxY() : 0) + kClearance;
-    // How far the frame reaches above and below the dialog's position, which stands on the screen's own origin.
-    const Rect frame = frameBox();
+    const float floor = (bar && bar->isVisible() ? bar->getWorldBox().maxY() : 0) + kClearance;
+    // How far the frame and the close button, which shows once the bag is in place, reach from the dialog's position,
+    // which stands on the screen's own origin.
+    Rect frame = frameBox();
+    if (const Node* close = find("btnClose")) frame = frame.united(close->getWorldBox());
     const float height = getPositionY();
-    return std::trunc((floor + ceiling - (frame.minY() - height) - (frame.maxY() - height)) / 2);
+    return {rest.x, std::trunc((floor + ceiling - (frame.minY() - height) - (frame.maxY() - height)) / 2)};
 }
 
 bool Bag::isPageUnlocked(int page) const {
