@@ -232,6 +232,42 @@ TEST(Run, AFullBagOffersToMakeRoomOnlyOnceAndStillTakesGold) {
     });
 }
 
+// What the party picks up is told over the map, never over a sheet that the player opens on it.
+TEST(Run, LootIsToldOverTheMapAndNotOverTheBag) {
+    playLevel({{"<|main_door|>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const auto toldOnTheMap = [] {
+            return std::ranges::any_of(Explorer::scene().getChildren(), [](const Node* child) {
+                return dynamic_cast<const MsgInfoBox*>(child) && child->isVisible();
+            });
+        };
+        const auto withTheBagOpen = [&](const std::function<void()>& look) {
+            ui().showBagDialog(ContainerBag, {}, false);
+            driver.waitFor("Bag");
+            driver.wait(0.1f);
+            look();
+            ui().hideBagDialog();
+            driver.waitGone("Bag");
+        };
+        for (const bool isRising : {true, false}) {
+            dropAtPartysFeet(driver, ItemObject::create(item::kGold, 70));
+            party.touch(first(NodeType::item));
+            if (isRising) {
+                driver.wait(0.5f);
+                EXPECT_TRUE(toldOnTheMap());
+                withTheBagOpen([&] { EXPECT_FALSE(toldOnTheMap()) << "one that was rising"; });
+            } else {
+                withTheBagOpen([&] {
+                    driver.wait(1);
+                    EXPECT_FALSE(toldOnTheMap()) << "one that waits its turn";
+                });
+                driver.wait(0.5f);
+                EXPECT_TRUE(toldOnTheMap());
+            }
+            driver.wait(3);
+        }
+    });
+}
+
 // The level-complete panel must promise the experience that the settlement gives, not the last fight's, and must
 // keep its figure inside the panel.
 TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {

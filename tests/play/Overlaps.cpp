@@ -43,7 +43,6 @@ constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
     {"LC_recommend", "recommend"},                 // the recommended level of a level, in Japanese
     {"LC_Text_recommend", "txt_recommend_value"},  // and in Russian
     {"LC_sp_title", "money_value"},                // the dungeon's black market under the gold counter at 1024
-    {"", "RichText"},                              // toasts that pass over the hero sheet
 };
 
 struct DrawnText {
