@@ -36,15 +36,17 @@ constexpr std::pair<std::string_view, std::string_view> kAllowed[] = {{"fighterL
 // Faults that these checks have found and that are still to be mended, by the names of the nodes that hold the texts
 // ("" for any). Take each out with the mend of its screen.
 constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
-    {"", "tip_text"},                              // the buildings' hints, over the words of their dialogs
-    {"LC_Text_lv", "info_lv"},                     // "レベル" and the level in the tavern and the hero lists
-    {"LC_Text_lv", "level_text"},                  // and on the settlement
-    {"LC_Text_lv", "levelName"},                   // "Niv." and the level's name on the region map
-    {"LC_recommend", "recommend"},                 // the recommended level of a level, in Japanese
-    {"LC_Text_recommend", "txt_recommend_value"},  // and in Russian
-    {"LC_sp_title", "money_value"},                // the dungeon's black market under the gold counter at 1024
-    {"taskTip", "Label"},                          // the lesson's goal beside the skill banner
-    {"", "RichText"},                              // toasts that pass over the hero sheet
+    // The buildings' hints, over the words of their dialogs: the training ground's skill, its levels and its cost,
+    // the inn's rooms, and the hero list on a narrow window.
+    {"bg_0", "tip_text"},
+    {"Sprite_3_1", "tip_text"},
+    {"Sprite_3_2", "tip_text"},
+    {"Sprite_3_3", "tip_text"},
+    {"LC_wine_rate", "tip_text"},
+    {"Name_hero", "tip_text"},
+    {"LC_level", "tip_text"},
+    {"taskTip", "Label"},  // the lesson's goal beside the skill banner
+    {"", "RichText"},      // toasts that pass over the hero sheet
 };
 // Texts that the window's edge cuts, still to be mended: a fighter's floating words at the edge of the battle.
 constexpr std::string_view kCutToBeMended[] = {"Label", "fighterLabel"};
