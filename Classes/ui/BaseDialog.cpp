@@ -75,7 +75,7 @@ void BaseDialog::showDialog(enumDialogAniType type, int dx, int dy) {
             return onDialogShowed();
         }
         case DialogAniRight: {
-            const float y = std::trunc((window.height + kBottomBarHeight) / 2);
+            const float y = slideRestHeight();
             return slideIn({window.width, y}, {window.width - slideWidth() - kEdgeGap - notch, y});
         }
         case DialogAniLeft: return slideIn({-slideWidth(), 0}, {notch, 0});
@@ -104,6 +104,21 @@ void BaseDialog::hideDialog(bool remove) {
         case DialogAniBottom: return slideOut({winSize().width / 2, -getContentSize().height}, remove);
         default: stopActionByTag(tag::kPopAction); return finishHiding(remove);
     }
+}
+
+float BaseDialog::slideRestHeight() const {
+    return std::trunc((winSize().height + kBottomBarHeight) / 2);
+}
+
+Rect BaseDialog::frameBox() const {
+    const Node* frame = background();
+    Rect box = frame->getWorldBox();
+    for (const Node* parent : {frame, static_cast<const Node*>(m_root)}) {
+        for (const Node* child : parent->getChildren()) {
+            if (child->isVisible() && child != frame) box = box.united(child->getWorldBox());
+        }
+    }
+    return box;
 }
 
 float BaseDialog::slideWidth() const {

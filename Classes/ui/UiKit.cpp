@@ -60,6 +60,13 @@ std::string percent(const std::string& number) {
     return engine::formatText(uiText("percent"), number);
 }
 
+std::string counted(const std::string& forms, long long count) {
+    const std::vector<std::string> choices = text::split(forms, "|");
+    if (choices.empty()) return forms;
+    const std::size_t form = text::pluralForm(StringManager::sharedInstance()->getCurLanguageStr(), count);
+    return choices[std::min(form, choices.size() - 1)];
+}
+
 std::string mapText(const std::string& key) {
     return ConfigManager::sharedInstance()->getMapInfo(key);
 }

@@ -37,6 +37,9 @@ std::string tipText(const std::string& key);
 std::string labelled(const std::string& label, const std::string& value);
 std::string listed(const std::vector<std::string>& items);
 std::string percent(const std::string& number);
+// The noun that follows a count, of the forms that `forms` lists as "one|other" (Russian "one|few|many"); a noun that
+// never changes gives one form.
+std::string counted(const std::string& forms, long long count);
 // Tells the assertion printer about a broken assumption.
 void report(const std::string& text);
 

@@ -45,11 +45,8 @@ constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
     {"LC_wine_rate", "tip_text"},
     {"Name_hero", "tip_text"},
     {"LC_level", "tip_text"},
-    {"taskTip", "Label"},  // the lesson's goal beside the skill banner
-    {"", "RichText"},      // toasts that pass over the hero sheet
+    {"", "RichText"},  // toasts that pass over the hero sheet
 };
-// Texts that the window's edge cuts, still to be mended: a fighter's floating words at the edge of the battle.
-constexpr std::string_view kCutToBeMended[] = {"Label", "fighterLabel"};
 
 struct DrawnText {
     const Node* node;    // in the list of visible nodes
@@ -358,7 +355,7 @@ std::vector<std::string> cutTexts(const std::vector<Node*>& nodes) {
         const Rect unclipped = scrolled ? text.ink.intersected(*scrolled) : text.ink;
         const Node* holder = text.painted ? text.glyphs : text.node->getParent();
         const bool holderInside = holder && isInside(holder->getWorldBox(), windowBox());
-        if (holderInside && !isInside(unclipped, windowBox()) && !contains(kCutToBeMended, text.holder)) {
+        if (holderInside && !isInside(unclipped, windowBox())) {
             faults.push_back(what + " is cut by the window's edge");
         }
         if (clip && !scrolls && !isInside(text.ink, *clip)) faults.push_back(what + " is cut by its panel");

@@ -1,5 +1,8 @@
 #include "castle/items/Bag.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "castle/heroes/HeroDetailDialog.h"
 #include "dungeon/map/MapManager.h"
 #include "model/ItemGOManager.h"
@@ -17,6 +20,7 @@ constexpr int kPageCount = 4;
 constexpr int kFreePages = 2;
 constexpr char kLongPressTimer[] = "foodDetails";
 constexpr float kLongPressSeconds = 0.3f;
+constexpr float kClearance = 8;
 
 bool isInTutorial() {
     return MapManager::getInstance()->getMapMode() == enumMapMode::Tutorial;
@@ -81,6 +85,23 @@ void Bag::onDialogHided() {
 void Bag::onModalTouched() {
     hideDialog(true);
     if (HeroDetailDialog* sheet = CastleUIManager::sharedInstance()->getHeroDetailDialog()) sheet->hideDialog(true);
+}
+
+// Between the bottom bar and the corner buttons, so that neither the frame nor its close button hides one of them.
+float Bag::slideRestHeight() const {
+    const CastleUIManager* ui = CastleUIManager::sharedInstance();
+    float ceiling = winSize().height;
+    for (const int corner : {tag::kHelpButton, tag::kSettingsButton}) {
+        const Node* button = ui->findOnScene(corner);
+        if (button && button->isVisible()) ceiling = std::min(ceiling, button->getWorldBox().minY() - kClearance);
+    }
+    if (ceiling == winSize().height) return ContainerDialog::slideRestHeight();
+    const Node* bar = ui->getBottomInfo();
+    const float floor = (bar ? bar->getWorldBox().maxY() : 0) + kClearance;
+    // How far the frame reaches above and below the dialog's position, which stands on the screen's own origin.
+    const Rect frame = frameBox();
+    const float height = getPositionY();
+    return std::trunc((floor + ceiling - (frame.minY() - height) - (frame.maxY() - height)) / 2);
 }
 
 bool Bag::isPageUnlocked(int page) const {

@@ -30,8 +30,8 @@ double experienceFactor(const HeroData& hero) {
 }
 
 std::string experienceText(const HeroData& hero, int base) {
-    const double multiplier = settlement::shownMultiplier(profile().getExpBlessCount(), experienceFactor(hero));
-    return formatText(multiplier == 1 ? "%s +%d" : "%s +%d  x%.1f", kit::msgText("value"), base, multiplier);
+    return SettlementScene::experienceLine(
+        base, settlement::shownMultiplier(profile().getExpBlessCount(), experienceFactor(hero)));
 }
 
 std::pair<const char*, Color> fateOf(const HeroData& hero) {
@@ -75,11 +75,18 @@ void placeLevelUp(Widget* row, bool shown, int newLevel) {
 
 }  // namespace
 
+int SettlementScene::levelExperience(const baseLevelInfo& level, const HeroList& party) {
+    return settlement::baseExperience(DropsManager::getOriginExp(level.difficult_lv),
+                                      DropsManager::plusFactorFor(level.difficult_lv, party),
+                                      level.refresh == static_cast<int>(enumMapMode::Endless));
+}
+
+std::string SettlementScene::experienceLine(int base, double multiplier) {
+    return formatText(multiplier == 1 ? "%s +%d" : "%s +%d  x%.1f", kit::msgText("value"), base, multiplier);
+}
+
 int SettlementScene::baseExperience() const {
-    if (!m_level) return 0;
-    return settlement::baseExperience(DropsManager::getOriginExp(m_level->difficult_lv),
-                                      DropsManager::getInstance()->getPlusFactor(),
-                                      m_level->refresh == static_cast<int>(enumMapMode::Endless));
+    return m_level ? levelExperience(*m_level, profile().getSelectedHeroList()) : 0;
 }
 
 void SettlementScene::loadHeroList() {
