@@ -123,6 +123,17 @@ std::size_t utf8Length(std::string_view text) {
     return utf8Characters(text).size();
 }
 
+std::size_t pluralForm(std::string_view language, long long count) {
+    const long long n = count < 0 ? -count : count;
+    if (language == "ru") {
+        if (n % 10 == 1 && n % 100 != 11) return 0;
+        return n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14) ? 1 : 2;
+    }
+    if (language == "fr" || language == "pt") return n <= 1 ? 0 : 1;
+    if (language == "cn" || language == "zh" || language == "jp" || language == "kr" || language == "idn") return 0;
+    return n == 1 ? 0 : 1;
+}
+
 }  // namespace text
 
 void getIntVectorFromStr(std::vector<int>& list, std::string_view text, std::string_view separator) {

@@ -42,6 +42,11 @@ inline bool isNone(std::string_view text) {
 std::vector<std::string> utf8Characters(std::string_view text);
 std::size_t utf8Length(std::string_view text);
 
+// Which of a noun's forms follows a count in the language: English, German, Spanish and the like have two (one, other);
+// French and Portuguese keep the first for 0 as for 1; Russian has three (1 and 21; 2 to 4 and 22 to 24; the rest);
+// Chinese, Japanese, Korean and Indonesian have one.
+std::size_t pluralForm(std::string_view language, long long count);
+
 }  // namespace text
 
 // Replaces the list's content with the integers of the text.

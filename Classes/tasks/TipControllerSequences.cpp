@@ -74,7 +74,7 @@ void TipController::loadHospitalTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_hospital_01", 2},
         {"cure_detail_panel/charalist", {0.2f, -0.2f}, "tip_hospital_02", 3},
-        {"cure_detail_panel/LC_Button_gougou", {0, 0.2f}, "tip_hospital_03", kFinished},
+        {"cure_detail_panel/LC_Button_gougou", {0.5f, 0}, "tip_hospital_03", kFinished, "tipAnim_1"},
     };
     loadSequence("is_hospital_tip_showed", root, steps);
 }

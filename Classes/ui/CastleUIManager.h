@@ -300,6 +300,9 @@ private:
     Bag* openBag(EContainerType container, engine::Vec2 point, bool foodOnly);
 
     void checkAndShowMsgInfo(float elapsed);
+    // How far each toast that is in must rise to make room for the one that comes in under it.
+    std::vector<std::pair<MsgInfoBox*, float>> risesFor(const MsgInfoBox& entering) const;
+    bool hasRoomFor(MsgInfoBox& entering) const;
     void shiftToastsAbove(const MsgInfoBox& entering);
 
     void addFunctionButton(int buttonTag, const std::string& normal, const std::string& stem, engine::Vec2 point);

@@ -21,6 +21,8 @@ constexpr std::size_t kMaxToastBytes = 2000;
 constexpr float kStaySeconds = 2;
 constexpr float kShiftSeconds = 0.2f;
 constexpr float kToastGap = 5;
+// The soft rim of a toast's frame may touch the top of the window.
+constexpr float kFrameRim = 2;
 constexpr Color kMarkColor{150, 20, 20, 220};
 constexpr int kMarkFontSize = 20;
 constexpr float kMarkPadding = 16;
@@ -80,6 +82,9 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     const auto next = std::ranges::find(m_toasts, false, &MsgInfoBox::getisMoveIn);
     if (next == m_toasts.end() || (*next)->getisMovingIn()) return;
     MsgInfoBox* entering = *next;
+    // A banner across the middle is read first, and a toast that would push the earlier ones off the top of the
+    // window waits until they have gone.
+    if (findOnScene(tag::kBanner) || !hasRoomFor(*entering)) return;
     entering->moveIn(entering->getlanchPos());
     getMainScene()->addChild(entering, zorder::kMessage, tag::kToast);
     shiftToastsAbove(*entering);
@@ -87,17 +92,37 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
 
 // Each rises until it clears the one below, so toasts of different heights never overlap. One that was launched well
 // under the newcomer stays, or it would be thrown off the top of the window.
-void CastleUIManager::shiftToastsAbove(const MsgInfoBox& entering) {
-    const float seconds = kShiftSeconds * static_cast<float>(PlayerManager::sharedInstance()->getTimeScale());
+std::vector<std::pair<MsgInfoBox*, float>> CastleUIManager::risesFor(const MsgInfoBox& entering) const {
+    std::vector<std::pair<MsgInfoBox*, float>> rises;
     const MsgInfoBox* below = &entering;
+    float belowLaunch = entering.getlanchPos().y;
     for (MsgInfoBox* toast : std::views::reverse(m_toasts)) {
         if (!toast->getisMoveIn() || toast->getisMovingOut()) continue;
         if (toast->getlanchPos().y + pitchBetween(*toast, entering) <= entering.getlanchPos().y) continue;
-        const float clear = below->getlanchPos().y + pitchBetween(*toast, *below);
-        const Vec2 rise{0, std::max(clear - toast->getlanchPos().y, 0.0f)};
-        toast->runAction(act::moveBy(seconds, rise));
-        toast->setlanchPos(toast->getlanchPos() + rise);
+        const float clear = belowLaunch + pitchBetween(*toast, *below);
+        const float rise = std::max(clear - toast->getlanchPos().y, 0.0f);
+        rises.emplace_back(toast, rise);
         below = toast;
+        belowLaunch = toast->getlanchPos().y + rise;
+    }
+    return rises;
+}
+
+bool CastleUIManager::hasRoomFor(MsgInfoBox& entering) const {
+    entering.prepare();
+    const float top = winSize().height + kFrameRim;
+    return std::ranges::all_of(risesFor(entering), [top](const auto& rise) {
+        const MsgInfoBox& toast = *rise.first;
+        const float height = toast.getContentSize().height * toast.getScaleY();
+        return toast.getlanchPos().y + rise.second + MsgInfoBox::kRise + height / 2 <= top;
+    });
+}
+
+void CastleUIManager::shiftToastsAbove(const MsgInfoBox& entering) {
+    const float seconds = kShiftSeconds * static_cast<float>(PlayerManager::sharedInstance()->getTimeScale());
+    for (const auto& [toast, rise] : risesFor(entering)) {
+        toast->runAction(act::moveBy(seconds, {0, rise}));
+        toast->setlanchPos(toast->getlanchPos() + Vec2(0, rise));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/MsgInfoBox.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "player/PlayerManager.h"
 #include "ui/CastleUIManager.h"
@@ -12,7 +13,7 @@ using namespace engine;
 namespace {
 
 constexpr int kFontSize = 30;
-constexpr Vec2 kRest{0, 100};
+constexpr Vec2 kRest{0, MsgInfoBox::kRise};
 constexpr Vec2 kGone{0, 200};
 constexpr float kRiseSeconds = 0.4f;
 constexpr float kStaySeconds = 2;
@@ -51,9 +52,14 @@ void MsgInfoBox::layOut(float wrapWidth) {
     setScale(std::min(1.0f, (winSize().width - 2 * kMargin) / getContentSize().width));
 }
 
-void MsgInfoBox::moveIn(Vec2 from) {
+void MsgInfoBox::prepare() {
+    if (std::exchange(m_isPrepared, true)) return;
     queueMessage(true);
     layOut(0);
+}
+
+void MsgInfoBox::moveIn(Vec2 from) {
+    prepare();
     setPosition(from);
     m_isMovingIn = true;
     // At double game speed it still takes the same real time.
@@ -74,8 +80,7 @@ void MsgInfoBox::moveOut(Vec2 from) {
 }
 
 void MsgInfoBox::lanchAtPos(Vec2 from) {
-    queueMessage(true);
-    layOut(0);
+    prepare();
     // Loot picked up at the edge of the screen must still say what it was.
     const float half = getContentSize().width * getScale() / 2 + kMargin;
     from.x = std::clamp(from.x, half, std::max(half, winSize().width - half));

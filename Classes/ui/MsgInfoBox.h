@@ -18,6 +18,11 @@ public:
     const MsgInfo& getMessage() const { return m_message; }
     bool isSameMsg(const std::string& title, const std::string& text) const;
 
+    // How far a toast rises from its launch point as it comes in.
+    static constexpr float kRise = 100;
+
+    // Lays the toast out, once, so that it can be measured before it comes in.
+    void prepare();
     // The toast queue drives these two.
     void moveIn(engine::Vec2 from);
     void moveOut(engine::Vec2 from);
@@ -50,6 +55,7 @@ private:
     MsgInfo m_message;
     engine::Vec2 m_lanchPos;
     float m_boxDelayTime = 0;
+    bool m_isPrepared = false;
     bool m_isMovingIn = false;
     bool m_isMoveIn = false;
     bool m_isMovingOut = false;

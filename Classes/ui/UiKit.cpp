@@ -60,6 +60,13 @@ std::string percent(const std::string& number) {
     return engine::formatText(uiText("percent"), number);
 }
 
+std::string counted(const std::string& forms, long long count) {
+    const std::vector<std::string> choices = text::split(forms, "|");
+    if (choices.empty()) return forms;
+    const std::size_t form = text::pluralForm(StringManager::sharedInstance()->getCurLanguageStr(), count);
+    return choices[std::min(form, choices.size() - 1)];
+}
+
 std::string mapText(const std::string& key) {
     return ConfigManager::sharedInstance()->getMapInfo(key);
 }
@@ -127,6 +134,20 @@ void placeRightOf(Node* node, const Node* neighbour, float gap) {
     const float edge =
         std::trunc((1 - neighbour->getAnchorPoint().x) * widthOf(*neighbour) + std::trunc(neighbour->getPositionX()));
     node->setPositionX(std::trunc(node->getAnchorPoint().x * widthOf(*node) + edge + gap));
+}
+
+void keepValuesClear(std::initializer_list<CaptionedValue> column, float gap) {
+    float shift = 0;
+    for (const auto& [caption, value] : column) {
+        if (!caption || !value || !caption->isVisible()) continue;
+        const float captionEnd = caption->getPositionX() + (1 - caption->getAnchorPoint().x) * widthOf(*caption);
+        const float valueStart = value->getPositionX() - value->getAnchorPoint().x * widthOf(*value);
+        shift = std::max(shift, captionEnd + gap - valueStart);
+    }
+    if (shift <= 0) return;
+    for (const auto& [caption, value] : column) {
+        if (value) value->setPositionX(std::ceil(value->getPositionX() + shift));
+    }
 }
 
 void stretchOver(Node* backdrop, const Node* area) {

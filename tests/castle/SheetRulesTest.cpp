@@ -74,7 +74,37 @@ TEST_F(SkillWords, AreJoinedWithTheLanguagesOwnPunctuation) {
         textsOf(skill_text::describeEffects(*skill, {{"acc", 0.25f, 3}}, {{"acc", 0.5f, 3}}));
     StringManager::sharedInstance()->switchPack("en");
     EXPECT_THAT(lines, testing::Contains("Précision\u00a0: +10"));
-    EXPECT_EQ(effects, std::vector<std::string>{"3\u00a0tour(s)\u00a0: précision +25 ^25\u202f%"});
+    EXPECT_EQ(effects, std::vector<std::string>{"3\u00a0tours\u00a0: précision +25 ^25\u202f%"});
+}
+
+// A count of rounds is followed by the noun's form that the count asks for in the language.
+TEST_F(SkillWords, RoundsTakeTheFormThatTheirCountAsksFor) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"en", 1, "Stun for 1 rd"},
+        {"en", 2, "Stun for 2 rd"},
+        {"fr", 1, "Étourdit pendant 1\u00a0tour"},
+        {"fr", 2, "Étourdit pendant 2\u00a0tours"},
+        {"de", 1, "Betäubung für 1\u00a0Runde"},
+        {"de", 3, "Betäubung für 3\u00a0Runden"},
+        {"es", 1, "Aturde durante 1\u00a0ronda"},
+        {"pt", 4, "Atordoa por 4\u00a0rodadas"},
+        {"ru", 1, "Оглушение на 1\u00a0раунд"},
+        {"ru", 3, "Оглушение на 3\u00a0раунда"},
+        {"ru", 5, "Оглушение на 5\u00a0раундов"},
+        {"ru", 11, "Оглушение на 11\u00a0раундов"},
+        {"ru", 12, "Оглушение на 12\u00a0раундов"},
+        {"ru", 21, "Оглушение на 21\u00a0раунд"},
+        {"ru", 22, "Оглушение на 22\u00a0раунда"},
+        {"jp", 2, "気絶2ターン"},
+        {"kr", 2, "기절 2턴"},
+    };
+    SkillData* skill = skillOf({.launch_slot = "0", .target_slot = "0"});
+    for (const auto& [language, rounds, expected] : cases) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+        const std::vector<std::string> lines = textsOf(skill_text::describeEffects(*skill, {{"stun", 0, rounds}}, {}));
+        EXPECT_EQ(lines, std::vector<std::string>{expected}) << language << " " << rounds;
+    }
+    StringManager::sharedInstance()->switchPack("en");
 }
 
 TEST_F(SkillWords, OnlyALearntSkillThatCanRiseShowsIncreasesInTraining) {

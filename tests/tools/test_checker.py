@@ -121,6 +121,12 @@ MISPUNCTUATED = (
     ("fr", "Heals 10% // 治疗 10%", "Soigne 10 %", "a percent sign without a narrow"),
     ("fr", "Heals 10%, then %d%% // 治疗 10%，然后 %d%%", "Soigne 10\u202f%, puis %d\u202f%%", None),
     ("fr", "Stun %d rd // 眩晕 %d 回合", "Étourdit %d rd", "'rd' for rounds"),
+    ("es", "Stun %d rd // 眩晕 %d 回合", "Aturde %d\u00a0rd", "'rd' for rounds"),
+    ("pt", "%d rd: dodge // %d 回合内闪避", "%d rd: esquiva", "'rd' for rounds"),
+    ("de", "%d rd: dodge // %d 回合内闪避", "%d Runde(n): Ausweichen", "a plural left open"),
+    ("fr", "Stun %d rd // 眩晕 %d 回合", "Étourdit %d\u00a0tour(s)", "a plural left open"),
+    ("es", "Stun %d rd // 眩晕 %d 回合", "Aturde %d ronda(s)", "a plural left open"),
+    ("es", "Bird // 鸟", "Pájaro (S)", None),
     ("jp", "Where: %s, %s // 地点：%s、%s", "場所: 冷蔵室, %s", "an ASCII comma or colon among kana"),
     ("jp", "Sure? // 确定？", "よろしいですか?", "ASCII ! ? ( ) among kana"),
     ("kr", "Three left // 剩三个", "세 개 남음", "a number word parted from its counter"),
@@ -213,6 +219,22 @@ class CheckerTest(unittest.TestCase):
                     self.assertTrue(any(message in each for each in found), found)
                 else:
                     self.assertEqual(found, [])
+
+    def test_a_counted_noun_has_each_form_of_its_language(self):
+        forms = {"ru": "раунд|раундов", "fr": "tour", "de": "Runde|Runden|Runden", "es": "ronda|", "jp": "ターン|ターン"}
+
+        def reworded(facts):
+            rounds = facts["words"].sheets["textconfig"]["skillPrefix_rounds"]
+            rounds.by_language |= forms | {"pt": "rodada|rodadas", "kr": "턴"}
+
+        found = {error.message for error in problems(change=reworded) if "skillPrefix_rounds" in error.message}
+        self.assertEqual(found, {
+            "skillPrefix_rounds has 2 forms in ru, but the language has 3",
+            "skillPrefix_rounds has 1 forms in fr, but the language has 2",
+            "skillPrefix_rounds has 3 forms in de, but the language has 2",
+            "skillPrefix_rounds has an empty form in es",
+            "skillPrefix_rounds has 2 forms in jp, but the language has 1",
+        })
 
     def test_row_that_the_game_asks_for(self):
         errors = problems(change=lambda facts: facts["tables"]["buffs"].pop())

@@ -49,6 +49,25 @@ TEST_F(Toasts, EnterInOrderNeverOverlapAndAllLeave) {
     EXPECT_EQ(screen()->getChildByTag(tag::kToast), nullptr);
 }
 
+// A heap of loot after a won lesson: the banner is read first, then the toasts, none of them pushed off the window.
+TEST_F(Toasts, WaitForTheBannerAndNeverRiseOffTheWindow) {
+    wait(1);
+    ui().showImportantInfo("Lesson 2 passed", 2);
+    for (int toast = 0; toast < 8; ++toast) kit::toast(formatText("Gained %d\nsecond line\nthird line", toast));
+    const RefVector<MsgInfoBox> toasts = ui().getPendingToasts();
+    for (int frame = 0; frame < 60 * 40 && ui().isWeakMsgShowing(); ++frame) {
+        step();
+        const Node* banner = ui().findOnScene(tag::kBanner);
+        for (const MsgInfoBox* toast : toasts) {
+            if (!toast->isRunning() || toast->getisMovingOut()) continue;
+            const Rect box = toast->getWorldBox();
+            ASSERT_LE(box.maxY(), winSize().height + 0.01f) << toast->getMessage().text << ", frame " << frame;
+            ASSERT_FALSE(banner && box.intersects(banner->getWorldBox())) << toast->getMessage().text;
+        }
+    }
+    EXPECT_FALSE(ui().isWeakMsgShowing()) << "all have had their turn";
+}
+
 TEST_F(Toasts, LaunchedHigherUpLeaveTheLowerOnesWhereTheyAre) {
     kit::toast("low", 0.4f);
     kit::toast("high", 0.7f);

@@ -105,8 +105,9 @@ public:
         addEffects(m_skill.selfEffects, next ? next->selfEffects : none);
 
         const int rounds = m_skill.cdRounds;
-        m_lines.push_back({rounds == 0 ? words("no_cooldown") : formatText(words("cooldown"), rounds),
-                           skill_text::kCooldownBlue, next && next->cdRounds == rounds - 1 ? "-1" : ""});
+        m_lines.push_back(
+            {rounds == 0 ? words("no_cooldown") : formatText(words("cooldown"), rounds, roundsNoun(rounds)),
+             skill_text::kCooldownBlue, next && next->cdRounds == rounds - 1 ? "-1" : ""});
         return m_lines;
     }
 
@@ -184,22 +185,26 @@ private:
         std::string format = words(effect.key);
         const float value = effect.value;
         const char* sign = value > 0 ? "+" : "";
+        const std::string noun = roundsNoun(effect.round);
         const auto amount = [&](Scale scale) { return static_cast<int>(value * factorOf(scale)); };
         switch (wording) {
             case Wording::Move:
                 return formatText(format, value == 0 ? "" : words(value > 0 ? "backward" : "foward"),
                                   std::abs(amount(Scale::None)));
             case Wording::Heal: return healPrefix() + formatText(format, amount(Scale::Heal));
-            case Wording::DamageOverTime: return formatText(format, amount(Scale::Damage), effect.round);
-            case Wording::HealOverTime: return formatText(format, amount(Scale::Heal), effect.round);
-            case Wording::Rounds: return formatText(format, effect.round);
-            case Wording::SignedPercent: return formatText(format, sign, effect.round, value * 100);
-            case Wording::Speed: return formatText(format, sign, amount(Scale::None), effect.round);
+            case Wording::DamageOverTime: return formatText(format, amount(Scale::Damage), effect.round, noun);
+            case Wording::HealOverTime: return formatText(format, amount(Scale::Heal), effect.round, noun);
+            case Wording::Rounds: return formatText(format, effect.round, noun);
+            case Wording::SignedPercent: return formatText(format, sign, effect.round, noun, value * 100);
+            case Wording::Speed: return formatText(format, sign, amount(Scale::None), effect.round, noun);
             case Wording::Percent: return formatText(format, value * 100);
-            case Wording::RoundsAndPercent: return formatText(format, effect.round, value * 100);
+            case Wording::RoundsAndPercent: return formatText(format, effect.round, noun, value * 100);
             default: return format;
         }
     }
+
+    // A count of rounds is followed by its noun, in the form that the count asks for.
+    static std::string roundsNoun(int rounds) { return kit::counted(words("rounds"), rounds); }
 
     std::string healPrefix() const {
         if (m_skill.getTargetType() != enumTargetType::AllAllies) return {};

@@ -30,6 +30,7 @@ constexpr float kPickUpReach = 120;
 constexpr float kDigSeconds = 2;
 constexpr float kGainMessageInterval = 0.3f;
 constexpr float kGainMessageScatter = 250;
+constexpr char kGainMessageName[] = "gainMessage";
 constexpr int kRoomsHiddenForBattle = 2;
 
 constexpr char kBagOfferMadeKey[] = "isShowExpandBag";
@@ -194,16 +195,23 @@ void ScrollMapScene::gainItem(ScrollMapNode* node) {
     }
 }
 
-// Lets the messages of a heap of loot rise one by one. A question box sits on the same layer, and one that rose over it
-// would hide its top: they wait until it has been answered.
+// Lets the messages of a heap of loot rise one by one. They tell of the map: while a question, a sheet or a lesson's
+// page is open over it, or a banner runs across it, they would hide what is read there, so they wait unseen.
 void ScrollMapScene::checkItemInfo(float dt) {
-    if (ui().findOnScene(tag::kQuestion)) return;
+    static constexpr int kReadOverTheMap[] = {tag::kQuestion, tag::kBanner,         tag::kHeroDetail,
+                                              tag::kBag,      tag::kTutorialDialog, tag::kItemBox};
+    const bool isCovered =
+        std::ranges::any_of(kReadOverTheMap, [](int dialog) { return ui().findOnScene(dialog) != nullptr; });
+    for (Node* child : getChildren()) {
+        if (child->getName() == kGainMessageName) child->setVisible(!isCovered);
+    }
+    if (isCovered) return;
     m_infoBoxTimer = m_infoBoxQueue.empty() ? 0 : m_infoBoxTimer + dt;
     if (m_infoBoxTimer < kGainMessageInterval) return;
     m_infoBoxTimer = 0;
 
     MsgInfoBox* message = m_infoBoxQueue.front();
-    addChild(message, zorder::kMessage);
+    addChild(message, zorder::kMessage, kGainMessageName);
     message->lanchAtPos(message->getlanchPos() +
                         Vec2(m_currentFloorLayer->getPositionX(), random::cosmetic() * kGainMessageScatter));
     m_infoBoxQueue.erase(m_infoBoxQueue.begin());
@@ -231,7 +239,7 @@ void ScrollMapScene::onTouchDevice(ScrollMapNode* node) {
         case NodeType::up_door:
         case NodeType::down_door:
         case NodeType::exit_door: return moveHeroToGate(node);
-        case NodeType::black_market: return ui().showShopUI(z::kDeviceDialog, enumShopType::BlackMarket);
+        case NodeType::black_market: return openBlackMarket();
         case NodeType::control_door:
             if (!node->getIsUnlocked()) return kit::toast(mapText("control_door_locked"));
             enableMoveButtons(true, true);

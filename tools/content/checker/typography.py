@@ -4,10 +4,14 @@ French sets a no-break space before its colon and a narrow one before ; ! ? and 
 commas, colons, stops and brackets full width among kana and Han; Korean keeps a number word with its counter. The
 colons of a product's list of fields and of a toast's coloured parts belong to the code and are never shown, so they
 are not held to this; nor is any colon followed by no blank.
+
+No pack keeps the English "rd" for rounds, nor a plural left open as "tour(s)": a noun that follows a count is a text of
+its forms, "one|other" (Russian "one|few|many"), and the game picks the form that the count asks for.
 """
 
 import re
 
+from ..words import PAIRED
 from .languages import checked
 
 _PLACEHOLDER = r"%[-+0#]*\d*(?:\.\d*)?l*[diufsgx]"
@@ -25,7 +29,6 @@ RULES = {
             re.compile(rf"(?:\d|{_PLACEHOLDER}) ?(?={_PERCENT_SIGN})"),
             "a percent sign without a narrow no-break space (U+202F) before it",
         ),
-        (re.compile(rf"(?:\d|{_PLACEHOLDER}) rd\b"), "'rd' for rounds, which is English (tour(s))"),
     ),
     "jp": (
         (re.compile(rf"{_KANA_OR_HAN} ?[,:] ?{_KANA_OR_HAN}"), "an ASCII comma or colon among kana (、 or ：)"),
@@ -38,6 +41,20 @@ RULES = {
         ),
     ),
 }
+
+# Every translated pack.
+EVERY_PACK = (
+    (re.compile(rf"(?:\d|{_PLACEHOLDER})[ \u00a0]?rd\b"), "'rd' for rounds, which is English"),
+    (
+        re.compile(r"[^\W\d_]\((?:s|es|e|n|en|x)\)"),
+        "a plural left open, as in 'tour(s)' (give the noun's forms in a counted text)",
+    ),
+)
+
+# The nouns that follow a count, and how many forms each language gives them; the game's choice of a form by the count
+# is the same, in pluralForm of Classes/config/TextUtil.
+COUNTED = (("textconfig", "skillPrefix_rounds"),)
+PLURAL_FORMS = {"ru": 3, "fr": 2, "de": 2, "es": 2, "pt": 2, "en": 2, "cn": 1, "zh": 1, "jp": 1, "kr": 1, "idn": 1}
 
 # Texts whose colons separate fields that the code splits apart.
 _FIELDS = (("product", "btn_info_"),)
@@ -55,6 +72,22 @@ def check(catalogue):
             if (version := text.by_language.get(language)) is None:
                 continue
             version = shown(sheet, key, version)
-            for pattern, problem in RULES.get(language, ()):
+            for pattern, problem in (*EVERY_PACK, *RULES.get(language, ())):
                 if found := pattern.search(version):
                     yield text.error(f"{key} has {problem} in {language}: '{found[0]}'", language)
+    yield from _counted(catalogue)
+
+
+def _counted(catalogue):
+    """A translation gives as many forms as its language has; English and Chinese may give one that never changes."""
+    held = (*PAIRED, *checked(catalogue.facts.get("checked_languages")))
+    for sheet, key in COUNTED:
+        text = catalogue.facts["words"].sheets[sheet][key]
+        for language, version in text.by_language.items():
+            if language not in held:
+                continue
+            forms, wanted = version.split("|"), PLURAL_FORMS[language]
+            if not all(forms):
+                yield text.error(f"{key} has an empty form in {language}", language)
+            elif len(forms) != wanted and not (language in PAIRED and len(forms) == 1):
+                yield text.error(f"{key} has {len(forms)} forms in {language}, but the language has {wanted}", language)
