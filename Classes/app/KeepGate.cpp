@@ -1,8 +1,12 @@
 #include "app/KeepGate.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/actor/ActorArmature.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/ParticleManager.h"
+#include "engine/scene/Layer.h"
 
 using namespace engine;
 
@@ -10,7 +14,16 @@ namespace keep_gate {
 namespace {
 
 constexpr int kTorchZOrder = 10;
+constexpr int kSkyZOrder = -1;
 constexpr float kPaintedWidth = 1720;
+constexpr float kPaintedHeight = 768;
+// The four heroes who stand beside the gate, the outermost at the painting's sides.
+constexpr const char* kHeroes[] = {"priest", "crusader", "assassin", "hunter"};
+constexpr float kHeroMargin = 12;
+// What a smaller painting leaves of the window above and below it is the night sky and the ground, in their own
+// colours.
+constexpr Color kSky{6, 8, 15};
+constexpr Color kGround{19, 21, 28};
 
 void createTorch(Armature& gate, const char* boneName) {
     ParticleSystem* torch = ParticleManager::sharedInstance()->getParticleWithType(ParticleType::Torch);
@@ -19,14 +32,51 @@ void createTorch(Armature& gate, const char* boneName) {
     gate.addChild(torch, kTorchZOrder);
 }
 
+// How far from the painting's middle the heroes reach at its own size.
+float heroesReach(const Armature& gate) {
+    const float middle = gate.convertToWorldSpace({}).x;
+    float reach = 0;
+    for (const char* name : kHeroes) {
+        const Bone* hero = gate.getBone(name);
+        if (!hero) continue;
+        for (const Sprite* display : hero->getDisplays()) {
+            const Rect box = display->getWorldBox();
+            reach = std::max({reach, middle - box.minX(), box.maxX() - middle});
+        }
+    }
+    return reach;
+}
+
+// Wide windows show the whole width of the painting; a window narrower than the heroes stand apart shows them all,
+// smaller.
+float fitScale(const Armature& gate) {
+    const float reach = heroesReach(gate);
+    const float whole = std::max(1.0f, winSize().width / kPaintedWidth);
+    return reach > 0 ? std::min(whole, (winSize().width / 2 - kHeroMargin) / reach) : whole;
+}
+
+void addBands(Armature& gate, float scale) {
+    const float band = std::ceil((winSize().height / scale - kPaintedHeight) / 2);
+    if (band <= 0) return;
+    const Size size{winSize().width / scale, band};
+    ColorLayer* sky = ColorLayer::create(kSky, size);
+    sky->setPosition(-size.width / 2, kPaintedHeight / 2);
+    gate.addChild(sky, kSkyZOrder);
+    ColorLayer* ground = ColorLayer::create(kGround, size);
+    ground->setPosition(-size.width / 2, -kPaintedHeight / 2 - band);
+    gate.addChild(ground, kSkyZOrder);
+}
+
 }  // namespace
 
 Armature* create(const char* movement) {
     Armature* gate = ActionCreator::createArmature(kAnimation);
     if (!gate) return nullptr;
     gate->setAnchorPoint(anchor::kCenter);
+    const float scale = fitScale(*gate);
     gate->setPosition(winSize().center());
-    gate->setScale(std::max(1.0f, winSize().width / kPaintedWidth));
+    gate->setScale(scale);
+    addBands(*gate, scale);
     gate->play(movement);
     createTorch(*gate, "leftlight");
     createTorch(*gate, "rightlight");

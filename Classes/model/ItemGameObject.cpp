@@ -17,7 +17,10 @@ namespace {
 
 enum ZOrder { kBackgroundZ, kPictureZ, kLabelZ, kSelectionZ };
 
-constexpr Vec2 kLabelCorner{31, -69};  // from the picture, which stands at the origin
+// The label's bottom-right corner, from the picture, which stands at the origin. On the picture, it keeps to the
+// picture's lower edge, which is 36 points below its centre.
+constexpr Vec2 kLabelCorner{31, -69};
+constexpr Vec2 kLabelCornerOnPicture{31, -36};
 constexpr int kCountFontSize = 22;
 constexpr int kLevelFontSize = 20;
 constexpr int kParticleTag = 100;
@@ -47,6 +50,7 @@ ItemGameObject::~ItemGameObject() {
 bool ItemGameObject::init(ItemObject* item) {
     if (!item) return false;
     m_item = item;
+    m_labelCorner = kLabelCorner;
     initNode();
     initSprite(item->getTextureFile());
 
@@ -81,8 +85,13 @@ void ItemGameObject::showLabel(const std::string& text, int fontSize) {
     if (m_label) return m_label->setString(text);
     m_label = kit::label(text, fontSize);
     m_label->setAnchorPoint(anchor::kBottomRight);
-    m_label->setPosition(m_sprite->getPosition() + kLabelCorner);
+    m_label->setPosition(m_sprite->getPosition() + m_labelCorner);
     m_node->addChild(m_label, kLabelZ);
+}
+
+void ItemGameObject::setLabelOnPicture(bool onPicture) {
+    m_labelCorner = onPicture ? kLabelCornerOnPicture : kLabelCorner;
+    if (m_label) m_label->setPosition(m_sprite->getPosition() + m_labelCorner);
 }
 
 void ItemGameObject::initCountLabel(int count) {

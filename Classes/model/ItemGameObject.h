@@ -27,6 +27,8 @@ public:
 
     void setCountLabel(int count);
     int getCountLabel() const;
+    // The label stands below the picture, or inside it at its lower right where a grid's cells have no room below.
+    void setLabelOnPicture(bool onPicture);
     void resetLevelLabel(int level);
     void setBgVisible(bool visible);
     void setHue(int hue);
@@ -80,6 +82,7 @@ private:
     engine::Sprite* m_sprite = nullptr;
     engine::Sprite* m_background = nullptr;
     engine::Label* m_label = nullptr;
+    engine::Vec2 m_labelCorner;
     engine::RefPtr<engine::Sprite> m_selectionFrame;
     bool m_selected = false;
 

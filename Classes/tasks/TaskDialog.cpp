@@ -211,7 +211,8 @@ void TaskDialog::initTexts(Widget& row, const TaskObject& task) {
                 kit::kTitleColor);
     const Status status = statusOf(task);
     kit::placeRightOf(writeIn(row, "lc_task_status", kit::uiText(status.key), status.color), name, 20);
-    writeIn(row, "recommend", std::to_string(task.getRecommendLv()), kDetailGrey);
+    kit::keepValuesClear(
+        {{row.require("LC_recommend"), writeIn(row, "recommend", std::to_string(task.getRecommendLv()), kDetailGrey)}});
     writeIn(row, "lc_text_target",
             kit::labelled(kit::uiText("targetZone"), getTargetZoneStr(&task, kit::uiText("listSeparator"))),
             kDetailGrey);

@@ -75,8 +75,8 @@ void BaseDialog::showDialog(enumDialogAniType type, int dx, int dy) {
             return onDialogShowed();
         }
         case DialogAniRight: {
-            const float y = std::trunc((window.height + kBottomBarHeight) / 2);
-            return slideIn({window.width, y}, {window.width - slideWidth() - kEdgeGap - notch, y});
+            const Vec2 rest = slideRest();
+            return slideIn({window.width, rest.y}, rest);
         }
         case DialogAniLeft: return slideIn({-slideWidth(), 0}, {notch, 0});
         case DialogAniBottom:
@@ -104,6 +104,22 @@ void BaseDialog::hideDialog(bool remove) {
         case DialogAniBottom: return slideOut({winSize().width / 2, -getContentSize().height}, remove);
         default: stopActionByTag(tag::kPopAction); return finishHiding(remove);
     }
+}
+
+Vec2 BaseDialog::slideRest() const {
+    const float notch = CastleUIManager::hasNotch() ? kNotchMargin : 0;
+    return {winSize().width - slideWidth() - kEdgeGap - notch, std::trunc((winSize().height + kBottomBarHeight) / 2)};
+}
+
+Rect BaseDialog::frameBox() const {
+    const Node* frame = background();
+    Rect box = frame->getWorldBox();
+    for (const Node* parent : {frame, static_cast<const Node*>(m_root)}) {
+        for (const Node* child : parent->getChildren()) {
+            if (child->isVisible() && child != frame) box = box.united(child->getWorldBox());
+        }
+    }
+    return box;
 }
 
 float BaseDialog::slideWidth() const {

@@ -26,6 +26,8 @@ public:
 
     // `dx` and `dy` say where DialogAniBottom ends.
     virtual void showDialog(enumDialogAniType type = DialogAniNone, int dx = 0, int dy = 0);
+    // The frame and what stands on its edges, such as a title plate or the close button, in the world.
+    engine::Rect frameBox() const;
     virtual void hideDialog(bool remove = true);
     virtual void onCloseClicked(engine::Object* sender);
 
@@ -93,6 +95,8 @@ protected:
     virtual void secondPhaseInit(float /*dt*/) {}
     virtual void correctSafeArena(float dt);
     virtual void longPressCallBack(float /*dt*/) {}
+    // Where in the world a dialog that slides in from the right comes to rest: by the window's right edge.
+    virtual engine::Vec2 slideRest() const;
 
 private:
     void cancelLongPress();

@@ -136,6 +136,20 @@ void placeRightOf(Node* node, const Node* neighbour, float gap) {
     node->setPositionX(std::trunc(node->getAnchorPoint().x * widthOf(*node) + edge + gap));
 }
 
+void keepValuesClear(std::initializer_list<CaptionedValue> column, float gap) {
+    float shift = 0;
+    for (const auto& [caption, value] : column) {
+        if (!caption || !value || !caption->isVisible()) continue;
+        const float captionEnd = caption->getPositionX() + (1 - caption->getAnchorPoint().x) * widthOf(*caption);
+        const float valueStart = value->getPositionX() - value->getAnchorPoint().x * widthOf(*value);
+        shift = std::max(shift, captionEnd + gap - valueStart);
+    }
+    if (shift <= 0) return;
+    for (const auto& [caption, value] : column) {
+        if (value) value->setPositionX(std::ceil(value->getPositionX() + shift));
+    }
+}
+
 void stretchOver(Node* backdrop, const Node* area) {
     if (!backdrop || !area || !backdrop->getParent()) return;
     const Rect box = area->getWorldBox().intersected({Vec2{}, winSize()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ engine::Label* outlinedLabel(const std::string& text, int fontSize, engine::Colo
 
 // --- Widgets ---
 
+// Between a caption and its value: a third of the captions' usual size.
+inline constexpr float kCaptionGap = 7;
+
 // These do nothing for a null node.
 engine::Button* onClick(engine::Button* button, std::function<void()> handler);
 // For a text, a label or a button's title.
@@ -62,6 +66,13 @@ void setActive(engine::Widget* widget, bool active);
 void showLocked(engine::Widget* widget, bool locked);
 // Moves `node` sideways until its left edge stands `gap` to the right of its sibling `neighbour`.
 void placeRightOf(engine::Node* node, const engine::Node* neighbour, float gap = 10);
+// Values stand where the layout put them, right of their captions, until a caption in the language at hand comes
+// nearer than `gap` to its value: then every value of the column moves along by as much, so the column stays straight.
+struct CaptionedValue {
+    const engine::Node* caption;
+    engine::Node* value;
+};
+void keepValuesClear(std::initializer_list<CaptionedValue> column, float gap = kCaptionGap);
 // Lays `backdrop` over the part of `area` that the window shows, whatever the scale and place of its parent.
 void stretchOver(engine::Node* backdrop, const engine::Node* area);
 

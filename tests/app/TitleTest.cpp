@@ -5,12 +5,14 @@
 #include "app/Messages.h"
 #include "app/SoundPlayer.h"
 #include "config/ids/Items.h"
+#include "engine/animation/Armature.h"
 #include "model/ItemGOManager.h"
 #include "net/NetworkManager.h"
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/Schema.h"
+#include "storage/StorageKeys.h"
 #include "tasks/TutorialManager.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
@@ -30,6 +32,37 @@ void swapInADownload() {
     DBManager* save = DBManager::getInstance();
     ASSERT_TRUE(save->createDBByTable({{"KeyValueInfo", "<<owner|-cloud|->><<reedemStr|-|5|0|0||.|->>"}}));
     save->exchangeDBToCloud();
+}
+
+// At every width the four heroes beside the gate stand whole between the window's sides, and the player's id clear of
+// them.
+TEST(Title, ShowsTheHeroesWholeAndClearOfThePlayersId) {
+    for (const Size window : {Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}) {
+        SCOPED_TRACE(window.width);
+        play::DriverOptions options;
+        options.frameSize = window;
+        playGame(
+            [](Driver& driver) {
+                driver.waitFor("MenuScene");
+                KeyValueDAO::saveValue(key::kServerUid, "10000001");
+                notifications().post(msg::kRefreshUid);
+                const Armature* gate = nullptr;
+                for (const Node* child : Driver::find<Node>("MenuSceneView")->getChildren()) {
+                    if (!gate) gate = dynamic_cast<const Armature*>(child);
+                }
+                ASSERT_NE(gate, nullptr);
+                const Rect id = Driver::find<Node>("UID_label")->getWorldBox();
+                for (const char* name : {"priest", "crusader", "assassin", "hunter"}) {
+                    for (const Sprite* display : gate->getBone(name)->getDisplays()) {
+                        const Rect hero = display->getWorldBox();
+                        EXPECT_TRUE(hero.minX() >= 0 && hero.maxX() <= winSize().width)
+                            << "the window's side cuts the " << name;
+                        EXPECT_FALSE(hero.intersects(id)) << "the id stands on the " << name;
+                    }
+                }
+            },
+            options);
+    }
 }
 
 TEST(Title, ANewPlayerHearsTheMusicAndStartsInTheTutorialOnceALoginSucceeds) {

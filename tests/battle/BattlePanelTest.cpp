@@ -260,6 +260,54 @@ TEST_F(BattlePanel, TheSkillBannerHangsFromItsInnerSide) {
     }
 }
 
+// The banner of a skill starts beyond its edge and comes to rest whole, under the goal of a lesson when there is one.
+TEST_F(BattlePanel, TheSkillBannerRestsWholeAndClearOfTheLessonGoal) {
+    Node* goal = Node::create();
+    goal->setContentSize({460, 130});
+    goal->setAnchorPoint(anchor::kTop);
+    m_arena->addChild(goal, 23, "taskTip");
+    for (const float width : {1024.f, 1363.f}) {
+        director().setFrameSize({width, 768});
+        director().setDesignSize({width, 768});
+        goal->setPosition(width * 0.51f, 748);
+        for (const bool isLeftAttack : {true, false}) {
+            m_arena->removeChildByTag(502);
+            battle::presentation().showSkillName("Cleave", isLeftAttack, EnumCampMask::HeroMask);
+            const Node* banner = m_arena->getChildByTag(502);
+            ASSERT_NE(banner, nullptr);
+            const Rect start = banner->getWorldBox();
+            EXPECT_TRUE(start.maxX() <= 0.01f || start.minX() >= width - 0.01f) << "it comes from beyond the edge";
+            wait(0.5f);
+            const Rect rest = banner->getWorldBox();
+            EXPECT_GE(rest.minX(), 0) << width << (isLeftAttack ? " left" : " right");
+            EXPECT_LE(rest.maxX(), width) << width << (isLeftAttack ? " left" : " right");
+            EXPECT_LT(rest.maxY(), goal->getWorldBox().minY()) << width;
+            wait(2);
+            EXPECT_LT(banner->getWorldBox().maxY(), goal->getWorldBox().minY()) << "while it drifts to the middle";
+        }
+    }
+}
+
+// A fighter at the edge of the window still has its numbers and words read whole, as they pop and as they rise.
+TEST_F(BattlePanel, AFightersFloatingWordsStayInsideTheWindow) {
+    for (const float edge : {0.f, winSize().width}) {
+        m_enemy->setPositionX(formation().convertToNodeSpace({edge, 0}).x);
+        battle::presentation().showDamageLabel(m_enemy, 123456, EDamageType::CriticalDamage);
+        battle::presentation().showPassiveCharaLabel(m_enemy, "A trait with a long name", EOutlineColor::Green);
+        for (int frame = 0; frame < 90; ++frame) {
+            step();
+            for (const Node* host : {static_cast<Node*>(&formation()), static_cast<Node*>(m_arena)}) {
+                for (const Node* word : host->getChildren()) {
+                    if (word->getName() != "fighterLabel") continue;
+                    const Rect box = word->getWorldBox();
+                    ASSERT_GE(box.minX(), 0) << "at " << edge << ", frame " << frame;
+                    ASSERT_LE(box.maxX(), winSize().width) << "at " << edge << ", frame " << frame;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(BattlePanel, ArtWordsAreSetTightWithAThinOutlineAtEverySize) {
     for (const int size : {0, 40, 60, 90}) {
         const Label* word = battle::presentation().showArtFont("12", colors::kWhite, colors::kBlack, size);

@@ -5,6 +5,8 @@
 #include "config/GameData.h"
 #include "config/ids/Items.h"
 #include "model/HeroData.h"
+#include "model/ItemGOManager.h"
+#include "model/ItemGOModel.h"
 #include "player/PlayerManager.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
@@ -101,6 +103,69 @@ TEST(ItemBox, StacksItsButtonsFromTheBottomInTheirOwnLook) {
         }
         EXPECT_EQ(buttons.back()->getName(), "open") << "the first of the table stands on top";
     });
+}
+
+// Every count or level stays in its own cell of the grid, wherever the cell stands in the window.
+void expectLabelsInTheirCells(const std::string& dialog, EContainerType container) {
+    const ItemGOModel& model = *ItemGOManager::getInstance()->getItemGOModel(container);
+    const engine::Node* pages = Driver::find<engine::Node>(dialog + "/pageView");
+    ASSERT_NE(pages, nullptr) << dialog;
+    const engine::Rect page = pages->getWorldBox();
+    const engine::Size cell{page.size.width / static_cast<float>(model.getNumOfCols()),
+                            page.size.height / static_cast<float>(model.getNumOfRows())};
+    int labels = 0;
+    for (ItemGameObject* icon : model.getItemGOs()) {
+        if (!icon->getNode()->isRunning()) continue;
+        const engine::Vec2 centre = icon->getNode()->convertToWorldSpace({});
+        const engine::Rect own{centre - engine::Vec2(cell.width / 2 + 1, cell.height / 2 + 1),
+                               {cell.width + 2, cell.height + 2}};
+        for (const engine::Node* child : icon->getNode()->getChildren()) {
+            const auto* label = dynamic_cast<const engine::Label*>(child);
+            if (!label || label->getString().empty()) continue;
+            ++labels;
+            const engine::Rect box = label->getWorldBox();
+            EXPECT_TRUE(own.contains(box.origin) && own.contains({box.maxX(), box.maxY()}))
+                << '"' << label->getString() << "\" in " << dialog << " leaves its cell";
+        }
+    }
+    EXPECT_GT(labels, 0);
+}
+
+TEST(Bag, KeepsEachLabelInItsCellAndClearsTheCornerButtonsAndTheWarehouse) {
+    for (const engine::Size window : {engine::Size{1024, 768}, engine::Size{1363, 768}, engine::Size{1792, 768}}) {
+        SCOPED_TRACE(window.width);
+        DriverOptions options;
+        options.frameSize = window;
+        playGame(
+            [](Driver& driver) {
+                enterCastle(driver, kShopsOpen);
+                for (const int stack : {item::kHide, item::kTimber, item::kOre}) give(stack, 12);
+                for (const int piece : {21003, 21008, 22013, 23020, 24014, 25031}) give(piece);
+                give(item::kOre, 5, ContainerWareHouse);
+                give(21034, 9, ContainerWareHouse);
+                openFromHud(driver, "btn_beibao");
+                driver.wait(1);
+                const Bag& bag = *ui().getBagDialog();
+                expectLabelsInTheirCells("Bag", ContainerBag);
+                for (const char* corner : {"btn_help", "btn_shez"}) {
+                    const engine::Node* button = Driver::find<engine::Node>(corner);
+                    ASSERT_NE(button, nullptr);
+                    EXPECT_FALSE(bag.frameBox().intersects(button->getWorldBox())) << "the bag covers " << corner;
+                }
+                driver.tap("btn_beibao");
+                driver.waitGone("Bag");
+
+                ui().showWarehouse();
+                driver.wait(1);
+                expectLabelsInTheirCells("WareHouse", ContainerWareHouse);
+                expectLabelsInTheirCells("Bag", ContainerBag);
+                const Bag* besideIt = ui().getBagDialog();
+                const engine::Node* panel = Driver::find<engine::Node>("WareHouse/ui_panel");
+                ASSERT_TRUE(besideIt && panel);
+                EXPECT_FALSE(besideIt->frameBox().intersects(panel->getWorldBox())) << "the bag covers the warehouse";
+            },
+            options);
+    }
 }
 
 TEST(Bag, SellsABatchForWhatIsStillThere) {

@@ -232,21 +232,32 @@ TEST(Run, AFullBagOffersToMakeRoomOnlyOnceAndStillTakesGold) {
     });
 }
 
-// The last fight's experience comes up while the level-complete panel is open, and must not lie across its edge.
-TEST(Run, TheLastFightsExperienceIsShownOnTheLevelCompletePanel) {
+// The level-complete panel must promise the experience that the settlement gives, not the last fight's, and must
+// keep its figure inside the panel.
+TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         startFight(driver, party);
         party.winBattle();
-        driver.waitUntil([] { return Driver::find(BattleUIManager::kExperienceLabelName) != nullptr; },
-                         "the experience");
-        driver.wait(2.5f);  // it used to rise out over the top
-        const Node* label = Driver::find(BattleUIManager::kExperienceLabelName);
+        driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
+        driver.wait(2.5f);  // the fight's figure used to rise out over the top
+        EXPECT_FALSE(driver.sees(BattleUIManager::kExperienceLabelName));
         const Node* title = Driver::find("LC_Text_title");
-        ASSERT_TRUE(label && title && Driver::sees("btn_gohome"));
+        ASSERT_TRUE(title && Driver::sees("btn_gohome"));
         const Rect panel = title->getParent()->getWorldBox();
-        const Rect words = label->getWorldBox();
-        EXPECT_TRUE(panel.contains({words.minX(), words.minY()}) && panel.contains({words.maxX(), words.maxY()}));
+        std::vector<std::string> promised;
+        for (const Node* text : title->getParent()->getChildren()) {
+            if (!screen::textOf(*text).starts_with(kit::msgText("value"))) continue;
+            const Rect words = text->getWorldBox();
+            EXPECT_TRUE(panel.contains({words.minX(), words.minY()}) && panel.contains({words.maxX(), words.maxY()}));
+            promised.push_back(screen::textOf(*text));
+        }
         expectThinBlackTitles({"btn_gohome", "btn_continue"});
+
+        driver.tap("btn_gohome");
+        driver.waitFor("SettlementScene");
+        const Node* given = Driver::find("hero_list/lc_exp_txt");
+        ASSERT_NE(given, nullptr);
+        EXPECT_EQ(promised, std::vector{screen::textOf(*given)});
     });
 }
 
@@ -547,6 +558,9 @@ TEST(Run, AnAnswersIconsOverlapFromTheLeftAndItsWordsFollowTheLast) {
         EXPECT_EQ(count->getFontSize(), 22);
         EXPECT_EQ(count->getStyle().outline, 0);
         EXPECT_EQ(count->getAnchorPoint(), anchor::kBottom);
+        const Size icon = icons[1]->getContentSize();
+        EXPECT_EQ(count->getPosition(), Vec2(icon.width / 2, icon.height / 2 - 72))
+            << "the count stands under its icon";
         EXPECT_EQ(icons[0]->getChildrenCount(), 1) << "five gold are counted too";
     });
 }

@@ -19,6 +19,9 @@ constexpr float kTouchingShare = 0.3f;
 constexpr float kTouchingWidth = 4;
 // Glyphs nearer than this share of their size to a neighbour's, or to the edge of their button, read as one with it.
 constexpr float kCrowdingShare = 0.15f;
+// A badge, a square picture, draws a frame within its edge, which its caption must keep clear of as well.
+constexpr float kBadgeRoomShare = 0.5f;
+constexpr float kSquareness = 0.2f;
 // Two texts whose boxes share more than this share of the lower one's height stand on one line.
 constexpr float kSameLineShare = 0.5f;
 // Antialiasing and outlines may stray this far over an edge.
@@ -40,11 +43,8 @@ constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
     {"LC_recommend", "recommend"},                 // the recommended level of a level, in Japanese
     {"LC_Text_recommend", "txt_recommend_value"},  // and in Russian
     {"LC_sp_title", "money_value"},                // the dungeon's black market under the gold counter at 1024
-    {"taskTip", "Label"},                          // the lesson's goal beside the skill banner
     {"", "RichText"},                              // toasts that pass over the hero sheet
 };
-// Texts that the window's edge cuts, still to be mended: a fighter's floating words at the edge of the battle.
-constexpr std::string_view kCutToBeMended[] = {"Label", "fighterLabel"};
 
 struct DrawnText {
     const Node* node;    // in the list of visible nodes
@@ -288,17 +288,39 @@ bool isApart(const DrawnText& a, const DrawnText& b) {
            isAllowed(b, a) || isToBeMended(a, b);
 }
 
-// The button or the plate that a label is written on: the button whose title it is, or a picture wider than it is
-// tall that holds it, as a ribbon or a name plate does.
+// What a picture paints of its box: a frame may have lost its clear margins to the atlas.
+Rect paintedBox(const Node& node) {
+    const Sprite* sprite = dynamic_cast<const Sprite*>(&node);
+    if (const auto* image = dynamic_cast<const ImageView*>(&node)) sprite = image->getRenderer();
+    const SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
+    if (!frame || frame->size.width <= 0 || frame->size.height <= 0 || frame->insets) return node.getWorldBox();
+    const Size stretch{sprite->getContentSize().width / frame->size.width,
+                       sprite->getContentSize().height / frame->size.height};
+    const Rect kept{frame->offset.x * stretch.width,
+                    (frame->size.height - frame->offset.y - frame->rect.size.height) * stretch.height,
+                    frame->rect.size.width * stretch.width, frame->rect.size.height * stretch.height};
+    return sprite->getWorldTransform().apply(kept);
+}
+
+bool isWidePlate(const Rect& plate, const DrawnText& text) {
+    return plate.size.width > 2 * plate.size.height && plate.size.height >= text.size;
+}
+
+bool isBadge(const Rect& plate, const DrawnText& text) {
+    return std::abs(plate.size.width - plate.size.height) <= kSquareness * plate.size.height &&
+           std::abs(text.ink.center().x - plate.center().x) < kSlack;
+}
+
+// The button or the plate that a label is written on: the button whose title it is, or a picture that holds it and
+// is wider than it is tall, as a ribbon or a name plate is, or a square badge that it is written across.
 const Node* plateOf(const DrawnText& text) {
     if (text.painted) return nullptr;
     if (dynamic_cast<const Button*>(text.node)) return text.node;
     const Node* parent = text.node->getParent();
     if (!parent || !paints(*parent) || dynamic_cast<const ColorLayer*>(parent)) return nullptr;
     const Rect plate = parent->getWorldBox();
-    const bool isPlate = plate.size.width > 2 * plate.size.height && plate.size.height >= text.size;
     const bool onIt = plate.contains(text.ink.center()) && text.ink.size.height <= plate.size.height + kSlack;
-    return isPlate && onIt ? parent : nullptr;
+    return (isWidePlate(plate, text) || isBadge(plate, text)) && onIt ? parent : nullptr;
 }
 
 }  // namespace
@@ -331,7 +353,7 @@ std::vector<std::string> cutTexts(const std::vector<Node*>& nodes) {
         const Rect unclipped = scrolled ? text.ink.intersected(*scrolled) : text.ink;
         const Node* holder = text.painted ? text.glyphs : text.node->getParent();
         const bool holderInside = holder && isInside(holder->getWorldBox(), windowBox());
-        if (holderInside && !isInside(unclipped, windowBox()) && !contains(kCutToBeMended, text.holder)) {
+        if (holderInside && !isInside(unclipped, windowBox())) {
             faults.push_back(what + " is cut by the window's edge");
         }
         if (clip && !scrolls && !isInside(text.ink, *clip)) faults.push_back(what + " is cut by its panel");
@@ -339,7 +361,7 @@ std::vector<std::string> cutTexts(const std::vector<Node*>& nodes) {
             faults.push_back(what + " is cut by the edge of its picture");
         }
         if (const Node* plate = plateOf(text)) {
-            const Rect edges = plate->getWorldBox();
+            const Rect edges = paintedBox(*plate);
             if (text.ink.minX() < edges.minX() - kSlack || text.ink.maxX() > edges.maxX() + kSlack) {
                 faults.push_back(what + " runs out of " + holderOf(*plate));
             }
@@ -367,9 +389,10 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
         }
         if (a.size <= 0) continue;
         if (const Node* plate = plateOf(a)) {
-            const Rect edges = plate->getWorldBox();
+            const Rect edges = paintedBox(*plate);
             const float room = std::min(a.ink.minX() - edges.minX(), edges.maxX() - a.ink.maxX());
-            if (room >= -kSlack && room < a.size * kCrowdingShare) {
+            const bool onBadge = plate != a.node && !isWidePlate(plate->getWorldBox(), a);
+            if (room >= -kSlack && room < a.size * (onBadge ? kBadgeRoomShare : kCrowdingShare)) {
                 faults.push_back(describeText(a) + " touches the edge of " + holderOf(*plate));
             }
         }

@@ -81,7 +81,7 @@ TEST_F(ReadingFaults, ACaptionThatTouchesItsValueIsFoundAndOneAFifthOfItsSizeAwa
     EXPECT_THAT(crowded(), testing::IsEmpty());
 }
 
-TEST_F(ReadingFaults, AWordThatFillsItsRibbonEdgeToEdgeOrRunsOutOfItIsFound) {
+TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFound) {
     Panel* ribbon = Panel::create({300, 40});
     ribbon->setBackgroundColor({120, 30, 40, 255});
     ribbon->setPosition({300, 300});
@@ -94,6 +94,18 @@ TEST_F(ReadingFaults, AWordThatFillsItsRibbonEdgeToEdgeOrRunsOutOfItIsFound) {
     ribbon->setContentSize({words->getInkBox().size.width - 20, 40});
     words->setPositionX(ribbon->getContentSize().width / 2);
     EXPECT_THAT(cut(), testing::ElementsAre(testing::HasSubstr("runs out of")));
+    ribbon->setVisible(false);
+
+    // A square badge has a frame within its edge: the caption written across it keeps half its size clear.
+    Panel* badge = Panel::create({84, 84});
+    badge->setBackgroundColor({80, 40, 90, 255});
+    badge->setPosition({600, 300});
+    scene()->addChild(badge);
+    Label* caption = textAt(*badge, "Ranking", {42, 15});
+    caption->setMaxWidth(84 - 2 * 24 * 0.3f);
+    EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touches the edge")));
+    caption->setMaxWidth(84 - 2 * 24 * 0.6f);
+    EXPECT_THAT(crowded(), testing::IsEmpty());
 }
 
 TEST_F(ReadingFaults, TextsCutByTheWindowOrByAClippingPanelAreFoundButNotRowsOfAScrollingList) {

@@ -1,9 +1,12 @@
 #include "battle/view/BattleUIManager.h"
 
+#include <algorithm>
+
 #include "battle/BattleServices.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/Battlefield.h"
 #include "battle/view/RoundBattleDialog.h"
+#include "dungeon/scene/SceneConstants.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -20,6 +23,8 @@ constexpr int kBannerTag = 502;
 constexpr int kBannerZOrder = 23;
 constexpr int kRingTag = 103;
 constexpr int kRingZOrder = 12;
+// Between the banner of a skill and the lesson's goal above it.
+constexpr float kBannerGap = 6;
 
 enumFocusState markerFor(const SkillData& skill) {
     if (skill.isExchange()) return enumFocusState::Exchange;
@@ -176,6 +181,15 @@ engine::Label* BattleUIManager::skillNameLabel(const std::string& name) {
     return kit::label(name, 30, colors::kWhite);
 }
 
+// The banner runs across the top of the battle; in a lesson, under the lesson's goal, so that both can be read.
+float BattleUIManager::skillNameLine(float bannerHeight) const {
+    const float line = winSize().height * kSkillNameHeightShare;
+    const Node* goal = m_mainScene ? m_mainScene->getChildByName(dungeon::kLessonBoxName) : nullptr;
+    if (!goal || !goal->isVisible()) return line;
+    const float goalBottom = m_mainScene->convertToNodeSpace(goal->getWorldBox().origin).y;
+    return std::min(line, goalBottom - kBannerGap - std::max(bannerHeight / 2, kSkillNameHalfHeight));
+}
+
 // The banner comes in from the side of the fighter that acts, and drifts to the middle as it fades.
 void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, EnumCampMask camp) {
     if (!m_mainScene) return;
@@ -183,21 +197,31 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
 
     Sprite* ribbon = Sprite::createOrPlaceholder(isEnemy ? "monster_skill_bg.png" : "hero_skill_bg.png");
     ribbon->setScaleX(isLeftAttack == isEnemy ? -1 : 1);
+    // The banner is as large as its ribbon, so that it starts wholly beyond the edge it comes from.
+    const Size size = ribbon->getContentSize();
     Node* banner = Node::create();
+    banner->setContentSize(size);
     banner->setCascadeOpacityEnabled(true);
+    ribbon->setPosition(size.center());
     banner->addChild(ribbon, 0);
-    banner->addChild(skillNameLabel(name), 1);
+    Label* words = skillNameLabel(name);
+    words->setPosition(size.center());
+    banner->addChild(words, 1);
     banner->setAnchorPoint(isLeftAttack ? anchor::kRight : anchor::kLeft);
 
-    const auto at = [](float x) { return winSize().at({x, kSkillNameHeightShare}); };
+    const float line = skillNameLine(size.height);
+    const auto at = [line](float x) { return Vec2(winSize().width * x, line); };
+    // It comes to rest whole, however narrow the window.
+    const float width = winSize().width;
+    const Vec2 rest = isLeftAttack ? Vec2(std::max(0.3f * width, size.width), line)
+                                   : Vec2(std::min(0.7f * width, width - size.width), line);
     const int pace = battle::timeScale();
     const auto slideIn = static_cast<float>(pace * 0.2);
     const auto hold = static_cast<float>(pace * 1.2);
     const auto fade = static_cast<float>(pace * 1.5);
     banner->setPosition(at(isLeftAttack ? 0 : 1));
-    banner->runAction(act::sequence(act::easeExponentialOut(act::moveTo(slideIn, at(isLeftAttack ? 0.3f : 0.7f))),
-                                    act::delay(hold), act::spawn(act::fadeOut(fade), act::moveTo(fade, at(0.5f))),
-                                    act::removeSelf()));
+    banner->runAction(act::sequence(act::easeExponentialOut(act::moveTo(slideIn, rest)), act::delay(hold),
+                                    act::spawn(act::fadeOut(fade), act::moveTo(fade, at(0.5f))), act::removeSelf()));
     m_mainScene->addChild(banner, kBannerZOrder, kBannerTag);
 }
 

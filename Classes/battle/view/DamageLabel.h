@@ -7,10 +7,11 @@ class DamageLabel {
 public:
     DamageLabel() = delete;
 
-    /// The label rests for a moment, rises, and is gone after `duration` in all.
-    static void launch(engine::Node* label, float duration, float rise) {
-        namespace act = engine::act;
-        constexpr float kRest = 0.2f;
-        label->runAction(act::sequence(act::delay(kRest), act::moveBy(duration - kRest, {0, rise}), act::removeSelf()));
-    }
+    /// The label, already on its parent and at the size it pops from, rests for a moment, rises, and is gone after
+    /// `duration` in all. A fighter near the window's edge has its words moved in, so that they read whole.
+    static void launch(engine::Node* label, float duration, float rise);
+
+    /// How far to move a box sideways so that it lies inside [0, width] with `margin` to spare; a box wider than
+    /// that room is centred in it.
+    static float shiftInside(float minX, float maxX, float width, float margin);
 };

@@ -110,7 +110,7 @@ void HeroBarDialog::fillRow(Widget* row, HeroData* hero) {
     row->setVisible(true);
     writeCut(row, "lc_Name_1", hero->getName(), gradeColor(hero->getQuality()));
     writeCut(row, "lc_info_career", hero->getCareerName(), gradeColor(hero->getQuality()));
-    writeText(row, "info_lv", std::to_string(hero->getLevel()));
+    kit::keepValuesClear({{row->require("LC_Text_lv"), writeText(row, "info_lv", std::to_string(hero->getLevel()))}});
     writeText(row, "price_1", std::to_string(hero->getPrice(false)));
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("Image_1"), hero->getUnitId(), hero->getQuality());
     kit::onClick(row->require<Button>(kHireButton), [this, hero] { onBuyButtonClick(hero); });

@@ -76,6 +76,7 @@ void HeroDetailDialog::refreshEquipUI() {
         ItemGameObject* icon = getItemGO(slot);
         if (!icon) continue;
         icon->setTopNode(nullptr);
+        icon->setLabelOnPicture(false);
         icon->getNode()->setPosition(widget->getContentSize().center());
         widget->addChild(icon->getNode(), 10, kIconTag);
     }

@@ -1,5 +1,8 @@
 #include "castle/items/Bag.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "castle/heroes/HeroDetailDialog.h"
 #include "dungeon/map/MapManager.h"
 #include "model/ItemGOManager.h"
@@ -17,6 +20,7 @@ constexpr int kPageCount = 4;
 constexpr int kFreePages = 2;
 constexpr char kLongPressTimer[] = "foodDetails";
 constexpr float kLongPressSeconds = 0.3f;
+constexpr float kClearance = 8;
 
 bool isInTutorial() {
     return MapManager::getInstance()->getMapMode() == enumMapMode::Tutorial;
@@ -81,6 +85,28 @@ void Bag::onDialogHided() {
 void Bag::onModalTouched() {
     hideDialog(true);
     if (HeroDetailDialog* sheet = CastleUIManager::sharedInstance()->getHeroDetailDialog()) sheet->hideDialog(true);
+}
+
+// Above the bottom bar and under the corner buttons, so that neither the frame nor its close button hides one of them.
+// In the dungeon, whose panel at the bottom leaves no room for it there, it stands over the right of that panel, whose
+// controls wait while the bag is open.
+Vec2 Bag::slideRest() const {
+    const Vec2 rest = ContainerDialog::slideRest();
+    const CastleUIManager* ui = CastleUIManager::sharedInstance();
+    float ceiling = winSize().height;
+    for (const int corner : {tag::kHelpButton, tag::kSettingsButton}) {
+        const Node* button = ui->findOnScene(corner);
+        if (button && button->isVisible()) ceiling = std::min(ceiling, button->getWorldBox().minY() - kClearance);
+    }
+    if (ceiling == winSize().height) return rest;
+    const Node* bar = ui->getBottomInfo();
+    const float floor = (bar && bar->isVisible() ? bar->getWorldBox().maxY() : 0) + kClearance;
+    // How far the frame and the close button, which shows once the bag is in place, reach from the dialog's position,
+    // which stands on the screen's own origin.
+    Rect frame = frameBox();
+    if (const Node* close = find("btnClose")) frame = frame.united(close->getWorldBox());
+    const float height = getPositionY();
+    return {rest.x, std::trunc((floor + ceiling - (frame.minY() - height) - (frame.maxY() - height)) / 2)};
 }
 
 bool Bag::isPageUnlocked(int page) const {

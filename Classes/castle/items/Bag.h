@@ -45,6 +45,7 @@ protected:
     void addEvents() override;
     void onDialogShowed() override;
     void onDialogHided() override;
+    engine::Vec2 slideRest() const override;
 
     bool isPageUnlocked(int page) const override;
     void offerPage(engine::Button* tab) override;

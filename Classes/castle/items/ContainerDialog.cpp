@@ -72,6 +72,8 @@ void ContainerDialog::addPage() {
 
 void ContainerDialog::placeIcon(ItemGameObject& icon, GridSlot slot) {
     icon.getNode()->setPosition(centreOnPage(slot));
+    // A label below the picture would stand on the next row.
+    icon.setLabelOnPicture(true);
     pageOf(slot)->addChild(icon.getNode(), kIconZOrder, iconTag(slot));
     icon.setCountLabel(icon.getItem()->getCount());
     icon.setTopNode(isPacked() ? nullptr : this);

@@ -20,6 +20,7 @@
 #include "tasks/TutorialManager.h"
 #include "ui/DynamicExpandBox.h"
 #include "ui/ModalLayer.h"
+#include "ui/ScrollCue.h"
 
 using namespace engine;
 using namespace services;
@@ -33,6 +34,8 @@ constexpr int kDeveloperZOrder = 1999;
 constexpr int kStoreDetailGuardTag = 321;
 
 constexpr float kOpeningScrollPercent = 30;
+// Along the street between the two rows of buildings' names, below the badges on the left.
+constexpr float kScrollCueHeight = 0.3f;
 constexpr float kCloudStep = 0.5f;
 constexpr float kOrderCheckDelay = 5;
 
@@ -94,6 +97,7 @@ void MainCastle::initDialog() {
     m_scrollView->setContentSize(winSize());
     m_scrollView->setSwallowTouches(false);
     m_scrollView->scrollToPercentHorizontal(kOpeningScrollPercent);
+    scroll_cue::attach(*m_scrollView, kScrollCueHeight);
 
     if (profile().getIsGmShow()) addDeveloperPanel();
     ui().showSettingIcon();

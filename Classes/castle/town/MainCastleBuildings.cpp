@@ -64,18 +64,18 @@ void MainCastle::findBuildings() {
     }
 }
 
-// A name plate that the window's edge cuts slides inwards, by up to half its width, so that a building whose middle
-// shows is named whole; one further out stays cut, which tells the player that the town goes on.
+// A name plate that the window's edge cuts slides inwards until it is whole, so that the edge never cuts a name: the
+// plate of a building at the edge waits there, beside the arrow that says the town goes on, until it has gone past.
 void MainCastle::keepTitlesInView() {
     const float right = winSize().width - kTitleMargin;
     for (const Building& building : m_buildings) {
         Node* title = building.title;
         title->setPositionX(building.titleX);
         const Rect box = title->getWorldBox();
-        const float half = box.size.width / 2;
+        const float reach = box.size.width + kTitleMargin;
         float shift = 0;
-        if (box.maxX() > right) shift = -std::min(box.maxX() - right, half);
-        if (box.minX() < kTitleMargin) shift = std::min(kTitleMargin - box.minX(), half);
+        if (box.maxX() > right && box.maxX() - right < reach) shift = right - box.maxX();
+        if (box.minX() < kTitleMargin && kTitleMargin - box.minX() < reach) shift = kTitleMargin - box.minX();
         if (shift == 0) continue;
         const Node* parent = title->getParent();
         const Vec2 from = parent->convertToNodeSpace(box.origin);

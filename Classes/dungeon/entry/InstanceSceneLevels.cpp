@@ -26,6 +26,14 @@ constexpr Vec2 kMarkOffset{-150, 0};
 constexpr float kNameWidth = 240;
 constexpr float kRowBadgeScale = 0.65f;  // any larger, and the list cuts off the first row's
 
+// The name stands in the middle of its row and keeps clear of the level's caption on the right, however long that is
+// in the language at hand.
+float nameRoom(const Node& row, float middle) {
+    const Node* caption = row.require("LC_Text_lv");
+    const float captionStart = caption->getPositionX() - caption->getAnchorPoint().x * kit::sizeOf(*caption).width;
+    return std::min(kNameWidth, 2 * (captionStart - kit::kCaptionGap - middle));
+}
+
 Sprite* pictureOf(const Node& building) {
     return building.getChildByName<Sprite>(building.getName());
 }
@@ -212,7 +220,7 @@ void InstanceScene::addLevelRow(const baseLevelInfo& level) {
     const Vec2 middle = row->require("bg_normal")->getPosition();
     Text* name = Text::create(text::isNone(level.local_name) ? "" : strings().getStringURI(level.local_name),
                               strings().getFontName(), 22);
-    name->getLabel()->setMaxWidth(kNameWidth);
+    name->getLabel()->setMaxWidth(nameRoom(*row, middle.x));
     name->setTextColor(kit::kTitleColor);
     name->setPosition(middle);
     row->addChild(name, 2, "levelName");

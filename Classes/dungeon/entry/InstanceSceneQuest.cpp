@@ -83,6 +83,11 @@ void InstanceScene::initQuestPanel() {
     m_questPanel->setScale(ui().getScaleFactor());
     m_questPanel->setVisible(false);
     reward_strip::prepare(require<ListView>("rewardlist"));
+    const auto row = [this](const char* caption, const char* value) {
+        return kit::CaptionedValue{m_questPanel->require(caption), m_questPanel->require(value)};
+    };
+    kit::keepValuesClear({row("LC_Text_recommend", "txt_recommend_value"), row("LC_Text_days", "Text_cost_day"),
+                          row("LC_Text_exp", "Text_exp"), row("LC_Text_challengeValue", "Text_challenge")});
     require<Widget>("exp_info")->onTouch([](Widget* help, TouchPhase phase) {
         if (phase == TouchPhase::Began) {
             kit::showNotice(config().getTesselUIInfo("tesselUIText", "InstanceScene", "LC_Text_challengeValue"),

@@ -26,6 +26,12 @@ public:
     void onExit() override;
     void onTouchEnded(const engine::Touch& touch) override;
 
+    // What each living hero of `party` brings home from a won run of `level`, before the blessings' and the
+    // hero's own factors, rated against the party's levels as they are now.
+    static int levelExperience(const baseLevelInfo& level, const engine::RefVector<HeroData>& party);
+    // The experience line of a hero, as the settlement writes it.
+    static std::string experienceLine(int base, double multiplier);
+
 protected:
     void initDialog() override;
 

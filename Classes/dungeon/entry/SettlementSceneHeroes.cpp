@@ -30,8 +30,8 @@ double experienceFactor(const HeroData& hero) {
 }
 
 std::string experienceText(const HeroData& hero, int base) {
-    const double multiplier = settlement::shownMultiplier(profile().getExpBlessCount(), experienceFactor(hero));
-    return formatText(multiplier == 1 ? "%s +%d" : "%s +%d  x%.1f", kit::msgText("value"), base, multiplier);
+    return SettlementScene::experienceLine(
+        base, settlement::shownMultiplier(profile().getExpBlessCount(), experienceFactor(hero)));
 }
 
 std::pair<const char*, Color> fateOf(const HeroData& hero) {
@@ -49,7 +49,8 @@ Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorDa
 void writeHeading(Widget* row, const HeroData& hero) {
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
     writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
-    writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen);
+    kit::keepValuesClear(
+        {{row->require("LC_Text_lv"), writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen)}});
     const auto [fateKey, fateColor] = fateOf(hero);
     writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
 }
@@ -74,11 +75,18 @@ void placeLevelUp(Widget* row, bool shown, int newLevel) {
 
 }  // namespace
 
+int SettlementScene::levelExperience(const baseLevelInfo& level, const HeroList& party) {
+    return settlement::baseExperience(DropsManager::getOriginExp(level.difficult_lv),
+                                      DropsManager::plusFactorFor(level.difficult_lv, party),
+                                      level.refresh == static_cast<int>(enumMapMode::Endless));
+}
+
+std::string SettlementScene::experienceLine(int base, double multiplier) {
+    return formatText(multiplier == 1 ? "%s +%d" : "%s +%d  x%.1f", kit::msgText("value"), base, multiplier);
+}
+
 int SettlementScene::baseExperience() const {
-    if (!m_level) return 0;
-    return settlement::baseExperience(DropsManager::getOriginExp(m_level->difficult_lv),
-                                      DropsManager::getInstance()->getPlusFactor(),
-                                      m_level->refresh == static_cast<int>(enumMapMode::Endless));
+    return m_level ? levelExperience(*m_level, profile().getSelectedHeroList()) : 0;
 }
 
 void SettlementScene::loadHeroList() {

@@ -18,7 +18,7 @@ constexpr int kLastDeviceQuestion = 7000;
 constexpr float kIconScale = 0.8f;
 constexpr float kLabelAfterIcon = 50;
 constexpr float kLabelRoomLost = 20;
-constexpr float kCountLift = -5;
+constexpr float kCountDrop = 72;
 constexpr int kFirstIconZOrder = 100;
 constexpr float kAnswerGap = 20;
 
@@ -49,8 +49,8 @@ Sprite* createCostIcon(const std::string& picture, int count, bool affordable) {
     Label* label = Label::create(formatText("%d", count), kNumberFont, 22);
     label->setTextColor(affordable ? colors::kWhite : colors::kGray);
     label->setAnchorPoint(anchor::kBottom);
-    // The count stands on the icon's lower edge: any lower and it would run into the next answer.
-    label->setPosition(icon->getContentSize().width / 2, kCountLift);
+    // The count stands under the icon, clear of the picture.
+    label->setPosition(icon->getContentSize().width / 2, icon->getContentSize().height / 2 - kCountDrop);
     icon->addChild(label);
     return icon;
 }

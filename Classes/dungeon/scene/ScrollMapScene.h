@@ -23,6 +23,8 @@ class TipController;
 class ScrollMapScene : public RoundBattleScene {
 public:
     using NodeList = engine::RefVector<ScrollMapNode>;
+    // The level's experience on the level-complete panel.
+    static constexpr char kLevelExperienceName[] = "level_experience";
 
     static engine::Scene* createScene();
     ScrollMapScene();
@@ -237,7 +239,8 @@ private:
     void createCompleteButton();
     void showLevelCompleteLayer();
     void hideLevelCompleteLayer();
-    void restExperienceOnPanel();
+    void showLevelExperience(engine::Node* panel);
+    void hideFightExperience();
     void onCompleteBtnClicked();
     void createRetreatBtn();
     void onRetreatBtnClicked();
@@ -255,6 +258,7 @@ private:
     void refreshResourcePanel();
     void showResourcePanel();
     void hideResourcePanel();
+    void openBlackMarket();
     void clearBlessIcon();
     void onBlessIconClicked(enumBless kind);
     void onDelBlessBtnClicked();

@@ -231,7 +231,7 @@ void ScrollMapScene::onTouchDevice(ScrollMapNode* node) {
         case NodeType::up_door:
         case NodeType::down_door:
         case NodeType::exit_door: return moveHeroToGate(node);
-        case NodeType::black_market: return ui().showShopUI(z::kDeviceDialog, enumShopType::BlackMarket);
+        case NodeType::black_market: return openBlackMarket();
         case NodeType::control_door:
             if (!node->getIsUnlocked()) return kit::toast(mapText("control_door_locked"));
             enableMoveButtons(true, true);

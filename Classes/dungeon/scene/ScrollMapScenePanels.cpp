@@ -7,6 +7,7 @@
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "tasks/TaskPanel.h"
+#include "ui/BaseDialog.h"
 #include "ui/MsgInfoBox.h"
 
 using namespace engine;
@@ -22,6 +23,7 @@ constexpr float kShareGap = 10;
 constexpr float kShareSize = 20;
 constexpr char kShareFigures[] = "0123456789%";
 
+constexpr float kResourcesAcross = 0.5f;  // of the window's width
 constexpr float kResourceSlide = 60;
 constexpr float kResourceSlideSeconds = 0.2f;
 
@@ -31,7 +33,7 @@ constexpr float kBlessSpacing = 80;
 constexpr int kEndlessBless = 999;
 
 void slideResources(Node& panel, bool in) {
-    const Vec2 shown = winSize().at({0.5f, 0.95f});
+    const Vec2 shown = winSize().at({kResourcesAcross, 0.95f});
     const Vec2 hidden = shown + Vec2(0, kResourceSlide);
     panel.stopAllActions();
     panel.setVisible(true);
@@ -129,6 +131,25 @@ void ScrollMapScene::hideResourcePanel() {
     if (!m_resourcePanel || !std::exchange(m_isResourcePanelShown, false)) return;
     slideResources(*m_resourcePanel, false);
     if (m_taskPanel) m_taskPanel->setVisible(false);
+}
+
+// The purses hang over the middle of the window's top, where on a narrow window the market's title beside its close
+// button would reach: the title then shrinks to end short of them.
+void ScrollMapScene::openBlackMarket() {
+    ui().showShopUI(z::kDeviceDialog, enumShopType::BlackMarket);
+    auto* market = ui().findOnScene<BaseDialog>(tag::kShop);
+    auto* title = market ? market->find<Text>("LC_sp_title") : nullptr;
+    if (!m_resourcePanel || !title) return;
+    float pursesStart = 0;
+    for (const Node* purse : m_resourcePanel->getChildren()) {
+        pursesStart = std::min(pursesStart, purse->getBoundingBox().minX());
+    }
+    pursesStart = winSize().width * kResourcesAcross + pursesStart * m_resourcePanel->getScale();
+    const Rect shown = title->getWorldBox();
+    const float room = pursesStart - kit::kCaptionGap - shown.minX();
+    if (shown.size.width <= room || shown.size.width <= 0) return;
+    title->getLabel()->setMaxWidth(room * title->getContentSize().width / shown.size.width);
+    market->calsButtonPosition();
 }
 
 // ---- Blessings

@@ -308,7 +308,7 @@ void ScrollMapScene::awardBattleExp() {
     if (const RoundActor* leader = getFirstOne(false)) {
         const Vec2 feet = m_currentFloorLayer->convertToWorldSpace(getTeamLocation());
         presentation().showExpInfo(experience, feet + Vec2(0, leader->getBoundingBox().size.height));
-        restExperienceOnPanel();
+        hideFightExperience();
     }
     control().clearBattleExp();
 }

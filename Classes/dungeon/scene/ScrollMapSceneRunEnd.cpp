@@ -5,10 +5,12 @@
 #include "app/Loading.h"
 #include "battle/actor/RoundActor.h"
 #include "battle/view/ActionCreator.h"
+#include "config/GameData.h"
 #include "config/ids/Items.h"
 #include "config/ids/Levels.h"
 #include "config/ids/Traits.h"
 #include "dungeon/Services.h"
+#include "dungeon/entry/SettlementScene.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/HeroData.h"
@@ -193,25 +195,29 @@ void ScrollMapScene::showLevelCompleteLayer() {
     kit::setText(home, mapText("level_complete_gougou"));
     kit::setText(onwards, mapText("level_complete_chacha"));
     outlineTitles({home, onwards});
-    restExperienceOnPanel();
+    showLevelExperience(panel);
 }
 
-// The experience of the last fight would rise across the level-complete panel, so while the panel is up the label
-// rests on it, between the crest and the title, and fades there.
-void ScrollMapScene::restExperienceOnPanel() {
+// The panel tells what the level brings each hero, counted as the settlement will count it. The last fight's
+// experience is a smaller figure of its own, and is not shown while the panel is up, so that the two are never read
+// as one.
+void ScrollMapScene::showLevelExperience(Node* panel) {
     constexpr float kAboveTitle = 56;
-    constexpr float kShownSeconds = 3;
-    constexpr float kFadeSeconds = 1;
-    const Node* layer = getChildByTag(kLevelCompleteTag);
-    Node* title = layer ? layer->find("LC_Text_title") : nullptr;
-    const RefPtr<Node> label = getChildByName(BattleUIManager::kExperienceLabelName);
-    if (!title || !label) return;
+    Node* title = panel->find("LC_Text_title");
+    const baseLevelInfo* level = GameData::getDungeonEntranceFloor(profile().getPlayinglevel());
+    if (title && level) {
+        const int experience = SettlementScene::levelExperience(*level, profile().getSelectedHeroList());
+        const double blessings = settlement::shownMultiplier(control().getBlessCount(enumBless::Experience), 1);
+        Label* line = kit::label(SettlementScene::experienceLine(experience, blessings), 32, colors::kGreen);
+        line->setName(kLevelExperienceName);
+        line->setPosition(title->getPosition() + Vec2(0, kAboveTitle));
+        title->getParent()->addChild(line, title->getLocalZOrder());
+    }
+    hideFightExperience();
+}
 
-    label->removeFromParent();
-    label->setOpacity(255);
-    label->setPosition(title->getPosition() + Vec2(0, kAboveTitle));
-    label->runAction(act::sequence(act::delay(kShownSeconds), act::fadeOut(kFadeSeconds), act::removeSelf()));
-    title->getParent()->addChild(label, title->getLocalZOrder());
+void ScrollMapScene::hideFightExperience() {
+    if (getChildByTag(kLevelCompleteTag)) removeChildByName(BattleUIManager::kExperienceLabelName);
 }
 
 // The seal flies to the corner, to show where the way home now is.

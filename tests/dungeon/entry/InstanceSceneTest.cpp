@@ -1,5 +1,6 @@
 #include "config/GameData.h"
 #include "config/ids/Items.h"
+#include "storage/KeyValueDAO.h"
 #include "tests/castle/TownPlay.h"
 
 using namespace engine;
@@ -62,6 +63,29 @@ TEST(InstanceScene, TheChallengeHelpOpensAtTheTouchAndTheBackButtonSwellsWhenPre
         EXPECT_NE(ui().getMainScene()->getChildByTag(tag::kCentredPanel), nullptr);
         driver.release();
     });
+}
+
+// On the narrowest screen the pointing hand's words for the level list leave the back button in sight, in every
+// language.
+TEST(InstanceScene, TheLevelHintLeavesTheBackButtonInSightOnANarrowScreen) {
+    for (const char* language : {"cn", "zh", "en", "ru", "de", "es", "kr", "pt", "fr", "jp", "idn"}) {
+        DriverOptions narrow;
+        narrow.frameSize = {1024, 768};
+        narrow.language = language;
+        playGame(
+            [language](Driver& driver) {
+                enterCastle(driver);
+                KeyValueDAO::saveIntValue("is_instance_tip_showed", 0);
+                openRegionMap(driver);
+                driver.tap("shiyans");
+                driver.wait(1);
+                const Node* words = Driver::find("tip_text");
+                ASSERT_TRUE(words && words->getChildrenCount() == 1) << language;
+                const Rect box = words->getChildren().front()->getWorldBox();
+                EXPECT_FALSE(box.intersects(Driver::find("btnClose")->getWorldBox())) << language;
+            },
+            narrow);
+    }
 }
 
 TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {

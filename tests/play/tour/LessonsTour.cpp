@@ -9,6 +9,7 @@
 #include "tests/play/Journeys.h"
 #include "tests/play/Pupil.h"
 #include "tests/play/Tour.h"
+#include "ui/CastleUIManager.h"
 
 using namespace play;
 
@@ -53,6 +54,11 @@ const Tour kDungeonSheets("dungeon_sheets", [](Driver& driver) {
     driver.tap("closeHelp");
     driver.wait(6);
     driver.picture("task-tab");
+    CastleUIManager::sharedInstance()->showBagDialog(ContainerBag, {}, true);
+    driver.wait(1);
+    driver.picture("dungeon-bag");
+    CastleUIManager::sharedInstance()->hideBagDialog();
+    driver.waitGone("Bag");
 
     party.walkTowards(nodesOfType(enumMapNodeType::group).front()->getPositionX());
     driver.waitUntil(

@@ -58,6 +58,10 @@ const play::Tour kHeroSheet("hero_sheet", [](play::Driver& driver) {
 const play::Tour kWarehouse("warehouse", [](play::Driver& driver) {
     play::enterCastle(driver, 30);
     stockUp();
+    play::openFromHud(driver, "btn_beibao");
+    driver.picture("bag");
+    driver.tap("btn_beibao");
+    driver.waitGone("Bag");
     CastleUIManager::sharedInstance()->showWarehouse();
     driver.wait(1);
     driver.picture("warehouse");

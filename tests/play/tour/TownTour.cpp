@@ -126,6 +126,8 @@ const Tour kTrade("town-trade", [](Driver& driver) {
     driver.tap("HeroDetailDialog/btnClose");
     driver.wait(0.5f);
     leaveBuilding(driver, "HeroBarDialog");
+    driver.wait(0.5f);
+    driver.picture("town-after-tavern");
 
     openBuilding(driver, building::kShop, "ShopDialog");
     driver.picture("shop");

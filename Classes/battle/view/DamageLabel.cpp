@@ -1,0 +1,43 @@
+#include "battle/view/DamageLabel.h"
+
+using namespace engine;
+
+namespace {
+
+// Outlines and the ink of the widest glyphs may stray a little past a label's box.
+constexpr float kEdgeMargin = 8;
+
+// The world box of a node with everything drawn below it: a word with its icon beside it is a bare node of two.
+std::optional<Rect> drawnBox(const Node& node) {
+    std::optional<Rect> box;
+    if (!node.getContentSize().isEmpty()) box = node.getWorldBox();
+    for (const Node* child : node.getChildren()) {
+        if (const std::optional<Rect> part = drawnBox(*child)) box = box ? box->united(*part) : *part;
+    }
+    return box;
+}
+
+}  // namespace
+
+float DamageLabel::shiftInside(float minX, float maxX, float width, float margin) {
+    const float room = width - 2 * margin;
+    if (maxX - minX >= room) return width / 2 - (minX + maxX) / 2;
+    if (minX < margin) return margin - minX;
+    if (maxX > width - margin) return width - margin - maxX;
+    return 0;
+}
+
+void DamageLabel::launch(Node* label, float duration, float rise) {
+    namespace act = engine::act;
+    constexpr float kRest = 0.2f;
+    if (const Node* parent = label->getParent(); parent && parent->isRunning()) {
+        if (const std::optional<Rect> box = drawnBox(*label)) {
+            const float shift = shiftInside(box->minX(), box->maxX(), winSize().width, kEdgeMargin);
+            if (shift != 0) {
+                const Vec2 world = parent->convertToWorldSpace(label->getPosition());
+                label->setPosition(parent->convertToNodeSpace(world + Vec2(shift, 0)));
+            }
+        }
+    }
+    label->runAction(act::sequence(act::delay(kRest), act::moveBy(duration - kRest, {0, rise}), act::removeSelf()));
+}
