@@ -180,8 +180,12 @@ void Driver::wheel(Vec2 point, float notches) {
 }
 
 bool Driver::shot(const std::string& file) {
+    return shot(file, true);
+}
+
+bool Driver::shot(const std::string& file, bool asReaderSees) {
     checkTexts();
-    checkFitting();
+    checkFitting(asReaderSees);
     const bool saved = m_window && savePng(m_window->takePicture(), file);
     if (!saved) noteProblem("cannot save a picture as " + file);
     return saved;
@@ -189,8 +193,12 @@ bool Driver::shot(const std::string& file) {
 
 void Driver::picture(const std::string& name) {
     wait(kPause);
-    checkFitting(name.find("developer") == std::string::npos);
-    if (m_window && !m_options.pictureDir.empty()) shot(m_options.pictureDir + '/' + name + ".png");
+    const bool asReaderSees = name.find("developer") == std::string::npos;
+    if (m_window && !m_options.pictureDir.empty()) {
+        shot(m_options.pictureDir + '/' + name + ".png", asReaderSees);
+    } else {
+        checkFitting(asReaderSees);
+    }
 }
 
 void Driver::checkTexts() {

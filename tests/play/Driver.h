@@ -88,6 +88,7 @@ private:
     void connect();
     void checkTexts();
     void checkFitting(bool asReaderSees = true);
+    bool shot(const std::string& file, bool asReaderSees);
 
     DriverOptions m_options;
     std::unique_ptr<host::Window> m_window;

@@ -455,3 +455,26 @@ TEST(Graveyard, RecoveredGearAndADeletedHeroStayThatWayAfterARestart) {
 }
 
 }  // namespace
+
+// The steward's book dates its report as each language writes a date: the day first everywhere but in Chinese, whose
+// text names the months gone first.
+TEST(StewardsBook, DatesTheReportInItsLanguagesOrder) {
+    const std::pair<const char*, const char*> kDates[] = {
+        {"en", "Day {d}, months gone: {m}"}, {"de", "Tag {d}, Monate vergangen: {m}"}, {"jp", "{d}日目、経過{m}か月"},
+        {"kr", "{d}일째, {m}개월 경과"},     {"ru", "День {d}, прошло месяцев: {m}"},  {"cn", "已过{m}个月，第{d}日"},
+    };
+    for (const auto& [language, date] : kDates) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [date = std::string(date), language = std::string(language)](Driver& driver) {
+                enterCastle(driver, kWholeTown);
+                returnAfter(driver, kDaysPerMonth + 3);
+                std::string expected = date;
+                expected.replace(expected.find("{d}"), 3, std::to_string(profile().getDay() % kDaysPerMonth + 1));
+                expected.replace(expected.find("{m}"), 3, std::to_string(profile().getDay() / kDaysPerMonth));
+                EXPECT_EQ(driver.textOf("HeroCureInfo/LC_Text_day"), expected) << language;
+            },
+            options);
+    }
+}
