@@ -260,8 +260,8 @@ TEST_F(BattlePanel, TheSkillBannerHangsFromItsInnerSide) {
     }
 }
 
-// The banner of a skill starts beyond its edge and comes to rest whole, under the goal of a lesson when there is one.
-TEST_F(BattlePanel, TheSkillBannerRestsWholeAndClearOfTheLessonGoal) {
+// The banner of a skill starts beyond its edge and comes to rest whole; the goal of a lesson steps aside while it runs.
+TEST_F(BattlePanel, TheSkillBannerRestsWholeAndTheLessonGoalMakesWayForIt) {
     Node* goal = Node::create();
     goal->setContentSize({460, 130});
     goal->setAnchorPoint(anchor::kTop);
@@ -281,9 +281,12 @@ TEST_F(BattlePanel, TheSkillBannerRestsWholeAndClearOfTheLessonGoal) {
             const Rect rest = banner->getWorldBox();
             EXPECT_GE(rest.minX(), 0) << width << (isLeftAttack ? " left" : " right");
             EXPECT_LE(rest.maxX(), width) << width << (isLeftAttack ? " left" : " right");
-            EXPECT_LT(rest.maxY(), goal->getWorldBox().minY()) << width;
+            EXPECT_FALSE(goal->isVisible()) << width;
             wait(2);
-            EXPECT_LT(banner->getWorldBox().maxY(), goal->getWorldBox().minY()) << "while it drifts to the middle";
+            EXPECT_FALSE(goal->isVisible()) << "while it drifts to the middle";
+            wait(1);
+            EXPECT_EQ(banner->getParent(), nullptr);
+            EXPECT_TRUE(goal->isVisible()) << "once it has gone";
         }
     }
 }

@@ -23,8 +23,6 @@ constexpr int kBannerTag = 502;
 constexpr int kBannerZOrder = 23;
 constexpr int kRingTag = 103;
 constexpr int kRingZOrder = 12;
-// Between the banner of a skill and the lesson's goal above it.
-constexpr float kBannerGap = 6;
 
 enumFocusState markerFor(const SkillData& skill) {
     if (skill.isExchange()) return enumFocusState::Exchange;
@@ -181,13 +179,17 @@ engine::Label* BattleUIManager::skillNameLabel(const std::string& name) {
     return kit::label(name, 30, colors::kWhite);
 }
 
-// The banner runs across the top of the battle; in a lesson, under the lesson's goal, so that both can be read.
-float BattleUIManager::skillNameLine(float bannerHeight) const {
-    const float line = winSize().height * kSkillNameHeightShare;
-    const Node* goal = m_mainScene ? m_mainScene->getChildByName(dungeon::kLessonBoxName) : nullptr;
-    if (!goal || !goal->isVisible()) return line;
-    const float goalBottom = m_mainScene->convertToNodeSpace(goal->getWorldBox().origin).y;
-    return std::min(line, goalBottom - kBannerGap - std::max(bannerHeight / 2, kSkillNameHalfHeight));
+// The banner runs across the top of the battle, where a lesson shows its goal: the goal steps aside while the banner
+// passes and comes back after it, so that each is read whole.
+void BattleUIManager::clearLessonGoal(float seconds) const {
+    constexpr int kReturnTag = 504;
+    Node* goal = m_mainScene->getChildByName(dungeon::kLessonBoxName);
+    if (!goal) return;
+    goal->stopActionByTag(kReturnTag);
+    goal->setVisible(false);
+    Action* comeBack = act::sequence(act::delay(seconds), act::show());
+    comeBack->setTag(kReturnTag);
+    goal->runAction(comeBack);
 }
 
 // The banner comes in from the side of the fighter that acts, and drifts to the middle as it fades.
@@ -209,7 +211,7 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     banner->addChild(words, 1);
     banner->setAnchorPoint(isLeftAttack ? anchor::kRight : anchor::kLeft);
 
-    const float line = skillNameLine(size.height);
+    const float line = winSize().height * kSkillNameHeightShare;
     const auto at = [line](float x) { return Vec2(winSize().width * x, line); };
     // It comes to rest whole, however narrow the window.
     const float width = winSize().width;
@@ -223,6 +225,7 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     banner->runAction(act::sequence(act::easeExponentialOut(act::moveTo(slideIn, rest)), act::delay(hold),
                                     act::spawn(act::fadeOut(fade), act::moveTo(fade, at(0.5f))), act::removeSelf()));
     m_mainScene->addChild(banner, kBannerZOrder, kBannerTag);
+    clearLessonGoal(slideIn + hold + fade);
 }
 
 void BattleUIManager::setSkillNameVisible(bool visible) {

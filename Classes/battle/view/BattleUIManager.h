@@ -107,10 +107,8 @@ public:
     static constexpr float kSkillNameHeightShare = 0.9f;
     static constexpr float kSkillNameHalfHeight = 30;
 
-    /// The height in the battle's space at which the banner of a skill runs.
-    float skillNameLine(float bannerHeight) const;
-
 private:
+    void clearLessonGoal(float seconds) const;
     // The words on the banner of a skill.
     static engine::Label* skillNameLabel(const std::string& name);
     void queueOverFighter(RoundActor& actor, engine::Node* label) const;
