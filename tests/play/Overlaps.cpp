@@ -36,13 +36,7 @@ constexpr std::pair<std::string_view, std::string_view> kAllowed[] = {{"fighterL
 // Faults that these checks have found and that are still to be mended, by the names of the nodes that hold the texts
 // ("" for any). Take each out with the mend of its screen.
 constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
-    {"bg_0", "tip_text"},        // the buildings' hints over their dialogs' words: the training ground's skill,
-    {"Sprite_3_1", "tip_text"},  // the level of its first skill,
-    {"Sprite_3_2", "tip_text"},  // of its second
-    {"Sprite_3_3", "tip_text"},  // and of its third,
-    {"Name_hero", "tip_text"},   // and the hero list's names
-    {"LC_level", "tip_text"},    // and captions on a narrow window
-    {"Label", "tip_text"},       // the lesson's hint to flee, over the skill banner
+    {"Label", "tip_text"},  // the lesson's hint to flee, over the skill banner
 };
 
 struct DrawnText {
