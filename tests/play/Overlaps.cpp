@@ -33,12 +33,6 @@ constexpr float kMarkSize = 1;
 // leave its queue 0.16 s apart, while each rests for 0.2 s before it rises.
 constexpr std::pair<std::string_view, std::string_view> kAllowed[] = {{"fighterLabel", "fighterLabel"}};
 
-// Faults that these checks have found and that are still to be mended, by the names of the nodes that hold the texts
-// ("" for any). Take each out with the mend of its screen.
-constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
-    {"Label", "tip_text"},  // the lesson's hint to flee, over the skill banner
-};
-
 struct DrawnText {
     const Node* node;    // in the list of visible nodes
     const Node* glyphs;  // the label or rich text that draws them; the picture that has them painted in
@@ -267,18 +261,9 @@ bool isAllowed(const DrawnText& lower, const DrawnText& upper) {
         kAllowed, [&](const auto& pair) { return pair.first == lower.holder && pair.second == upper.holder; });
 }
 
-bool isToBeMended(const DrawnText& a, const DrawnText& b) {
-    return std::ranges::any_of(kToBeMended, [&](const auto& pair) {
-        const auto holds = [](std::string_view wanted, const DrawnText& text) {
-            return wanted.empty() || wanted == text.holder;
-        };
-        return (holds(pair.first, a) && holds(pair.second, b)) || (holds(pair.first, b) && holds(pair.second, a));
-    });
-}
-
 bool isApart(const DrawnText& a, const DrawnText& b) {
     return isEcho(a, b) || isWithin(*b.node, *a.node) || isWithin(*a.node, *b.node) || isAllowed(a, b) ||
-           isAllowed(b, a) || isToBeMended(a, b);
+           isAllowed(b, a);
 }
 
 // What a picture paints of its box: a frame may have lost its clear margins to the atlas.
