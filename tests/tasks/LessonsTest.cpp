@@ -1,11 +1,25 @@
+#include "config/ids/Items.h"
+#include "dungeon/map/ScrollMapNode.h"
 #include "player/PlayerManager.h"
 #include "tasks/TutorialManager.h"
+#include "tests/play/Belongings.h"
+#include "tests/play/Explorer.h"
 #include "tests/play/Pupil.h"
 #include "tests/support/PlayFixture.h"
 
 using namespace play;
 
 namespace {
+
+// Puts away the pages that come up, however many follow each other.
+void readPages(Driver& driver) {
+    driver.waitFor("TutorialDialog/LC_Button_confirm");
+    for (int page = 0; page < 5 && Driver::sees("TutorialDialog/LC_Button_confirm"); ++page) {
+        driver.wait(1);
+        driver.tap("TutorialDialog/LC_Button_confirm");
+        driver.wait(1);
+    }
+}
 
 TEST(Lessons, LeadANewPlayerToTheCastleAcrossARestart) {
     const TempFolder save;
@@ -40,6 +54,28 @@ TEST(Lessons, GiveADeveloperAButtonForEveryLessonAtTwiceItsSize) {
         };
         pupil.passLesson(1);
         EXPECT_TRUE(looked);
+    });
+}
+
+// The marker before the lesson's fight reminds the player of the bag. Once the bag has been opened it has nothing to
+// say, and the walk goes on past it.
+TEST(Lessons, AReminderAlreadyHeededDoesNotStopTheWalk) {
+    playGame([](Driver& driver) {
+        Pupil(driver).passLesson(tutorial::kEquipmentLesson - 1);
+        readPages(driver);
+        give(item::kTutorialFood);
+        driver.tap("btn_bag");
+        driver.waitFor("Bag");
+        readPages(driver);
+        driver.tap("HeroDetailDialog/btnClose");
+        driver.waitGone("Bag");
+
+        const float marker = first(enumMapNodeType::tutorial)->getPositionX();
+        Explorer party(driver);
+        party.walkTowards(marker - 260);
+        driver.hold("Button_right", 1);
+        EXPECT_GT(Explorer::partyX(), marker) << "the party was stopped for nothing";
+        EXPECT_FALSE(driver.sees("TutorialDialog"));
     });
 }
 

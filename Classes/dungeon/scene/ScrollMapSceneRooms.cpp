@@ -171,9 +171,9 @@ void ScrollMapScene::blockParty(ScrollMapNode* obstacle, float partyX) {
     enableMoveButtons(isOnRight, !isOnRight);
 }
 
+// The party halts for the page the marker brings up; a page already read lets it walk on.
 void ScrollMapScene::showTutorialMarker(ScrollMapNode* marker) {
-    releaseMoveButtons();
-    TutorialManager::getInstance()->showTutorial(marker->getUnitId());
+    if (TutorialManager::getInstance()->showTutorial(marker->getUnitId())) releaseMoveButtons();
     removeMapNode(marker);
 }
 
