@@ -84,6 +84,32 @@ TEST(Lessons, TheFirstLessonIsPassedWhereItsMarkIsDrawn) {
     }
 }
 
+// Tapped from afar at the window's right side, a trap names itself in a box that stays inside the window.
+TEST(Lessons, AFarTrapsNameStaysInsideTheWindow) {
+    for (const engine::Size window : {engine::Size{1024, 768}, engine::Size{1792, 768}}) {
+        SCOPED_TRACE(window.width);
+        DriverOptions options;
+        options.frameSize = window;
+        playGame(
+            [](Driver& driver) {
+                Pupil(driver).passLesson(2);
+                readPages(driver);
+                const float width = engine::winSize().width;
+                const ScrollMapNode* edge = first(enumMapNodeType::trap);
+                for (int step = 0; step < 400 && edge->getWorldPosition().x > width - 40; ++step)
+                    driver.hold("Button_right", 0.05f);
+                driver.tap(edge->getWorldPosition() + engine::Vec2(0, 20));
+                driver.wait(0.3f);
+                const auto* name = Driver::find<engine::Node>("MsgInfoBubble");
+                ASSERT_NE(name, nullptr);
+                const engine::Rect box = name->getWorldBox();
+                EXPECT_GE(box.minX(), 0);
+                EXPECT_LE(box.maxX(), width);
+            },
+            options);
+    }
+}
+
 // The marker before the lesson's fight reminds the player of the bag. Once the bag has been opened it has nothing to
 // say, and the walk goes on past it.
 TEST(Lessons, AReminderAlreadyHeededDoesNotStopTheWalk) {
