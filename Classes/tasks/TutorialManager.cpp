@@ -152,15 +152,16 @@ TutorialData* TutorialManager::requireStep(int tutorialId) const {
     return step;
 }
 
-void TutorialManager::showTutorial(int tutorialId, bool force, float delay) {
+bool TutorialManager::showTutorial(int tutorialId, bool force, float delay) {
     TutorialData* step = requireStep(tutorialId);
-    if (!step || (!force && !isDiscovered(tutorialId))) return;
+    if (!step || (!force && !isDiscovered(tutorialId))) return false;
     if (!force && step->status == SHOWN) step = nextDueStep(*step);
-    if (!step) return;
+    if (!step) return false;
 
     CastleUIManager::sharedInstance()->showTutorialDialog(step, delay);
     storeStatus(*step, SHOWN);
     ++tutoShowCountMap[tutorialId];
+    return true;
 }
 
 TutorialData* TutorialManager::nextDueStep(const TutorialData& shown) const {

@@ -51,8 +51,8 @@ public:
     void saveCurrentLesson();
 
     // --- One-time tutorials ---
-    // Shows a step once. Asked for again, it leads on to the first unseen step of its chain.
-    void showTutorial(int tutorialId, bool force = false, float delay = 0);
+    // Shows a step once. Asked for again, it leads on to the first unseen step of its chain. Says whether a step shows.
+    bool showTutorial(int tutorialId, bool force = false, float delay = 0);
     // Shows the lesson's first page, if that lesson is running.
     void tryToShowTutorial(int lessonId);
     void resetTutorial(int tutorialId, bool shown);

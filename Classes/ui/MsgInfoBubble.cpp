@@ -1,5 +1,7 @@
 #include "ui/MsgInfoBubble.h"
 
+#include <algorithm>
+
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -11,6 +13,8 @@ constexpr float kLeastWidth = 200;
 constexpr float kClosedScale = 0.1f;
 constexpr float kPopSeconds = 0.1f;
 constexpr float kOpenSeconds = 3;
+// The least room between a bubble and the window's sides.
+constexpr float kWindowMargin = 10;
 
 Vec2 anchorFor(EnumOritation side) {
     switch (side) {
@@ -47,9 +51,26 @@ void MsgInfoBubble::lanchAtPos(Vec2 point, EnumOritation side, float life) {
     show();
 
     setAnchorPoint(anchorFor(side));
-    setPosition(point);
+    setPosition(keptInWindow(point));
     setScale(kClosedScale);
     setVisible(true);
     runAction(act::sequence(act::scaleTo(kPopSeconds, 1), act::delay(kOpenSeconds), act::scaleTo(kPopSeconds, 0)));
     if (life != 0) scheduleOnce("removeSelf", life, [this] { removeFromParent(); });
+}
+
+// The point moved along, as little as it takes, so that the bubble at full size stands clear of the window's sides.
+Vec2 MsgInfoBubble::keptInWindow(Vec2 point) const {
+    const Node* parent = getParent();
+    if (!parent) return point;
+    const Vec2 world = parent->convertToWorldSpace(point);
+    const float width = getContentSize().width;
+    const float left = world.x - getAnchorPoint().x * width;
+    const float window = winSize().width;
+    float shift = 0;
+    if (left < kWindowMargin) {
+        shift = kWindowMargin - left;
+    } else if (left + width > window - kWindowMargin) {
+        shift = std::max(kWindowMargin - left, window - kWindowMargin - (left + width));
+    }
+    return shift == 0 ? point : parent->convertToNodeSpace(world + Vec2(shift, 0));
 }

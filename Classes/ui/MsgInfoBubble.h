@@ -21,6 +21,7 @@ public:
     void setOwner(engine::Node* owner) { m_owner = owner; }
 
 private:
+    engine::Vec2 keptInWindow(engine::Vec2 point) const;
     MsgInfo m_message;
     engine::Node* m_owner = nullptr;
 };

@@ -268,8 +268,12 @@ void ScrollMapNode::createChildSprite(const std::string& name) {
         return addChild(picture, 0, kBodyTag);
     }
 
-    addChild(ActionCreator::createArmature(name), 0, kBodyTag);
+    Node* animation = ActionCreator::createArmature(name);
+    addChild(animation, 0, kBodyTag);
     if (m_type == NodeType::guide_point) {
+        // No wider than the span where the leader meets it, so that standing on the ring is reaching the mark.
+        if (const float width = animation->getBoundingBox().size.width; width > 2 * kGuideReach)
+            animation->setScale(animation->getScale() * 2 * kGuideReach / width);
         playMovement("yindaodidian");
     } else if (m_isUsed && m_type != NodeType::portal) {
         playMovement(kOpenMovement);

@@ -36,6 +36,8 @@ public:
     static constexpr int kBodyTag = 100;  // the picture, animation, fighter or item icon
     static constexpr int kHintTag = 101;
     static constexpr int kOriginsPerGroup = 1000;
+    // A guide mark counts once the leader stands this near its middle; its ring is drawn no wider.
+    static constexpr float kGuideReach = 30;
 
     static ScrollMapNode* create(const MapNodeConfig& config, bool isChildInBattle, enumDungeonType dungeonId);
     // A dropped item.

@@ -368,6 +368,7 @@ void ScrollMapScene::update(float dt) {
             m_stepAccumulator -= kStepSeconds;
             if (action == PlayerAction::Walking) checkRoom(true);
             stepParty();
+            if (action == PlayerAction::Idle) checkGuideMarks();
             break;
         case PlayerAction::IntoGate:
         case PlayerAction::OutOfGate: stepParty(); break;

@@ -147,6 +147,7 @@ private:
 
     // The room check
     bool checkRoom(bool isStep);
+    void checkGuideMarks();
     bool enterRoom(int floorKey, int room, bool isStep);
     void keepPartyBetweenWalls();
     enum class Encounter { None, Minor, Halt, Battle };

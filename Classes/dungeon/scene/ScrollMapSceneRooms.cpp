@@ -24,7 +24,6 @@ constexpr float kMarkerReach = 200;
 constexpr float kWallReach = 80;
 constexpr float kDoorReach = 120;
 constexpr float kTrapReach = 80;
-constexpr float kGuideReach = 30;
 
 constexpr float kInsideWall = 300;
 constexpr int kAccidentDiscoveryLevel = 12;
@@ -65,6 +64,17 @@ bool ScrollMapScene::checkRoom(bool isStep) {
         triggerAccident(0, true, QuestionDialog::kNoChoice);
     }
     return false;
+}
+
+// The room check looks before each step, so the place where the walk stops is looked at here: a party that comes to
+// a stand on a guide mark has reached it.
+void ScrollMapScene::checkGuideMarks() {
+    const RoundActor* leader = getFirstOne(false);
+    if (m_isLeaving || !leader) return;
+    for (ScrollMapNode* node : floorNodes()) {
+        if (node->getType() == NodeType::guide_point && node->getIsNear() && !node->getIsUsed())
+            meetNode(node, leader->getPositionX(), false);
+    }
 }
 
 // True when the party has never been in the room before.
@@ -143,7 +153,7 @@ ScrollMapScene::Encounter ScrollMapScene::meetNode(ScrollMapNode* node, float pa
             lessonCheckPoint(node);
             return Encounter::Halt;
         case NodeType::guide_point:
-            if (distance >= kGuideReach) break;
+            if (distance >= ScrollMapNode::kGuideReach) break;
             removeMapNode(node);
             lessonCheckPoint(node);
             break;
@@ -171,9 +181,9 @@ void ScrollMapScene::blockParty(ScrollMapNode* obstacle, float partyX) {
     enableMoveButtons(isOnRight, !isOnRight);
 }
 
+// The party halts for the page the marker brings up; a page already read lets it walk on.
 void ScrollMapScene::showTutorialMarker(ScrollMapNode* marker) {
-    releaseMoveButtons();
-    TutorialManager::getInstance()->showTutorial(marker->getUnitId());
+    if (TutorialManager::getInstance()->showTutorial(marker->getUnitId())) releaseMoveButtons();
     removeMapNode(marker);
 }
 
