@@ -232,6 +232,8 @@ const Tour kSettlement("settlement", [](Driver& driver) {
     settleRun(driver, enumMissionState::Won);
     driver.picture("settlement-won");
     driver.tap("Button_start");
+    driver.wait(1);
+    driver.picture("settlement-taken");
     goHome(driver);
     settleRun(driver, enumMissionState::GaveUp);
     driver.picture("settlement-gave-up");
