@@ -213,10 +213,19 @@ TEST(Settlement, TheGoldHandedOutIsCountedOnItsIconAndThenInTheTotal) {
     playGame([](Driver& driver) {
         enterCastle(driver);
         settleRun(driver, enumMissionState::Won);
+        auto* list = Driver::find<ListView>("rewardlist");
         int listed = 0;
-        for (const Widget* cell : Driver::find<ListView>("rewardlist")->getItems()) {
+        for (const Widget* cell : list->getItems()) {
             const auto* icon = cell->getUserObject<ItemGameObject>();
-            if (icon && icon->getItem()->getUnitID() == item::kGold) listed += icon->getCountLabel();
+            if (!icon || icon->getItem()->getUnitID() != item::kGold) continue;
+            listed += icon->getCountLabel();
+            const Rect shown = list->getWorldBox();
+            for (const Node* child : icon->getNode()->getChildren()) {
+                if (!dynamic_cast<const Label*>(child)) continue;
+                const Rect count = child->getWorldBox();
+                EXPECT_TRUE(shown.contains(count.origin) && shown.contains({count.maxX(), count.maxY()}))
+                    << "the count stands inside the list that shows it";
+            }
         }
         ASSERT_GT(listed, 1);
         const int found = gold() - profile().getOldGold();
