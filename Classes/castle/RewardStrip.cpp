@@ -30,6 +30,9 @@ void reward_strip::append(ListView* list, ItemGameObject* icon) {
     Panel* cell = Panel::create(kit::sprite("rarity_common.png")->getContentSize());
     cell->setTouchEnabled(true);
     cell->setUserObject(icon);
-    if (icon) addCentred(cell, icon->getNode(), kIconZOrder);
+    if (!icon) return list->pushBackCustomItem(cell);
+    // A strip is one icon high: a count or level hung below the picture would be cut off with the strip.
+    icon->setLabelOnPicture(true);
+    addCentred(cell, icon->getNode(), kIconZOrder);
     list->pushBackCustomItem(cell);
 }

@@ -1,5 +1,6 @@
 #include "engine/text/TextLayout.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -48,6 +49,20 @@ bool neverStartsALine(char32_t character) {
            (character >= 0x31F0 && character <= 0x31FF);  // the small katakana of Ainu
 }
 
+bool isHan(char32_t character) {
+    return (character >= 0x3400 && character <= 0x9FFF) || character == U'々';
+}
+
+bool isHiragana(char32_t character) {
+    return character >= 0x3041 && character <= 0x309F;
+}
+
+// The stops, commas and closing brackets that end a phrase.
+bool isClosingMark(char32_t character) {
+    constexpr std::u32string_view kClosing = U"。、，．！？」』）】〕〉》…‥.,!?)";
+    return kClosing.find(character) != std::u32string_view::npos;
+}
+
 bool isHyphen(char32_t character) {
     return character == '-' || character == 0x2010;
 }
@@ -56,6 +71,7 @@ bool isHyphen(char32_t character) {
 // - Korean keeps its words whole: it breaks at its blanks, as English does, and inside a word only where nothing
 //   else is left; a number stays with the Hangul it touches ("1과").
 // - No small kana or prolonged-sound mark begins a line, and a number stays with the kana or Han beside it.
+// - A Han character keeps the kana ending that follows it ("倒せ"), unless the word fills the line.
 // - A hyphen inside a word or a number ("2-го", "chama-dragões") joins it: the word is never parted there.
 std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
     static const bool initialised = (init_linebreak(), true);
@@ -75,11 +91,62 @@ std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
         const bool kanaNumber = (isDigit(before) && isKanaOrHan(after)) || (isKanaOrHan(before) && isDigit(after));
         const bool innerHyphen =
             isHyphen(before) && i > 0 && isWordCharacter(items[i - 1].character) && isWordCharacter(after);
-        if (breaks[i] == LINEBREAK_ALLOWBREAK && (korean || kanaNumber || innerHyphen || neverStartsALine(after))) {
+        const bool ending = isHan(before) && isHiragana(after);
+        if (breaks[i] == LINEBREAK_ALLOWBREAK &&
+            (korean || kanaNumber || innerHyphen || ending || neverStartsALine(after))) {
             breaks[i] = LINEBREAK_NOBREAK;
         }
     }
     return breaks;
+}
+
+// The kana and Han characters of a stretch of items.
+std::size_t countKanaAndHan(std::span<const TextLayout::Item> items) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(items, [](const TextLayout::Item& item) { return isKanaOrHan(item.character); }));
+}
+
+// Whether a line that starts after `before` starts a phrase: after a stop or a comma, or where kana give way to Han.
+bool startsAPhrase(char32_t before, char32_t after) {
+    return isClosingMark(before) || (isHiragana(before) && !isHiragana(after));
+}
+
+// A paragraph's last line that holds only one or two kana or Han and a closing mark ("城。") takes a few characters
+// from the line before, when they fit and that line keeps as many: the reader stops at such a line. A break at the
+// start of a phrase is taken before the nearest one.
+void keepLastLinesFull(std::vector<std::pair<std::size_t, std::size_t>>& ends,
+                       const std::vector<TextLayout::Item>& items, const std::vector<char>& breaks, float width) {
+    constexpr std::size_t kFewest = 3;
+    for (std::size_t line = 1; line < ends.size(); ++line) {
+        auto& [first, end] = ends[line];
+        auto& [previousFirst, previousEnd] = ends[line - 1];
+        const bool lastOfParagraph = end == items.size() || items[end - 1].character == '\n';
+        const std::span<const TextLayout::Item> tail(items.data() + first, end - first);
+        const std::size_t shown = countKanaAndHan(tail);
+        if (!lastOfParagraph || items[previousEnd - 1].character == '\n' || shown == 0 || shown >= kFewest ||
+            !isClosingMark(items[end - (items[end - 1].character == '\n' ? 2 : 1)].character)) {
+            continue;
+        }
+        float used = 0;
+        for (const TextLayout::Item& item : tail) used += item.width;
+        std::size_t nearest = 0;
+        for (std::size_t start = first; start-- > previousFirst + 1;) {
+            used += items[start].width;
+            if (used > width) break;
+            const std::span<const TextLayout::Item> kept(items.data() + previousFirst, start - previousFirst);
+            if (countKanaAndHan(kept) < kFewest) break;
+            if (breaks[start - 1] != LINEBREAK_ALLOWBREAK ||
+                countKanaAndHan({items.data() + start, end - start}) < kFewest) {
+                continue;
+            }
+            if (nearest == 0) nearest = start;
+            if (startsAPhrase(items[start - 1].character, items[start].character)) {
+                nearest = start;
+                break;
+            }
+        }
+        if (nearest != 0) first = previousEnd = nearest;
+    }
 }
 
 std::u32string decode(const std::string& text) {
@@ -98,15 +165,18 @@ TextLayout::TextLayout(std::vector<TextRun> textRuns, float width, Align align) 
     for (const TextRun& run : runs) margin = std::max(margin, run.style.outline);
 
     const std::vector<char> breaks = findBreaks(items);
+    const float room = width > 0 ? width - 2 * margin : INFINITY;
+    std::vector<std::pair<std::size_t, std::size_t>> ends;
+    for (std::size_t first = 0; first < items.size(); first = ends.back().second)
+        ends.emplace_back(first, findLineEnd(first, room, breaks));
+    keepLastLinesFull(ends, items, breaks, room);
     std::vector<std::pair<std::span<Item>, float>> lines;
-    for (std::size_t first = 0; first < items.size();) {
-        const std::size_t end = findLineEnd(first, width > 0 ? width - 2 * margin : INFINITY, breaks);
+    for (const auto& [first, end] : ends) {
         const std::span<Item> line(items.data() + first, end - first);
         float lineWidth = placeLine(line, margin) + margin;
         if (end < items.size() && line.back().character == ' ') lineWidth -= line.back().width;
         lines.emplace_back(line, lineWidth);
         size.width = std::max(size.width, std::ceil(lineWidth));
-        first = end;
     }
 
     const float share = align == Align::Left ? 0 : align == Align::Center ? 0.5f : 1;

@@ -278,7 +278,16 @@ TEST_F(Widgets, LinesBreakWhereTheirScriptAllows) {
         {"ab 1,5", measureText("ab 1,", "", 20).width + 1, {"ab", "1,5"}},  // a number stays whole
         {"一二三ティー", 80, {"一二三", "ティー"}},  // no small kana or prolonged-sound mark starts a line
         {"一二ダメージ", 80, {"一二ダ", "メージ"}},
-        {"一二三四5人", 100, {"一二三", "四5人"}},  // a number stays with the kana or Han it touches
+        {"あいう倒せる", 80, {"あいう", "倒せる"}},  // a Han keeps its kana ending
+        {"倒せ", 20, {"倒", "せ"}},                  // unless the word fills the line
+        // A last line of one or two characters and a stop takes more from the line before, if that keeps as many.
+        {"あいうえおかきくけこさ城。", 120, {"あいうえおか", "きくけ", "こさ城。"}},
+        {"一二三城。", 80, {"一二三", "城。"}},
+        {"バッグの装備を身につけ、魔物2体を倒せ。",
+         measureText("バッグの装備を身につけ、魔物2体を倒", "", 20).width + 1,
+         {"バッグの装備を身につけ、", "魔物2体を倒せ。"}},      // at the start of a phrase
+        {"あいうえおか\n城。", 120, {"あいうえおか", "城。"}},  // but never from another paragraph
+        {"一二三四5人", 100, {"一二三", "四5人"}},              // a number stays with the kana or Han it touches
         {"가나 12과", measureText("가나 12", "", 20).width + 1, {"가나", "12과"}},  // and with the Hangul
         {"ab 2-го", measureText("ab 2-", "", 20).width + 1, {"ab", "2-го"}},  // nor is a word parted at its hyphen
         {"a chama-dragões", measureText("chama-dragões", "", 20).width + 1, {"a", "chama-dragões"}},

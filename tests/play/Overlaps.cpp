@@ -22,6 +22,8 @@ constexpr float kCrowdingShare = 0.15f;
 // A badge, a square picture, draws a frame within its edge, which its caption must keep clear of as well.
 constexpr float kBadgeRoomShare = 0.5f;
 constexpr float kSquareness = 0.2f;
+// A framed panel draws its border within its edge, and the texts set over it keep clear of that too.
+constexpr float kFrameRoomShare = 0.3f;
 // Two texts whose boxes share more than this share of the lower one's height stand on one line.
 constexpr float kSameLineShare = 0.5f;
 // Antialiasing and outlines may stray this far over an edge.
@@ -301,6 +303,28 @@ const Node* plateOf(const DrawnText& text) {
     return (isWidePlate(plate, text) || isBadge(plate, text)) && onIt ? parent : nullptr;
 }
 
+// The framed panel that a text of the same layout is set over, as the rows of a table are over their inset: the
+// topmost sibling panel drawn before the text, larger than it both ways, with the middle of its ink inside and nothing
+// painted between the two there.
+const Node* frameUnder(const DrawnText& text, const std::vector<Node*>& nodes) {
+    if (text.painted) return nullptr;
+    const Vec2 middle = text.ink.center();
+    for (std::size_t index = text.order; index-- > 0;) {
+        const Node& node = *nodes[index];
+        const auto* panel = dynamic_cast<const Panel*>(&node);
+        if (!panel || !panel->hasBackground() || node.getDisplayedOpacity() < kSeenOpacity ||
+            node.getParent() != text.node->getParent()) {
+            continue;
+        }
+        const Rect box = node.getWorldBox();
+        if (!box.contains(middle)) continue;
+        const bool larger = box.size.width > 2 * text.ink.size.width && box.size.height > 2 * text.ink.size.height;
+        if (!larger || isLayerBetween(index, text.order, middle, node, nodes)) return nullptr;
+        return &node;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string Overlap::describe() const {
@@ -372,6 +396,14 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
             const bool onBadge = plate != a.node && !isWidePlate(plate->getWorldBox(), a);
             if (room >= -kSlack && room < a.size * (onBadge ? kBadgeRoomShare : kCrowdingShare)) {
                 faults.push_back(describeText(a) + " touches the edge of " + holderOf(*plate));
+            }
+        }
+        if (const Node* frame = frameUnder(a, nodes)) {
+            const Rect edges = frame->getWorldBox();
+            const float room = std::min({a.ink.minX() - edges.minX(), edges.maxX() - a.ink.maxX(),
+                                         a.ink.minY() - edges.minY(), edges.maxY() - a.ink.maxY()});
+            if (room < a.size * kFrameRoomShare) {
+                faults.push_back(describeText(a) + " touches the edge of the frame " + holderOf(*frame));
             }
         }
         for (std::size_t index = 0; index < nodes.size(); ++index) {

@@ -108,6 +108,27 @@ TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFou
     EXPECT_THAT(crowded(), testing::IsEmpty());
 }
 
+TEST_F(ReadingFaults, TheLastRowOfATableOnTheBottomEdgeOfItsFrameIsFound) {
+    // The rows are the dialog's own children, drawn over the frame that holds them.
+    Panel* frame = Panel::create({300, 140});
+    frame->setBackgroundColor({40, 30, 30, 255});
+    frame->setPosition({300, 300});
+    scene()->addChild(frame);
+    textAt(*scene(), "Attack 109", {400, 410});
+    Label* last = textAt(*scene(), "Luck 0", {400, 306});
+    EXPECT_THAT(crowded(), testing::ElementsAre(testing::AllOf(testing::HasSubstr("Luck 0"),
+                                                               testing::HasSubstr("touches the edge of the frame"))));
+    last->setPositionY(340);
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+    Panel* plate = Panel::create({120, 30});  // a plate drawn between the two takes the words
+    plate->setBackgroundColor({90, 20, 20, 255});
+    plate->setPosition({340, 285});
+    scene()->addChild(plate, -1);
+    frame->setLocalZOrder(-2);
+    last->setPositionY(306);
+    EXPECT_THAT(crowded(), testing::Not(testing::Contains(testing::HasSubstr("frame"))));
+}
+
 TEST_F(ReadingFaults, TextsCutByTheWindowOrByAClippingPanelAreFoundButNotRowsOfAScrollingList) {
     const float right = director().getWinSize().width;
     Node* card = Node::create();

@@ -129,6 +129,10 @@ MISPUNCTUATED = (
     ("es", "Bird // 鸟", "Pájaro (S)", None),
     ("jp", "Where: %s, %s // 地点：%s、%s", "場所: 冷蔵室, %s", "an ASCII comma or colon among kana"),
     ("jp", "Sure? // 确定？", "よろしいですか?", "ASCII ! ? ( ) among kana"),
+    ("de", "Gained :[%s](%d) // 获得 :[%s](%d)", "Erhalten :[%s](%d)", "a past participle before the coloured item"),
+    ("de", "Found :[%s](2) // 找到 :[%s](2)", "Gefunden :[%s](2)", "a past participle before the coloured item"),
+    ("de", "Gained :[%s](%d) // 获得 :[%s](%d)", "[%s](%d): erhalten", None),
+    ("de", "Gold :[%d](3) // 金币 :[%d](3)", "Gold :[%d](3)", None),
     ("kr", "Three left // 剩三个", "세 개 남음", "a number word parted from its counter"),
     ("kr", "Three left // 剩三个", "세\u00a0개 남음", None),
 )

@@ -172,6 +172,7 @@ void SettlementScene::getRewardAsMoreAsPossible() {
     grantResources();
 }
 
+// The totals beside the purse then count what was just handed out as well.
 void SettlementScene::grantResources() {
     if (m_rewardGold > 0) {
         profile().gainGold(m_rewardGold);
@@ -181,4 +182,5 @@ void SettlementScene::grantResources() {
         profile().addResource(enumResourceType::Water, m_rewardWater);
         ui().showResItemMsginfo(item::kWater, m_rewardWater, winSize().center());
     }
+    loadItems();
 }

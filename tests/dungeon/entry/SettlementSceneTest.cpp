@@ -4,10 +4,12 @@
 #include <sstream>
 
 #include "app/Messages.h"
+#include "config/ids/Items.h"
 #include "config/ids/Levels.h"
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/map/MapManager.h"
 #include "model/CharactorData.h"
+#include "model/ItemGameObject.h"
 #include "model/ItemObject.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/castle/TownPlay.h"
@@ -202,6 +204,35 @@ TEST(Settlement, TakingWhatFitsLeavesThePieceThatTheBagRefused) {
         EXPECT_GE(ui().getPendingToasts().size() - resourceToasts, toastsBefore + 2)
             << "the piece that the bag refused is named beside the one that the warehouse took";
         driver.waitFor("MainCastle");
+    });
+}
+
+// What the player is told of the purse agrees with what is put in it: the gold of the reward list is counted on its
+// icon, and once handed out it is counted in the total beside the purse.
+TEST(Settlement, TheGoldHandedOutIsCountedOnItsIconAndThenInTheTotal) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        settleRun(driver, enumMissionState::Won);
+        auto* list = Driver::find<ListView>("rewardlist");
+        int listed = 0;
+        for (const Widget* cell : list->getItems()) {
+            const auto* icon = cell->getUserObject<ItemGameObject>();
+            if (!icon || icon->getItem()->getUnitID() != item::kGold) continue;
+            listed += icon->getCountLabel();
+            const Rect shown = list->getWorldBox();
+            for (const Node* child : icon->getNode()->getChildren()) {
+                if (!dynamic_cast<const Label*>(child)) continue;
+                const Rect count = child->getWorldBox();
+                EXPECT_TRUE(shown.contains(count.origin) && shown.contains({count.maxX(), count.maxY()}))
+                    << "the count stands inside the list that shows it";
+            }
+        }
+        ASSERT_GT(listed, 1);
+        const int found = gold() - profile().getOldGold();
+        EXPECT_EQ(driver.textOf("gold_icon_text"), formatText(kit::msgText(found > 0 ? "msg_5" : "msg_6"), found));
+        driver.tap("Button_start");
+        EXPECT_EQ(gold() - profile().getOldGold(), found + listed);
+        EXPECT_EQ(driver.textOf("gold_icon_text"), formatText(kit::msgText("msg_5"), found + listed));
     });
 }
 

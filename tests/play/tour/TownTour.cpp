@@ -232,6 +232,8 @@ const Tour kSettlement("settlement", [](Driver& driver) {
     settleRun(driver, enumMissionState::Won);
     driver.picture("settlement-won");
     driver.tap("Button_start");
+    driver.waitUntil([] { return !ui().isWeakMsgShowing(); }, "the toasts of the rewards to leave");
+    driver.picture("settlement-taken");
     goHome(driver);
     settleRun(driver, enumMissionState::GaveUp);
     driver.picture("settlement-gave-up");

@@ -1,7 +1,8 @@
 """Each translated pack is punctuated as its readers expect, wherever a text shows the mark.
 
 French sets a no-break space before its colon and a narrow one before ; ! ? and the percent sign; Japanese writes its
-commas, colons, stops and brackets full width among kana and Han; Korean keeps a number word with its counter. The
+commas, colons, stops and brackets full width among kana and Han; Korean keeps a number word with its counter; German
+puts the participle of a toast after the thing it names ("Marschration erhalten"). The
 colons of a product's list of fields and of a toast's coloured parts belong to the code and are never shown, so they
 are not held to this; nor is any colon followed by no blank.
 
@@ -33,6 +34,12 @@ RULES = {
     "jp": (
         (re.compile(rf"{_KANA_OR_HAN} ?[,:] ?{_KANA_OR_HAN}"), "an ASCII comma or colon among kana (、 or ：)"),
         (re.compile(rf"{_KANA_OR_HAN}[!?]|{_KANA_OR_HAN}\(|\){_KANA_OR_HAN}"), "ASCII ! ? ( ) among kana (！？（）)"),
+    ),
+    "de": (
+        (
+            re.compile(r"^(?:[Ee]r|[Gg]e|[Bb]e)[a-zäöüß]+(?:en|t) \["),
+            "a past participle before the coloured item of a toast (German writes '[%s](%d): erhalten')",
+        ),
     ),
     "kr": (
         (
