@@ -9,6 +9,7 @@
 #include "engine/text/Font.h"
 #include "host/Window.h"
 #include "storage/KeyValueDAO.h"
+#include "tasks/TipController.h"
 #include "tests/battle/BattleFixture.h"
 #include "tests/castle/TownPlay.h"
 #include "ui/CastleUIManager.h"
@@ -285,6 +286,40 @@ TEST_F(BattlePanel, TheSkillBannerRestsWholeAndClearOfTheLessonGoal) {
             wait(2);
             EXPECT_LT(banner->getWorldBox().maxY(), goal->getWorldBox().minY()) << "while it drifts to the middle";
         }
+    }
+}
+
+// A lesson's hint to flee stays up for the rest of the battle, beside the way out under the goal; the names of the
+// skills that follow run under both, and one on its way when the hint comes gives way to it.
+TEST_F(BattlePanel, TheSkillBannerRunsUnderALessonsHint) {
+    Node* goal = Node::create();
+    goal->setContentSize({460, 60});
+    goal->setAnchorPoint(anchor::kTop);
+    m_arena->addChild(goal, 23, "taskTip");
+    for (const float width : {1024.f, 1363.f, 1792.f}) {
+        director().setFrameSize({width, 768});
+        director().setDesignSize({width, 768});
+        goal->setPosition(width * 0.51f, 748);
+        m_arena->removeChildByTag(502);
+        battle::presentation().showSkillName("Cleave", true, EnumCampMask::HeroMask);
+        Node* before = m_arena->getChildByTag(502);
+        TipController::showTipAni({100, 690}, "Fleeing is no shame", "");
+        const auto hint = TipController::shownSpeechBox();
+        ASSERT_TRUE(hint.has_value());
+        battle::presentation().hideSkillNamesAcross(*hint);
+        EXPECT_FALSE(before->isVisible()) << "the name on its way when the hint came gives way to it";
+        for (const bool isLeftAttack : {true, false}) {
+            m_arena->removeChildByTag(502);
+            battle::presentation().showSkillName("Cleave", isLeftAttack, EnumCampMask::HeroMask);
+            const Node* banner = m_arena->getChildByTag(502);
+            ASSERT_NE(banner, nullptr);
+            for (const float seconds : {0.5f, 2.f}) {
+                wait(seconds);
+                EXPECT_FALSE(banner->getWorldBox().intersects(*hint)) << width << (isLeftAttack ? " left" : " right");
+                EXPECT_LT(banner->getWorldBox().maxY(), goal->getWorldBox().minY()) << width;
+            }
+        }
+        TipController::hideTipAni();
     }
 }
 

@@ -42,7 +42,6 @@ constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
     {"Sprite_3_3", "tip_text"},  // and of its third,
     {"Name_hero", "tip_text"},   // and the hero list's names
     {"LC_level", "tip_text"},    // and captions on a narrow window
-    {"Label", "tip_text"},       // the lesson's hint to flee, over the skill banner
 };
 
 struct DrawnText {

@@ -1,12 +1,15 @@
 #include "battle/view/BattleUIManager.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "battle/BattleServices.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/Battlefield.h"
 #include "battle/view/RoundBattleDialog.h"
 #include "dungeon/scene/SceneConstants.h"
+#include "tasks/TipController.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -181,13 +184,34 @@ engine::Label* BattleUIManager::skillNameLabel(const std::string& name) {
     return kit::label(name, 30, colors::kWhite);
 }
 
-// The banner runs across the top of the battle; in a lesson, under the lesson's goal, so that both can be read.
+// The banner runs across the top of the battle; in a lesson, under the lesson's goal and under its hint, so that all
+// can be read.
 float BattleUIManager::skillNameLine(float bannerHeight) const {
-    const float line = winSize().height * kSkillNameHeightShare;
-    const Node* goal = m_mainScene ? m_mainScene->getChildByName(dungeon::kLessonBoxName) : nullptr;
-    if (!goal || !goal->isVisible()) return line;
-    const float goalBottom = m_mainScene->convertToNodeSpace(goal->getWorldBox().origin).y;
-    return std::min(line, goalBottom - kBannerGap - std::max(bannerHeight / 2, kSkillNameHalfHeight));
+    float line = winSize().height * kSkillNameHeightShare;
+    if (!m_mainScene) return line;
+    std::vector<Rect> lessonBoxes;
+    if (const Node* goal = m_mainScene->getChildByName(dungeon::kLessonBoxName); goal && goal->isVisible()) {
+        lessonBoxes.push_back(goal->getWorldBox());
+    }
+    if (const auto hint = TipController::shownSpeechBox()) lessonBoxes.push_back(*hint);
+    std::ranges::sort(lessonBoxes, std::greater{}, &Rect::maxY);
+
+    const float reach = std::max(bannerHeight / 2, kSkillNameHalfHeight) + kBannerGap;
+    for (const Rect& box : lessonBoxes) {
+        const float bottom = m_mainScene->convertToNodeSpace(box.origin).y;
+        const float top = bottom + box.size.height;
+        if (line - reach < top && line + reach > bottom) line = bottom - reach;
+    }
+    return line;
+}
+
+void BattleUIManager::hideSkillNamesAcross(const Rect& worldBox) {
+    if (!m_mainScene) return;
+    for (Node* banner : m_mainScene->getChildren()) {
+        const Rect box = banner->getWorldBox();
+        const bool crosses = box.minY() < worldBox.maxY() && box.maxY() > worldBox.minY();
+        if (banner->getTag() == kBannerTag && crosses) banner->setVisible(false);
+    }
 }
 
 // The banner comes in from the side of the fighter that acts, and drifts to the middle as it fades.
