@@ -323,6 +323,29 @@ TEST_F(BattlePanel, TheSkillBannerRunsUnderALessonsHint) {
     }
 }
 
+// A long name with its kind is set a little smaller so that it shows whole; a short one after it has the layout's size.
+TEST_F(BattlePanel, ALongNameIsSetSmallerToShowWhole) {
+    auto* name = panel().require<Text>("lc_txt_name");
+    const float layoutSize = name->getFontSize();
+    const float room = panel().require("txt_hero_lv")->getParent()->getBoundingBox().minX() - name->getPositionX() - 10;
+    const StringManager& strings = *StringManager::sharedInstance();
+    std::string longName = "Sealed";
+    while (strings.getContentByPixel(longName, static_cast<int>(room), name->getFontName(), layoutSize) == longName) {
+        longName += " Glass";
+    }
+    m_second->setNameStr(longName);
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_second));
+    EXPECT_EQ(name->getString(), longName);
+    EXPECT_LT(name->getFontSize(), layoutSize);
+    EXPECT_LE(name->getContentSize().width, room);
+
+    wait(1.5f);
+    press("slot_2");
+    EXPECT_EQ(name->getString(), "Dummy (Horror)");
+    EXPECT_EQ(name->getFontSize(), layoutSize);
+}
+
 // A fighter at the edge of the window still has its numbers and words read whole, as they pop and as they rise.
 TEST_F(BattlePanel, AFightersFloatingWordsStayInsideTheWindow) {
     for (const float edge : {0.f, winSize().width}) {
