@@ -120,11 +120,12 @@ void TipController::showNextTipOnHeadList(int id, Node* target) {
     showTipAni(point, m_curTip.text, {});
 }
 
+// A step that names its clip keeps it while its panel slides in, so that its words can stand clear of the panel's.
 void TipController::showNextTipOnShowAnimationDialog(int id, Vec2 slide, Node* target) {
     const Node* node = advanceTo(id, target);
     if (!node) return;
     const Vec2 point = getNodeWroldpt(node, m_curTip.offset);
-    showTipAni({point.x + slide.x, point.y > slide.y ? point.y - slide.y : point.y}, m_curTip.text, {});
+    showTipAni({point.x + slide.x, point.y > slide.y ? point.y - slide.y : point.y}, m_curTip.text, m_curTip.aniName);
 }
 
 void TipController::jumpTo(int id) {

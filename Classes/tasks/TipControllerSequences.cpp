@@ -56,8 +56,8 @@ void TipController::loadSequence(const std::string& key, Node* root, std::span<c
 void TipController::loadSkilltrainTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_skilltrain_01", 2},
-        {"ui_panel/Sprite_3_2", {0.2f, 0.2f}, "tip_skilltrain_02", 3, "tipAnim_1"},
-        {"upgrade_panel/Button_upgrade", {0.35f, -0.5f}, "tip_skilltrain_03", kFinished},
+        {"ui_panel/Sprite_3_2", {-0.5f, 0.2f}, "tip_skilltrain_02", 3, "tipAnim_1"},
+        {"upgrade_panel/Button_upgrade", {-0.5f, -0.5f}, "tip_skilltrain_03", kFinished, "tipAnim_2"},
     };
     loadSequence("is_skilltrain_tip_showed", root, steps);
 }
@@ -65,7 +65,7 @@ void TipController::loadSkilltrainTips(Node* root) {
 void TipController::loadInnTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_inn_01", 2},
-        {"ui_panel/Node_1", {0.05f, -0.05f}, "tip_inn_02", kFinished, "tipAnim_1"},
+        {"ui_panel/Node_1", {0.05f, 0.5f}, "tip_inn_02", kFinished},
     };
     loadSequence("is_inn_tip_showed", root, steps);
 }

@@ -261,8 +261,8 @@ TEST_F(BattlePanel, TheSkillBannerHangsFromItsInnerSide) {
     }
 }
 
-// The banner of a skill starts beyond its edge and comes to rest whole, under the goal of a lesson when there is one.
-TEST_F(BattlePanel, TheSkillBannerRestsWholeAndClearOfTheLessonGoal) {
+// The banner of a skill starts beyond its edge and comes to rest whole; the goal of a lesson steps aside while it runs.
+TEST_F(BattlePanel, TheSkillBannerRestsWholeAndTheLessonGoalMakesWayForIt) {
     Node* goal = Node::create();
     goal->setContentSize({460, 130});
     goal->setAnchorPoint(anchor::kTop);
@@ -282,24 +282,22 @@ TEST_F(BattlePanel, TheSkillBannerRestsWholeAndClearOfTheLessonGoal) {
             const Rect rest = banner->getWorldBox();
             EXPECT_GE(rest.minX(), 0) << width << (isLeftAttack ? " left" : " right");
             EXPECT_LE(rest.maxX(), width) << width << (isLeftAttack ? " left" : " right");
-            EXPECT_LT(rest.maxY(), goal->getWorldBox().minY()) << width;
+            EXPECT_FALSE(goal->isVisible()) << width;
             wait(2);
-            EXPECT_LT(banner->getWorldBox().maxY(), goal->getWorldBox().minY()) << "while it drifts to the middle";
+            EXPECT_FALSE(goal->isVisible()) << "while it drifts to the middle";
+            wait(1);
+            EXPECT_EQ(banner->getParent(), nullptr);
+            EXPECT_TRUE(goal->isVisible()) << "once it has gone";
         }
     }
 }
 
-// A lesson's hint to flee stays up for the rest of the battle, beside the way out under the goal; the names of the
-// skills that follow run under both, and one on its way when the hint comes gives way to it.
+// A lesson's hint to flee stays up for the rest of the battle, beside the way out; the names of the skills that
+// follow run under it, and one on its way when the hint comes gives way to it.
 TEST_F(BattlePanel, TheSkillBannerRunsUnderALessonsHint) {
-    Node* goal = Node::create();
-    goal->setContentSize({460, 60});
-    goal->setAnchorPoint(anchor::kTop);
-    m_arena->addChild(goal, 23, "taskTip");
     for (const float width : {1024.f, 1363.f, 1792.f}) {
         director().setFrameSize({width, 768});
         director().setDesignSize({width, 768});
-        goal->setPosition(width * 0.51f, 748);
         m_arena->removeChildByTag(502);
         battle::presentation().showSkillName("Cleave", true, EnumCampMask::HeroMask);
         Node* before = m_arena->getChildByTag(502);
@@ -316,7 +314,6 @@ TEST_F(BattlePanel, TheSkillBannerRunsUnderALessonsHint) {
             for (const float seconds : {0.5f, 2.f}) {
                 wait(seconds);
                 EXPECT_FALSE(banner->getWorldBox().intersects(*hint)) << width << (isLeftAttack ? " left" : " right");
-                EXPECT_LT(banner->getWorldBox().maxY(), goal->getWorldBox().minY()) << width;
             }
         }
         TipController::hideTipAni();

@@ -1,5 +1,6 @@
 #include "tests/play/Overlaps.h"
 
+#include <array>
 #include <sstream>
 
 #include "config/StringManager.h"
@@ -35,14 +36,7 @@ constexpr std::pair<std::string_view, std::string_view> kAllowed[] = {{"fighterL
 
 // Faults that these checks have found and that are still to be mended, by the names of the nodes that hold the texts
 // ("" for any). Take each out with the mend of its screen.
-constexpr std::pair<std::string_view, std::string_view> kToBeMended[] = {
-    {"bg_0", "tip_text"},        // the buildings' hints over their dialogs' words: the training ground's skill,
-    {"Sprite_3_1", "tip_text"},  // the level of its first skill,
-    {"Sprite_3_2", "tip_text"},  // of its second
-    {"Sprite_3_3", "tip_text"},  // and of its third,
-    {"Name_hero", "tip_text"},   // and the hero list's names
-    {"LC_level", "tip_text"},    // and captions on a narrow window
-};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 0> kToBeMended{};
 
 struct DrawnText {
     const Node* node;    // in the list of visible nodes

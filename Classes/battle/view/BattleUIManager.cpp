@@ -22,12 +22,11 @@ constexpr int kPanelTag = 20;
 constexpr int kPanelZOrder = 18;
 constexpr int kStageTag = 30;
 constexpr int kStageZOrder = 20;
+constexpr float kBannerGap = 6;
 constexpr int kBannerTag = 502;
 constexpr int kBannerZOrder = 23;
 constexpr int kRingTag = 103;
 constexpr int kRingZOrder = 12;
-// Between the banner of a skill and the lesson's goal above it.
-constexpr float kBannerGap = 6;
 
 enumFocusState markerFor(const SkillData& skill) {
     if (skill.isExchange()) return enumFocusState::Exchange;
@@ -184,24 +183,28 @@ engine::Label* BattleUIManager::skillNameLabel(const std::string& name) {
     return kit::label(name, 30, colors::kWhite);
 }
 
-// The banner runs across the top of the battle; in a lesson, under the lesson's goal and under its hint, so that all
-// can be read.
+// The banner runs across the top of the battle, where a lesson shows its goal: the goal steps aside while the banner
+// passes and comes back after it, so that each is read whole.
+void BattleUIManager::clearLessonGoal(float seconds) const {
+    constexpr int kReturnTag = 504;
+    Node* goal = m_mainScene->getChildByName(dungeon::kLessonBoxName);
+    if (!goal) return;
+    goal->stopActionByTag(kReturnTag);
+    goal->setVisible(false);
+    Action* comeBack = act::sequence(act::delay(seconds), act::show());
+    comeBack->setTag(kReturnTag);
+    goal->runAction(comeBack);
+}
+
+// Under a lesson's hint, which stays up for the rest of the battle, so that both can be read.
 float BattleUIManager::skillNameLine(float bannerHeight) const {
     float line = winSize().height * kSkillNameHeightShare;
-    if (!m_mainScene) return line;
-    std::vector<Rect> lessonBoxes;
-    if (const Node* goal = m_mainScene->getChildByName(dungeon::kLessonBoxName); goal && goal->isVisible()) {
-        lessonBoxes.push_back(goal->getWorldBox());
-    }
-    if (const auto hint = TipController::shownSpeechBox()) lessonBoxes.push_back(*hint);
-    std::ranges::sort(lessonBoxes, std::greater{}, &Rect::maxY);
-
+    const auto hint = TipController::shownSpeechBox();
+    if (!m_mainScene || !hint) return line;
     const float reach = std::max(bannerHeight / 2, kSkillNameHalfHeight) + kBannerGap;
-    for (const Rect& box : lessonBoxes) {
-        const float bottom = m_mainScene->convertToNodeSpace(box.origin).y;
-        const float top = bottom + box.size.height;
-        if (line - reach < top && line + reach > bottom) line = bottom - reach;
-    }
+    const float bottom = m_mainScene->convertToNodeSpace(hint->origin).y;
+    const float top = bottom + hint->size.height;
+    if (line - reach < top && line + reach > bottom) line = bottom - reach;
     return line;
 }
 
@@ -247,6 +250,7 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     banner->runAction(act::sequence(act::easeExponentialOut(act::moveTo(slideIn, rest)), act::delay(hold),
                                     act::spawn(act::fadeOut(fade), act::moveTo(fade, at(0.5f))), act::removeSelf()));
     m_mainScene->addChild(banner, kBannerZOrder, kBannerTag);
+    clearLessonGoal(slideIn + hold + fade);
 }
 
 void BattleUIManager::setSkillNameVisible(bool visible) {

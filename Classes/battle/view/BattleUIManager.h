@@ -109,10 +109,10 @@ public:
     static constexpr float kSkillNameHeightShare = 0.9f;
     static constexpr float kSkillNameHalfHeight = 30;
 
+private:
+    void clearLessonGoal(float seconds) const;
     /// The height in the battle's space at which the banner of a skill runs.
     float skillNameLine(float bannerHeight) const;
-
-private:
     // The words on the banner of a skill.
     static engine::Label* skillNameLabel(const std::string& name);
     void queueOverFighter(RoundActor& actor, engine::Node* label) const;

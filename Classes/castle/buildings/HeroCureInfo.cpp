@@ -99,11 +99,10 @@ void HeroCureInfo::writeDate() {
     const std::string format = config().getTesselUIInfo("tesselUIText", "HeroCureInfo", "LC_Text_day");
     const int month = profile().getDay() / kDaysPerMonth;
     const int day = profile().getDay() % kDaysPerMonth + 1;
-    // Only the Chinese texts name the months gone before the day; every other language writes the day first.
-    const std::string language = strings().getCurLanguageStr();
-    const bool monthFirst = language == "cn" || language == "zh";
+    // English gives the day first; every other language names the months gone first, as the town's calendar does.
+    const bool dayFirst = strings().getCurLanguageStr() == "en";
     Text* date =
-        writeText(this, "LC_Text_day", monthFirst ? formatText(format, month, day) : formatText(format, day, month));
+        writeText(this, "LC_Text_day", dayFirst ? formatText(format, day, month) : formatText(format, month, day));
     kit::placeRightOf(date, require("LC_Text_Lord_log"), 20);
 }
 

@@ -456,12 +456,13 @@ TEST(Graveyard, RecoveredGearAndADeletedHeroStayThatWayAfterARestart) {
 
 }  // namespace
 
-// The steward's book dates its report as each language writes a date: the day first everywhere but in Chinese, whose
-// text names the months gone first.
+// The steward's book dates its report as the town's calendar does, the months gone first, except in English, which
+// gives the day first.
 TEST(StewardsBook, DatesTheReportInItsLanguagesOrder) {
     const std::pair<const char*, const char*> kDates[] = {
-        {"en", "Day {d}, months gone: {m}"}, {"de", "Tag {d}, Monate vergangen: {m}"}, {"jp", "{d}日目、経過{m}か月"},
-        {"kr", "{d}일째, {m}개월 경과"},     {"ru", "День {d}, прошло месяцев: {m}"},  {"cn", "已过{m}个月，第{d}日"},
+        {"en", "Day {d}, months gone: {m}"},   {"de", "Monate vergangen: {m}, Tag {d}"}, {"jp", "経過{m}か月、{d}日目"},
+        {"kr", "{m}개월 경과, {d}일째"},       {"ru", "Прошло месяцев: {m}, день {d}"},  {"cn", "已过{m}个月，第{d}日"},
+        {"es", "Meses pasados: {m}, día {d}"},
     };
     for (const auto& [language, date] : kDates) {
         DriverOptions options;
