@@ -179,3 +179,11 @@ bool TipController::isTipAniVisible() {
     const Node* pointer = findPointer();
     return pointer && pointer->isVisible();
 }
+
+std::optional<Rect> TipController::shownSpeechBox() {
+    if (!isTipAniVisible()) return std::nullopt;
+    const Node* words = findPointer()->require("tip_text");
+    Rect box = words->getWorldBox();
+    for (const Node* child : words->getChildren()) box = box.united(child->getWorldBox());
+    return box;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     static void hideTip() { hideTipAni(); }
     static void setTipVisible(bool visible);
     static bool isTipAniVisible();
+    /// The world box of the words and their speech box while the pointer shows, else nothing.
+    static std::optional<engine::Rect> shownSpeechBox();
     static engine::Vec2 getNodeWroldpt(const engine::Node* node, engine::Vec2 offset);
 
     // --- Whether the sequence has been seen through ---

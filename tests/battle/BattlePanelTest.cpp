@@ -9,6 +9,7 @@
 #include "engine/text/Font.h"
 #include "host/Window.h"
 #include "storage/KeyValueDAO.h"
+#include "tasks/TipController.h"
 #include "tests/battle/BattleFixture.h"
 #include "tests/castle/TownPlay.h"
 #include "ui/CastleUIManager.h"
@@ -289,6 +290,57 @@ TEST_F(BattlePanel, TheSkillBannerRestsWholeAndTheLessonGoalMakesWayForIt) {
             EXPECT_TRUE(goal->isVisible()) << "once it has gone";
         }
     }
+}
+
+// A lesson's hint to flee stays up for the rest of the battle, beside the way out; the names of the skills that
+// follow run under it, and one on its way when the hint comes gives way to it.
+TEST_F(BattlePanel, TheSkillBannerRunsUnderALessonsHint) {
+    for (const float width : {1024.f, 1363.f, 1792.f}) {
+        director().setFrameSize({width, 768});
+        director().setDesignSize({width, 768});
+        m_arena->removeChildByTag(502);
+        battle::presentation().showSkillName("Cleave", true, EnumCampMask::HeroMask);
+        Node* before = m_arena->getChildByTag(502);
+        TipController::showTipAni({100, 690}, "Fleeing is no shame", "");
+        const auto hint = TipController::shownSpeechBox();
+        ASSERT_TRUE(hint.has_value());
+        battle::presentation().hideSkillNamesAcross(*hint);
+        EXPECT_FALSE(before->isVisible()) << "the name on its way when the hint came gives way to it";
+        for (const bool isLeftAttack : {true, false}) {
+            m_arena->removeChildByTag(502);
+            battle::presentation().showSkillName("Cleave", isLeftAttack, EnumCampMask::HeroMask);
+            const Node* banner = m_arena->getChildByTag(502);
+            ASSERT_NE(banner, nullptr);
+            for (const float seconds : {0.5f, 2.f}) {
+                wait(seconds);
+                EXPECT_FALSE(banner->getWorldBox().intersects(*hint)) << width << (isLeftAttack ? " left" : " right");
+            }
+        }
+        TipController::hideTipAni();
+    }
+}
+
+// A long name with its kind is set a little smaller so that it shows whole; a short one after it has the layout's size.
+TEST_F(BattlePanel, ALongNameIsSetSmallerToShowWhole) {
+    auto* name = panel().require<Text>("lc_txt_name");
+    const float layoutSize = name->getFontSize();
+    const float room = panel().require("txt_hero_lv")->getParent()->getBoundingBox().minX() - name->getPositionX() - 10;
+    const StringManager& strings = *StringManager::sharedInstance();
+    std::string longName = "Sealed";
+    while (strings.getContentByPixel(longName, static_cast<int>(room), name->getFontName(), layoutSize) == longName) {
+        longName += " Glass";
+    }
+    m_second->setNameStr(longName);
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_second));
+    EXPECT_EQ(name->getString(), longName);
+    EXPECT_LT(name->getFontSize(), layoutSize);
+    EXPECT_LE(name->getContentSize().width, room);
+
+    wait(1.5f);
+    press("slot_2");
+    EXPECT_EQ(name->getString(), "Dummy (Horror)");
+    EXPECT_EQ(name->getFontSize(), layoutSize);
 }
 
 // A fighter at the edge of the window still has its numbers and words read whole, as they pop and as they rise.

@@ -1,12 +1,15 @@
 #include "battle/view/BattleUIManager.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "battle/BattleServices.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/Battlefield.h"
 #include "battle/view/RoundBattleDialog.h"
 #include "dungeon/scene/SceneConstants.h"
+#include "tasks/TipController.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -19,6 +22,7 @@ constexpr int kPanelTag = 20;
 constexpr int kPanelZOrder = 18;
 constexpr int kStageTag = 30;
 constexpr int kStageZOrder = 20;
+constexpr float kBannerGap = 6;
 constexpr int kBannerTag = 502;
 constexpr int kBannerZOrder = 23;
 constexpr int kRingTag = 103;
@@ -192,6 +196,27 @@ void BattleUIManager::clearLessonGoal(float seconds) const {
     goal->runAction(comeBack);
 }
 
+// Under a lesson's hint, which stays up for the rest of the battle, so that both can be read.
+float BattleUIManager::skillNameLine(float bannerHeight) const {
+    float line = winSize().height * kSkillNameHeightShare;
+    const auto hint = TipController::shownSpeechBox();
+    if (!m_mainScene || !hint) return line;
+    const float reach = std::max(bannerHeight / 2, kSkillNameHalfHeight) + kBannerGap;
+    const float bottom = m_mainScene->convertToNodeSpace(hint->origin).y;
+    const float top = bottom + hint->size.height;
+    if (line - reach < top && line + reach > bottom) line = bottom - reach;
+    return line;
+}
+
+void BattleUIManager::hideSkillNamesAcross(const Rect& worldBox) {
+    if (!m_mainScene) return;
+    for (Node* banner : m_mainScene->getChildren()) {
+        const Rect box = banner->getWorldBox();
+        const bool crosses = box.minY() < worldBox.maxY() && box.maxY() > worldBox.minY();
+        if (banner->getTag() == kBannerTag && crosses) banner->setVisible(false);
+    }
+}
+
 // The banner comes in from the side of the fighter that acts, and drifts to the middle as it fades.
 void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, EnumCampMask camp) {
     if (!m_mainScene) return;
@@ -211,7 +236,7 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     banner->addChild(words, 1);
     banner->setAnchorPoint(isLeftAttack ? anchor::kRight : anchor::kLeft);
 
-    const float line = winSize().height * kSkillNameHeightShare;
+    const float line = skillNameLine(size.height);
     const auto at = [line](float x) { return Vec2(winSize().width * x, line); };
     // It comes to rest whole, however narrow the window.
     const float width = winSize().width;

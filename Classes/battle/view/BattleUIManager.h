@@ -69,6 +69,8 @@ public:
     void hideFocusUI();
     void showSkillName(const std::string& name, bool isLeftAttack, EnumCampMask camp);
     void setSkillNameVisible(bool visible);
+    /// Hides the names of skills on their way whose line crosses the height of `worldBox`; they go on unseen.
+    void hideSkillNamesAcross(const engine::Rect& worldBox);
     void hideSkillName();
     void showBattlefield(const RoundTimeAction* task);
 
@@ -109,6 +111,8 @@ public:
 
 private:
     void clearLessonGoal(float seconds) const;
+    /// The height in the battle's space at which the banner of a skill runs.
+    float skillNameLine(float bannerHeight) const;
     // The words on the banner of a skill.
     static engine::Label* skillNameLabel(const std::string& name);
     void queueOverFighter(RoundActor& actor, engine::Node* label) const;

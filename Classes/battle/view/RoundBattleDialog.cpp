@@ -1,5 +1,7 @@
 #include "battle/view/RoundBattleDialog.h"
 
+#include <cmath>
+
 #include "battle/BattleServices.h"
 #include "battle/flow/Cues.h"
 #include "battle/view/ActionCreator.h"
@@ -21,6 +23,8 @@ constexpr int kGiveUpConfirmTag = 317;
 constexpr float kBounceSeconds = 0.15f;  // a head that is read bounces once
 constexpr float kBounceScale = 1.1f;
 constexpr float kNameGap = 20;  // between the caption and the name of the fighter that is read
+// A long name with its kind is set smaller, down to this share of the layout's size, before it is cut.
+constexpr float kSmallestNameShare = 0.75f;
 
 void toastMapInfo(const std::string& key) {
     kit::toast(kit::mapText(key));
@@ -203,6 +207,18 @@ void RoundBattleDialog::showFrontOfStrip() {
     m_strip.setHeadIconSelectAtFocus();
 }
 
+// The whole name in the largest size that lets it fit, within a step or two of the layout's; cut only past that.
+void RoundBattleDialog::showFitted(Text& name, const std::string& text, int room) {
+    if (m_nameFontSize <= 0) m_nameFontSize = name.getFontSize();
+    kit::setText(&name, text);
+    const StringManager& strings = *StringManager::sharedInstance();
+    const auto smallest = std::floor(m_nameFontSize * kSmallestNameShare);
+    float size = m_nameFontSize;
+    while (size > smallest && strings.getContentByPixel(text, room, name.getFontName(), size) != text) --size;
+    name.setFontSize(size);
+    kit::setText(&name, strings.getContentByPixel(text, room, name.getFontName(), size));
+}
+
 void RoundBattleDialog::loadHeadIconInfo(Sprite& icon) {
     const auto* actor = icon.getUserObject<RoundActor>();
     if (std::exchange(m_infoFighter, actor) == actor) return;
@@ -213,8 +229,7 @@ void RoundBattleDialog::loadHeadIconInfo(Sprite& icon) {
     const Node* caption = require("LC_txt_current_action");
     name->setPosition(caption->getPositionX() + caption->getContentSize().width + kNameGap, caption->getPositionY());
     const float room = require("txt_hero_lv")->getParent()->getBoundingBox().minX() - name->getPositionX() - 10;
-    kit::setText(name, StringManager::sharedInstance()->getContentByPixel(displayNameOf(*actor), static_cast<int>(room),
-                                                                          name->getFontName(), name->getFontSize()));
+    showFitted(*name, displayNameOf(*actor), static_cast<int>(room));
     name->setVisible(true);
     setText("txt_hero_lv", std::to_string(actor->getLevel()));
     setShown("txt_hero_lv", true);

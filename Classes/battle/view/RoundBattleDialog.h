@@ -79,6 +79,7 @@ private:
     static void onYesSuicideClicked();
     void showFrontOfStrip();
     void loadHeadIconInfo(engine::Sprite& icon);
+    void showFitted(engine::Text& name, const std::string& text, int room);
 
     TurnStrip m_strip;
     std::array<SkillButton, kSkillButtonCount> m_skillButtons;
@@ -92,6 +93,7 @@ private:
 
     engine::RefPtr<RoundActor> m_shownFighter;
     const RoundActor* m_infoFighter = nullptr;  // only compared
+    float m_nameFontSize = 0;                   // of the layout, before a long name was set smaller
 
     // The touch under way.
     SkillButton* m_pressedButton = nullptr;

@@ -228,6 +228,8 @@ void ScrollMapScene::onMonsterDead(RoundActor* fighter) {
     if (isRunawayLesson() && formation().getAliveCount(EnumCampMask::EnemyMask, false) == 1) {
         m_tipController->loadTutorialTips(this);
         m_tipController->showNextTip(1);
+        // The hint stays up for the rest of the battle; the name of the blow that left one foe gives way to it.
+        if (const auto hint = TipController::shownSpeechBox()) presentation().hideSkillNamesAcross(*hint);
     }
 }
 
