@@ -37,32 +37,25 @@ void swapInADownload() {
 // At every width the four heroes beside the gate stand whole between the window's sides, and the player's id clear of
 // them.
 TEST(Title, ShowsTheHeroesWholeAndClearOfThePlayersId) {
-    for (const Size window : {Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}) {
-        SCOPED_TRACE(window.width);
-        play::DriverOptions options;
-        options.frameSize = window;
-        playGame(
-            [](Driver& driver) {
-                driver.waitFor("MenuScene");
-                KeyValueDAO::saveValue(key::kServerUid, "10000001");
-                notifications().post(msg::kRefreshUid);
-                const Armature* gate = nullptr;
-                for (const Node* child : Driver::find<Node>("MenuSceneView")->getChildren()) {
-                    if (!gate) gate = dynamic_cast<const Armature*>(child);
-                }
-                ASSERT_NE(gate, nullptr);
-                const Rect id = Driver::find<Node>("UID_label")->getWorldBox();
-                for (const char* name : {"priest", "crusader", "assassin", "hunter"}) {
-                    for (const Sprite* display : gate->getBone(name)->getDisplays()) {
-                        const Rect hero = display->getWorldBox();
-                        EXPECT_TRUE(hero.minX() >= 0 && hero.maxX() <= winSize().width)
-                            << "the window's side cuts the " << name;
-                        EXPECT_FALSE(hero.intersects(id)) << "the id stands on the " << name;
-                    }
-                }
-            },
-            options);
-    }
+    playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [](Driver& driver) {
+        driver.waitFor("MenuScene");
+        KeyValueDAO::saveValue(key::kServerUid, "10000001");
+        notifications().post(msg::kRefreshUid);
+        const Armature* gate = nullptr;
+        for (const Node* child : Driver::find<Node>("MenuSceneView")->getChildren()) {
+            if (!gate) gate = dynamic_cast<const Armature*>(child);
+        }
+        ASSERT_NE(gate, nullptr);
+        const Rect id = Driver::find<Node>("UID_label")->getWorldBox();
+        for (const char* name : {"priest", "crusader", "assassin", "hunter"}) {
+            for (const Sprite* display : gate->getBone(name)->getDisplays()) {
+                const Rect hero = display->getWorldBox();
+                EXPECT_TRUE(hero.minX() >= 0 && hero.maxX() <= winSize().width)
+                    << "the window's side cuts the " << name;
+                EXPECT_FALSE(hero.intersects(id)) << "the id stands on the " << name;
+            }
+        }
+    });
 }
 
 TEST(Title, ANewPlayerHearsTheMusicAndStartsInTheTutorialOnceALoginSucceeds) {

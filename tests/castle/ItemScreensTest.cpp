@@ -132,40 +132,33 @@ void expectLabelsInTheirCells(const std::string& dialog, EContainerType containe
 }
 
 TEST(Bag, KeepsEachLabelInItsCellAndClearsTheCornerButtonsAndTheWarehouse) {
-    for (const engine::Size window : {engine::Size{1024, 768}, engine::Size{1363, 768}, engine::Size{1792, 768}}) {
-        SCOPED_TRACE(window.width);
-        DriverOptions options;
-        options.frameSize = window;
-        playGame(
-            [](Driver& driver) {
-                enterCastle(driver, kShopsOpen);
-                for (const int stack : {item::kHide, item::kTimber, item::kOre}) give(stack, 12);
-                for (const int piece : {21003, 21008, 22013, 23020, 24014, 25031}) give(piece);
-                give(item::kOre, 5, ContainerWareHouse);
-                give(21034, 9, ContainerWareHouse);
-                openFromHud(driver, "btn_beibao");
-                driver.wait(1);
-                const Bag& bag = *ui().getBagDialog();
-                expectLabelsInTheirCells("Bag", ContainerBag);
-                for (const char* corner : {"btn_help", "btn_shez"}) {
-                    const engine::Node* button = Driver::find<engine::Node>(corner);
-                    ASSERT_NE(button, nullptr);
-                    EXPECT_FALSE(bag.frameBox().intersects(button->getWorldBox())) << "the bag covers " << corner;
-                }
-                driver.tap("btn_beibao");
-                driver.waitGone("Bag");
+    playAtSizes({engine::Size{1024, 768}, engine::Size{1363, 768}, engine::Size{1792, 768}}, [](Driver& driver) {
+        enterCastle(driver, kShopsOpen);
+        for (const int stack : {item::kHide, item::kTimber, item::kOre}) give(stack, 12);
+        for (const int piece : {21003, 21008, 22013, 23020, 24014, 25031}) give(piece);
+        give(item::kOre, 5, ContainerWareHouse);
+        give(21034, 9, ContainerWareHouse);
+        openFromHud(driver, "btn_beibao");
+        driver.wait(1);
+        const Bag& bag = *ui().getBagDialog();
+        expectLabelsInTheirCells("Bag", ContainerBag);
+        for (const char* corner : {"btn_help", "btn_shez"}) {
+            const engine::Node* button = Driver::find<engine::Node>(corner);
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(bag.frameBox().intersects(button->getWorldBox())) << "the bag covers " << corner;
+        }
+        driver.tap("btn_beibao");
+        driver.waitGone("Bag");
 
-                ui().showWarehouse();
-                driver.wait(1);
-                expectLabelsInTheirCells("WareHouse", ContainerWareHouse);
-                expectLabelsInTheirCells("Bag", ContainerBag);
-                const Bag* besideIt = ui().getBagDialog();
-                const engine::Node* panel = Driver::find<engine::Node>("WareHouse/ui_panel");
-                ASSERT_TRUE(besideIt && panel);
-                EXPECT_FALSE(besideIt->frameBox().intersects(panel->getWorldBox())) << "the bag covers the warehouse";
-            },
-            options);
-    }
+        ui().showWarehouse();
+        driver.wait(1);
+        expectLabelsInTheirCells("WareHouse", ContainerWareHouse);
+        expectLabelsInTheirCells("Bag", ContainerBag);
+        const Bag* besideIt = ui().getBagDialog();
+        const engine::Node* panel = Driver::find<engine::Node>("WareHouse/ui_panel");
+        ASSERT_TRUE(besideIt && panel);
+        EXPECT_FALSE(besideIt->frameBox().intersects(panel->getWorldBox())) << "the bag covers the warehouse";
+    });
 }
 
 TEST(Bag, SellsABatchForWhatIsStillThere) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "tests/play/Driver.h"
@@ -19,4 +21,14 @@ inline void playGame(const TempFolder& dataDir, const std::function<void(play::D
 
 inline void playGame(const std::function<void(play::Driver&)>& script, const play::DriverOptions& options = {}) {
     playGame(TempFolder(), script, options);
+}
+
+// Plays `script` once in a window of each size, on a fresh data folder each time; a failure names the width.
+inline void playAtSizes(std::initializer_list<engine::Size> windows, const std::function<void(play::Driver&)>& script) {
+    for (const engine::Size window : windows) {
+        SCOPED_TRACE(window.width);
+        play::DriverOptions options;
+        options.frameSize = window;
+        playGame(script, options);
+    }
 }

@@ -25,22 +25,15 @@ void expectHelpLiesOver(Driver& driver, const BaseDialog& panel) {
 }
 
 TEST(HelpOverlay, LinesUpWithTheDungeonsPanelsOnNarrowAndWideScreens) {
-    for (const Size window : {Size(1024, 768), Size(1792, 768)}) {
-        SCOPED_TRACE(window.width);
-        DriverOptions options;
-        options.frameSize = window;
-        playGame(
-            [](Driver& driver) {
-                enterCastle(driver);
-                Explorer party(driver);
-                party.setOut(addTestLevel({{"<|main_door|", "|group(20300)|>"}}, enumLevelCompleteType::ClearAll));
-                expectHelpLiesOver(driver, *CastleUIManager::sharedInstance()->getMapControlDialog());
-                party.walkTowards(nodesOfType(enumMapNodeType::group).front()->getPositionX());
-                driver.wait(3);
-                expectHelpLiesOver(driver, *BattleUIManager::sharedInstance()->getBattlePanel());
-            },
-            options);
-    }
+    playAtSizes({Size(1024, 768), Size(1792, 768)}, [](Driver& driver) {
+        enterCastle(driver);
+        Explorer party(driver);
+        party.setOut(addTestLevel({{"<|main_door|", "|group(20300)|>"}}, enumLevelCompleteType::ClearAll));
+        expectHelpLiesOver(driver, *CastleUIManager::sharedInstance()->getMapControlDialog());
+        party.walkTowards(nodesOfType(enumMapNodeType::group).front()->getPositionX());
+        driver.wait(3);
+        expectHelpLiesOver(driver, *BattleUIManager::sharedInstance()->getBattlePanel());
+    });
 }
 
 }  // namespace

@@ -60,54 +60,40 @@ TEST(Lessons, GiveADeveloperAButtonForEveryLessonAtTwiceItsSize) {
 // The glowing mark of the first lesson is passed wherever the leader is seen to stand on it, at every width, and
 // without another step once the walk has stopped there.
 TEST(Lessons, TheFirstLessonIsPassedWhereItsMarkIsDrawn) {
-    for (const engine::Size window : {engine::Size{1024, 768}, engine::Size{1792, 768}}) {
-        SCOPED_TRACE(window.width);
-        DriverOptions options;
-        options.frameSize = window;
-        playGame(
-            [](Driver& driver) {
-                driver.waitFor("MenuScene");
-                driver.tap("startButton");
-                readPages(driver);
-                const ScrollMapNode* mark = first(enumMapNodeType::guide_point);
-                // The mark goes once it is passed, and the floor scrolls: its ring is measured on the floor at once.
-                const engine::Rect ring = mark->getChildren().at(0)->getBoundingBox();
-                const float left = mark->getPositionX() + ring.minX();
-                const float right = mark->getPositionX() + ring.maxX();
-                const auto passed = [] { return TutorialManager::getInstance()->getCompleteLessonId() >= 1; };
-                const auto onTheRing = [&] { return Explorer::partyX() >= left && Explorer::partyX() <= right; };
-                for (int step = 0; step < 400 && !passed() && !onTheRing(); ++step) driver.hold("Button_right", 0.05f);
-                driver.wait(0.5f);
-                EXPECT_TRUE(passed()) << "the leader stands on the ring";
-            },
-            options);
-    }
+    playAtSizes({engine::Size{1024, 768}, engine::Size{1792, 768}}, [](Driver& driver) {
+        driver.waitFor("MenuScene");
+        driver.tap("startButton");
+        readPages(driver);
+        const ScrollMapNode* mark = first(enumMapNodeType::guide_point);
+        // The mark goes once it is passed, and the floor scrolls: its ring is measured on the floor at once.
+        const engine::Rect ring = mark->getChildren().at(0)->getBoundingBox();
+        const float left = mark->getPositionX() + ring.minX();
+        const float right = mark->getPositionX() + ring.maxX();
+        const auto passed = [] { return TutorialManager::getInstance()->getCompleteLessonId() >= 1; };
+        const auto onTheRing = [&] { return Explorer::partyX() >= left && Explorer::partyX() <= right; };
+        for (int step = 0; step < 400 && !passed() && !onTheRing(); ++step) driver.hold("Button_right", 0.05f);
+        driver.wait(0.5f);
+        EXPECT_TRUE(passed()) << "the leader stands on the ring";
+    });
 }
 
 // Tapped from afar at the window's right side, a trap names itself in a box that stays inside the window.
 TEST(Lessons, AFarTrapsNameStaysInsideTheWindow) {
-    for (const engine::Size window : {engine::Size{1024, 768}, engine::Size{1792, 768}}) {
-        SCOPED_TRACE(window.width);
-        DriverOptions options;
-        options.frameSize = window;
-        playGame(
-            [](Driver& driver) {
-                Pupil(driver).passLesson(2);
-                readPages(driver);
-                const float width = engine::winSize().width;
-                const ScrollMapNode* edge = first(enumMapNodeType::trap);
-                for (int step = 0; step < 400 && edge->getWorldPosition().x > width - 40; ++step)
-                    driver.hold("Button_right", 0.05f);
-                driver.tap(edge->getWorldPosition() + engine::Vec2(0, 20));
-                driver.wait(0.3f);
-                const auto* name = Driver::find<engine::Node>("MsgInfoBubble");
-                ASSERT_NE(name, nullptr);
-                const engine::Rect box = name->getWorldBox();
-                EXPECT_GE(box.minX(), 0);
-                EXPECT_LE(box.maxX(), width);
-            },
-            options);
-    }
+    playAtSizes({engine::Size{1024, 768}, engine::Size{1792, 768}}, [](Driver& driver) {
+        Pupil(driver).passLesson(2);
+        readPages(driver);
+        const float width = engine::winSize().width;
+        const ScrollMapNode* edge = first(enumMapNodeType::trap);
+        for (int step = 0; step < 400 && edge->getWorldPosition().x > width - 40; ++step)
+            driver.hold("Button_right", 0.05f);
+        driver.tap(edge->getWorldPosition() + engine::Vec2(0, 20));
+        driver.wait(0.3f);
+        const auto* name = Driver::find<engine::Node>("MsgInfoBubble");
+        ASSERT_NE(name, nullptr);
+        const engine::Rect box = name->getWorldBox();
+        EXPECT_GE(box.minX(), 0);
+        EXPECT_LE(box.maxX(), width);
+    });
 }
 
 // The marker before the lesson's fight reminds the player of the bag. Once the bag has been opened it has nothing to

@@ -44,22 +44,15 @@ void expectCues(Driver& driver, const std::string& screen, const std::string& vi
 }
 
 TEST(ScrollCue, TheTownAndTheStoreSayWhereTheyGoOnAndGoThereOnATap) {
-    for (const Size window : {Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}) {
-        SCOPED_TRACE(window.width);
-        play::DriverOptions options;
-        options.frameSize = window;
-        playGame(
-            [](Driver& driver) {
-                play::enterCastle(driver, 30);
-                expectCues(driver, "MainCastle", "bg");
-                driver.tap("btn_shangdian");
-                driver.waitFor("TreasureDialog");
-                driver.wait(1);
-                if (Driver::sees("first_consume_panel")) driver.tap("first_consume_panel/btnClose");
-                expectCues(driver, "TreasureDialog", "listview");
-            },
-            options);
-    }
+    playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [](Driver& driver) {
+        play::enterCastle(driver, 30);
+        expectCues(driver, "MainCastle", "bg");
+        driver.tap("btn_shangdian");
+        driver.waitFor("TreasureDialog");
+        driver.wait(1);
+        if (Driver::sees("first_consume_panel")) driver.tap("first_consume_panel/btnClose");
+        expectCues(driver, "TreasureDialog", "listview");
+    });
 }
 
 }  // namespace

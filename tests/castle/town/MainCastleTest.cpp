@@ -70,41 +70,33 @@ TEST(MainCastle, ABuildingWhoseMiddleShowsIsNamedWholeAtEveryScroll) {
 // Wherever the town stands, and after a visit to a building, the window's edge cuts no name: a plate shows whole or
 // not at all.
 TEST(MainCastle, NoNameIsCutByTheWindowsEdgeAtAnyScroll) {
-    for (const Size window : {Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}) {
-        SCOPED_TRACE(window.width);
-        DriverOptions options;
-        options.frameSize = window;
-        playGame(
-            [](Driver& driver) {
-                enterCastle(driver, kWholeTown);
-                const auto check = [](const std::string& when) {
-                    for (const char* key :
-                         {"zhuc_mudi", "zhuc_cangku", "zhuc_jinengxly", "zhuc_yiyuan", "zhuc_liechang", "zhuc_dubo",
-                          "zhuc_shangdian", "zhuc_jiuguan", "zhuc_zhucheng"}) {
-                        const Rect plate = Driver::find(std::string(key) + "_title")->getWorldBox();
-                        const bool whole = plate.minX() >= 0 && plate.maxX() <= winSize().width;
-                        const bool away = plate.maxX() <= 0 || plate.minX() >= winSize().width;
-                        EXPECT_TRUE(whole || away) << key << " is cut " << when;
-                    }
-                };
-                auto* town = dynamic_cast<ScrollView*>(Driver::find("MainCastle/spBg")->getParent()->getParent());
-                ASSERT_NE(town, nullptr);
-                for (int percent = 0; percent <= 100; percent += 5) {
-                    town->scrollToPercentHorizontal(static_cast<float>(percent));
-                    driver.step(2);
-                    check("at " + std::to_string(percent) + " %");
-                }
-                town->scrollToPercentHorizontal(30);
-                driver.step(2);
-                driver.tap(building::kTavern);
-                driver.waitFor("HeroBarDialog");
-                driver.wait(0.5f);
-                leaveBuilding(driver, "HeroBarDialog");
-                driver.wait(1);
-                check("back from the tavern");
-            },
-            options);
-    }
+    playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        const auto check = [](const std::string& when) {
+            for (const char* key : {"zhuc_mudi", "zhuc_cangku", "zhuc_jinengxly", "zhuc_yiyuan", "zhuc_liechang",
+                                    "zhuc_dubo", "zhuc_shangdian", "zhuc_jiuguan", "zhuc_zhucheng"}) {
+                const Rect plate = Driver::find(std::string(key) + "_title")->getWorldBox();
+                const bool whole = plate.minX() >= 0 && plate.maxX() <= winSize().width;
+                const bool away = plate.maxX() <= 0 || plate.minX() >= winSize().width;
+                EXPECT_TRUE(whole || away) << key << " is cut " << when;
+            }
+        };
+        auto* town = dynamic_cast<ScrollView*>(Driver::find("MainCastle/spBg")->getParent()->getParent());
+        ASSERT_NE(town, nullptr);
+        for (int percent = 0; percent <= 100; percent += 5) {
+            town->scrollToPercentHorizontal(static_cast<float>(percent));
+            driver.step(2);
+            check("at " + std::to_string(percent) + " %");
+        }
+        town->scrollToPercentHorizontal(30);
+        driver.step(2);
+        driver.tap(building::kTavern);
+        driver.waitFor("HeroBarDialog");
+        driver.wait(0.5f);
+        leaveBuilding(driver, "HeroBarDialog");
+        driver.wait(1);
+        check("back from the tavern");
+    });
 }
 
 TEST(MainCastle, NamesTheLevelOfALockedBuildingAndTheHeroesThatAreMissing) {
