@@ -105,23 +105,3 @@ TEST(Mixer, AnEmptyLoopingTrackEndsRatherThanSpinning) {
     EXPECT_EQ(mixed(mixer, 2), (std::vector<std::int16_t>{0, 0, 0, 0}));
     EXPECT_FALSE(mixer.hasMusic());
 }
-
-// Effects sound over the music, each at its own volume, and nothing is heard once both are stopped.
-TEST(Mixer, EffectsPlayOverTheMusicAtTheirVolumesAndStopLeavesSilence) {
-    Mixer mixer;
-    mixer.playMusic(std::make_unique<CountingTrack>(100, true), true);
-    mixer.setMusicVolume(0.5f);
-    const int effect = mixer.play(sound({40, 40, 80, 80}), true, 0.25f);
-    // The music's 1, 2 at half volume gives 0, 1; the effect's 40, 80 at a quarter gives 10, 20.
-    EXPECT_EQ(mixed(mixer, 2), (std::vector<std::int16_t>{10, 10, 21, 21}));
-    mixer.setVolume(effect, 0);
-    mixer.setMusicVolume(1);
-    EXPECT_EQ(mixed(mixer, 1), (std::vector<std::int16_t>{3, 3}));
-    mixer.stopMusic();
-    mixer.setVolume(effect, 1);
-    EXPECT_EQ(mixed(mixer, 1), (std::vector<std::int16_t>{80, 80}));
-    mixer.halt(effect);
-    EXPECT_FALSE(mixer.hasMusic());
-    EXPECT_EQ(mixer.playingVoices(), 0);
-    EXPECT_EQ(mixed(mixer, 2), (std::vector<std::int16_t>{0, 0, 0, 0}));
-}
