@@ -6,7 +6,7 @@ find_program(PROTOC protoc REQUIRED)
 
 pkg_check_modules(ENGINE_LIBS REQUIRED IMPORTED_TARGET sdl2 glesv2 libunibreak)
 # Opened by the engine when first needed, so only their headers are used at build time.
-pkg_check_modules(LATE_LIBS REQUIRED SDL2_image libmpg123 libcurl)
+pkg_check_modules(LATE_LIBS REQUIRED SDL2_image SDL2_mixer libcurl)
 pkg_check_modules(GAME_LIBS REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(HOST_LIBS REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SERVER_LIBS REQUIRED IMPORTED_TARGET cpp-httplib openssl)

@@ -4,10 +4,8 @@
 #include <thread>
 
 #include <SDL.h>
-#define MPG123_NO_LARGENAME  // off_t is 64 bits wide already, and the library's plain names are what it exports
-#include <mpg123.h>
+#include <SDL_mixer.h>
 
-#include "engine/audio/Mixer.h"
 #include "engine/base/LateLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -18,127 +16,56 @@ namespace engine {
 namespace {
 
 constexpr int kSampleRate = 44100;
-constexpr int kBufferFrames = 1024;
-constexpr int kDeviceChannels = 2;
-constexpr int kFrameBytes = kDeviceChannels * static_cast<int>(sizeof(std::int16_t));
+constexpr int kBufferSamples = 1024;
+constexpr int kChannels = 24;
+constexpr int kAllChannels = -1;
 
-// The MP3 decoder, opened with the sound device rather than with the game. It needs nothing but the C library.
-struct Mp3Decoder {
-    decltype(&::mpg123_new) create = nullptr;
-    decltype(&::mpg123_delete) destroy = nullptr;
-    decltype(&::mpg123_open) open = nullptr;
-    decltype(&::mpg123_getformat) getFormat = nullptr;
-    decltype(&::mpg123_format_none) formatNone = nullptr;
-    decltype(&::mpg123_format) format = nullptr;
-    decltype(&::mpg123_read) read = nullptr;
-    decltype(&::mpg123_seek) seek = nullptr;
+// The mixer and its decoders are opened with the sound device, not with the game.
+struct Mixer {
+    decltype(&::Mix_OpenAudio) openAudio = nullptr;
+    decltype(&::Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&::Mix_LoadWAV) loadWAV = nullptr;
+    decltype(&::Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&::Mix_LoadMUS) loadMUS = nullptr;
+    decltype(&::Mix_FreeMusic) freeMusic = nullptr;
+    decltype(&::Mix_PlayMusic) playMusic = nullptr;
+    decltype(&::Mix_PauseMusic) pauseMusic = nullptr;
+    decltype(&::Mix_ResumeMusic) resumeMusic = nullptr;
+    decltype(&::Mix_VolumeMusic) volumeMusic = nullptr;
+    decltype(&::Mix_GroupAvailable) groupAvailable = nullptr;
+    decltype(&::Mix_PlayChannel) playChannel = nullptr;
+    decltype(&::Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&::Mix_Pause) pause = nullptr;
+    decltype(&::Mix_Resume) resume = nullptr;
+    decltype(&::Mix_Volume) volume = nullptr;
 };
 
-// Null when the library is missing, which leaves the music silent.
-const Mp3Decoder* mp3Decoder() {
-    static const Mp3Decoder* const instance = []() -> const Mp3Decoder* {
-        LateLibrary library("libmpg123.so.0");
-        auto table = std::make_unique<Mp3Decoder>();
-        decltype(&::mpg123_init) init = nullptr;
-        library.find(init, "mpg123_init");
-        library.find(table->create, "mpg123_new");
-        library.find(table->destroy, "mpg123_delete");
-        library.find(table->open, "mpg123_open");
-        library.find(table->getFormat, "mpg123_getformat");
-        library.find(table->formatNone, "mpg123_format_none");
-        library.find(table->format, "mpg123_format");
-        library.find(table->read, "mpg123_read");
-        library.find(table->seek, "mpg123_seek");
-        if (!library.usable() || init() != MPG123_OK) return nullptr;
-        return table.release();
+// Null when the library is missing, which leaves the game silent.
+const Mixer* mixer() {
+    static const Mixer* const instance = []() -> const Mixer* {
+        LateLibrary library("libSDL2_mixer-2.0.so.0");
+        auto table = std::make_unique<Mixer>();
+        library.find(table->openAudio, "Mix_OpenAudio");
+        library.find(table->closeAudio, "Mix_CloseAudio");
+        library.find(table->allocateChannels, "Mix_AllocateChannels");
+        library.find(table->loadWAV, "Mix_LoadWAV");
+        library.find(table->freeChunk, "Mix_FreeChunk");
+        library.find(table->loadMUS, "Mix_LoadMUS");
+        library.find(table->freeMusic, "Mix_FreeMusic");
+        library.find(table->playMusic, "Mix_PlayMusic");
+        library.find(table->pauseMusic, "Mix_PauseMusic");
+        library.find(table->resumeMusic, "Mix_ResumeMusic");
+        library.find(table->volumeMusic, "Mix_VolumeMusic");
+        library.find(table->groupAvailable, "Mix_GroupAvailable");
+        library.find(table->playChannel, "Mix_PlayChannel");
+        library.find(table->haltChannel, "Mix_HaltChannel");
+        library.find(table->pause, "Mix_Pause");
+        library.find(table->resume, "Mix_Resume");
+        library.find(table->volume, "Mix_Volume");
+        return library.usable() ? table.release() : nullptr;
     }();
     return instance;
-}
-
-// An MP3 track decoded as it plays, in whatever rate and channels it has, and turned into the device's.
-class Mp3Track final : public MusicSource {
-public:
-    static std::unique_ptr<Mp3Track> open(const Mp3Decoder& decoder, const std::string& fullPath) {
-        auto track = std::unique_ptr<Mp3Track>(new Mp3Track(decoder));
-        int error = MPG123_OK;
-        track->m_handle = decoder.create(nullptr, &error);
-        long rate = 0;
-        int channels = 0, encoding = 0;
-        if (!track->m_handle || decoder.open(track->m_handle, fullPath.c_str()) != MPG123_OK ||
-            decoder.getFormat(track->m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
-            channels > 2)
-            return nullptr;
-        decoder.formatNone(track->m_handle);
-        if (decoder.format(track->m_handle, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) return nullptr;
-        track->m_convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
-                                              AUDIO_S16SYS, kDeviceChannels, kSampleRate);
-        return track->m_convert ? std::move(track) : nullptr;
-    }
-
-    ~Mp3Track() override {
-        if (m_convert) SDL_FreeAudioStream(m_convert);
-        if (m_handle) m_decoder.destroy(m_handle);
-    }
-    Mp3Track(const Mp3Track&) = delete;
-    Mp3Track& operator=(const Mp3Track&) = delete;
-
-    int read(std::int16_t* into, int frames) override {
-        const int wanted = frames * kFrameBytes;
-        while (!m_ended && SDL_AudioStreamAvailable(m_convert) < wanted) {
-            std::size_t decoded = 0;
-            const int result = m_decoder.read(m_handle, m_decoded.data(), m_decoded.size(), &decoded);
-            if (decoded > 0) SDL_AudioStreamPut(m_convert, m_decoded.data(), static_cast<int>(decoded));
-            if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
-                SDL_AudioStreamFlush(m_convert);
-                m_ended = true;
-            }
-        }
-        const int got = SDL_AudioStreamGet(m_convert, into, wanted);
-        return std::max(got, 0) / kFrameBytes;
-    }
-
-    bool rewind() override {
-        SDL_AudioStreamClear(m_convert);
-        m_ended = false;
-        return m_decoder.seek(m_handle, 0, SEEK_SET) >= 0;
-    }
-
-private:
-    explicit Mp3Track(const Mp3Decoder& decoder) : m_decoder(decoder) {}
-
-    const Mp3Decoder& m_decoder;
-    mpg123_handle* m_handle = nullptr;
-    SDL_AudioStream* m_convert = nullptr;
-    std::array<unsigned char, 16384> m_decoded{};
-    bool m_ended = false;
-};
-
-// A WAV file in the device's format; null when it does not read.
-std::shared_ptr<const Sound> loadSound(const std::string& fullPath) {
-    SDL_AudioSpec spec{};
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(fullPath.c_str(), &spec, &bytes, &length)) return nullptr;
-    SDL_AudioCVT conversion{};
-    const int needed = SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                         kDeviceChannels, kSampleRate);
-    if (needed < 0) {
-        SDL_FreeWAV(bytes);
-        return nullptr;
-    }
-    std::vector<Uint8> converted(static_cast<std::size_t>(length) * std::max(conversion.len_mult, 1));
-    std::copy_n(bytes, length, converted.begin());
-    SDL_FreeWAV(bytes);
-    conversion.buf = converted.data();
-    conversion.len = static_cast<int>(length);
-    conversion.len_cvt = conversion.len;
-    if (needed > 0 && SDL_ConvertAudio(&conversion) != 0) return nullptr;
-    auto sound = std::make_shared<Sound>();
-    const auto samples = static_cast<std::size_t>(conversion.len_cvt) / sizeof(std::int16_t);
-    sound->samples.resize(samples - samples % kDeviceChannels);
-    std::copy_n(converted.data(), sound->samples.size() * sizeof(std::int16_t),
-                reinterpret_cast<Uint8*>(sound->samples.data()));
-    return sound;
 }
 
 // The sound system's own library tells the terminal at length that there is no card, at every start. Its complaints
@@ -155,44 +82,39 @@ void silenceSoundSystem() {
     }();
 }
 
-void feed(void* mixer, Uint8* into, int bytes) {
-    static_cast<Mixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(into), bytes / kFrameBytes);
+int toMixerVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+}
+
+int toLoops(bool loop) {
+    return loop ? -1 : 0;
 }
 
 }  // namespace
 
 struct Audio::Device {
-    const Mp3Decoder* mp3 = nullptr;  // null leaves the music silent
-    SDL_AudioDeviceID id = 0;
-    Mixer mixer;
-    std::map<std::string, std::shared_ptr<const Sound>> effects;  // null for a file that would not load
     struct Voice {
-        unsigned id = 0;  // of the effect that it last played
+        unsigned id = 0;
         float gain = 1;
     };
-    std::array<Voice, Mixer::kVoices> voices{};
 
-    Device() = default;
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
+    const Mixer& mix;
+    Mix_Music* music = nullptr;
+    std::map<std::string, Mix_Chunk*> effects;  // null for a file that would not load
+    std::array<Voice, kChannels> voices;
+
+    explicit Device(const Mixer& mixer) : mix(mixer) {}
+
     ~Device() {
-        if (id) SDL_CloseAudioDevice(id);
+        mix.haltChannel(kAllChannels);
+        mix.freeMusic(music);
+        for (const auto& [path, chunk] : effects) mix.freeChunk(chunk);
+        mix.closeAudio();
     }
 
-    // The mixer's state is changed only while the device's thread is not mixing.
-    template <class Change>
-    auto locked(Change&& change) {
-        SDL_LockAudioDevice(id);
-        struct Unlock {
-            SDL_AudioDeviceID id;
-            ~Unlock() { SDL_UnlockAudioDevice(id); }
-        } unlock{id};
-        return change(mixer);
-    }
-
-    std::shared_ptr<const Sound> effect(const std::string& path) {
+    Mix_Chunk* effect(const std::string& path) {
         const auto [entry, isNew] = effects.try_emplace(path);
-        if (isNew) entry->second = loadSound(files::fullPath(path));
+        if (isNew) entry->second = mix.loadWAV(files::fullPath(path).c_str());
         if (isNew && !entry->second) {
             logLine("cannot load sound " + path);
             files::reportUnreadable(path);
@@ -202,22 +124,13 @@ struct Audio::Device {
 };
 
 std::unique_ptr<Audio::Device> Audio::openMixerDevice() {
+    const Mixer* const mix = mixer();
     silenceSoundSystem();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    auto device = std::make_unique<Device>();
-    SDL_AudioSpec wanted{};
-    wanted.freq = kSampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = kDeviceChannels;
-    wanted.samples = kBufferFrames;
-    wanted.callback = feed;
-    wanted.userdata = &device->mixer;
-    // Whatever the card takes, SDL turns these frames into.
-    device->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (!device->id) return nullptr;
-    device->mp3 = mp3Decoder();
-    SDL_PauseAudioDevice(device->id, 0);
-    return device;
+    if (!mix || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        mix->openAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0)
+        return nullptr;
+    mix->allocateChannels(kChannels);
+    return std::make_unique<Device>(*mix);
 }
 
 struct Audio::Opening {
@@ -255,7 +168,7 @@ void Audio::takeOpenedDevice() {
     if (!m_device) return logLine("no sound device; the game is silent");
     if (m_musicPath.empty()) return;
     startMusic();
-    if (m_musicPaused) m_device->locked([](Mixer& mixer) { mixer.setMusicPaused(true); });
+    if (m_musicPaused) m_device->mix.pauseMusic();
 }
 
 void Audio::closeDevice() {
@@ -272,78 +185,63 @@ void Audio::playMusic(const std::string& path, bool loop) {
 }
 
 void Audio::startMusic() {
-    std::unique_ptr<MusicSource> track =
-        m_device->mp3 ? Mp3Track::open(*m_device->mp3, files::fullPath(m_musicPath)) : nullptr;
-    if (!track) return logLine("cannot load music " + m_musicPath);
-    m_device->locked([&](Mixer& mixer) {
-        mixer.setMusicVolume(m_musicVolume);
-        mixer.playMusic(std::move(track), m_musicLoops);
-    });
+    m_device->music = m_device->mix.loadMUS(files::fullPath(m_musicPath).c_str());
+    if (!m_device->music) return logLine("cannot load music " + m_musicPath);
+    m_device->mix.volumeMusic(toMixerVolume(m_musicVolume));
+    m_device->mix.playMusic(m_device->music, toLoops(m_musicLoops));
 }
 
 void Audio::stopMusic() {
     m_musicPath.clear();
     m_musicPaused = false;
-    if (m_device) m_device->locked([](Mixer& mixer) { mixer.stopMusic(); });
+    if (m_device) m_device->mix.freeMusic(std::exchange(m_device->music, nullptr));
 }
 
 void Audio::pauseMusic() {
     m_musicPaused = true;
-    if (m_device) m_device->locked([](Mixer& mixer) { mixer.setMusicPaused(true); });
+    if (m_device) m_device->mix.pauseMusic();
 }
 
 void Audio::resumeMusic() {
     m_musicPaused = false;
-    if (m_device) m_device->locked([](Mixer& mixer) { mixer.setMusicPaused(false); });
+    if (m_device) m_device->mix.resumeMusic();
 }
 
 void Audio::setMusicVolume(float volume) {
     m_musicVolume = volume;
-    if (m_device) m_device->locked([volume](Mixer& mixer) { mixer.setMusicVolume(volume); });
+    if (m_device) m_device->mix.volumeMusic(toMixerVolume(volume));
 }
 
 unsigned Audio::playEffect(const std::string& path, bool loop, float gain) {
     const unsigned id = ++m_lastEffectId;
-    std::shared_ptr<const Sound> sound = m_device ? m_device->effect(path) : nullptr;
-    if (!sound) return id;
-    const int voice =
-        m_device->locked([&](Mixer& mixer) { return mixer.play(std::move(sound), loop, m_effectsVolume * gain); });
-    if (voice >= 0) m_device->voices[static_cast<std::size_t>(voice)] = {id, gain};
+    Mix_Chunk* chunk = m_device ? m_device->effect(path) : nullptr;
+    const int channel = chunk ? m_device->mix.groupAvailable(kAllChannels) : -1;
+    if (channel < 0) return id;
+    m_device->voices[static_cast<std::size_t>(channel)] = {id, gain};
+    m_device->mix.volume(channel, toMixerVolume(m_effectsVolume * gain));
+    m_device->mix.playChannel(channel, chunk, toLoops(loop));
     return id;
 }
 
 void Audio::stopEffect(unsigned id) {
-    if (!m_device || id == 0) return;
-    m_device->locked([&](Mixer& mixer) {
-        for (int voice = 0; voice < Mixer::kVoices; ++voice) {
-            if (m_device->voices[static_cast<std::size_t>(voice)].id == id) mixer.halt(voice);
-        }
-    });
+    for (int channel = 0; m_device && id != 0 && channel < kChannels; ++channel) {
+        if (m_device->voices[static_cast<std::size_t>(channel)].id == id) m_device->mix.haltChannel(channel);
+    }
 }
 
 void Audio::pauseAllEffects() {
-    if (m_device) m_device->locked([](Mixer& mixer) { mixer.pauseVoices(); });
+    if (m_device) m_device->mix.pause(kAllChannels);
 }
 
 void Audio::resumeAllEffects() {
-    if (m_device) m_device->locked([](Mixer& mixer) { mixer.resumeVoices(); });
+    if (m_device) m_device->mix.resume(kAllChannels);
 }
 
 void Audio::setEffectsVolume(float volume) {
     m_effectsVolume = volume;
-    if (!m_device) return;
-    m_device->locked([&](Mixer& mixer) {
-        for (int voice = 0; voice < Mixer::kVoices; ++voice)
-            mixer.setVolume(voice, volume * m_device->voices[static_cast<std::size_t>(voice)].gain);
-    });
-}
-
-std::optional<Audio::Playing> Audio::playing() const {
-    if (!m_device) return std::nullopt;
-    return m_device->locked([](const Mixer& mixer) {
-        return Playing{
-            .music = mixer.hasMusic(), .musicPaused = mixer.isMusicPaused(), .effects = mixer.playingVoices()};
-    });
+    for (int channel = 0; m_device && channel < kChannels; ++channel) {
+        m_device->mix.volume(channel, toMixerVolume(volume * m_device->voices[static_cast<std::size_t>(channel)].gain));
+    }
 }
 
 Audio& audio() {

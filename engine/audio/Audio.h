@@ -1,13 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace engine {
 
-// One track of MP3 music and up to 24 WAV effects at once, mixed by the game itself. Without a device it keeps its
-// state and stays silent. A missing file is silent too, and logged.
+// One music track and any number of effects. Without a device it keeps its state and stays silent.
+// A missing file is silent too, and logged.
 class Audio {
 public:
     Audio();
@@ -36,19 +35,11 @@ public:
     float getEffectsVolume() const { return m_effectsVolume; }
     void setEffectsVolume(float volume);
 
-    // What the device is playing at this moment; nothing while there is no device.
-    struct Playing {
-        bool music = false;  // also while paused
-        bool musicPaused = false;
-        int effects = 0;  // paused ones too
-    };
-    std::optional<Playing> playing() const;
-
 private:
     struct Device;
     struct Opening;
 
-    static std::unique_ptr<Device> openMixerDevice();  // null when there is no device
+    static std::unique_ptr<Device> openMixerDevice();  // null when there is no mixer or no device
     void takeOpenedDevice();
     void startMusic();
 

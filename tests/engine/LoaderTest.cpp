@@ -132,15 +132,24 @@ TEST_F(Loaders, ABadSoundIsSilent) {
     audio().closeDevice();
 }
 
-TEST_F(Loaders, AnEffectPlaysOnAVoiceOfTheDevicesMixerUntilStopped) {
+// A function of the mixer that the sound device opened: the game links none, so none is found before it opens.
+template <class Function>
+Function* openedMixer(const char* name) {
+    void* const mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    Function* const function = mixer ? reinterpret_cast<Function*>(dlsym(mixer, name)) : nullptr;
+    if (mixer) dlclose(mixer);  // the device holds it still
+    return function;
+}
+
+TEST_F(Loaders, AnEffectPlaysOnAChannelOfTheMixerThatTheDeviceOpened) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_FALSE(audio().playing());
     ASSERT_TRUE(audio().openDevice());
-    ASSERT_TRUE(audio().playing());
+    const auto playing = openedMixer<int(int)>("Mix_Playing");
+    ASSERT_NE(playing, nullptr);
     const unsigned id = audio().playEffect("sound/effect/CF_Footstep1.wav", true);
-    EXPECT_EQ(audio().playing()->effects, 1);
+    EXPECT_EQ(playing(-1), 1);
     audio().stopEffect(id);
-    EXPECT_EQ(audio().playing()->effects, 0);
+    EXPECT_EQ(playing(-1), 0);
     audio().closeDevice();
     EXPECT_THAT(m_log, ElementsAre());
 }
@@ -151,15 +160,16 @@ TEST_F(Loaders, MusicAskedForWhileTheDeviceOpensAsideStartsWithItInTheStateLastA
     audio().playMusic("sound/bgm/bgm_title.mp3");
     audio().pauseMusic();
     EXPECT_FALSE(audio().isMusicPlaying());
-    for (int tries = 0; tries < 10'000 && !audio().playing(); ++tries) {
+    int (*playingMusic)() = nullptr;
+    for (int tries = 0; tries < 10'000 && !(playingMusic && playingMusic()); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         step();
+        playingMusic = openedMixer<int()>("Mix_PlayingMusic");
     }
-    ASSERT_TRUE(audio().playing());
-    EXPECT_TRUE(audio().playing()->music);
-    EXPECT_TRUE(audio().playing()->musicPaused);
+    ASSERT_TRUE(playingMusic && playingMusic());
+    EXPECT_EQ(openedMixer<int()>("Mix_PausedMusic")(), 1);
     audio().resumeMusic();
-    EXPECT_FALSE(audio().playing()->musicPaused);
+    EXPECT_EQ(openedMixer<int()>("Mix_PausedMusic")(), 0);
     audio().closeDevice();
     EXPECT_THAT(m_log, ElementsAre());
 }
