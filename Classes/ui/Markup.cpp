@@ -40,7 +40,18 @@ std::vector<Run> parse(std::string_view text) {
 std::vector<Run> parseToast(std::string_view text) {
     std::vector<Run> runs;
     for (const std::string& line : text::splitNonEmpty(text, "@")) {
-        for (const std::string& segment : text::split(line, ":")) runs.push_back(readSegment(segment, colorFromCode));
+        // A colon beside a coloured segment only parts it from the words around it; one between plain words is
+        // the sentence's own and stays ("Aucune compétence n'est prête : Échanger ou Passer.").
+        bool lastWasPlain = false;
+        for (const std::string& segment : text::split(line, ":")) {
+            const bool plain = segment.find("](") == std::string::npos;
+            if (plain && lastWasPlain) {
+                runs.back().text += ":" + segment;
+            } else {
+                runs.push_back(readSegment(segment, colorFromCode));
+            }
+            lastWasPlain = plain;
+        }
     }
     return runs;
 }

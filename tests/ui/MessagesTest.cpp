@@ -20,6 +20,10 @@ TEST(Markup, ReadsBothNotationsAndSurvivesBadOnes) {
     EXPECT_THAT(markup::parseToast("[Sword (old)](4) x2@@Gold:[15](-2)"),
                 ElementsAre(markup::Run{"Sword (old)", colors::kRed}, markup::Run{"Gold"}, markup::Run{"15"}));
     EXPECT_TRUE(markup::parseToast("@@").empty());
+    // A colon of the sentence itself is kept; one that parts a coloured segment is not.
+    EXPECT_THAT(markup::parseToast("Not ready: Swap or Pass.@Gained :[Rope](1): at last"),
+                ElementsAre(markup::Run{"Not ready: Swap or Pass."}, markup::Run{"Gained "},
+                            markup::Run{"Rope", kit::kGreen}, markup::Run{" at last"}));
 }
 
 TEST_F(Toasts, ARepeatGoesToTheBackOfTheQueue) {
