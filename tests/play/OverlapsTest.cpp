@@ -17,6 +17,14 @@ protected:
         parent.addChild(label);
         return label;
     }
+    // An opaque panel of `size` and `color` on the scene, its corner at `position`.
+    static Panel* panelAt(Size size, Color color, Vec2 position, int zOrder = 0) {
+        Panel* panel = Panel::create(size);
+        panel->setBackgroundColor(color);
+        panel->setPosition(position);
+        scene()->addChild(panel, zOrder);
+        return panel;
+    }
     static std::size_t count() { return overlappingTexts(play::screen::visibleNodes()).size(); }
 };
 
@@ -82,10 +90,7 @@ TEST_F(ReadingFaults, ACaptionThatTouchesItsValueIsFoundAndOneAFifthOfItsSizeAwa
 }
 
 TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFound) {
-    Panel* ribbon = Panel::create({300, 40});
-    ribbon->setBackgroundColor({120, 30, 40, 255});
-    ribbon->setPosition({300, 300});
-    scene()->addChild(ribbon);
+    Panel* ribbon = panelAt({300, 40}, {120, 30, 40, 255}, {300, 300});
     Label* words = textAt(*ribbon, "First purchase bonus", {150, 20});
     EXPECT_THAT(crowded(), testing::IsEmpty());
     ribbon->setContentSize({words->getInkBox().size.width + 2, 40});
@@ -97,10 +102,7 @@ TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFou
     ribbon->setVisible(false);
 
     // A square badge has a frame within its edge: the caption written across it keeps half its size clear.
-    Panel* badge = Panel::create({84, 84});
-    badge->setBackgroundColor({80, 40, 90, 255});
-    badge->setPosition({600, 300});
-    scene()->addChild(badge);
+    Panel* badge = panelAt({84, 84}, {80, 40, 90, 255}, {600, 300});
     Label* caption = textAt(*badge, "Ranking", {42, 15});
     caption->setMaxWidth(84 - 2 * 24 * 0.3f);
     EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touches the edge")));
@@ -110,20 +112,15 @@ TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFou
 
 TEST_F(ReadingFaults, TheLastRowOfATableOnTheBottomEdgeOfItsFrameIsFound) {
     // The rows are the dialog's own children, drawn over the frame that holds them.
-    Panel* frame = Panel::create({300, 140});
-    frame->setBackgroundColor({40, 30, 30, 255});
-    frame->setPosition({300, 300});
-    scene()->addChild(frame);
+    Panel* frame = panelAt({300, 140}, {40, 30, 30, 255}, {300, 300});
     textAt(*scene(), "Attack 109", {400, 410});
     Label* last = textAt(*scene(), "Luck 0", {400, 306});
     EXPECT_THAT(crowded(), testing::ElementsAre(testing::AllOf(testing::HasSubstr("Luck 0"),
                                                                testing::HasSubstr("touches the edge of the frame"))));
     last->setPositionY(340);
     EXPECT_THAT(crowded(), testing::IsEmpty());
-    Panel* plate = Panel::create({120, 30});  // a plate drawn between the two takes the words
-    plate->setBackgroundColor({90, 20, 20, 255});
-    plate->setPosition({340, 285});
-    scene()->addChild(plate, -1);
+    // A plate drawn between the two takes the words.
+    panelAt({120, 30}, {90, 20, 20, 255}, {340, 285}, -1);
     frame->setLocalZOrder(-2);
     last->setPositionY(306);
     EXPECT_THAT(crowded(), testing::Not(testing::Contains(testing::HasSubstr("frame"))));
