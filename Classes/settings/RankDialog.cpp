@@ -112,8 +112,8 @@ std::string RankDialog::shownName(const std::string& name) {
 std::string RankDialog::powerText(std::int64_t score) {
     if (score < 0) return "error";
     if (score < 10'000) return std::to_string(score);
-    if (score < 100'000'000) return formatText("%lld.%dk", score / 1000, score % 1000 / 100);
-    return formatText("%lld.%dm", score / 1'000'000, score % 1'000'000 / 100'000);
+    if (score < 100'000'000) return kit::thousandsText(score / 1000, static_cast<int>(score % 1000 / 100));
+    return kit::millionsText(score / 1'000'000, static_cast<int>(score % 1'000'000 / 100'000));
 }
 
 std::string RankDialog::towerText(std::int64_t score) {

@@ -78,7 +78,7 @@ Panel* makeRewardCell(int id, int value) {
     cell->addChild(frame, 5, "bg");
     cell->addChild(picture, 6, "item");
 
-    const std::string caption = hasLevel(id) ? formatText("Lv.%d", value) : value > 1 ? std::to_string(value) : "";
+    const std::string caption = hasLevel(id) ? kit::levelText(value) : value > 1 ? std::to_string(value) : "";
     Label* label = kit::outlinedLabel(caption, 22, colors::kWhite, 2);
     label->setAnchorPoint(anchor::kBottomRight);
     label->setPosition(cell->getContentSize().width - 6, 2);

@@ -60,6 +60,26 @@ std::string percent(const std::string& number) {
     return engine::formatText(uiText("percent"), number);
 }
 
+std::string levelText(int level) {
+    return engine::formatText(uiText("level"), level);
+}
+
+std::string spacedLevelText(int level) {
+    return engine::formatText(uiText("levelSpaced"), level);
+}
+
+std::string nameAndLevel(const std::string& name, int level) {
+    return engine::formatText(uiText("nameAndLevel"), name, level);
+}
+
+std::string thousandsText(long long whole, int tenths) {
+    return engine::formatText(uiText("thousands"), whole, tenths);
+}
+
+std::string millionsText(long long whole, int tenths) {
+    return engine::formatText(uiText("millions"), whole, tenths);
+}
+
 std::string counted(const std::string& forms, long long count) {
     const std::vector<std::string> choices = text::split(forms, "|");
     if (choices.empty()) return forms;
