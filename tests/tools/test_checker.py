@@ -192,7 +192,7 @@ class CheckerTest(unittest.TestCase):
         errors = problems({
             "text/textconfig/zz_pack.txt": "[zz]\n"
             "whole = Whole // 完整\n"
-            "level = Lv %d // 等级 %d\n"
+            "health = HP %d // 生命 %d\n"
             "wall = Stone wall // 石墙\n"
             "price = 60\n"
             "line = One line // 一行\n"
@@ -200,7 +200,7 @@ class CheckerTest(unittest.TestCase):
             "[tesselUIText_Box]\n"
             "LC_t = One // 一\n",
             "text/textconfig/zz_pack.de.txt": "[zz]\n"
-            "level = Lv %d\n"
+            "health = HP %d\n"
             "wall = Stone wall\n"
             "line = Eine$Zeile\n"
             "count = Noch %s\n"
