@@ -110,10 +110,7 @@ std::string RankDialog::shownName(const std::string& name) {
 }
 
 std::string RankDialog::powerText(std::int64_t score) {
-    if (score < 0) return "error";
-    if (score < 10'000) return std::to_string(score);
-    if (score < 100'000'000) return kit::thousandsText(score / 1000, static_cast<int>(score % 1000 / 100));
-    return kit::millionsText(score / 1'000'000, static_cast<int>(score % 1'000'000 / 100'000));
+    return kit::shortNumber(score);
 }
 
 std::string RankDialog::towerText(std::int64_t score) {

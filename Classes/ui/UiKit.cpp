@@ -72,12 +72,11 @@ std::string nameAndLevel(const std::string& name, int level) {
     return engine::formatText(uiText("nameAndLevel"), name, level);
 }
 
-std::string thousandsText(long long whole, int tenths) {
-    return engine::formatText(uiText("thousands"), whole, tenths);
-}
-
-std::string millionsText(long long whole, int tenths) {
-    return engine::formatText(uiText("millions"), whole, tenths);
+std::string shortNumber(std::int64_t score) {
+    if (score < 0) return "error";
+    if (score < 10'000) return std::to_string(score);
+    if (score < 100'000'000) return engine::formatText(uiText("thousands"), score / 1000, score % 1000 / 100);
+    return engine::formatText(uiText("millions"), score / 1'000'000, score % 1'000'000 / 100'000);
 }
 
 std::string counted(const std::string& forms, long long count) {

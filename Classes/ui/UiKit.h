@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -37,13 +38,13 @@ std::string tipText(const std::string& key);
 std::string labelled(const std::string& label, const std::string& value);
 std::string listed(const std::vector<std::string>& items);
 std::string percent(const std::string& number);
-// A level and a large number written short, as the language writes them: "Lv.5" on an icon, "Lv 5" under a skill,
-// "Crush Lv5" in a caption, "12.3k" and "123.4m" in the ranking.
+// A level and a battle power written short, as the language writes them: "Lv.5" on an icon, "Lv 5" under a skill,
+// "Crush Lv5" in a caption; a power below 10,000 whole, then in thousands ("12.3k") and millions ("123.4m"), cut to
+// the tenth.
 std::string levelText(int level);
 std::string spacedLevelText(int level);
 std::string nameAndLevel(const std::string& name, int level);
-std::string thousandsText(long long whole, int tenths);
-std::string millionsText(long long whole, int tenths);
+std::string shortNumber(std::int64_t score);
 // The noun that follows a count, of the forms that `forms` lists as "one|other" (Russian "one|few|many"); a noun that
 // never changes gives one form.
 std::string counted(const std::string& forms, long long count);
