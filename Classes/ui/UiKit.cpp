@@ -72,11 +72,23 @@ std::string nameAndLevel(const std::string& name, int level) {
     return engine::formatText(uiText("nameAndLevel"), name, level);
 }
 
+namespace {
+
+// A number in the unit that the pack names for its short form, cut to the tenth: a language may count in ten
+// thousands ("3.9만") where English counts in thousands ("39.2k").
+std::string inUnit(std::int64_t score, const std::string& form, const std::string& unitKey, std::int64_t usual) {
+    const std::int64_t written = text::toInt64(uiText(unitKey));
+    const std::int64_t unit = written >= 10 ? written : usual;
+    return engine::formatText(uiText(form), score / unit, score % unit / (unit / 10));
+}
+
+}  // namespace
+
 std::string shortNumber(std::int64_t score) {
     if (score < 0) return "error";
     if (score < 10'000) return std::to_string(score);
-    if (score < 100'000'000) return engine::formatText(uiText("thousands"), score / 1000, score % 1000 / 100);
-    return engine::formatText(uiText("millions"), score / 1'000'000, score % 1'000'000 / 100'000);
+    if (score < 100'000'000) return inUnit(score, "thousands", "thousandsUnit", 1000);
+    return inUnit(score, "millions", "millionsUnit", 1'000'000);
 }
 
 std::string counted(const std::string& forms, long long count) {

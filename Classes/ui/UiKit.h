@@ -39,8 +39,8 @@ std::string labelled(const std::string& label, const std::string& value);
 std::string listed(const std::vector<std::string>& items);
 std::string percent(const std::string& number);
 // A level and a battle power written short, as the language writes them: "Lv.5" on an icon, "Lv 5" under a skill,
-// "Crush Lv5" in a caption; a power below 10,000 whole, then in thousands ("12.3k") and millions ("123.4m"), cut to
-// the tenth.
+// "Crush Lv5" in a caption; a power below 10,000 whole, then in thousands ("12.3k") and from 100,000,000 on in
+// millions ("123.4m"), cut to the tenth, or in the larger units that the language counts in.
 std::string levelText(int level);
 std::string spacedLevelText(int level);
 std::string nameAndLevel(const std::string& name, int level);

@@ -286,8 +286,9 @@ TEST_F(RankTexts, ShortFormsAreTheLanguages) {
         {"ru", 123'456'789, "123,4М", "Ур.\u00a05"},
         {"de", 39'250, "39,2\u00a0Tsd.", "St.\u00a05"},
         {"pt", 39'250, "39,2\u00a0mil", "Nv.\u00a05"},
-        {"kr", 39'250, "39.2천", "레벨\u00a05"},
-        {"jp", 39'250, "39.2k", "Lv.5"},
+        {"kr", 39'250, "3.9만", "레벨\u00a05"},
+        {"kr", 1'248'900, "124.8만", "레벨\u00a05"},
+        {"jp", 123'456'789, "1.2億", "Lv.5"},
     };
     for (const auto& [language, score, power, level] : cases) {
         ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
