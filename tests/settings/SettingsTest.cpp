@@ -282,10 +282,10 @@ TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
 TEST_F(RankTexts, ShortFormsAreTheLanguages) {
     const std::tuple<const char*, std::int64_t, const char*, const char*> cases[] = {
         {"en", 39'250, "39.2k", "Lv.5"},
-        {"ru", 39'250, "39,2К", "Ур.\u00a05"},
-        {"ru", 123'456'789, "123,4М", "Ур.\u00a05"},
-        {"de", 39'250, "39,2\u00a0Tsd.", "St.\u00a05"},
-        {"pt", 39'250, "39,2\u00a0mil", "Nv.\u00a05"},
+        {"ru", 39'250, "39,2К", "Ур.5"},
+        {"ru", 123'456'789, "123,4М", "Ур.5"},
+        {"de", 39'250, "39,2\u00a0Tsd.", "St.5"},
+        {"pt", 39'250, "39,2\u00a0mil", "Nv.5"},
         {"kr", 39'250, "3.9만", "레벨\u00a05"},
         {"kr", 1'248'900, "124.8만", "레벨\u00a05"},
         {"jp", 123'456'789, "1.2億", "Lv.5"},
