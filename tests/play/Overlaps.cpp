@@ -325,6 +325,19 @@ const Node* frameUnder(const DrawnText& text, const std::vector<Node*>& nodes) {
     return nullptr;
 }
 
+// Two name plates side by side, as a row of buildings has, that meet or nearly: the words on them read as one sign.
+// Buttons stand in rows on purpose, and are left to the checks of their titles.
+bool platesTouch(const DrawnText& a, const DrawnText& b, float size) {
+    const Node* first = plateOf(a);
+    const Node* second = plateOf(b);
+    if (!first || !second || first == second || first == a.node || second == b.node) return false;
+    const Rect left = paintedBox(*first);
+    const Rect right = paintedBox(*second);
+    const float sharedHeight = std::min(left.maxY(), right.maxY()) - std::max(left.minY(), right.minY());
+    const float gap = std::max(left.minX(), right.minX()) - std::min(left.maxX(), right.maxX());
+    return sharedHeight > std::min(left.size.height, right.size.height) * kSameLineShare && gap < size * kCrowdingShare;
+}
+
 }  // namespace
 
 std::string Overlap::describe() const {
@@ -387,6 +400,9 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
             if (sharedHeight > lowest * kSameLineShare && gap < size * kCrowdingShare && !isApart(a, b) &&
                 !isLayerBetween(a.order, b.order, a.box.center(), *a.node, nodes)) {
                 faults.push_back(describeText(a) + " and " + describeText(b) + " run together");
+            }
+            if (platesTouch(a, b, size)) {
+                faults.push_back("the plates of " + describeText(a) + " and " + describeText(b) + " touch");
             }
         }
         if (a.size <= 0) continue;
