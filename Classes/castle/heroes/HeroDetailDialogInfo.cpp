@@ -19,6 +19,7 @@ namespace {
 
 constexpr char kDifferenceSuffix[] = "_offset";
 constexpr int kNameWidth = 251;
+constexpr float kNameFontSize = 28;
 constexpr int kCaptionGap = 25;
 constexpr int kFigureTag = 1012;
 constexpr float kFigureScale = 0.4f;
@@ -95,9 +96,8 @@ void HeroDetailDialog::updateBaseInfo() {
 }
 
 void HeroDetailDialog::showIdentity() {
-    StringManager* strings = StringManager::sharedInstance();
     Text* name = require<Text>("lc_txt_name");
-    kit::setText(name, strings->getContentByPixel(m_hero->getName(), kNameWidth, strings->getFontName(), 28));
+    kit::setFittedName(name, m_hero->getName(), kNameWidth, kNameFontSize);
     setText("txt_level", std::to_string(m_hero->getLevel()));
     setText("exp_text", experienceText(*m_hero));
 
