@@ -149,6 +149,25 @@ void HeroDetailDialog::tryAdjustLabel() {
         if (row.caption) adjustTwo(find(row.caption), find(row.label), kCaptionGap);
     }
     adjustTwo(find("LC_Text_zhanli"), find("Text_zhanli_value"), kCaptionGap);
+    keepColumnsClear();
+}
+
+// A caption that reaches past its value's place in the language at hand pushes the value along, and with it the
+// values that stand in line with it, so that the column stays straight and no value touches its caption.
+void HeroDetailDialog::keepColumnsClear() {
+    for (const sheet::StatRow& row : sheet::statRows()) {
+        const Node* caption = row.caption ? find(row.caption) : nullptr;
+        Node* value = find(row.label);
+        if (!caption || !value || !caption->isVisible()) continue;
+        const float shift = caption->getBoundingBox().maxX() + kit::kCaptionGap - value->getBoundingBox().minX();
+        if (shift <= 0) continue;
+        const float column = value->getPositionX();
+        for (const sheet::StatRow& other : sheet::statRows()) {
+            Node* inLine = find(other.label);
+            if (inLine && std::abs(inLine->getPositionX() - column) < 1)
+                inLine->setPositionX(std::ceil(column + shift));
+        }
+    }
 }
 
 void HeroDetailDialog::adjustTwo(const Node* caption, Node* value, int gap) {
