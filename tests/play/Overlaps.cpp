@@ -28,6 +28,8 @@ constexpr float kFrameRoomShare = 0.3f;
 constexpr float kSameLineShare = 0.5f;
 // Antialiasing and outlines may stray this far over an edge.
 constexpr float kSlack = 2;
+// A plate is a strip no taller than this many times the size of its words; a window is not.
+constexpr float kPlateHeight = 4;
 // A mark is a painted node no larger than this many times the size of the text beside it.
 constexpr float kMarkSize = 1;
 
@@ -325,14 +327,19 @@ const Node* frameUnder(const DrawnText& text, const std::vector<Node*>& nodes) {
     return nullptr;
 }
 
-// Two name plates side by side, as a row of buildings has, that meet or nearly: the words on them read as one sign.
+// Two plates of one layout side by side, as a row of buildings has, that meet or nearly: the words on them read as
+// one sign.
 // Buttons stand in rows on purpose, and are left to the checks of their titles.
 bool platesTouch(const DrawnText& a, const DrawnText& b, float size) {
     const Node* first = plateOf(a);
     const Node* second = plateOf(b);
-    if (!first || !second || first == second || first == a.node || second == b.node) return false;
+    if (!first || !second || first == second || first == a.node || second == b.node ||
+        first->getParent() != second->getParent()) {
+        return false;
+    }
     const Rect left = paintedBox(*first);
     const Rect right = paintedBox(*second);
+    if (left.size.height > a.size * kPlateHeight || right.size.height > b.size * kPlateHeight) return false;
     const float sharedHeight = std::min(left.maxY(), right.maxY()) - std::max(left.minY(), right.minY());
     const float gap = std::max(left.minX(), right.minX()) - std::min(left.maxX(), right.maxX());
     return sharedHeight > std::min(left.size.height, right.size.height) * kSameLineShare && gap < size * kCrowdingShare;
