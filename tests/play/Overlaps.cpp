@@ -33,8 +33,9 @@ constexpr float kPlateHeight = 4;
 // A mark is a painted node no larger than this many times the size of the text beside it.
 constexpr float kMarkSize = 1;
 
-// Overlaps that the rules of the game make, by the names of the nodes that hold the texts: a fighter's floating labels
-// leave its queue 0.16 s apart, while each rests for 0.2 s before it rises.
+// Overlaps that the rules of the game make, by the names of the nodes that hold the texts: one fighter's floating
+// labels wait for each other, but those of two neighbours rise each on their own, and on a narrow window a wide
+// figure over one reaches over the other's.
 constexpr std::pair<std::string_view, std::string_view> kAllowed[] = {{"fighterLabel", "fighterLabel"}};
 
 struct DrawnText {
