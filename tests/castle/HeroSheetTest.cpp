@@ -1,5 +1,6 @@
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/items/Bag.h"
+#include "config/StringManager.h"
 #include "config/ids/Items.h"
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
@@ -321,6 +322,33 @@ TEST(HeroSheet, AHeroWithTooLittleExperienceForABookLeavesWithAToastOfOneLine) {
         const MsgInfo expected{kit::tipText("exp_notEnough100"), ""};
         EXPECT_TRUE(std::ranges::any_of(CastleUIManager::sharedInstance()->getPendingToasts(),
                                         [&](const MsgInfoBox* toast) { return toast->getMessage() == expected; }));
+    });
+}
+
+// A name a little too long for its line is set smaller, not cut, in the roster and on the sheet alike.
+TEST(HeadList, ALongNameIsSetSmallerToShowWholeInTheRosterAndOnTheSheet) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        const StringManager& strings = *StringManager::sharedInstance();
+        struct Line {
+            const char* path;
+            int room;
+            float layoutSize;
+        };
+        const Line lines[] = {{"HeadListLayer/head_0/Name_hero", 170, 22}, {"HeroDetailDialog/lc_txt_name", 251, 28}};
+        const auto isCut = [&](const std::string& name, const Line& line) {
+            return strings.getContentByPixel(name, line.room, StringManager::kSystemFont, line.layoutSize) != name;
+        };
+        std::string longName = "Grim Godwin";
+        while (!std::ranges::all_of(lines, [&](const Line& line) { return isCut(longName, line); })) longName += 'e';
+        PlayerManager::sharedInstance()->getRoster().front()->setName(longName);
+        openFromHud(driver, "btn_juese");
+        for (const Line& line : lines) {
+            const auto* name = Driver::find<engine::Text>(line.path);
+            ASSERT_NE(name, nullptr) << line.path;
+            EXPECT_EQ(name->getString(), longName) << line.path;
+            EXPECT_LT(name->getFontSize(), line.layoutSize) << line.path;
+        }
     });
 }
 

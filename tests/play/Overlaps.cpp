@@ -28,11 +28,14 @@ constexpr float kFrameRoomShare = 0.3f;
 constexpr float kSameLineShare = 0.5f;
 // Antialiasing and outlines may stray this far over an edge.
 constexpr float kSlack = 2;
+// A plate is a strip no taller than this many times the size of its words; a window is not.
+constexpr float kPlateHeight = 4;
 // A mark is a painted node no larger than this many times the size of the text beside it.
 constexpr float kMarkSize = 1;
 
-// Overlaps that the rules of the game make, by the names of the nodes that hold the texts: a fighter's floating labels
-// leave its queue 0.16 s apart, while each rests for 0.2 s before it rises.
+// Overlaps that the rules of the game make, by the names of the nodes that hold the texts: one fighter's floating
+// labels wait for each other, but those of two neighbours rise each on their own, and on a narrow window a wide
+// figure over one reaches over the other's.
 constexpr std::pair<std::string_view, std::string_view> kAllowed[] = {{"fighterLabel", "fighterLabel"}};
 
 struct DrawnText {
@@ -325,6 +328,24 @@ const Node* frameUnder(const DrawnText& text, const std::vector<Node*>& nodes) {
     return nullptr;
 }
 
+// Two plates of one layout side by side, as a row of buildings has, that meet or nearly: the words on them read as
+// one sign.
+// Buttons stand in rows on purpose, and are left to the checks of their titles.
+bool platesTouch(const DrawnText& a, const DrawnText& b, float size) {
+    const Node* first = plateOf(a);
+    const Node* second = plateOf(b);
+    if (!first || !second || first == second || first == a.node || second == b.node ||
+        first->getParent() != second->getParent()) {
+        return false;
+    }
+    const Rect left = paintedBox(*first);
+    const Rect right = paintedBox(*second);
+    if (left.size.height > a.size * kPlateHeight || right.size.height > b.size * kPlateHeight) return false;
+    const float sharedHeight = std::min(left.maxY(), right.maxY()) - std::max(left.minY(), right.minY());
+    const float gap = std::max(left.minX(), right.minX()) - std::min(left.maxX(), right.maxX());
+    return sharedHeight > std::min(left.size.height, right.size.height) * kSameLineShare && gap < size * kCrowdingShare;
+}
+
 }  // namespace
 
 std::string Overlap::describe() const {
@@ -387,6 +408,9 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
             if (sharedHeight > lowest * kSameLineShare && gap < size * kCrowdingShare && !isApart(a, b) &&
                 !isLayerBetween(a.order, b.order, a.box.center(), *a.node, nodes)) {
                 faults.push_back(describeText(a) + " and " + describeText(b) + " run together");
+            }
+            if (platesTouch(a, b, size)) {
+                faults.push_back("the plates of " + describeText(a) + " and " + describeText(b) + " touch");
             }
         }
         if (a.size <= 0) continue;

@@ -110,6 +110,18 @@ TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFou
     EXPECT_THAT(crowded(), testing::IsEmpty());
 }
 
+TEST_F(ReadingFaults, TwoNamePlatesThatMeetAreFound) {
+    Panel* shop = panelAt({170, 40}, {120, 30, 40, 255}, {300, 300});
+    textAt(*shop, "Shop", {85, 20});
+    Panel* warehouse = panelAt({170, 40}, {120, 30, 40, 255}, {480, 300});
+    textAt(*warehouse, "Warehouse", {85, 20});
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+    warehouse->setPositionX(470);
+    EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touch")));
+    warehouse->setPositionY(360);  // a row above
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+}
+
 TEST_F(ReadingFaults, TheLastRowOfATableOnTheBottomEdgeOfItsFrameIsFound) {
     // The rows are the dialog's own children, drawn over the frame that holds them.
     Panel* frame = panelAt({300, 140}, {40, 30, 30, 255}, {300, 300});

@@ -24,6 +24,7 @@ constexpr int kTeamBadgeTag = 102;
 constexpr int kWorkIconTag = 103;
 constexpr int kHeadsInView = 5;
 constexpr int kNameWidth = 170;
+constexpr float kNameFontSize = 22;
 constexpr float kTapSlack = 15;
 constexpr float kEdgeMargin = 20;
 constexpr float kBottomBarHeight = 60;
@@ -115,11 +116,10 @@ void HeadListLayer::fillHead(Widget& item, HeroData& hero) {
     item.setUserObject(&hero);
     CastleUIManager::loadHeadIconTexture(headOf(item), hero.getUnitId(), hero.getQuality());
 
-    StringManager* strings = StringManager::sharedInstance();
     const actorConfigInfo* unit = GameData::getActorInfoFromMap(hero.getUnitId());
     Text* name = item.require<Text>("Name_hero");
     name->setTextColor(sheet::qualityColor(unit ? unit->quality : 0));
-    kit::setText(name, strings->getContentByPixel(hero.getName(), kNameWidth, strings->getFontName(), 22));
+    kit::setFittedName(name, hero.getName(), kNameWidth, kNameFontSize);
 
     const float maxHp = hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final);
     item.require<LoadingBar>("LoadingBar_hp")->setPercent(maxHp > 0 ? hero.getCurrentHp() / maxHp * 100 : 0);

@@ -1,5 +1,7 @@
 // The tutorial: its lessons follow each other on one screen, each on a map built afresh.
 
+#include <cmath>
+
 #include "app/Loading.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/SceneConstants.h"
@@ -13,6 +15,7 @@ using services::lessons;
 
 namespace {
 constexpr float kLessonPause = 3;
+constexpr float kGoalGap = 12;
 }  // namespace
 
 void ScrollMapScene::startLesson(int lesson) {
@@ -48,6 +51,12 @@ void ScrollMapScene::showLessonCondition(int lesson) {
     box->setPosition(winSize().width * 0.51f, winSize().height - 20);
     box->setScale(ui().getScaleFactor());
     addChild(box, z::kTaskPanel, kLessonBoxName);
+    // On a narrow window the lesson's ribbon reaches the middle: the goal moves along to stand clear of it.
+    if (m_mapTitle) {
+        const float overlap =
+            m_mapTitle->getBoundingBox().maxX() + kGoalGap * ui().getScaleFactor() - box->getBoundingBox().minX();
+        if (overlap > 0) box->setPositionX(box->getPositionX() + std::ceil(overlap));
+    }
 }
 
 // Counts `node`, or with none an event, towards the lesson. True when that passes it.
