@@ -82,7 +82,7 @@ void TipController::loadHospitalTips(Node* root) {
 void TipController::loadGraveyardTips(Node* root) {
     const Step steps[] = {
         {"ui_panel/ListView_2", {-0.45f, 0.4f}, "tip_graveyard_01", 2},
-        {"ui_panel/Panel_1/Button_2_0_0", {0, 0.5f}, "tip_graveyard_02", kFinished},
+        {"ui_panel/Panel_1/Button_2_0_0", {-0.3f, 0.5f}, "tip_graveyard_02", kFinished},
     };
     loadSequence("is_graveyard_tip_showed", root, steps);
 }
@@ -105,7 +105,7 @@ void TipController::loadGameIntroduceTips(Node* root) {
 void TipController::loadTutorialTips(Node* root) {
     const Step steps[] = {
         {"taopao", {1, -0.5f}, "tip_tutorial_01", kNoSuccessor},
-        {"taopao", {1, -0.5f}, "click_to_leave", kFinished, "", "msgInfo"},
+        {"taopao", {1, -0.8f}, "click_to_leave", kFinished, "", "msgInfo"},
     };
     loadSequence("is_tutorial_tip_showed", root, steps);
 }
