@@ -56,7 +56,7 @@ void TipController::loadSequence(const std::string& key, Node* root, std::span<c
 void TipController::loadSkilltrainTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_skilltrain_01", 2},
-        {"ui_panel/Sprite_3_2", {-0.5f, 0.2f}, "tip_skilltrain_02", 3, "tipAnim_1"},
+        {"ui_panel/Sprite_3_2", {0.5f, -0.5f}, "tip_skilltrain_02", 3, "tipAnim_2"},
         {"upgrade_panel/Button_upgrade", {-0.5f, -0.5f}, "tip_skilltrain_03", kFinished, "tipAnim_2"},
     };
     loadSequence("is_skilltrain_tip_showed", root, steps);
@@ -72,8 +72,8 @@ void TipController::loadInnTips(Node* root) {
 
 void TipController::loadHospitalTips(Node* root) {
     const Step steps[] = {
-        {kHeadList, {-0.2f, 0.3f}, "tip_hospital_01", 2},
-        {"cure_detail_panel/charalist", {0.2f, -0.2f}, "tip_hospital_02", 3},
+        {kHeadList, {-0.2f, 0.3f}, "tip_hospital_01", 2, "tipAnim_4"},
+        {"cure_detail_panel/charalist", {0.05f, -0.2f}, "tip_hospital_02", 3},
         {"cure_detail_panel/LC_Button_gougou", {0.5f, 0}, "tip_hospital_03", kFinished, "tipAnim_1"},
     };
     loadSequence("is_hospital_tip_showed", root, steps);
