@@ -64,8 +64,8 @@ void TipController::loadSkilltrainTips(Node* root) {
 
 void TipController::loadInnTips(Node* root) {
     const Step steps[] = {
-        {kHeadList, {-0.2f, 0.3f}, "tip_inn_01", 2},
-        {"ui_panel/Node_1", {0.05f, 0.5f}, "tip_inn_02", kFinished},
+        {kHeadList, {-0.2f, 1}, "tip_inn_01", 2},
+        {"ui_panel/Node_1", {0.2f, 0.5f}, "tip_inn_02", kFinished},
     };
     loadSequence("is_inn_tip_showed", root, steps);
 }
