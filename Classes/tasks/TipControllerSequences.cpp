@@ -73,7 +73,7 @@ void TipController::loadInnTips(Node* root) {
 void TipController::loadHospitalTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_hospital_01", 2, "tipAnim_4"},
-        {"cure_detail_panel/charalist", {0.05f, -0.2f}, "tip_hospital_02", 3},
+        {"cure_detail_panel/charalist", {0.2f, -0.6f}, "tip_hospital_02", 3},
         {"cure_detail_panel/LC_Button_gougou", {0.5f, 0}, "tip_hospital_03", kFinished, "tipAnim_1"},
     };
     loadSequence("is_hospital_tip_showed", root, steps);
