@@ -271,6 +271,7 @@ void Driver::checkFitting(bool asReaderSees) {
         noteProblem("texts over each other: " + overlap.describe());
     for (const std::string& fault : screen::cutTexts(nodes)) noteProblem("a text seen in part: " + fault);
     for (const std::string& fault : screen::crowdedTexts(nodes)) noteProblem("a text too close: " + fault);
+    for (const std::string& fault : screen::textsUnderHints(nodes)) noteProblem("a text covered: " + fault);
 }
 
 void Driver::noteProblem(const std::string& problem) {
