@@ -1,5 +1,9 @@
+#include "battle/actor/RoundActor.h"
+#include "battle/flow/GameControlManager.h"
+#include "battle/skill/SkillData.h"
 #include "config/ids/Items.h"
 #include "dungeon/map/ScrollMapNode.h"
+#include "dungeon/scene/ScrollMapScene.h"
 #include "player/PlayerManager.h"
 #include "tasks/TutorialManager.h"
 #include "tests/play/Belongings.h"
@@ -94,6 +98,69 @@ TEST(Lessons, AFarTrapsNameStaysInsideTheWindow) {
         EXPECT_GE(box.minX(), 0);
         EXPECT_LE(box.maxX(), width);
     });
+}
+
+// The four monsters of the two-hero lesson stand in every rank of their side; on a narrow window the back one, and
+// every health bar, stays inside it.
+TEST(Lessons, EveryFighterOfAFullBattleStaysInsideANarrowWindow) {
+    playAtSizes({engine::Size{1024, 768}}, [](Driver& driver) {
+        constexpr int kHealthBarTag = 100;
+        Pupil pupil(driver);
+        int looked = 0;
+        pupil.onMove = [&looked] {
+            if (TutorialManager::getInstance()->getRunningLessonId() != 8 ||
+                !GameControlManager::sharedInstance()->isBattleRunning())
+                return;
+            ++looked;
+            const float width = engine::winSize().width;
+            for (const EnumCampMask side : {EnumCampMask::HeroMask, EnumCampMask::EnemyMask}) {
+                for (const RoundActor* fighter : Explorer::scene().livingOf(side)) {
+                    // The bar is drawn by its pictures, the first of which is its frame.
+                    const engine::Rect bar =
+                        fighter->getChildByTag(kHealthBarTag)->getChildren().at(0)->getWorldBox();
+                    EXPECT_GE(bar.minX(), 0) << fighter->getStandingSlot();
+                    EXPECT_LE(bar.maxX(), width) << fighter->getStandingSlot();
+                }
+            }
+        };
+        pupil.passLesson(8);
+        EXPECT_GT(looked, 0);
+    });
+}
+
+// In the two-hero lesson's battle each hero has skills still to learn. Drawn, every dimmed button is plainly darker
+// than every usable one, whatever the colours of its picture.
+TEST(Lessons, ADimmedSkillIsPlainlyDarkerThanEveryUsableOne) {
+    DriverOptions options;
+    options.draw = true;
+    playGame(
+        [](Driver& driver) {
+            Pupil pupil(driver);
+            std::set<int> heroesSeen;
+            pupil.onMove = [&] {
+                const RoundActor* hero = GameControlManager::sharedInstance()->getControlActor();
+                if (TutorialManager::getInstance()->getRunningLessonId() != 8 || !hero ||
+                    !GameControlManager::sharedInstance()->isBattleRunning() || heroesSeen.contains(hero->getUnitID()))
+                    return;
+                driver.wait(0.5f);
+                const engine::Image picture = driver.takePicture();
+                std::vector<float> dimmed;
+                std::vector<float> usable;
+                for (int slot = 0; slot < 4; ++slot) {
+                    const auto* button = Driver::find<engine::Sprite>(engine::formatText("skillbtn_%d", slot));
+                    auto* skill = button ? button->getUserObject<SkillData>() : nullptr;
+                    if (!skill) continue;
+                    const bool learned = skill->getIsCanUse(&Explorer::scene()) != SkillUsability::NotLearned;
+                    (learned ? usable : dimmed).push_back(drawnBrightness(picture, *button));
+                }
+                if (dimmed.empty() || usable.empty()) return;
+                heroesSeen.insert(hero->getUnitID());
+                EXPECT_LT(std::ranges::max(dimmed), 0.6f * std::ranges::min(usable)) << hero->getUnitID();
+            };
+            pupil.passLesson(8);
+            EXPECT_EQ(heroesSeen.size(), 2u);
+        },
+        options);
 }
 
 // The marker before the lesson's fight reminds the player of the bag. Once the bag has been opened it has nothing to
