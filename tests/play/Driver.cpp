@@ -183,6 +183,10 @@ bool Driver::shot(const std::string& file) {
     return shot(file, true);
 }
 
+Image Driver::takePicture() {
+    return m_window ? m_window->takePicture() : Image{};
+}
+
 bool Driver::shot(const std::string& file, bool asReaderSees) {
     checkTexts();
     checkFitting(asReaderSees);

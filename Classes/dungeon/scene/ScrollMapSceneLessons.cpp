@@ -1,5 +1,6 @@
 // The tutorial: its lessons follow each other on one screen, each on a map built afresh.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Loading.h"
@@ -7,6 +8,7 @@
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "tasks/TutorialManager.h"
+#include "ui/BaseDialog.h"
 #include "ui/UnLockLevelBox.h"
 
 using namespace engine;
@@ -57,6 +59,21 @@ void ScrollMapScene::showLessonCondition(int lesson) {
             m_mapTitle->getBoundingBox().maxX() + kGoalGap * ui().getScaleFactor() - box->getBoundingBox().minX();
         if (overlap > 0) box->setPositionX(box->getPositionX() + std::ceil(overlap));
     }
+    m_isLessonGoalCovered = false;
+}
+
+// A dialog's edge over the lesson's goal would leave it half read: the goal steps aside while a dialog covers it.
+void ScrollMapScene::keepLessonGoalClear() {
+    Node* goal = getChildByName(kLessonBoxName);
+    if (!goal) return;
+    const Rect box = goal->getWorldBox();
+    const bool covered = std::ranges::any_of(getChildren(), [&box](const Node* child) {
+        const auto* dialog = dynamic_cast<const BaseDialog*>(child);
+        return dialog && dialog->isVisible() && dialog->frameBox().intersects(box);
+    });
+    if (covered == m_isLessonGoalCovered) return;
+    m_isLessonGoalCovered = covered;
+    goal->setVisible(!covered);
 }
 
 // Counts `node`, or with none an event, towards the lesson. True when that passes it.
