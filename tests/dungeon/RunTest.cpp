@@ -71,6 +71,22 @@ EquipmentObject* anyPiece() {
     return DropsManager::getFixLevelEquipment(3, IQCommon, enumDropFrom::DFEvent, 0);
 }
 
+// The fight that completes the level then raises every hero to level 2.
+void putPartyAPointShortOfItsNextLevel() {
+    for (HeroData* hero : profile().getSelectedHeroList())
+        hero->gainExp(HeroData::getLvNeedExp(hero->getLevel() + 1) - hero->getExp() - 1);
+}
+
+bool isPartyRaised() {
+    return std::ranges::all_of(profile().getSelectedHeroList(),
+                               [](const HeroData* hero) { return hero->getLevel() == 2; });
+}
+
+std::string settledExperience() {
+    const Node* given = Driver::find("hero_list/lc_exp_txt");
+    return given ? screen::textOf(*given) : "no experience line";
+}
+
 // A toast on screen or waiting its turn in the queue.
 bool toasted(const std::string& text) {
     return std::ranges::any_of(ui().getPendingToasts(),
@@ -269,9 +285,11 @@ TEST(Run, LootIsToldOverTheMapAndNotOverTheBag) {
 }
 
 // The level-complete panel must promise the experience that the settlement gives, not the last fight's, and must
-// keep its figure inside the panel.
+// keep its figure inside the panel. The party stands a point short of its next level, so that the fight that
+// completes the level raises it, and the level's experience is rated against the higher level at home.
 TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        putPartyAPointShortOfItsNextLevel();
         startFight(driver, party);
         party.winBattle();
         driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
@@ -289,11 +307,30 @@ TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
         }
         expectThinBlackTitles({"btn_gohome", "btn_continue"});
 
+        ASSERT_TRUE(isPartyRaised()) << "the fight raised the party";
+
         driver.tap("btn_gohome");
         driver.waitFor("SettlementScene");
-        const Node* given = Driver::find("hero_list/lc_exp_txt");
-        ASSERT_NE(given, nullptr);
-        EXPECT_EQ(promised, std::vector{screen::textOf(*given)});
+        EXPECT_EQ(promised, std::vector{settledExperience()});
+    });
+}
+
+// Home from the panel before the party is back on the map: the fight that completed the level still pays.
+TEST(Run, GoingHomeAtOnceFromTheLevelCompletePanelStillPaysTheLastFight) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        putPartyAPointShortOfItsNextLevel();
+        startFight(driver, party);
+        party.winBattle();
+        driver.waitFor("btn_gohome");
+        ASSERT_NE(control().getPlayerAction(), PlayerAction::Idle) << "the party is still on its way back";
+        const Node* promised = Driver::find(ScrollMapScene::kLevelExperienceName);
+        ASSERT_NE(promised, nullptr);
+        const std::string words = screen::textOf(*promised);
+
+        driver.tap("btn_gohome");
+        driver.waitFor("SettlementScene");
+        EXPECT_TRUE(isPartyRaised()) << "the fight's experience was lost";
+        EXPECT_EQ(settledExperience(), words);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "config/GameData.h"
 #include "config/ids/Items.h"
+#include "dungeon/entry/SettlementScene.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/castle/TownPlay.h"
 
@@ -86,6 +87,23 @@ TEST(InstanceScene, TheLevelHintLeavesTheBackButtonInSightOnANarrowScreen) {
             },
             narrow);
     }
+}
+
+// The level's experience for a picked party is the figure that the settlement gives that party, not one rounded up.
+TEST(InstanceScene, TheLevelsExperienceIsTheSettlementsForThePickedParty) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openRegionMap(driver);
+        chooseLevel(driver, 1);
+        for (int index = 0; index < kPartySize; ++index) {
+            hero(index).setLevel(2);  // a party above the level earns a share that is not whole
+            tapHead(driver, index);
+        }
+        ASSERT_EQ(std::ssize(profile().getPreparedHeroes()), kPartySize);
+        const int given =
+            SettlementScene::levelExperience(*GameData::getDungeonEntranceFloor(1), profile().getPreparedHeroes());
+        EXPECT_EQ(screen::textOf(*Driver::find("Text_exp")), std::to_string(given));
+    });
 }
 
 TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
