@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+
+#include <fmt/ranges.h>
 
 #include "app/Loading.h"
 #include "app/Messages.h"
@@ -281,6 +284,39 @@ TEST(Run, LootIsToldOverTheMapAndNotOverTheBag) {
             }
             driver.wait(3);
         }
+    });
+}
+
+// A heap of loot picked up at once is told message after message, and a toast comes up among them: the messages
+// stack or wait, so that no two ever lie over each other.
+TEST(Run, TheMessagesOfAHeapOfLootNeverLieOverEachOtherNorOverAToast) {
+    playLevel({{"<|main_door|>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        RefVector<ItemObject> heap;
+        for (int gold = 21; gold < 27; ++gold) heap.emplace_back(ItemObject::create(item::kGold, gold));
+        heap.emplace_back(anyPiece());
+        heap.emplace_back(ItemObject::create(item::kOre, 2));
+        presentation().dropItems(Explorer::scene().getFirstOne(false)->getWorldPosition(), heap);
+        driver.wait(2);
+        for (const ScrollMapNode* node : nodesOfType(NodeType::item)) party.touch(node);
+        kit::toast("A word from the steward");
+
+        std::set<std::string> overlaps;
+        int told = 0;
+        for (int frame = 0; frame < 12 * 60; ++frame) {
+            driver.step();
+            std::vector<const MsgInfoBox*> shown = MsgInfoBox::toastsOn(Explorer::scene());
+            std::erase_if(shown, [](const MsgInfoBox* toast) { return !toast->isVisible(); });
+            told = std::max(told, static_cast<int>(shown.size()));
+            for (auto one = shown.begin(); one != shown.end(); ++one) {
+                for (auto other = std::next(one); other != shown.end(); ++other) {
+                    if ((*one)->getWorldBox().intersects((*other)->getWorldBox()))
+                        overlaps.insert((*one)->getMessage().text + " / " + (*other)->getMessage().text);
+                }
+            }
+        }
+        EXPECT_GE(told, 2) << "they are told side by side";
+        EXPECT_TRUE(nodesOfType(NodeType::item).empty());
+        EXPECT_TRUE(overlaps.empty()) << fmt::format("{}", fmt::join(overlaps, "; "));
     });
 }
 
