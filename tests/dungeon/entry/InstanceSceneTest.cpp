@@ -95,10 +95,8 @@ TEST(InstanceScene, TheLevelsExperienceIsTheSettlementsForThePickedParty) {
         enterCastle(driver);
         openRegionMap(driver);
         chooseLevel(driver, 1);
-        for (int index = 0; index < kPartySize; ++index) {
-            hero(index).setLevel(2);  // a party above the level earns a share that is not whole
-            tapHead(driver, index);
-        }
+        // New heroes a level below the level's earn a share of it that is not whole.
+        for (int index = 0; index < kPartySize; ++index) tapHead(driver, index);
         ASSERT_EQ(std::ssize(profile().getPreparedHeroes()), kPartySize);
         const int given =
             SettlementScene::levelExperience(*GameData::getDungeonEntranceFloor(1), profile().getPreparedHeroes());
