@@ -1,3 +1,4 @@
+#include "castle/heroes/HeadListLayer.h"
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/items/Bag.h"
 #include "config/StringManager.h"
@@ -108,6 +109,25 @@ TEST(HeroSheet, NamesATraitAt24PointsAndRaisesItsBubbleAboveThePress) {
         EXPECT_EQ(bubble->getAnchorPoint(), engine::anchor::kCenter);
         EXPECT_FLOAT_EQ(bubble->getPositionY(), pressY + bubble->getContentSize().height / 2 + 60);
         engine::input().endTouch(press);
+    });
+}
+
+TEST(HeadList, TheRosterStandsClearOfTheCornerButtons) {
+    playAtSizes({engine::Size{1024, 768}, engine::Size{1363, 768}, engine::Size{1792, 768}}, [](Driver& driver) {
+        enterCastle(driver);
+        openFromHud(driver, "btn_juese");
+        driver.wait(1);
+        const HeadListLayer* list = services::ui().getHeadListLayer();
+        ASSERT_NE(list, nullptr);
+        const engine::Rect frame = list->frameBox();
+        for (const char* corner : {"btn_help", "btn_shez"}) {
+            const engine::Node* button = Driver::find<engine::Node>(corner);
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(frame.intersects(button->getWorldBox())) << "the roster covers " << corner;
+        }
+        EXPECT_GE(frame.minY(), services::ui().getBottomInfo()->getWorldBox().maxY())
+            << "the roster covers the bottom bar";
+        EXPECT_LE(frame.maxX(), engine::winSize().width) << "the roster runs off the window";
     });
 }
 

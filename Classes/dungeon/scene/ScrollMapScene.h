@@ -141,6 +141,10 @@ private:
     ScrollMapNode* getPairDoor() const;
     void scheduleArrivalPoll();
     void checkArrival();
+    // What a won fight still owes each hero: the party has it once it is back on the map.
+    int owedBattleExp() const;
+    void payBattleExp();
+    // Pays the party and shows what it earned.
     void awardBattleExp();
     void passThroughGate();
     void finishLeavingGate();
