@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kPageSize = 100;
 constexpr int kNameWidth = 280;
+constexpr float kNameFontSize = 24;
 constexpr std::size_t kLongestShownName = 40;  // characters; more never fit in the row
 constexpr int kLastExactRank = 9999;
 
@@ -52,11 +53,7 @@ void showStatus(const char* tipKey, bool closesOnTap) {
 }
 
 void showName(Text* line, const std::string& name) {
-    StringManager* strings = StringManager::sharedInstance();
-    if (line) {
-        line->setString(strings->getContentByPixel(RankDialog::shownName(name), kNameWidth, strings->getFontName(),
-                                                   line->getFontSize()));
-    }
+    kit::setFittedName(line, RankDialog::shownName(name), kNameWidth, kNameFontSize);
 }
 
 }  // namespace

@@ -139,6 +139,17 @@ void setText(Node* node, const std::string& text) {
     if (node) StringManager::sharedInstance()->setTextOrLabelFontName(node, text);
 }
 
+void setFittedName(Node* node, const std::string& name, int width, float fontSize) {
+    Label* label = dynamic_cast<Label*>(node);
+    if (auto* text = dynamic_cast<Text*>(node)) label = text->getLabel();
+    if (auto* button = dynamic_cast<Button*>(node)) label = button->getTitleLabel();
+    if (!label) return;
+    setText(node, name);
+    const auto fitted = StringManager::sharedInstance()->fitName(name, width, label->getFontName(), fontSize);
+    label->setFontSize(fitted.fontSize);
+    setText(node, fitted.text);
+}
+
 void setActive(Widget* widget, bool active) {
     if (!widget) return;
     widget->setEnabled(active);

@@ -68,6 +68,9 @@ inline constexpr float kCaptionGap = 7;
 engine::Button* onClick(engine::Button* button, std::function<void()> handler);
 // For a text, a label or a button's title.
 void setText(engine::Node* node, const std::string& text);
+// For a name in a text, a label or a button's title that has `width` to show in: set a point at a time smaller than
+// `fontSize`, the layout's size, until it shows whole, and cut with "..." only past three quarters of that size.
+void setFittedName(engine::Node* node, const std::string& name, int width, float fontSize);
 // Enables and brightens, or disables and greys.
 void setActive(engine::Widget* widget, bool active);
 // Greys a control that is not open yet and hangs a padlock on its left end. It still takes taps, to say why.
