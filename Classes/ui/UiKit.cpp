@@ -144,6 +144,8 @@ void setFittedName(Node* node, const std::string& name, int width, float fontSiz
     if (auto* text = dynamic_cast<Text*>(node)) label = text->getLabel();
     if (auto* button = dynamic_cast<Button*>(node)) label = button->getTitleLabel();
     if (!label) return;
+    // A label that the layout keeps narrower than that would only squeeze the name further.
+    if (label->getMaxWidth() > 0) width = std::min(width, static_cast<int>(label->getMaxWidth()));
     setText(node, name);
     const auto fitted = StringManager::sharedInstance()->fitName(name, width, label->getFontName(), fontSize);
     label->setFontSize(fitted.fontSize);

@@ -33,6 +33,7 @@ public:
     void setDimensions(Size box);
     // Unwrapped text that is wider than this is shrunk to fit; 0 for no limit.
     void setMaxWidth(float width);
+    float getMaxWidth() const { return m_maxWidth; }
     // Even at the smallest size it may shrink to, the text is too big for its box or its width.
     bool overflows() const;
     void setAlignment(Align align);
