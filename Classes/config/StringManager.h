@@ -59,6 +59,13 @@ public:
     // The text itself when it is narrower than `width`, else as much of it as fits before "...".
     std::string getContentByPixel(const std::string& text, int width, const std::string& fontName,
                                   float fontSize) const;
+    // How a name is fitted into `width`: whole in the largest size from `fontSize` down to three quarters of it, a
+    // point at a time, and only past that cut with "..." in the smallest.
+    struct FittedName {
+        std::string text;
+        float fontSize;
+    };
+    FittedName fitName(const std::string& text, int width, const std::string& fontName, float fontSize) const;
     // Gives every "LC_" widget below `node` its text and corrects the font of every "lc_" widget.
     void initLocationText(const std::string& layoutName, engine::Node* node);
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
 #include "config/TextUtil.h"
@@ -8,6 +10,8 @@ using namespace engine;
 namespace {
 
 constexpr char kEllipsis[] = "...";
+// A name is set smaller rather than cut, but not so much smaller that it no longer matches its neighbours.
+constexpr float kSmallestNameShare = 0.75f;
 
 Label* labelOf(Node* node) {
     if (auto* widget = dynamic_cast<Text*>(node)) return widget->getLabel();
@@ -51,6 +55,14 @@ std::string StringManager::getContentByPixel(const std::string& text, int width,
         if (spare(shortened) >= 0) return shortened;
     }
     return text;
+}
+
+StringManager::FittedName StringManager::fitName(const std::string& text, int width, const std::string& fontName,
+                                                 float fontSize) const {
+    const float smallest = std::floor(fontSize * kSmallestNameShare);
+    float size = fontSize;
+    while (size > smallest && getContentByPixel(text, width, fontName, size) != text) --size;
+    return {getContentByPixel(text, width, fontName, size), size};
 }
 
 void StringManager::initLocationText(const std::string& layoutName, Node* node) {

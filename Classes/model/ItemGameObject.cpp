@@ -99,7 +99,7 @@ void ItemGameObject::initCountLabel(int count) {
 }
 
 void ItemGameObject::initLevelLabel(int level) {
-    if (level > 0) showLabel(fmt::format("Lv.{}", level), kLevelFontSize);
+    if (level > 0) showLabel(kit::levelText(level), kLevelFontSize);
 }
 
 void ItemGameObject::resetLevelLabel(int level) {

@@ -36,6 +36,7 @@ const GameSettingsDialog::ServerChoice GameSettingsDialog::kServerChoices[2] = {
 namespace {
 
 constexpr int kNameWidth = 340;
+constexpr float kNameFontSize = 24;
 constexpr int kRatingRewardLevelBonus = 5;
 constexpr float kRewardBoxSeconds = 3;
 
@@ -80,10 +81,8 @@ void GameSettingsDialog::dropEditPanels() {
 void GameSettingsDialog::refreshUserName() {
     auto* line = require<Text>("User_text");
     if (!line) return;
-    StringManager* strings = StringManager::sharedInstance();
     const std::string& name = PlayerManager::sharedInstance()->getUserName();
-    line->setString(strings->getContentByPixel(name.empty() ? kit::uiText("no_username") : name, kNameWidth,
-                                               strings->getFontName(), line->getFontSize()));
+    kit::setFittedName(line, name.empty() ? kit::uiText("no_username") : name, kNameWidth, kNameFontSize);
 }
 
 void GameSettingsDialog::showNameEditPanel() {

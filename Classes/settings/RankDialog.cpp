@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kPageSize = 100;
 constexpr int kNameWidth = 280;
+constexpr float kNameFontSize = 24;
 constexpr std::size_t kLongestShownName = 40;  // characters; more never fit in the row
 constexpr int kLastExactRank = 9999;
 
@@ -52,11 +53,7 @@ void showStatus(const char* tipKey, bool closesOnTap) {
 }
 
 void showName(Text* line, const std::string& name) {
-    StringManager* strings = StringManager::sharedInstance();
-    if (line) {
-        line->setString(strings->getContentByPixel(RankDialog::shownName(name), kNameWidth, strings->getFontName(),
-                                                   line->getFontSize()));
-    }
+    kit::setFittedName(line, RankDialog::shownName(name), kNameWidth, kNameFontSize);
 }
 
 }  // namespace
@@ -110,10 +107,7 @@ std::string RankDialog::shownName(const std::string& name) {
 }
 
 std::string RankDialog::powerText(std::int64_t score) {
-    if (score < 0) return "error";
-    if (score < 10'000) return std::to_string(score);
-    if (score < 100'000'000) return formatText("%lld.%dk", score / 1000, score % 1000 / 100);
-    return formatText("%lld.%dm", score / 1'000'000, score % 1'000'000 / 100'000);
+    return kit::shortNumber(score);
 }
 
 std::string RankDialog::towerText(std::int64_t score) {

@@ -25,6 +25,7 @@ constexpr char kMoreBelow[] = "btn_List_Down";
 constexpr char kCollectButton[] = "LC_btn_get_reward";
 constexpr int kRowsInView = 4;
 constexpr int kNameWidth = 500;
+constexpr float kNameFontSize = 28;
 constexpr int kRedPointTag = 100;
 constexpr float kTapSlack = 20;
 constexpr Color kDetailGrey{150, 150, 150};
@@ -205,10 +206,8 @@ void TaskDialog::initBgView(Widget& row, const TaskObject& task) {
 }
 
 void TaskDialog::initTexts(Widget& row, const TaskObject& task) {
-    StringManager* strings = StringManager::sharedInstance();
-    const Text* name =
-        writeIn(row, "lc_task_name", strings->getContentByPixel(task.getName(), kNameWidth, strings->getFontName(), 28),
-                kit::kTitleColor);
+    Text* name = writeIn(row, "lc_task_name", task.getName(), kit::kTitleColor);
+    kit::setFittedName(name, task.getName(), kNameWidth, kNameFontSize);
     const Status status = statusOf(task);
     kit::placeRightOf(writeIn(row, "lc_task_status", kit::uiText(status.key), status.color), name, 20);
     kit::keepValuesClear(

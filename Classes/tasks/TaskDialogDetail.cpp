@@ -22,6 +22,8 @@ constexpr int kTargetSlots = 3;
 constexpr int kCellsInView = 4;
 constexpr float kCellGap = 8;
 constexpr int kTitleWidth = 540;
+// The layout's size, which the title is measured in too.
+constexpr float kTitleFontSize = 34;
 constexpr int kRefreshActionTag = 10123;
 constexpr float kRowSlideSeconds = 0.3f;
 constexpr float kRefreshDelay = 0.5f;
@@ -78,7 +80,7 @@ Panel* makeRewardCell(int id, int value) {
     cell->addChild(frame, 5, "bg");
     cell->addChild(picture, 6, "item");
 
-    const std::string caption = hasLevel(id) ? formatText("Lv.%d", value) : value > 1 ? std::to_string(value) : "";
+    const std::string caption = hasLevel(id) ? kit::levelText(value) : value > 1 ? std::to_string(value) : "";
     Label* label = kit::outlinedLabel(caption, 22, colors::kWhite, 2);
     label->setAnchorPoint(anchor::kBottomRight);
     label->setPosition(cell->getContentSize().width - 6, 2);
@@ -107,8 +109,7 @@ void TaskDialog::hideListDetailDialog() {
 }
 
 void TaskDialog::initListDetailTexts(const TaskObject& task) {
-    StringManager* strings = StringManager::sharedInstance();
-    setText("lc_detail_title", strings->getContentByPixel(task.getTaskName(), kTitleWidth, strings->getFontName(), 40));
+    kit::setFittedName(require("lc_detail_title"), task.getTaskName(), kTitleWidth, kTitleFontSize);
     setText("lc_task_description", task.getDescription());
 }
 

@@ -110,11 +110,9 @@ void TaskPanel::fillList(Node* root, RowFiller fillRow) {
 }
 
 void TaskPanel::initTaskItem(Widget& row, const TaskObject& task) {
-    StringManager* strings = StringManager::sharedInstance();
     Text* name = row.require<Text>("task_name");
     name->setTextColor(colors::kWhite);
-    kit::setText(name, strings->getContentByPixel(task.getTargetName(), kNameWidth, strings->getFontName(),
-                                                  name->getFontSize()));
+    kit::setFittedName(name, task.getTargetName(), kNameWidth, name->getFontSize());
     showProgress(row, task)->setPositionX(name->getPositionX() + name->getContentSize().width + kGap);
 }
 

@@ -28,6 +28,15 @@ constexpr Direction kDownRight{2, anchor::kTopLeft};
 constexpr Direction kDownLeft{3, anchor::kTopRight};
 constexpr Direction kUpLeft{4, anchor::kBottomRight};
 
+// A step names a clip to come from a corner of its choosing. The words of a clip from the left stand left of the
+// hand, as the rule below puts them; those of any other stand to the right.
+Direction directionNamed(const std::string& aniName) {
+    for (const Direction& direction : {kDownLeft, kUpLeft}) {
+        if (aniName == formatText("tipAnim_%d", direction.clip)) return direction;
+    }
+    return kUpRight;
+}
+
 Direction directionAt(Vec2 point) {
     const Size window = winSize();
     const bool isHigh = point.y >= window.height / 2;
@@ -117,7 +126,7 @@ void TipController::showNextTipOnHeadList(int id, Node* target) {
     const HeadListLayer* list = node ? CastleUIManager::sharedInstance()->getHeadListLayer() : nullptr;
     if (!list) return;
     const Vec2 point{list->getMoveDistance() + node->getPositionX(), getNodeWroldpt(node, m_curTip.offset).y};
-    showTipAni(point, m_curTip.text, {});
+    showTipAni(point, m_curTip.text, m_curTip.aniName);
 }
 
 // A step that names its clip keeps it while its panel slides in, so that its words can stand clear of the panel's.
@@ -159,7 +168,7 @@ void TipController::showTipAni(Vec2 worldPoint, const std::string& text, std::st
     pointer->setPosition(pointer->getParent()->convertToNodeSpace(worldPoint));
     restHand(*pointer->require("shouzhi"));
 
-    const Direction direction = aniName.empty() ? directionAt(pointer->getPosition()) : kUpRight;
+    const Direction direction = aniName.empty() ? directionAt(pointer->getPosition()) : directionNamed(aniName);
     if (aniName.empty()) aniName = formatText("tipAnim_%d", direction.clip);
     showSpeech(*pointer->require<Text>("tip_text"), text, direction);
     if (Action* pointing = CSBCreator::createTimeline(kPointerLayout, aniName)) pointer->runAction(pointing);

@@ -56,7 +56,7 @@ void TipController::loadSequence(const std::string& key, Node* root, std::span<c
 void TipController::loadSkilltrainTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_skilltrain_01", 2},
-        {"ui_panel/Sprite_3_2", {-0.5f, 0.2f}, "tip_skilltrain_02", 3, "tipAnim_1"},
+        {"ui_panel/Sprite_3_2", {0.5f, -0.5f}, "tip_skilltrain_02", 3, "tipAnim_2"},
         {"upgrade_panel/Button_upgrade", {-0.5f, -0.5f}, "tip_skilltrain_03", kFinished, "tipAnim_2"},
     };
     loadSequence("is_skilltrain_tip_showed", root, steps);
@@ -64,16 +64,16 @@ void TipController::loadSkilltrainTips(Node* root) {
 
 void TipController::loadInnTips(Node* root) {
     const Step steps[] = {
-        {kHeadList, {-0.2f, 0.3f}, "tip_inn_01", 2},
-        {"ui_panel/Node_1", {0.05f, 0.5f}, "tip_inn_02", kFinished},
+        {kHeadList, {-0.2f, 1}, "tip_inn_01", 2},
+        {"ui_panel/Node_1", {0.2f, 0.5f}, "tip_inn_02", kFinished},
     };
     loadSequence("is_inn_tip_showed", root, steps);
 }
 
 void TipController::loadHospitalTips(Node* root) {
     const Step steps[] = {
-        {kHeadList, {-0.2f, 0.3f}, "tip_hospital_01", 2},
-        {"cure_detail_panel/charalist", {0.2f, -0.2f}, "tip_hospital_02", 3},
+        {kHeadList, {-0.2f, 0.3f}, "tip_hospital_01", 2, "tipAnim_4"},
+        {"cure_detail_panel/charalist", {0.2f, -0.6f}, "tip_hospital_02", 3},
         {"cure_detail_panel/LC_Button_gougou", {0.5f, 0}, "tip_hospital_03", kFinished, "tipAnim_1"},
     };
     loadSequence("is_hospital_tip_showed", root, steps);
@@ -82,7 +82,7 @@ void TipController::loadHospitalTips(Node* root) {
 void TipController::loadGraveyardTips(Node* root) {
     const Step steps[] = {
         {"ui_panel/ListView_2", {-0.45f, 0.4f}, "tip_graveyard_01", 2},
-        {"ui_panel/Panel_1/Button_2_0_0", {0, 0.5f}, "tip_graveyard_02", kFinished},
+        {"ui_panel/Panel_1/Button_2_0_0", {-0.3f, 0.5f}, "tip_graveyard_02", kFinished},
     };
     loadSequence("is_graveyard_tip_showed", root, steps);
 }
@@ -105,7 +105,7 @@ void TipController::loadGameIntroduceTips(Node* root) {
 void TipController::loadTutorialTips(Node* root) {
     const Step steps[] = {
         {"taopao", {1, -0.5f}, "tip_tutorial_01", kNoSuccessor},
-        {"taopao", {1, -0.5f}, "click_to_leave", kFinished, "", "msgInfo"},
+        {"taopao", {1, -0.8f}, "click_to_leave", kFinished, "", "msgInfo"},
     };
     loadSequence("is_tutorial_tip_showed", root, steps);
 }

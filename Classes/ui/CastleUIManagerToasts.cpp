@@ -110,6 +110,11 @@ std::vector<std::pair<MsgInfoBox*, float>> CastleUIManager::risesFor(const MsgIn
 
 bool CastleUIManager::hasRoomFor(MsgInfoBox& entering) const {
     entering.prepare();
+    // A screen's own messages, such as the loot told over the map, rise outside the queue; a toast waits for them.
+    const Rect path = entering.reachFrom(entering.getlanchPos());
+    for (const MsgInfoBox* other : MsgInfoBox::toastsOn(*getMainScene())) {
+        if (std::ranges::find(m_toasts, other) == m_toasts.end() && other->reach().intersects(path)) return false;
+    }
     const float top = winSize().height + kFrameRim;
     return std::ranges::all_of(risesFor(entering), [top](const auto& rise) {
         const MsgInfoBox& toast = *rise.first;

@@ -18,6 +18,8 @@ constexpr Vec2 kGone{0, 200};
 constexpr float kRiseSeconds = 0.4f;
 constexpr float kStaySeconds = 2;
 constexpr float kLeaveSeconds = 0.2f;
+// Between two toasts that stand one above the other.
+constexpr float kGap = 5;
 
 Action* leave(Vec2 from) {
     return act::spawn(act::moveTo(kLeaveSeconds, from + kGone), act::fadeOut(kLeaveSeconds));
@@ -79,14 +81,57 @@ void MsgInfoBox::moveOut(Vec2 from) {
                             act::removeSelf()));
 }
 
+Vec2 MsgInfoBox::keptInWindow(Vec2 from) const {
+    const float half = getContentSize().width * getScale() / 2 + kMargin;
+    from.x = std::clamp(from.x, half, std::max(half, winSize().width - half));
+    return from;
+}
+
 void MsgInfoBox::lanchAtPos(Vec2 from) {
     prepare();
     // Loot picked up at the edge of the screen must still say what it was.
-    const float half = getContentSize().width * getScale() / 2 + kMargin;
-    from.x = std::clamp(from.x, half, std::max(half, winSize().width - half));
+    from = keptInWindow(from);
     setPosition(from);
+    m_lanchPos = from;
     runAction(act::sequence(act::moveTo(kRiseSeconds, from + kRest), act::delay(kStaySeconds), leave(from),
                             act::removeSelf()));
+}
+
+Rect MsgInfoBox::reach() const {
+    const Rect box = getWorldBox();
+    const float top = std::max(box.maxY(), m_lanchPos.y + kGone.y + box.size.height / 2);
+    return {box.minX(), box.minY(), box.size.width, top - box.minY()};
+}
+
+Rect MsgInfoBox::reachFrom(Vec2 from) {
+    prepare();
+    from = keptInWindow(from);
+    const Size size{getContentSize().width * getScaleX(), getContentSize().height * getScaleY()};
+    return {from.x - size.width / 2, from.y - size.height / 2, size.width, size.height + kGone.y};
+}
+
+std::optional<Vec2> MsgInfoBox::clearLaunchPoint(Vec2 from, const std::vector<const MsgInfoBox*>& others) {
+    const float halfHeight = reachFrom(from).size.height / 2 - kGone.y / 2;
+    // Each pass lifts it over one toast in its way, so there are never more passes than toasts.
+    for (std::size_t pass = 0; pass <= others.size(); ++pass) {
+        const Rect path = reachFrom(from);
+        const auto blocking = std::ranges::find_if(
+            others, [&](const MsgInfoBox* other) { return other != this && other->reach().intersects(path); });
+        if (blocking == others.end()) {
+            if (from.y + kRise + halfHeight > winSize().height) return std::nullopt;
+            return from;
+        }
+        from.y = (*blocking)->reach().maxY() + kGap + halfHeight;
+    }
+    return std::nullopt;
+}
+
+std::vector<const MsgInfoBox*> MsgInfoBox::toastsOn(const Node& holder) {
+    std::vector<const MsgInfoBox*> toasts;
+    for (const Node* child : holder.getChildren()) {
+        if (const auto* toast = dynamic_cast<const MsgInfoBox*>(child)) toasts.push_back(toast);
+    }
+    return toasts;
 }
 
 void MsgInfoBox::directShow() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/DynamicExpandBox.h"
 #include "ui/MsgInfo.h"
@@ -28,6 +30,15 @@ public:
     void moveOut(engine::Vec2 from);
     // Rises, waits and removes itself, without the queue.
     void lanchAtPos(engine::Vec2 from);
+    // The part of the window that the toast may still cross: where it is now, and up to where it fades out.
+    engine::Rect reach() const;
+    // The same for this toast, were it launched at `from`.
+    engine::Rect reachFrom(engine::Vec2 from);
+    // The launch point nearest above `from` at which this toast crosses none of `others` on its way, or none when it
+    // would have to rest above the top of the window: then it must wait for them to go.
+    std::optional<engine::Vec2> clearLaunchPoint(engine::Vec2 from, const std::vector<const MsgInfoBox*>& others);
+    // Every toast that the node holds, in its own right or waiting to leave.
+    static std::vector<const MsgInfoBox*> toastsOn(const engine::Node& holder);
     // Lays the message out as plain wrapped lines; the caller places the box.
     void directShow();
     // The same for one green line about something newly unlocked.
@@ -50,6 +61,8 @@ protected:
 
 private:
     void queueMessage(bool asMarkup);
+    // A toast launched by the edge of the window moves in far enough to be read whole.
+    engine::Vec2 keptInWindow(engine::Vec2 from) const;
     void layOut(float wrapWidth);
 
     MsgInfo m_message;

@@ -60,6 +60,37 @@ std::string percent(const std::string& number) {
     return engine::formatText(uiText("percent"), number);
 }
 
+std::string levelText(int level) {
+    return engine::formatText(uiText("level"), level);
+}
+
+std::string spacedLevelText(int level) {
+    return engine::formatText(uiText("levelSpaced"), level);
+}
+
+std::string nameAndLevel(const std::string& name, int level) {
+    return engine::formatText(uiText("nameAndLevel"), name, level);
+}
+
+namespace {
+
+// A number in the unit that the pack names for its short form, cut to the tenth: a language may count in ten
+// thousands ("3.9만") where English counts in thousands ("39.2k").
+std::string inUnit(std::int64_t score, const std::string& form, const std::string& unitKey, std::int64_t usual) {
+    const std::int64_t written = text::toInt64(uiText(unitKey));
+    const std::int64_t unit = written >= 10 ? written : usual;
+    return engine::formatText(uiText(form), score / unit, score % unit / (unit / 10));
+}
+
+}  // namespace
+
+std::string shortNumber(std::int64_t score) {
+    if (score < 0) return "error";
+    if (score < 10'000) return std::to_string(score);
+    if (score < 100'000'000) return inUnit(score, "thousands", "thousandsUnit", 1000);
+    return inUnit(score, "millions", "millionsUnit", 1'000'000);
+}
+
 std::string counted(const std::string& forms, long long count) {
     const std::vector<std::string> choices = text::split(forms, "|");
     if (choices.empty()) return forms;
@@ -106,6 +137,17 @@ Button* onClick(Button* button, std::function<void()> handler) {
 
 void setText(Node* node, const std::string& text) {
     if (node) StringManager::sharedInstance()->setTextOrLabelFontName(node, text);
+}
+
+void setFittedName(Node* node, const std::string& name, int width, float fontSize) {
+    Label* label = dynamic_cast<Label*>(node);
+    if (auto* text = dynamic_cast<Text*>(node)) label = text->getLabel();
+    if (auto* button = dynamic_cast<Button*>(node)) label = button->getTitleLabel();
+    if (!label) return;
+    setText(node, name);
+    const auto fitted = StringManager::sharedInstance()->fitName(name, width, label->getFontName(), fontSize);
+    label->setFontSize(fitted.fontSize);
+    setText(node, fitted.text);
 }
 
 void setActive(Widget* widget, bool active) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -37,6 +38,13 @@ std::string tipText(const std::string& key);
 std::string labelled(const std::string& label, const std::string& value);
 std::string listed(const std::vector<std::string>& items);
 std::string percent(const std::string& number);
+// A level and a battle power written short, as the language writes them: "Lv.5" on an icon, "Lv 5" under a skill,
+// "Crush Lv5" in a caption; a power below 10,000 whole, then in thousands ("12.3k") and from 100,000,000 on in
+// millions ("123.4m"), cut to the tenth, or in the larger units that the language counts in.
+std::string levelText(int level);
+std::string spacedLevelText(int level);
+std::string nameAndLevel(const std::string& name, int level);
+std::string shortNumber(std::int64_t score);
 // The noun that follows a count, of the forms that `forms` lists as "one|other" (Russian "one|few|many"); a noun that
 // never changes gives one form.
 std::string counted(const std::string& forms, long long count);
@@ -60,6 +68,9 @@ inline constexpr float kCaptionGap = 7;
 engine::Button* onClick(engine::Button* button, std::function<void()> handler);
 // For a text, a label or a button's title.
 void setText(engine::Node* node, const std::string& text);
+// For a name in a text, a label or a button's title that has `width` to show in: set a point at a time smaller than
+// `fontSize`, the layout's size, until it shows whole, and cut with "..." only past three quarters of that size.
+void setFittedName(engine::Node* node, const std::string& name, int width, float fontSize);
 // Enables and brightens, or disables and greys.
 void setActive(engine::Widget* widget, bool active);
 // Greys a control that is not open yet and hangs a padlock on its left end. It still takes taps, to say why.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include <linebreak.h>
 #include <utf8cpp/utf8.h>
@@ -57,6 +58,11 @@ bool isHiragana(char32_t character) {
     return character >= 0x3041 && character <= 0x309F;
 }
 
+bool isKana(char32_t character) {
+    return (character >= 0x3041 && character <= 0x30FF) || (character >= 0x31F0 && character <= 0x31FF) ||
+           (character >= 0xFF66 && character <= 0xFF9F);
+}
+
 // The stops, commas and closing brackets that end a phrase.
 bool isClosingMark(char32_t character) {
     constexpr std::u32string_view kClosing = U"。、，．！？」』）】〕〉》…‥.,!?)";
@@ -67,12 +73,27 @@ bool isHyphen(char32_t character) {
     return character == '-' || character == 0x2010;
 }
 
+// Whether the items from `first` on are a short number and at most its closing marks up to the end of the paragraph
+// ("nível 1", "Ур. 5."): such a number never stands alone on the last line, but takes the word before it along.
+bool endsWithShortNumber(const std::vector<TextLayout::Item>& items, std::size_t first) {
+    constexpr std::size_t kLongest = 4;
+    if (first >= items.size() || !isDigit(items[first].character)) return false;
+    std::size_t end = first;
+    while (end < items.size() && items[end].character != '\n' &&
+           (isDigit(items[end].character) || isClosingMark(items[end].character) || items[end].character == '%')) {
+        ++end;
+    }
+    return end - first <= kLongest && (end == items.size() || items[end].character == '\n');
+}
+
 // Where a line may end after each item, by the Unicode line-breaking rules and what they leave to the language:
 // - Korean keeps its words whole: it breaks at its blanks, as English does, and inside a word only where nothing
 //   else is left; a number stays with the Hangul it touches ("1과").
 // - No small kana or prolonged-sound mark begins a line, and a number stays with the kana or Han beside it.
 // - A Han character keeps the kana ending that follows it ("倒せ"), unless the word fills the line.
 // - A hyphen inside a word or a number ("2-го", "chama-dragões") joins it: the word is never parted there.
+// - In Japanese, which a text's kana tell from Chinese, a run of Han is a word ("先代"): it is parted only where it
+//   fills the line.
 std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
     static const bool initialised = (init_linebreak(), true);
     (void)initialised;
@@ -83,6 +104,8 @@ std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
     constexpr char32_t kLibrarysEnd = 0xFFFF;
     for (const TextLayout::Item& item : items)
         characters.push_back(item.character == kLibrarysEnd ? U'\uFFFD' : item.character);
+    const bool japanese =
+        std::ranges::any_of(items, [](const TextLayout::Item& item) { return isKana(item.character); });
     std::vector<char> breaks(items.size());
     set_linebreaks_utf32(characters.data(), characters.size(), nullptr, breaks.data());
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
@@ -92,8 +115,9 @@ std::vector<char> findBreaks(const std::vector<TextLayout::Item>& items) {
         const bool innerHyphen =
             isHyphen(before) && i > 0 && isWordCharacter(items[i - 1].character) && isWordCharacter(after);
         const bool ending = isHan(before) && isHiragana(after);
+        const bool compound = japanese && isHan(before) && isHan(after);
         if (breaks[i] == LINEBREAK_ALLOWBREAK &&
-            (korean || kanaNumber || innerHyphen || ending || neverStartsALine(after))) {
+            (korean || kanaNumber || innerHyphen || ending || compound || neverStartsALine(after))) {
             breaks[i] = LINEBREAK_NOBREAK;
         }
     }
@@ -202,12 +226,15 @@ void TextLayout::shape() {
 
 std::size_t TextLayout::findLineEnd(std::size_t first, float width, const std::vector<char>& breaks) const {
     float used = 0;
-    std::size_t lastBreak = first;
+    std::size_t lastBreak = first, breakBefore = first;
     for (std::size_t i = first; i < items.size(); ++i) {
         if (items[i].character == '\n') return i + 1;
-        if (i > first && breaks[i - 1] == LINEBREAK_ALLOWBREAK) lastBreak = i;
+        if (i > first && breaks[i - 1] == LINEBREAK_ALLOWBREAK) breakBefore = std::exchange(lastBreak, i);
         used += items[i].width;
-        if (used > width && i > first && items[i].character != ' ') return lastBreak > first ? lastBreak : i;
+        if (used > width && i > first && items[i].character != ' ') {
+            if (lastBreak == first) return i;
+            return breakBefore > first && endsWithShortNumber(items, lastBreak) ? breakBefore : lastBreak;
+        }
     }
     return items.size();
 }

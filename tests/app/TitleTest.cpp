@@ -34,7 +34,7 @@ void swapInADownload() {
     save->exchangeDBToCloud();
 }
 
-// At every width the four heroes beside the gate stand whole between the window's sides, and the player's id clear of
+// At every width the four heroes beside the gate stand whole in the window, feet and all, and the player's id clear of
 // them.
 TEST(Title, ShowsTheHeroesWholeAndClearOfThePlayersId) {
     playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [](Driver& driver) {
@@ -52,6 +52,8 @@ TEST(Title, ShowsTheHeroesWholeAndClearOfThePlayersId) {
                 const Rect hero = display->getWorldBox();
                 EXPECT_TRUE(hero.minX() >= 0 && hero.maxX() <= winSize().width)
                     << "the window's side cuts the " << name;
+                EXPECT_TRUE(hero.minY() >= 0 && hero.maxY() <= winSize().height)
+                    << "the window's bottom or top cuts the " << name;
                 EXPECT_FALSE(hero.intersects(id)) << "the id stands on the " << name;
             }
         }

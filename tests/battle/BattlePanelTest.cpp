@@ -1,3 +1,5 @@
+#include <set>
+
 #include "app/Messages.h"
 #include "battle/flow/HeroTalkManager.h"
 #include "battle/view/ActionCreator.h"
@@ -361,6 +363,30 @@ TEST_F(BattlePanel, AFightersFloatingWordsStayInsideTheWindow) {
             }
         }
     }
+}
+
+// A fighter's words and numbers leave one after another, each once the one before has risen clear of it, and all of
+// them are shown in good time.
+TEST_F(BattlePanel, AFightersFloatingWordsNeverStandOverEachOther) {
+    battle::presentation().showDamageLabel(m_enemy, 123456, EDamageType::CriticalDamage);
+    battle::presentation().showPassiveCharaLabel(m_enemy, "Pushed", EOutlineColor::Green);
+    battle::presentation().showDamageLabel(m_enemy, 42, EDamageType::Damage);
+    std::set<const Node*> launched;
+    for (int frame = 0; frame < 150; ++frame) {
+        step();
+        std::vector<Rect> boxes;
+        for (const Node* word : formation().getChildren()) {
+            if (word->getName() != "fighterLabel") continue;
+            boxes.push_back(word->getWorldBox());
+            launched.insert(word);
+        }
+        for (std::size_t first = 0; first < boxes.size(); ++first) {
+            for (std::size_t second = first + 1; second < boxes.size(); ++second) {
+                ASSERT_FALSE(boxes[first].intersects(boxes[second])) << "frame " << frame;
+            }
+        }
+    }
+    EXPECT_EQ(launched.size(), 3U);
 }
 
 TEST_F(BattlePanel, ArtWordsAreSetTightWithAThinOutlineAtEverySize) {

@@ -1,5 +1,7 @@
+#include "castle/heroes/HeadListLayer.h"
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/items/Bag.h"
+#include "config/StringManager.h"
 #include "config/ids/Items.h"
 #include "model/HeroData.h"
 #include "player/PlayerManager.h"
@@ -107,6 +109,25 @@ TEST(HeroSheet, NamesATraitAt24PointsAndRaisesItsBubbleAboveThePress) {
         EXPECT_EQ(bubble->getAnchorPoint(), engine::anchor::kCenter);
         EXPECT_FLOAT_EQ(bubble->getPositionY(), pressY + bubble->getContentSize().height / 2 + 60);
         engine::input().endTouch(press);
+    });
+}
+
+TEST(HeadList, TheRosterStandsClearOfTheCornerButtons) {
+    playAtSizes({engine::Size{1024, 768}, engine::Size{1363, 768}, engine::Size{1792, 768}}, [](Driver& driver) {
+        enterCastle(driver);
+        openFromHud(driver, "btn_juese");
+        driver.wait(1);
+        const HeadListLayer* list = services::ui().getHeadListLayer();
+        ASSERT_NE(list, nullptr);
+        const engine::Rect frame = list->frameBox();
+        for (const char* corner : {"btn_help", "btn_shez"}) {
+            const engine::Node* button = Driver::find<engine::Node>(corner);
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(frame.intersects(button->getWorldBox())) << "the roster covers " << corner;
+        }
+        EXPECT_GE(frame.minY(), services::ui().getBottomInfo()->getWorldBox().maxY())
+            << "the roster covers the bottom bar";
+        EXPECT_LE(frame.maxX(), engine::winSize().width) << "the roster runs off the window";
     });
 }
 
@@ -321,6 +342,33 @@ TEST(HeroSheet, AHeroWithTooLittleExperienceForABookLeavesWithAToastOfOneLine) {
         const MsgInfo expected{kit::tipText("exp_notEnough100"), ""};
         EXPECT_TRUE(std::ranges::any_of(CastleUIManager::sharedInstance()->getPendingToasts(),
                                         [&](const MsgInfoBox* toast) { return toast->getMessage() == expected; }));
+    });
+}
+
+// A name a little too long for its line is set smaller, not cut, in the roster and on the sheet alike.
+TEST(HeadList, ALongNameIsSetSmallerToShowWholeInTheRosterAndOnTheSheet) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        const StringManager& strings = *StringManager::sharedInstance();
+        struct Line {
+            const char* path;
+            int room;
+            float layoutSize;
+        };
+        const Line lines[] = {{"HeadListLayer/head_0/Name_hero", 170, 22}, {"HeroDetailDialog/lc_txt_name", 251, 28}};
+        const auto isCut = [&](const std::string& name, const Line& line) {
+            return strings.getContentByPixel(name, line.room, StringManager::kSystemFont, line.layoutSize) != name;
+        };
+        std::string longName = "Grim Godwin";
+        while (!std::ranges::all_of(lines, [&](const Line& line) { return isCut(longName, line); })) longName += 'e';
+        PlayerManager::sharedInstance()->getRoster().front()->setName(longName);
+        openFromHud(driver, "btn_juese");
+        for (const Line& line : lines) {
+            const auto* name = Driver::find<engine::Text>(line.path);
+            ASSERT_NE(name, nullptr) << line.path;
+            EXPECT_EQ(name->getString(), longName) << line.path;
+            EXPECT_LT(name->getFontSize(), line.layoutSize) << line.path;
+        }
     });
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+
+#include <fmt/ranges.h>
 
 #include "app/Loading.h"
 #include "app/Messages.h"
@@ -69,6 +72,22 @@ void dropAtPartysFeet(Driver& driver, ItemObject* object) {
 
 EquipmentObject* anyPiece() {
     return DropsManager::getFixLevelEquipment(3, IQCommon, enumDropFrom::DFEvent, 0);
+}
+
+// The fight that completes the level then raises every hero to level 2.
+void putPartyAPointShortOfItsNextLevel() {
+    for (HeroData* hero : profile().getSelectedHeroList())
+        hero->gainExp(HeroData::getLvNeedExp(hero->getLevel() + 1) - hero->getExp() - 1);
+}
+
+bool isPartyRaised() {
+    return std::ranges::all_of(profile().getSelectedHeroList(),
+                               [](const HeroData* hero) { return hero->getLevel() == 2; });
+}
+
+std::string settledExperience() {
+    const Node* given = Driver::find("hero_list/lc_exp_txt");
+    return given ? screen::textOf(*given) : "no experience line";
 }
 
 // A toast on screen or waiting its turn in the queue.
@@ -268,10 +287,45 @@ TEST(Run, LootIsToldOverTheMapAndNotOverTheBag) {
     });
 }
 
+// A heap of loot picked up at once is told message after message, and a toast comes up among them: the messages
+// stack or wait, so that no two ever lie over each other.
+TEST(Run, TheMessagesOfAHeapOfLootNeverLieOverEachOtherNorOverAToast) {
+    playLevel({{"<|main_door|>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        RefVector<ItemObject> heap;
+        for (int gold = 21; gold < 27; ++gold) heap.emplace_back(ItemObject::create(item::kGold, gold));
+        heap.emplace_back(anyPiece());
+        heap.emplace_back(ItemObject::create(item::kOre, 2));
+        presentation().dropItems(Explorer::scene().getFirstOne(false)->getWorldPosition(), heap);
+        driver.wait(2);
+        for (const ScrollMapNode* node : nodesOfType(NodeType::item)) party.touch(node);
+        kit::toast("A word from the steward");
+
+        std::set<std::string> overlaps;
+        int told = 0;
+        for (int frame = 0; frame < 12 * 60; ++frame) {
+            driver.step();
+            std::vector<const MsgInfoBox*> shown = MsgInfoBox::toastsOn(Explorer::scene());
+            std::erase_if(shown, [](const MsgInfoBox* toast) { return !toast->isVisible(); });
+            told = std::max(told, static_cast<int>(shown.size()));
+            for (auto one = shown.begin(); one != shown.end(); ++one) {
+                for (auto other = std::next(one); other != shown.end(); ++other) {
+                    if ((*one)->getWorldBox().intersects((*other)->getWorldBox()))
+                        overlaps.insert((*one)->getMessage().text + " / " + (*other)->getMessage().text);
+                }
+            }
+        }
+        EXPECT_GE(told, 2) << "they are told side by side";
+        EXPECT_TRUE(nodesOfType(NodeType::item).empty());
+        EXPECT_TRUE(overlaps.empty()) << fmt::format("{}", fmt::join(overlaps, "; "));
+    });
+}
+
 // The level-complete panel must promise the experience that the settlement gives, not the last fight's, and must
-// keep its figure inside the panel.
+// keep its figure inside the panel. The party stands a point short of its next level, so that the fight that
+// completes the level raises it, and the level's experience is rated against the higher level at home.
 TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        putPartyAPointShortOfItsNextLevel();
         startFight(driver, party);
         party.winBattle();
         driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
@@ -289,11 +343,30 @@ TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
         }
         expectThinBlackTitles({"btn_gohome", "btn_continue"});
 
+        ASSERT_TRUE(isPartyRaised()) << "the fight raised the party";
+
         driver.tap("btn_gohome");
         driver.waitFor("SettlementScene");
-        const Node* given = Driver::find("hero_list/lc_exp_txt");
-        ASSERT_NE(given, nullptr);
-        EXPECT_EQ(promised, std::vector{screen::textOf(*given)});
+        EXPECT_EQ(promised, std::vector{settledExperience()});
+    });
+}
+
+// Home from the panel before the party is back on the map: the fight that completed the level still pays.
+TEST(Run, GoingHomeAtOnceFromTheLevelCompletePanelStillPaysTheLastFight) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        putPartyAPointShortOfItsNextLevel();
+        startFight(driver, party);
+        party.winBattle();
+        driver.waitFor("btn_gohome");
+        ASSERT_NE(control().getPlayerAction(), PlayerAction::Idle) << "the party is still on its way back";
+        const Node* promised = Driver::find(ScrollMapScene::kLevelExperienceName);
+        ASSERT_NE(promised, nullptr);
+        const std::string words = screen::textOf(*promised);
+
+        driver.tap("btn_gohome");
+        driver.waitFor("SettlementScene");
+        EXPECT_TRUE(isPartyRaised()) << "the fight's experience was lost";
+        EXPECT_EQ(settledExperience(), words);
     });
 }
 

@@ -291,6 +291,10 @@ TEST_F(Widgets, LinesBreakWhereTheirScriptAllows) {
         {"가나 12과", measureText("가나 12", "", 20).width + 1, {"가나", "12과"}},  // and with the Hangul
         {"ab 2-го", measureText("ab 2-", "", 20).width + 1, {"ab", "2-го"}},  // nor is a word parted at its hyphen
         {"a chama-dragões", measureText("chama-dragões", "", 20).width + 1, {"a", "chama-dragões"}},
+        {"あい先代の", 80, {"あい", "先代の"}},          // a Japanese text keeps a run of Han whole
+        {"あ一二三四五", 80, {"あ", "一二三四", "五"}},  // unless it is longer than the line
+        {"de nível 1.", measureText("de nível", "", 20).width + 1, {"de", "nível 1."}},  // a closing number its word
+        {"aaa 12 b", measureText("12 b", "", 20).width + 1, {"aaa", "12 b"}},  // but one in the midst may start a line
         {"one two\nthree", 0, {"one two", "three"}},
     };
     for (const auto& [text, width, lines] : cases) EXPECT_EQ(linesOf(text, width), lines) << text;

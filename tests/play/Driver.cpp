@@ -183,6 +183,10 @@ bool Driver::shot(const std::string& file) {
     return shot(file, true);
 }
 
+Image Driver::takePicture() {
+    return m_window ? m_window->takePicture() : Image{};
+}
+
 bool Driver::shot(const std::string& file, bool asReaderSees) {
     checkTexts();
     checkFitting(asReaderSees);
@@ -271,6 +275,7 @@ void Driver::checkFitting(bool asReaderSees) {
         noteProblem("texts over each other: " + overlap.describe());
     for (const std::string& fault : screen::cutTexts(nodes)) noteProblem("a text seen in part: " + fault);
     for (const std::string& fault : screen::crowdedTexts(nodes)) noteProblem("a text too close: " + fault);
+    for (const std::string& fault : screen::textsUnderHints(nodes)) noteProblem("a text covered: " + fault);
 }
 
 void Driver::noteProblem(const std::string& problem) {

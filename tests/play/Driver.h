@@ -75,6 +75,8 @@ public:
 
     // --- Pictures
     bool shot(const std::string& file);
+    // The window as it is drawn now; empty unless drawing.
+    engine::Image takePicture();
     // One stop of the tour: checks the screen and, when pictures are wanted, saves it as NAME.png.
     void picture(const std::string& name);
     host::Window* window() const { return m_window.get(); }

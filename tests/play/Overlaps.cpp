@@ -1,5 +1,6 @@
 #include "tests/play/Overlaps.h"
 
+#include <array>
 #include <sstream>
 
 #include "config/StringManager.h"
@@ -28,11 +29,18 @@ constexpr float kFrameRoomShare = 0.3f;
 constexpr float kSameLineShare = 0.5f;
 // Antialiasing and outlines may stray this far over an edge.
 constexpr float kSlack = 2;
+// A plate is a strip no taller than this many times the size of its words; a window is not.
+constexpr float kPlateHeight = 4;
 // A mark is a painted node no larger than this many times the size of the text beside it.
 constexpr float kMarkSize = 1;
+// The hint's layout: its words, the speech box drawn behind them, and the hand that points.
+constexpr std::string_view kHintWords = "tip_text";
+constexpr std::string_view kHintHand = "shouzhi";
+constexpr const char* kHandPart = "pointing hand";
 
-// Overlaps that the rules of the game make, by the names of the nodes that hold the texts: a fighter's floating labels
-// leave its queue 0.16 s apart, while each rests for 0.2 s before it rises.
+// Overlaps that the rules of the game make, by the names of the nodes that hold the texts: one fighter's floating
+// labels wait for each other, but those of two neighbours rise each on their own, and on a narrow window a wide
+// figure over one reaches over the other's.
 constexpr std::pair<std::string_view, std::string_view> kAllowed[] = {{"fighterLabel", "fighterLabel"}};
 
 struct DrawnText {
@@ -268,18 +276,26 @@ bool isApart(const DrawnText& a, const DrawnText& b) {
            isAllowed(b, a);
 }
 
-// What a picture paints of its box: a frame may have lost its clear margins to the atlas.
-Rect paintedBox(const Node& node) {
+// What a picture paints of its box, in the space of the node that draws it: a frame may have lost its clear margins
+// to the atlas.
+std::pair<const Node*, Rect> paintedPart(const Node& node) {
     const Sprite* sprite = dynamic_cast<const Sprite*>(&node);
     if (const auto* image = dynamic_cast<const ImageView*>(&node)) sprite = image->getRenderer();
     const SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
-    if (!frame || frame->size.width <= 0 || frame->size.height <= 0 || frame->insets) return node.getWorldBox();
+    if (!frame || frame->size.width <= 0 || frame->size.height <= 0 || frame->insets) {
+        return {&node, {{0, 0}, node.getContentSize()}};
+    }
     const Size stretch{sprite->getContentSize().width / frame->size.width,
                        sprite->getContentSize().height / frame->size.height};
     const Rect kept{frame->offset.x * stretch.width,
                     (frame->size.height - frame->offset.y - frame->rect.size.height) * stretch.height,
                     frame->rect.size.width * stretch.width, frame->rect.size.height * stretch.height};
-    return sprite->getWorldTransform().apply(kept);
+    return {sprite, kept};
+}
+
+Rect paintedBox(const Node& node) {
+    const auto [drawer, kept] = paintedPart(node);
+    return drawer->getWorldTransform().apply(kept);
 }
 
 bool isWidePlate(const Rect& plate, const DrawnText& text) {
@@ -323,6 +339,100 @@ const Node* frameUnder(const DrawnText& text, const std::vector<Node*>& nodes) {
         return &node;
     }
     return nullptr;
+}
+
+// Two plates of one layout side by side, as a row of buildings has, that meet or nearly: the words on them read as
+// one sign.
+// Buttons stand in rows on purpose, and are left to the checks of their titles.
+bool platesTouch(const DrawnText& a, const DrawnText& b, float size) {
+    const Node* first = plateOf(a);
+    const Node* second = plateOf(b);
+    if (!first || !second || first == second || first == a.node || second == b.node ||
+        first->getParent() != second->getParent()) {
+        return false;
+    }
+    const Rect left = paintedBox(*first);
+    const Rect right = paintedBox(*second);
+    if (left.size.height > a.size * kPlateHeight || right.size.height > b.size * kPlateHeight) return false;
+    const float sharedHeight = std::min(left.maxY(), right.maxY()) - std::max(left.minY(), right.minY());
+    const float gap = std::max(left.minX(), right.minX()) - std::min(left.maxX(), right.maxX());
+    return sharedHeight > std::min(left.size.height, right.size.height) * kSameLineShare && gap < size * kCrowdingShare;
+}
+
+// The part of a hint that the node is, when it is one that covers: its speech box or its hand.
+const char* hintPartOf(const Node& node) {
+    if (!paints(node) || node.getDisplayedOpacity() < kSeenOpacity) return nullptr;
+    if (node.getParent() && node.getParent()->getName() == kHintWords) return "speech box";
+    for (const Node* above = node.getParent(); above; above = above->getParent()) {
+        if (above->getName() == kHintHand) return kHandPart;
+    }
+    return nullptr;
+}
+
+// The layout that holds a part of a hint: its words belong to it.
+const Node& hintOf(const Node& part) {
+    const Node* layout = &part;
+    while (layout->getParent() && layout->getName() != kHintWords && layout->getName() != kHintHand) {
+        layout = layout->getParent();
+    }
+    return layout->getParent() ? *layout->getParent() : *layout;
+}
+
+// Whether a turned rectangle, given by its corners in order, and a box share more than a sliver. The sides of the
+// two are the only axes that can part them.
+bool crosses(const std::array<Vec2, 4>& corners, const Rect& box) {
+    const Rect inner{box.origin + Vec2(kSlack, kSlack), {box.size.width - 2 * kSlack, box.size.height - 2 * kSlack}};
+    if (inner.size.width <= 0 || inner.size.height <= 0) return false;
+    const std::array<Vec2, 4> boxCorners{inner.origin, Vec2(inner.maxX(), inner.minY()),
+                                         Vec2(inner.maxX(), inner.maxY()), Vec2(inner.minX(), inner.maxY())};
+    const std::array<Vec2, 4> axes{Vec2(1, 0), Vec2(0, 1), corners[1] - corners[0], corners[3] - corners[0]};
+    for (const Vec2 axis : axes) {
+        const auto project = [&](const std::array<Vec2, 4>& points) {
+            std::pair<float, float> range{INFINITY, -INFINITY};
+            for (const Vec2 point : points) {
+                const float along = point.x * axis.x + point.y * axis.y;
+                range = {std::min(range.first, along), std::max(range.second, along)};
+            }
+            return range;
+        };
+        const auto [minA, maxA] = project(corners);
+        const auto [minB, maxB] = project(boxCorners);
+        if (maxA <= minB || maxB <= minA) return false;
+    }
+    return true;
+}
+
+using Corners = std::array<Vec2, 4>;
+
+Corners cornersOf(const Node& drawer, const Rect& part) {
+    const Transform toWorld = drawer.getWorldTransform();
+    return {toWorld.apply(part.origin), toWorld.apply(Vec2(part.maxX(), part.minY())),
+            toWorld.apply(Vec2(part.maxX(), part.maxY())), toWorld.apply(Vec2(part.minX(), part.maxY()))};
+}
+
+// The gauntlet, as shares of its picture from the bottom left: a finger a fifth of its width stands up from the
+// fingertip, the middle of its lower edge, to the fist and the cuff. Beside the finger the picture is clear, so the
+// hand may point at the end of a word without covering it.
+constexpr Rect kFingerShare{{0.41f, 0.03f}, {0.18f, 0.34f}};
+constexpr Rect kFistShare{{0.12f, 0.34f}, {0.79f, 0.63f}};
+
+std::vector<Corners> coverOf(const Node& part, bool isHand) {
+    if (!isHand) return {cornersOf(*paintedPart(part).first, paintedPart(part).second)};
+    const Size size = part.getContentSize();
+    std::vector<Corners> pieces;
+    for (const Rect& share : {kFingerShare, kFistShare}) {
+        pieces.push_back(cornersOf(part, {{share.minX() * size.width, share.minY() * size.height},
+                                          {share.size.width * size.width, share.size.height * size.height}}));
+    }
+    return pieces;
+}
+
+bool isHiddenBetween(const DrawnText& text, std::size_t upper, const std::vector<Node*>& nodes) {
+    for (std::size_t index = text.order + 1; index < upper; ++index) {
+        const Node& node = *nodes[index];
+        if (isCover(node) && !isWithin(*text.node, node) && isInside(text.box, node.getWorldBox())) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -388,6 +498,9 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
                 !isLayerBetween(a.order, b.order, a.box.center(), *a.node, nodes)) {
                 faults.push_back(describeText(a) + " and " + describeText(b) + " run together");
             }
+            if (platesTouch(a, b, size)) {
+                faults.push_back("the plates of " + describeText(a) + " and " + describeText(b) + " touch");
+            }
         }
         if (a.size <= 0) continue;
         if (const Node* plate = plateOf(a)) {
@@ -421,6 +534,28 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
                 !isLayerBetween(lower, upper, box.center(), *nodes[lower], nodes)) {
                 faults.push_back(describeText(a) + " lies over the mark " + holderOf(*mark));
             }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> textsUnderHints(const std::vector<Node*>& nodes) {
+    const std::vector<DrawnText> texts = drawnTexts(nodes);
+    std::vector<std::string> faults;
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        const Node& part = *nodes[index];
+        const char* what = hintPartOf(part);
+        if (!what) continue;
+        const Node& hint = hintOf(part);
+        const std::vector<Corners> cover = coverOf(part, std::string_view(what) == kHandPart);
+        for (const DrawnText& text : texts) {
+            const bool under =
+                std::ranges::any_of(cover, [&](const Corners& piece) { return crosses(piece, text.box); });
+            if (text.order >= index || text.node == &hint || isWithin(*text.node, hint) || !under ||
+                isHiddenBetween(text, index, nodes)) {
+                continue;
+            }
+            faults.push_back(describeText(text) + " lies under the hint's " + what);
         }
     }
     return faults;

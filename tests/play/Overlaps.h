@@ -31,4 +31,8 @@ std::vector<std::string> cutTexts(const std::vector<engine::Node*>& nodes);
 // small mark such as a dot or a pip.
 std::vector<std::string> crowdedTexts(const std::vector<engine::Node*>& nodes);
 
+// Texts of the screen that a hint's speech box or its pointing hand lies over, as far as their pictures reach: the
+// hint's own words do not count, nor words that a panel drawn between already hides.
+std::vector<std::string> textsUnderHints(const std::vector<engine::Node*>& nodes);
+
 }  // namespace play::screen

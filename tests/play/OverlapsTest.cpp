@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "app/MenuScene.h"
+#include "tasks/TipController.h"
 #include "tests/play/Overlaps.h"
 #include "tests/play/Screen.h"
 #include "tests/support/EngineFixture.h"
@@ -66,6 +68,7 @@ namespace {
 
 using play::screen::crowdedTexts;
 using play::screen::cutTexts;
+using play::screen::textsUnderHints;
 
 class ReadingFaults : public Overlaps {
 protected:
@@ -77,6 +80,9 @@ protected:
     }
     static std::vector<std::string> crowded() { return crowdedTexts(play::screen::visibleNodes()); }
     static std::vector<std::string> cut() { return cutTexts(play::screen::visibleNodes()); }
+    static std::vector<std::string> covered() { return textsUnderHints(play::screen::visibleNodes()); }
+    static const Node& finger() { return *scene()->getChildByTag(kPointerTag)->require("finger"); }
+    static constexpr int kPointerTag = 249;
 };
 
 TEST_F(ReadingFaults, ACaptionThatTouchesItsValueIsFoundAndOneAFifthOfItsSizeAwayIsNot) {
@@ -107,6 +113,18 @@ TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFou
     caption->setMaxWidth(84 - 2 * 24 * 0.3f);
     EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touches the edge")));
     caption->setMaxWidth(84 - 2 * 24 * 0.6f);
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+}
+
+TEST_F(ReadingFaults, TwoNamePlatesThatMeetAreFound) {
+    Panel* shop = panelAt({170, 40}, {120, 30, 40, 255}, {300, 300});
+    textAt(*shop, "Shop", {85, 20});
+    Panel* warehouse = panelAt({170, 40}, {120, 30, 40, 255}, {480, 300});
+    textAt(*warehouse, "Warehouse", {85, 20});
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+    warehouse->setPositionX(470);
+    EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touch")));
+    warehouse->setPositionY(360);  // a row above
     EXPECT_THAT(crowded(), testing::IsEmpty());
 }
 
@@ -155,6 +173,34 @@ TEST_F(ReadingFaults, TextsCutByTheWindowOrByAClippingPanelAreFoundButNotRowsOfA
     scene()->addChild(list);
     textAt(*list, "A row half scrolled away", {100, 100});
     EXPECT_THAT(cut(), testing::IsEmpty());
+}
+
+TEST_F(ReadingFaults, WordsUnderAHintsSpeechBoxOrItsHandAreFoundButNotTheHintsOwn) {
+    MenuScene::loadSharedSheets();
+    TipController::showTipAni({300, 300}, "Choose a skill", "tipAnim_1");
+    wait(0.1f);  // the clip moves the words clear of the hand
+    const Rect box = TipController::shownSpeechBox().value();
+    Label* name = textAt(*scene(), "Sir Godwin", {box.maxX() + 200, box.midY()});
+    EXPECT_THAT(covered(), testing::IsEmpty());
+
+    name->setPosition(box.maxX() - 60, box.midY());
+    EXPECT_THAT(covered(), testing::ElementsAre(
+                               testing::AllOf(testing::HasSubstr("Sir Godwin"), testing::HasSubstr("speech box"))));
+    name->setPosition(finger().getWorldBox().center());
+    EXPECT_THAT(covered(), testing::ElementsAre(testing::HasSubstr("pointing hand")));
+
+    // The hand is turned: the corner of its box that it leaves empty covers nothing.
+    const Rect hand = finger().getWorldBox();
+    Label* rate = textAt(*scene(), "5", {});
+    rate->setPosition(hand.minX() + rate->getContentSize().width / 2, hand.maxY() - rate->getContentSize().height / 2);
+    EXPECT_THAT(covered(), testing::Not(testing::Contains(testing::HasSubstr("\"5\""))));
+    rate->setVisible(false);
+
+    // Words that a dialog already hides are not the hint's fault.
+    name->setLocalZOrder(-2);
+    panelAt({400, 400}, {30, 30, 30, 255}, name->getPosition() - Vec2(200, 200), -1);
+    EXPECT_THAT(covered(), testing::IsEmpty());
+    TipController::hideTipAni();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/play/SettingsErrands.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 using namespace play;
@@ -275,6 +276,29 @@ TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
          {std::pair(1000, "Normal 1000"), {1001, "Nightmare 1"}, {10000, "Nightmare 0"}, {25000, "Hell 5000"}}) {
         EXPECT_EQ(RankDialog::towerText(score), text);
     }
+}
+
+// A level and a large number are written short as each language writes them, never with the English "Lv" or "k".
+TEST_F(RankTexts, ShortFormsAreTheLanguages) {
+    const std::tuple<const char*, std::int64_t, const char*, const char*> cases[] = {
+        {"en", 39'250, "39.2k", "Lv.5"},
+        {"ru", 39'250, "39,2К", "Ур.\u00a05"},
+        {"ru", 123'456'789, "123,4М", "Ур.\u00a05"},
+        {"de", 39'250, "39,2\u00a0Tsd.", "St.\u00a05"},
+        {"pt", 39'250, "39,2\u00a0mil", "Nv.\u00a05"},
+        {"kr", 39'250, "3.9만", "레벨\u00a05"},
+        {"kr", 1'248'900, "124.8만", "레벨\u00a05"},
+        {"jp", 123'456'789, "1.2億", "Lv.5"},
+    };
+    for (const auto& [language, score, power, level] : cases) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+        EXPECT_EQ(RankDialog::powerText(score), power) << language;
+        EXPECT_EQ(kit::levelText(5), level) << language;
+    }
+    ASSERT_TRUE(StringManager::sharedInstance()->switchPack("ru"));
+    EXPECT_EQ(kit::nameAndLevel("Сокрушение", 2), "Сокрушение, ур.\u00a02");
+    StringManager::sharedInstance()->switchPack("en");
+    EXPECT_EQ(kit::nameAndLevel("Crush", 2), "Crush Lv2");
 }
 
 TEST_F(RankTexts, AHugeNameIsCutToWholeCharactersBeforeItIsMeasured) {

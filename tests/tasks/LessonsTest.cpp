@@ -1,11 +1,17 @@
+#include "battle/actor/RoundActor.h"
+#include "battle/flow/GameControlManager.h"
+#include "battle/skill/SkillData.h"
 #include "config/ids/Items.h"
 #include "dungeon/map/ScrollMapNode.h"
+#include "dungeon/scene/ScrollMapScene.h"
 #include "player/PlayerManager.h"
 #include "tasks/TutorialManager.h"
+#include "tests/castle/TownPlay.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Pupil.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/BaseDialog.h"
 
 using namespace play;
 
@@ -96,12 +102,149 @@ TEST(Lessons, AFarTrapsNameStaysInsideTheWindow) {
     });
 }
 
+// A lesson that keeps the bag shut says so when its button is tapped.
+TEST(Lessons, AShutBagSaysSoOnATap) {
+    playGame([](Driver& driver) {
+        Pupil(driver).passLesson(2);
+        readPages(driver);
+        driver.tap("btn_bag");
+        driver.wait(0.3f);
+        EXPECT_TRUE(isTold("lesson_bag_shut"));
+        EXPECT_FALSE(driver.sees("Bag"));
+    });
+}
+
+// The equipment lesson's fight cannot be won in the clothes the hero came in: its marker holds the party back, and
+// says how many chests are left, until every chest has been opened.
+TEST(Lessons, TheEquipmentLessonsFightWaitsForEveryChest) {
+    playGame([](Driver& driver) {
+        Pupil(driver).passLesson(tutorial::kEquipmentLesson - 1);
+        readPages(driver);
+        const float marker = first(enumMapNodeType::tutorial)->getPositionX();
+        Explorer party(driver);
+        for (int step = 0; step < 3; ++step) {
+            party.walkTowards(marker + 400);
+            if (driver.sees("TutorialDialog/LC_Button_confirm")) readPages(driver);
+        }
+        driver.hold("Button_right", 2);
+        EXPECT_LT(Explorer::partyX(), marker);
+        EXPECT_NE(GameControlManager::sharedInstance()->getPlayerAction(), PlayerAction::Battle);
+        EXPECT_TRUE(isTold("lesson_chests_first", 3));
+    });
+}
+
+// The four monsters of the two-hero lesson stand in every rank of their side; on a narrow window the back one, and
+// every health bar, stays inside it.
+TEST(Lessons, EveryFighterOfAFullBattleStaysInsideANarrowWindow) {
+    playAtSizes({engine::Size{1024, 768}}, [](Driver& driver) {
+        constexpr int kHealthBarTag = 100;
+        Pupil pupil(driver);
+        int looked = 0;
+        pupil.onMove = [&looked] {
+            if (TutorialManager::getInstance()->getRunningLessonId() != 8 ||
+                !GameControlManager::sharedInstance()->isBattleRunning())
+                return;
+            ++looked;
+            const float width = engine::winSize().width;
+            for (const EnumCampMask side : {EnumCampMask::HeroMask, EnumCampMask::EnemyMask}) {
+                for (const RoundActor* fighter : Explorer::scene().livingOf(side)) {
+                    // The bar is drawn by its pictures, the first of which is its frame.
+                    const engine::Rect bar = fighter->getChildByTag(kHealthBarTag)->getChildren().at(0)->getWorldBox();
+                    EXPECT_GE(bar.minX(), 0) << fighter->getStandingSlot();
+                    EXPECT_LE(bar.maxX(), width) << fighter->getStandingSlot();
+                }
+            }
+        };
+        pupil.passLesson(8);
+        EXPECT_GT(looked, 0);
+    });
+}
+
+// The bag and the hero's sheet, opened in the equipment lesson, leave its goal either whole or out of the way, at
+// every width, and the goal comes back when they close.
+TEST(Lessons, TheGoalIsNeverHalfCoveredByADialog) {
+    playAtSizes({engine::Size{1024, 768}, engine::Size{1363, 768}}, [](Driver& driver) {
+        Pupil(driver).passLesson(tutorial::kEquipmentLesson - 1);
+        readPages(driver);
+        driver.tap("btn_bag");
+        driver.waitFor("Bag");
+        driver.wait(1);
+        const engine::Node* goal = Explorer::scene().getChildByName("taskTip");
+        ASSERT_NE(goal, nullptr);
+        for (const engine::Node* child : Explorer::scene().getChildren()) {
+            const auto* dialog = dynamic_cast<const BaseDialog*>(child);
+            if (!dialog || !dialog->isVisible() || !goal->isVisible()) continue;
+            EXPECT_FALSE(dialog->frameBox().intersects(goal->getWorldBox())) << dialog->getName();
+        }
+        if (Driver::sees("TutorialDialog/LC_Button_confirm")) readPages(driver);
+        driver.tap("HeroDetailDialog/btnClose");
+        driver.waitGone("Bag");
+        driver.wait(0.5f);
+        EXPECT_TRUE(goal->isVisible());
+    });
+}
+
+// The mean brightness with which the middle of `sprite` is drawn in the picture.
+float drawnBrightness(const engine::Image& picture, const engine::Node& sprite) {
+    const engine::Rect box = sprite.getWorldBox();
+    const float scale = static_cast<float>(picture.width) / engine::winSize().width;
+    double sum = 0;
+    int count = 0;
+    for (float y = box.minY() + box.size.height / 4; y < box.maxY() - box.size.height / 4; y += 1) {
+        for (float x = box.minX() + box.size.width / 4; x < box.maxX() - box.size.width / 4; x += 1) {
+            const int column = static_cast<int>(x * scale);
+            const int row = picture.height - 1 - static_cast<int>(y * scale);
+            const std::uint8_t* pixel = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + column) * 4];
+            sum += 0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2];
+            ++count;
+        }
+    }
+    return count > 0 ? static_cast<float>(sum / count) : 0;
+}
+
+// In the two-hero lesson's battle each hero has skills still to learn. Drawn, every dimmed button is plainly darker
+// than every usable one, whatever the colours of its picture.
+TEST(Lessons, ADimmedSkillIsPlainlyDarkerThanEveryUsableOne) {
+    DriverOptions options;
+    options.draw = true;
+    playGame(
+        [](Driver& driver) {
+            Pupil pupil(driver);
+            std::set<int> heroesSeen;
+            pupil.onMove = [&] {
+                const RoundActor* hero = GameControlManager::sharedInstance()->getControlActor();
+                if (TutorialManager::getInstance()->getRunningLessonId() != 8 || !hero ||
+                    !GameControlManager::sharedInstance()->isBattleRunning() || heroesSeen.contains(hero->getUnitID()))
+                    return;
+                driver.wait(0.5f);
+                const engine::Image picture = driver.takePicture();
+                std::vector<float> dimmed;
+                std::vector<float> usable;
+                for (int slot = 0; slot < 4; ++slot) {
+                    const auto* button = Driver::find<engine::Sprite>(engine::formatText("skillbtn_%d", slot));
+                    auto* skill = button ? button->getUserObject<SkillData>() : nullptr;
+                    if (!skill) continue;
+                    const bool learned = skill->getIsCanUse(&Explorer::scene()) != SkillUsability::NotLearned;
+                    (learned ? usable : dimmed).push_back(drawnBrightness(picture, *button));
+                }
+                if (dimmed.empty() || usable.empty()) return;
+                heroesSeen.insert(hero->getUnitID());
+                EXPECT_LT(std::ranges::max(dimmed), 0.6f * std::ranges::min(usable)) << hero->getUnitID();
+            };
+            pupil.passLesson(8);
+            EXPECT_EQ(heroesSeen.size(), 2u);
+        },
+        options);
+}
+
 // The marker before the lesson's fight reminds the player of the bag. Once the bag has been opened it has nothing to
 // say, and the walk goes on past it.
 TEST(Lessons, AReminderAlreadyHeededDoesNotStopTheWalk) {
     playGame([](Driver& driver) {
         Pupil(driver).passLesson(tutorial::kEquipmentLesson - 1);
         readPages(driver);
+        Explorer opener(driver);
+        for (ScrollMapNode* chest : nodesOfType(enumMapNodeType::chest)) opener.use(chest);
         give(item::kTutorialFood);
         driver.tap("btn_bag");
         driver.waitFor("Bag");

@@ -115,7 +115,7 @@ MISPUNCTUATED = (
     ("fr", "Where: %s // 地点：%s", "Où: %s", "a colon without a no-break space"),
     ("fr", "Damage: %d // 伤害：%d", "Dégâts : %d", "a colon without a no-break space"),
     ("fr", "Damage: %d // 伤害：%d", "Dégâts\u00a0: %d", None),
-    ("fr", "Found :[%s](2): x%d // 找到 :[%s](2): x%d", "Trouvé :[%s](2): x%d", None),  # a toast's colons are never shown
+    ("fr", "Gold :[%d](2): x%d // 金币 :[%d](2): x%d", "Or :[%d](2): x%d", None),  # a toast's parting colons never show
     ("fr", "Sure? // 确定？", "Vraiment ?", "a ; ! or ? without a narrow no-break space"),
     ("fr", "Heals %d%% // 治疗 %d%%", "Soigne %d%%", "a percent sign without a narrow"),
     ("fr", "Heals 10% // 治疗 10%", "Soigne 10 %", "a percent sign without a narrow"),
@@ -133,6 +133,16 @@ MISPUNCTUATED = (
     ("de", "Found :[%s](2) // 找到 :[%s](2)", "Gefunden :[%s](2)", "a past participle before the coloured item"),
     ("de", "Gained :[%s](%d) // 获得 :[%s](%d)", "[%s](%d): erhalten", None),
     ("de", "Gold :[%d](3) // 金币 :[%d](3)", "Gold :[%d](3)", None),
+    ("ru", "Gained :[%s](%d) // 获得 :[%s](%d)", "Получено :[%s](%d)", "a word straight before the coloured name"),
+    ("pt", "Found :[%s](2) // 找到 :[%s](2)", "Encontrado :[%s](2)", "a word straight before the coloured name"),
+    ("ru", "Gained :[%s](%d) // 获得 :[%s](%d)", "Получено: :[%s](%d)", None),  # its first colon shows
+    ("fr", "Gained :[%s](%d): x%d // 获得 :[%s](%d): x%d", "Obtenu : :[%s](%d): x%d", "a colon without a no-break"),
+    ("fr", "Gained :[%s](%d): x%d // 获得 :[%s](%d): x%d", "Obtenu\u00a0: :[%s](%d): x%d", None),
+    ("ru", "Gold :[%d](3) // 金币 :[%d](3)", "Золото :[%d](3)", None),  # a count agrees with nothing
+    ("kr", "Lv %d // 等级 %d", "Lv %d", "the English 'Lv'"),
+    ("ru", "Crush Lv%d // 粉碎 %d", "Сокрушение Lv%d", "the English 'Lv'"),
+    ("kr", "Lv %d // 等级 %d", "%d레벨", None),
+    ("jp", "Lv %d // 等级 %d", "Lv.%d", None),
     ("kr", "Three left // 剩三个", "세 개 남음", "a number word parted from its counter"),
     ("kr", "Three left // 剩三个", "세\u00a0개 남음", None),
 )
@@ -182,7 +192,7 @@ class CheckerTest(unittest.TestCase):
         errors = problems({
             "text/textconfig/zz_pack.txt": "[zz]\n"
             "whole = Whole // 完整\n"
-            "level = Lv %d // 等级 %d\n"
+            "health = HP %d // 生命 %d\n"
             "wall = Stone wall // 石墙\n"
             "price = 60\n"
             "line = One line // 一行\n"
@@ -190,7 +200,7 @@ class CheckerTest(unittest.TestCase):
             "[tesselUIText_Box]\n"
             "LC_t = One // 一\n",
             "text/textconfig/zz_pack.de.txt": "[zz]\n"
-            "level = Lv %d\n"
+            "health = HP %d\n"
             "wall = Stone wall\n"
             "line = Eine$Zeile\n"
             "count = Noch %s\n"

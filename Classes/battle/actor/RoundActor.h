@@ -418,6 +418,7 @@ private:
     HpBar* m_healthBar = nullptr;
     engine::RefVector<engine::Sprite> m_buffIcons;
     engine::RefVector<engine::Node> m_pendingLabels;
+    engine::RefPtr<engine::Node> m_lastLabel;  // the last to leave the queue, until it has risen clear of the next
     float m_labelTimer = 0;
     float m_actualWidth = 160;
     bool m_bodyFlipped = false;

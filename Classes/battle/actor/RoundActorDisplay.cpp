@@ -314,9 +314,17 @@ void RoundActor::updateInfo(float dt) {
         return;
     }
 
+    // A label leaves only once the one before it has risen clear of it, so that a word never stands over a number.
     Node* host = control().getIsInCloseUp() ? battle::presentation().getMainScene() : nullptr;
-    (host ? host : &battle::formation())->addChild(m_pendingLabels.front(), kOverlayZOrder, kFloatingLabelName);
-    DamageLabel::launch(m_pendingLabels.front(), speed, kLabelRise);
+    Node* parent = host ? host : &battle::formation();
+    Node* next = m_pendingLabels.front();
+    parent->addChild(next, kOverlayZOrder, kFloatingLabelName);
+    if (m_lastLabel && m_lastLabel->getParent() == parent && DamageLabel::wouldCover(*next, *m_lastLabel)) {
+        next->removeFromParent();
+        return;
+    }
+    DamageLabel::launch(next, speed, kLabelRise);
+    m_lastLabel = next;
     m_pendingLabels.erase(m_pendingLabels.begin());
     m_labelTimer = 0;
 }

@@ -22,6 +22,9 @@ constexpr float kMiddleGapShare = 0.1f;
 constexpr int kEdgeMargin = 10;
 // On a window wider than this and the gap, the ranks also keep clear of the far edge.
 constexpr float kRoomyWidth = 1280;
+// How far from the window's edge a back rank must stand to keep its fighter's health bar inside: half the bar and the
+// margin.
+constexpr int kBackRankRoom = 64;
 constexpr int kSplitSkill = 233;
 
 // Big bodies stand behind small ones.
@@ -47,16 +50,22 @@ bool MonsterManager::init() {
     const float width = winSize().width;
     const float gap = kMiddleGapShare * width;
     const int inset = static_cast<int>(CastleUIManager::getSafeInset()) + kEdgeMargin;
-    const float usable = width >= gap + kRoomyWidth ? width - 2 * static_cast<float>(inset) : width;
-    m_slotWidth = static_cast<int>((usable - gap) / (2 * battle::kSlotCount));
+    const float edgeClear = width - 2 * static_cast<float>(inset);
+    placeRanks(width >= gap + kRoomyWidth ? edgeClear : width, gap, inset);
+    // The ranks start at the left edge's inset, so on a narrow window the right back rank comes too near its edge:
+    // there they keep clear of both edges, as on a wide one.
+    if (width - static_cast<float>(m_rightX[battle::kBackSlot]) < kBackRankRoom) placeRanks(edgeClear, gap, inset);
+    return true;
+}
 
+void MonsterManager::placeRanks(float usable, float gap, int inset) {
+    m_slotWidth = static_cast<int>((usable - gap) / (2 * battle::kSlotCount));
     const int leftFront = inset + m_slotWidth / 2 + battle::kBackSlot * m_slotWidth;
     const int rightFront = static_cast<int>(static_cast<float>(leftFront + m_slotWidth) + gap);
     for (int slot = 0; slot < battle::kSlotCount; ++slot) {
         m_leftX[slot] = leftFront - slot * m_slotWidth;
         m_rightX[slot] = rightFront + slot * m_slotWidth;
     }
-    return true;
 }
 
 void MonsterManager::clearBattleData() {

@@ -92,6 +92,7 @@ private:
     using HalfRow = std::array<int, battle::kSlotCount>;
 
     const HalfRow& halfOf(EnumCampMask camp) const;
+    void placeRanks(float usable, float gap, int inset);
     std::vector<RoundActor*> livingOf(EnumCampMask camp) const;
     void fitToSlot(RoundActor& actor);
 

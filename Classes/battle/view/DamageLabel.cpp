@@ -27,6 +27,12 @@ float DamageLabel::shiftInside(float minX, float maxX, float width, float margin
     return 0;
 }
 
+bool DamageLabel::wouldCover(const Node& label, const Node& earlier) {
+    const std::optional<Rect> box = drawnBox(label);
+    const std::optional<Rect> risen = drawnBox(earlier);
+    return box && risen && box->intersects(*risen);
+}
+
 void DamageLabel::launch(Node* label, float duration, float rise) {
     namespace act = engine::act;
     constexpr float kRest = 0.2f;

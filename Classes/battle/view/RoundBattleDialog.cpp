@@ -24,7 +24,6 @@ constexpr float kBounceSeconds = 0.15f;  // a head that is read bounces once
 constexpr float kBounceScale = 1.1f;
 constexpr float kNameGap = 20;  // between the caption and the name of the fighter that is read
 // A long name with its kind is set smaller, down to this share of the layout's size, before it is cut.
-constexpr float kSmallestNameShare = 0.75f;
 
 void toastMapInfo(const std::string& key) {
     kit::toast(kit::mapText(key));
@@ -207,16 +206,9 @@ void RoundBattleDialog::showFrontOfStrip() {
     m_strip.setHeadIconSelectAtFocus();
 }
 
-// The whole name in the largest size that lets it fit, within a step or two of the layout's; cut only past that.
 void RoundBattleDialog::showFitted(Text& name, const std::string& text, int room) {
     if (m_nameFontSize <= 0) m_nameFontSize = name.getFontSize();
-    kit::setText(&name, text);
-    const StringManager& strings = *StringManager::sharedInstance();
-    const auto smallest = std::floor(m_nameFontSize * kSmallestNameShare);
-    float size = m_nameFontSize;
-    while (size > smallest && strings.getContentByPixel(text, room, name.getFontName(), size) != text) --size;
-    name.setFontSize(size);
-    kit::setText(&name, strings.getContentByPixel(text, room, name.getFontName(), size));
+    kit::setFittedName(&name, text, room, m_nameFontSize);
 }
 
 void RoundBattleDialog::loadHeadIconInfo(Sprite& icon) {

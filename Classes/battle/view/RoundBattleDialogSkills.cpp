@@ -24,7 +24,8 @@ constexpr int kLockTag = 200;
 constexpr int kCoolDownTag = 202;
 constexpr int kTipArrowTag = 203;
 constexpr int kTopZOrder = 999;
-constexpr Color kUnlearnedTint{120, 120, 120};
+// Dark enough that the palest picture, greyed, still reads as dead beside the darkest usable one of any hero.
+constexpr Color kUnlearnedTint{60, 60, 60};
 
 void fitToButton(Sprite& sprite) {
     if (sprite.getContentSize().width > 0) sprite.setScale(kButtonWidth / sprite.getContentSize().width);

@@ -50,7 +50,7 @@ void refuse(const char* messageKey) {
 void writeCut(Widget* row, const char* name, const std::string& words, Color color) {
     const auto* field = row->require<Text>(name);
     const int width = static_cast<int>(field->getContentSize().width);
-    writeText(row, name, strings().getContentByPixel(words, width, field->getFontName(), field->getFontSize()), color);
+    kit::setFittedName(writeText(row, name, words, color), words, width, field->getFontSize());
 }
 
 }  // namespace

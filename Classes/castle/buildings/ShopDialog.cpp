@@ -11,6 +11,7 @@
 #include "model/EquipmentObject.h"
 #include "model/ItemGameObject.h"
 #include "tasks/TutorialManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 using namespace services;
@@ -172,7 +173,7 @@ void ShopDialog::drawGoods(ItemObject& item, Vec2 centre) {
         place(label, centre + kLabelCorner, kLabelZOrder);
     };
     if (item.getCount() >= 2) addCorner(std::to_string(item.getCount()));
-    if (piece) addCorner(formatText("Lv.%d", item.getLevel()));
+    if (piece) addCorner(kit::levelText(item.getLevel()));
     const int gems = piece ? profile().getBlackMarketDiamond(item.getUnitID()) : item.getDiamondPrice();
     if (gems > 0) {
         const Vec2 below{0, picture->getContentSize().height / 2 + 20};

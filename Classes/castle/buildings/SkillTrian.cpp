@@ -15,6 +15,7 @@
 #include "player/LevelTables.h"
 #include "tasks/TipController.h"
 #include "tasks/TutorialManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 using namespace services;
@@ -197,7 +198,7 @@ void SkillTrian::loadSkillList() {
         const SkillData* skill = skillIn(slot);
         if (!skill) continue;
         addCentred(holder, kit::sprite(skill->getConfig()->btnIcon), 1, kIconTag);
-        Label* level = kit::label(formatText("Lv %d", skill->getSkillLevel()), 18);
+        Label* level = kit::label(kit::spacedLevelText(skill->getSkillLevel()), 18);
         level->setPosition(holder->getContentSize().width / 2, -10);
         holder->addChild(level, 1, kLevelTag);
     }

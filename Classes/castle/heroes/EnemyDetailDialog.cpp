@@ -226,7 +226,7 @@ void EnemyDetailDialog::refreshEquipUI() {
         Sprite* icon = kit::sprite(item->getTextureFile());
         icon->setPosition(centre);
         slot->addChild(icon, kDropIconZOrder, kDropIconTag);
-        Label* level = kit::label(formatText("Lv.%d", item->getLevel()), kDropLevelFontSize);
+        Label* level = kit::label(kit::levelText(item->getLevel()), kDropLevelFontSize);
         level->setAnchorPoint(anchor::kBottomRight);
         level->setPosition(icon->getPosition() + kDropLevelCorner);
         slot->addChild(level, kDropLevelZOrder, kDropLevelTag);

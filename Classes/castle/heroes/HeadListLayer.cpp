@@ -24,9 +24,11 @@ constexpr int kTeamBadgeTag = 102;
 constexpr int kWorkIconTag = 103;
 constexpr int kHeadsInView = 5;
 constexpr int kNameWidth = 170;
+constexpr float kNameFontSize = 22;
 constexpr float kTapSlack = 15;
 constexpr float kEdgeMargin = 20;
 constexpr float kBottomBarHeight = 60;
+constexpr float kCornerClearance = 8;
 constexpr float kSlideSeconds = 0.2f;
 constexpr char kFocusFrame[] = "frame_touxiang.png";
 
@@ -115,11 +117,10 @@ void HeadListLayer::fillHead(Widget& item, HeroData& hero) {
     item.setUserObject(&hero);
     CastleUIManager::loadHeadIconTexture(headOf(item), hero.getUnitId(), hero.getQuality());
 
-    StringManager* strings = StringManager::sharedInstance();
     const actorConfigInfo* unit = GameData::getActorInfoFromMap(hero.getUnitId());
     Text* name = item.require<Text>("Name_hero");
     name->setTextColor(sheet::qualityColor(unit ? unit->quality : 0));
-    kit::setText(name, strings->getContentByPixel(hero.getName(), kNameWidth, strings->getFontName(), 22));
+    kit::setFittedName(name, hero.getName(), kNameWidth, kNameFontSize);
 
     const float maxHp = hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final);
     item.require<LoadingBar>("LoadingBar_hp")->setPercent(maxHp > 0 ? hero.getCurrentHp() / maxHp * 100 : 0);
@@ -231,6 +232,7 @@ Vec2 HeadListLayer::getItemPosByIndex(int index) const {
 
 void HeadListLayer::showDialog(enumDialogAniType type, int, int) {
     refresh();
+    fitUnderCornerButtons();
     BaseDialog::showDialog(type);
 }
 
@@ -260,6 +262,45 @@ void HeadListLayer::moveIn(bool animated) {
     setPosition(winSize().width, std::trunc((winSize().height - kBottomBarHeight) * 0.5f + kBottomBarHeight));
     slideTo({getMoveDistance(), getPositionY()}, animated);
     refresh();
+}
+
+// The lowest that the help and settings buttons leave free above the list's column, and the top of the bottom bar.
+std::pair<float, float> HeadListLayer::roomUnderCornerButtons(float left) const {
+    const CastleUIManager* ui = CastleUIManager::sharedInstance();
+    float ceiling = winSize().height;
+    for (const int corner : {tag::kHelpButton, tag::kSettingsButton}) {
+        const Node* button = ui->findOnScene(corner);
+        if (button && button->isVisible() && button->getWorldBox().maxX() > left)
+            ceiling = std::min(ceiling, button->getWorldBox().minY() - kCornerClearance);
+    }
+    const Node* bar = ui->getBottomInfo();
+    const float floor = (bar && bar->isVisible() ? bar->getWorldBox().maxY() : 0) + kCornerClearance;
+    return {floor, ceiling};
+}
+
+// Where the corner buttons stand over the list's column, the list is drawn small enough to stand under them.
+void HeadListLayer::fitUnderCornerButtons() {
+    const auto [floor, ceiling] = roomUnderCornerButtons(BaseDialog::slideRest().x);
+    const float height = frameBox().size.height;
+    if (ceiling == winSize().height || height <= ceiling - floor) return;
+    // The layer scales about its middle, so the root is put back where it stood in the window.
+    Node* root = getRoot();
+    const Vec2 pinned = convertToWorldSpace(root->getPosition());
+    setScale(getScale() * (ceiling - floor) / height);
+    root->setPosition(convertToNodeSpace(pinned));
+}
+
+// The list stands at the height of any sliding panel unless it would lie over the help or settings button above it:
+// then it comes down under them.
+Vec2 HeadListLayer::slideRest() const {
+    const Vec2 rest = BaseDialog::slideRest();
+    const auto [floor, ceiling] = roomUnderCornerButtons(rest.x);
+    // How far the frame reaches above and below the layer's own position.
+    const Rect frame = frameBox();
+    const float above = frame.maxY() - getPositionY();
+    const float below = getPositionY() - frame.minY();
+    if (rest.y + above <= ceiling) return rest;
+    return {rest.x, std::trunc(std::max(ceiling - above, floor + below))};
 }
 
 void HeadListLayer::moveOut(bool animated) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "ui/BaseDialog.h"
 #include "ui/ModalLayerAgent.h"
 
@@ -58,12 +60,15 @@ public:
 protected:
     void initDialog() override;
     void addEvents() override;
+    engine::Vec2 slideRest() const override;
 
 private:
     engine::RefVector<HeroData>& heroSource() const;
     static void fillHead(engine::Widget& item, HeroData& hero);
     static void markHead(engine::Node& head, const HeroData& hero);
     void releaseHeroes();
+    std::pair<float, float> roomUnderCornerButtons(float left) const;
+    void fitUnderCornerButtons();
     void slideTo(engine::Vec2 position, bool animated);
     void onListTapped();
     void selectedItemEventScrollView(engine::ScrollEvent event);

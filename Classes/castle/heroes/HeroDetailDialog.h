@@ -86,6 +86,7 @@ private:
     static void showBuffMsg(engine::ListView* list, engine::ListEvent event);
     static void selectedEquipItemMoveEvent(engine::ListEvent event);
     void tryAdjustLabel();
+    void keepColumnsClear();
     static void adjustTwo(const engine::Node* caption, engine::Node* value, int gap);
     static void setCompareData(engine::Text& label, float difference, const std::string& shown);
     void removeCompareLabel(const std::string& name);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr char kDifferenceSuffix[] = "_offset";
 constexpr int kNameWidth = 251;
+constexpr float kNameFontSize = 28;
 constexpr int kCaptionGap = 25;
 constexpr int kFigureTag = 1012;
 constexpr float kFigureScale = 0.4f;
@@ -95,9 +96,8 @@ void HeroDetailDialog::updateBaseInfo() {
 }
 
 void HeroDetailDialog::showIdentity() {
-    StringManager* strings = StringManager::sharedInstance();
     Text* name = require<Text>("lc_txt_name");
-    kit::setText(name, strings->getContentByPixel(m_hero->getName(), kNameWidth, strings->getFontName(), 28));
+    kit::setFittedName(name, m_hero->getName(), kNameWidth, kNameFontSize);
     setText("txt_level", std::to_string(m_hero->getLevel()));
     setText("exp_text", experienceText(*m_hero));
 
@@ -149,6 +149,25 @@ void HeroDetailDialog::tryAdjustLabel() {
         if (row.caption) adjustTwo(find(row.caption), find(row.label), kCaptionGap);
     }
     adjustTwo(find("LC_Text_zhanli"), find("Text_zhanli_value"), kCaptionGap);
+    keepColumnsClear();
+}
+
+// A caption that reaches past its value's place in the language at hand pushes the value along, and with it the
+// values that stand in line with it, so that the column stays straight and no value touches its caption.
+void HeroDetailDialog::keepColumnsClear() {
+    for (const sheet::StatRow& row : sheet::statRows()) {
+        const Node* caption = row.caption ? find(row.caption) : nullptr;
+        Node* value = find(row.label);
+        if (!caption || !value || !caption->isVisible()) continue;
+        const float shift = caption->getBoundingBox().maxX() + kit::kCaptionGap - value->getBoundingBox().minX();
+        if (shift <= 0) continue;
+        const float column = value->getPositionX();
+        for (const sheet::StatRow& other : sheet::statRows()) {
+            Node* inLine = find(other.label);
+            if (inLine && std::abs(inLine->getPositionX() - column) < 1)
+                inLine->setPositionX(std::ceil(column + shift));
+        }
+    }
 }
 
 void HeroDetailDialog::adjustTwo(const Node* caption, Node* value, int gap) {

@@ -23,9 +23,9 @@ constexpr int kHelpFontSize = 24;
 Widget* makeSkillItem(SkillData* skill, float height) {
     const skillConfigInfo& record = *skill->getConfig();
     const bool isChinese = isAnyOf(StringManager::sharedInstance()->getCurLanguageStr(), "zh", "cn");
-    Label* caption =
-        Label::create(formatText(isChinese ? "%s %d" : "%s Lv%d", localName(record), skill->getSkillLevel()),
-                      StringManager::kSystemFont, kCaptionFontSize);
+    const std::string text = isChinese ? formatText("%s %d", localName(record), skill->getSkillLevel())
+                                       : kit::nameAndLevel(localName(record), skill->getSkillLevel());
+    Label* caption = Label::create(text, StringManager::kSystemFont, kCaptionFontSize);
     caption->setTextColor(kit::kTitleColor);
     caption->setMaxWidth(kCaptionWidth);
     caption->setAnchorPoint(anchor::kBottom);

@@ -64,10 +64,7 @@ std::span<const StatRow> statRows() {
 }
 
 std::string formatBattlePower(std::int64_t score) {
-    if (score < 0) return "error";
-    if (score < 10'000) return std::to_string(score);
-    if (score < 100'000'000) return formatText("%lld.%dk", score / 1000, score % 1000 / 100);
-    return formatText("%lld.%dm", score / 1'000'000, score % 1'000'000 / 100'000);
+    return kit::shortNumber(score);
 }
 
 Color qualityColor(int quality) {

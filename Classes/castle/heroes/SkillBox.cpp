@@ -81,8 +81,8 @@ void SkillBox::loadSkillInfo(SkillData* skill) {
 
     const int level = skill->getSkillLevel();
     clearInfo();
-    addLine(localName(*record) + " " + (level >= 1 ? formatText("Lv%d", level) : words("not_learn")), colors::kWhite,
-            kTitleSize);
+    addLine(level >= 1 ? kit::nameAndLevel(localName(*record), level) : localName(*record) + " " + words("not_learn"),
+            colors::kWhite, kTitleSize);
     addSpace(0, 10);
     addLine(localText(record->description), colors::kWhite, kFontSize, false, false, Align::Left);
     addLine(kDiagramZone, kit::kTitleColor, kFontSize, true);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "battle/view/ActionCreator.h"
@@ -64,24 +65,69 @@ void MainCastle::findBuildings() {
     }
 }
 
+namespace {
+
+// Moves a plate sideways by a distance in the window, from where the town put it.
+void shiftTitle(Node& title, float townX, float shift) {
+    title.setPositionX(townX);
+    if (shift == 0) return;
+    const Node* parent = title.getParent();
+    const Vec2 origin = title.getWorldBox().origin;
+    const Vec2 from = parent->convertToNodeSpace(origin);
+    const Vec2 to = parent->convertToNodeSpace(origin + Vec2{shift, 0});
+    title.setPositionX(townX + to.x - from.x);
+}
+
+}  // namespace
+
 // A name plate that the window's edge cuts slides inwards until it is whole, so that the edge never cuts a name: the
 // plate of a building at the edge waits there, beside the arrow that says the town goes on, until it has gone past.
+// A plate that slides in pushes the plates of its row before it, so that two names never touch.
 void MainCastle::keepTitlesInView() {
     const float right = winSize().width - kTitleMargin;
+    struct Plate {
+        const Building* building;
+        Rect box;  // in the window, at the building's own place
+        float shift = 0;
+    };
+    std::vector<Plate> plates;
     for (const Building& building : m_buildings) {
-        Node* title = building.title;
-        title->setPositionX(building.titleX);
-        const Rect box = title->getWorldBox();
+        building.title->setPositionX(building.titleX);
+        const Rect box = building.title->getWorldBox();
         const float reach = box.size.width + kTitleMargin;
         float shift = 0;
         if (box.maxX() > right && box.maxX() - right < reach) shift = right - box.maxX();
         if (box.minX() < kTitleMargin && kTitleMargin - box.minX() < reach) shift = kTitleMargin - box.minX();
-        if (shift == 0) continue;
-        const Node* parent = title->getParent();
-        const Vec2 from = parent->convertToNodeSpace(box.origin);
-        const Vec2 to = parent->convertToNodeSpace(box.origin + Vec2{shift, 0});
-        title->setPositionX(building.titleX + to.x - from.x);
+        plates.push_back({&building, box, shift});
     }
+    std::ranges::sort(plates, {}, [](const Plate& plate) { return plate.box.minX(); });
+    const auto sameRow = [](const Plate& a, const Plate& b) {
+        return std::abs(a.box.midY() - b.box.midY()) < std::min(a.box.size.height, b.box.size.height);
+    };
+    // From the right edge leftwards, then from the left edge rightwards, each plate makes room for the one it meets.
+    for (std::size_t index = plates.size(); index-- > 0;) {
+        const Plate& pusher = plates[index];
+        if (pusher.shift >= 0) continue;
+        for (std::size_t before = index; before-- > 0;) {
+            Plate& pushed = plates[before];
+            if (!sameRow(pusher, pushed)) continue;
+            const float limit = pusher.box.minX() + pusher.shift - kTitleMargin;
+            pushed.shift = std::min(pushed.shift, limit - pushed.box.maxX());
+            break;
+        }
+    }
+    for (std::size_t index = 0; index < plates.size(); ++index) {
+        const Plate& pusher = plates[index];
+        if (pusher.shift <= 0) continue;
+        for (std::size_t after = index + 1; after < plates.size(); ++after) {
+            Plate& pushed = plates[after];
+            if (!sameRow(pusher, pushed)) continue;
+            const float limit = pusher.box.maxX() + pusher.shift + kTitleMargin;
+            pushed.shift = std::max(pushed.shift, limit - pushed.box.minX());
+            break;
+        }
+    }
+    for (const Plate& plate : plates) shiftTitle(*plate.building->title, plate.building->titleX, plate.shift);
 }
 
 void MainCastle::markBuildings() {

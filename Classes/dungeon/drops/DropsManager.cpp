@@ -87,10 +87,6 @@ bool DropsManager::allowsRichContainers() const {
     return m_relativeDifficult > kFarTooEasy;
 }
 
-float DropsManager::plusFactorFor(int difficulty, const HeroList& party) {
-    return calculatePlusFactor(static_cast<float>(difficulty), static_cast<float>(averageLevel(party)));
-}
-
 float DropsManager::calculatePlusFactor(float difficulty, float averageLevel) {
     if (difficulty == averageLevel) return 1;
     const float gap = std::abs(difficulty - averageLevel) + 2;

@@ -33,8 +33,6 @@ public:
     bool isFarTooEasy() const;
     float getPlusFactor() const { return m_plusFactor; }
     static float calculatePlusFactor(float difficulty, float averageLevel);
-    // The factor that setDifficult() would give for this party, without setting anything.
-    static float plusFactorFor(int difficulty, const engine::RefVector<HeroData>& party);
     int getMonsterExp() const { return m_monsterExp; }
     int getElitExp() const { return m_elitExp; }
     int getBossExp() const { return m_bossExp; }

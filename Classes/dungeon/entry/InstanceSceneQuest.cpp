@@ -12,6 +12,7 @@
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/entry/InstanceScene.h"
 #include "dungeon/entry/LevelRules.h"
+#include "dungeon/entry/SettlementRules.h"
 #include "dungeon/map/MapManager.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
@@ -152,13 +153,16 @@ void InstanceScene::hideQuest(bool animated) {
 
 void InstanceScene::refreshExpPlus() {
     const DropsManager& drops = *DropsManager::getInstance();
-    const auto base = static_cast<float>(DropsManager::getOriginExp(m_selectedLevelInfo->difficult_lv));
-    float shown = isTeamComplete() ? base * drops.getPlusFactor() : base;
-    if (isEndless(*m_selectedLevelInfo)) shown = std::max(shown, base);
+    const int base = DropsManager::getOriginExp(m_selectedLevelInfo->difficult_lv);
+    // Cut to whole points as the settlement cuts it, so that the two say one figure for one party.
+    const int shown = isTeamComplete()
+                          ? settlement::baseExperience(base, drops.getPlusFactor(), isEndless(*m_selectedLevelInfo))
+                          : base;
 
-    const Text* experience = writeText(m_questPanel, "Text_exp", formatText("%.0f", shown));
-    setCompareData(*experience, shown - base,
-                   kit::percent(formatText("%.0f", base > 0 ? std::abs(shown - base) / base * 100 : 0)));
+    const Text* experience = writeText(m_questPanel, "Text_exp", std::to_string(shown));
+    const auto change = static_cast<float>(shown - base);
+    setCompareData(*experience, change,
+                   kit::percent(formatText("%.0f", base > 0 ? std::abs(change) / static_cast<float>(base) * 100 : 0)));
     const float challenge = drops.getRelativeDifficult();
     writeText(m_questPanel, "Text_challenge", formatText("%0.1f", challenge), challengeColor(challenge));
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "config/ids/Traits.h"
+#include "model/HeroData.h"
 #include "player/PlayerTypes.h"
 
 namespace settlement {
@@ -45,6 +48,21 @@ int baseExperience(int originExp, float plusFactor, bool endless) {
 
 int grantedExperience(int base, int blessings, double traitFactor) {
     return static_cast<int>(base * (1 + blessings) * traitFactor);
+}
+
+double experienceTraitFactor(const HeroData& hero) {
+    constexpr std::pair<int, double> kFactors[] = {
+        {trait::kAncientLore3, 3.4}, {trait::kAncientLore2, 2.6}, {trait::kAncientLore1, 1.8}};
+    for (const auto& [traitId, factor] : kFactors) {
+        if (hero.getCharactorById(traitId)) return factor;
+    }
+    return 1;
+}
+
+int levelAfterGaining(const HeroData& hero, int amount) {
+    int reached = kMaxHeroLevel;
+    while (reached > hero.getLevel() && hero.getExp() + amount < HeroData::getLvNeedExp(reached)) --reached;
+    return std::max(reached, hero.getLevel());
 }
 
 double shownMultiplier(int blessings, double traitFactor) {

@@ -27,8 +27,10 @@ public:
     void onTouchEnded(const engine::Touch& touch) override;
 
     // What each living hero of `party` brings home from a won run of `level`, before the blessings' and the
-    // hero's own factors, rated against the party's levels as they are now.
-    static int levelExperience(const baseLevelInfo& level, const engine::RefVector<HeroData>& party);
+    // hero's own factors. It is rated against the party's levels once each living hero has the experience still
+    // owed to it, such as that of a fight just won, since the settlement rates the party as it comes home.
+    static int levelExperience(const baseLevelInfo& level, const engine::RefVector<HeroData>& party,
+                               int owedToEach = 0);
     // The experience line of a hero, as the settlement writes it.
     static std::string experienceLine(int base, double multiplier);
 

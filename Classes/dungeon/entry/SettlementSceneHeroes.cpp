@@ -19,19 +19,9 @@ constexpr char kExperienceLine[] = "lc_exp_txt";
 constexpr char kGainedLine[] = "lc_charactor_txt";
 constexpr char kLostLine[] = "lc_lose_charactor_txt";
 
-// Only the best that a hero holds counts.
-double experienceFactor(const HeroData& hero) {
-    constexpr std::pair<int, double> kFactors[] = {
-        {trait::kAncientLore3, 3.4}, {trait::kAncientLore2, 2.6}, {trait::kAncientLore1, 1.8}};
-    for (const auto& [traitId, factor] : kFactors) {
-        if (hero.getCharactorById(traitId)) return factor;
-    }
-    return 1;
-}
-
 std::string experienceText(const HeroData& hero, int base) {
     return SettlementScene::experienceLine(
-        base, settlement::shownMultiplier(profile().getExpBlessCount(), experienceFactor(hero)));
+        base, settlement::shownMultiplier(profile().getExpBlessCount(), settlement::experienceTraitFactor(hero)));
 }
 
 std::pair<const char*, Color> fateOf(const HeroData& hero) {
@@ -55,13 +45,6 @@ void writeHeading(Widget* row, const HeroData& hero) {
     writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
 }
 
-// The level that the hero reaches once the granted experience is added, as `HeroData::gainExp` climbs.
-int levelAfter(const HeroData& hero, int amount) {
-    int reached = kMaxHeroLevel;
-    while (reached > hero.getLevel() && hero.getExp() + amount < HeroData::getLvNeedExp(reached)) --reached;
-    return std::max(reached, hero.getLevel());
-}
-
 // The level-up mark stands after the experience line, wherever that line went, and names the level reached: the
 // level beside the name is still the one the hero came home with.
 void placeLevelUp(Widget* row, bool shown, int newLevel) {
@@ -75,10 +58,17 @@ void placeLevelUp(Widget* row, bool shown, int newLevel) {
 
 }  // namespace
 
-int SettlementScene::levelExperience(const baseLevelInfo& level, const HeroList& party) {
-    return settlement::baseExperience(DropsManager::getOriginExp(level.difficult_lv),
-                                      DropsManager::plusFactorFor(level.difficult_lv, party),
-                                      level.refresh == static_cast<int>(enumMapMode::Endless));
+int SettlementScene::levelExperience(const baseLevelInfo& level, const HeroList& party, int owedToEach) {
+    int levels = 0;
+    for (const HeroData* hero : party) {
+        const auto owed = static_cast<int>(owedToEach * settlement::experienceTraitFactor(*hero));
+        levels += hero->isDead() ? hero->getLevel() : settlement::levelAfterGaining(*hero, owed);
+    }
+    const int average = party.empty() ? 0 : levels / static_cast<int>(party.size());
+    return settlement::baseExperience(
+        DropsManager::getOriginExp(level.difficult_lv),
+        DropsManager::calculatePlusFactor(static_cast<float>(level.difficult_lv), static_cast<float>(average)),
+        level.refresh == static_cast<int>(enumMapMode::Endless));
 }
 
 std::string SettlementScene::experienceLine(int base, double multiplier) {
@@ -106,9 +96,9 @@ void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
     writeHeading(row, hero);
     const bool earns = !hero.isDead() && m_settleType == SETTLE_WIN;
     writeOutcomeLines(row, hero, earns);
-    const int granted =
-        settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(), experienceFactor(hero));
-    placeLevelUp(row, earns && hero.isCanUpgrade(baseExperience()), levelAfter(hero, granted));
+    const int granted = settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(),
+                                                      settlement::experienceTraitFactor(hero));
+    placeLevelUp(row, earns && hero.isCanUpgrade(baseExperience()), settlement::levelAfterGaining(hero, granted));
 }
 
 void SettlementScene::writeOutcomeLines(Widget* row, const HeroData& hero, bool earns) const {
@@ -161,8 +151,8 @@ void SettlementScene::saveHeroState() {
             continue;
         }
         if (m_settleType == SETTLE_WIN) {
-            hero->gainExp(
-                settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(), experienceFactor(*hero)));
+            hero->gainExp(settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(),
+                                                        settlement::experienceTraitFactor(*hero)));
         } else if (m_settleType == SETTLE_GIVE_UP && !m_isRunUnreadable) {
             const float maxHp = hero->getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Current);
             hero->setCurrentHp(settlement::hpAfterGivingUp(hero->getCurrentHp(true), maxHp));

@@ -1,8 +1,8 @@
 #include "dungeon/map/EventResult.h"
 
 #include "config/TextUtil.h"
-#include "config/ids/Traits.h"
 #include "dungeon/Services.h"
+#include "dungeon/entry/SettlementRules.h"
 #include "model/HeroData.h"
 
 using namespace engine;
@@ -19,15 +19,6 @@ std::string resultOf(int questionId, int answer) {
         case 2: return question->result_3;
         default: kit::report("unknown choice"); return {};
     }
-}
-
-double expFactorOf(const HeroData& hero) {
-    constexpr std::pair<int, double> kLore[] = {
-        {trait::kAncientLore3, 3.4}, {trait::kAncientLore2, 2.6}, {trait::kAncientLore1, 1.8}};
-    for (const auto& [traitId, factor] : kLore) {
-        if (hero.getCharactorById(traitId)) return factor;
-    }
-    return 1;
 }
 
 }  // namespace
@@ -51,7 +42,7 @@ void applyAnswer(int questionId, int answer, ScrollMapNode* node, Vec2 position,
 void grantPartyExp(int amount, int times) {
     for (HeroData* hero : HeroList(profile().getSelectedHeroList())) {
         if (hero->isDead()) continue;
-        hero->gainExp(times * static_cast<int>(amount * expFactorOf(*hero)));
+        hero->gainExp(times * static_cast<int>(amount * settlement::experienceTraitFactor(*hero)));
         profile().saveHero(hero);
     }
 }

@@ -10,6 +10,7 @@
 #include "dungeon/scene/SceneConstants.h"
 #include "model/EquipmentObject.h"
 #include "model/ItemGameObject.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 using namespace dungeon;
@@ -117,7 +118,7 @@ void ForgingSysDialog::showForgingEquip(ItemGameObject* icon) {
     setShown("LC_Text_hint", false);
     for (const auto& [name, level] :
          {std::pair{"curLv_text", piece.getLevel()}, std::pair{"upgradeLv_text", nextLevel}}) {
-        setText(name, formatText("Lv.%d", level));
+        setText(name, kit::levelText(level));
         setShown(name, true);
     }
     setText("LC_txt_equip_name", piece.getNameStr());
@@ -142,7 +143,7 @@ void ForgingSysDialog::showPicture(const EquipmentObject& piece) {
     group->addChild(picture);
     if (piece.getHueValue() != 0) HueHelper::getInstance()->setHue(getObjectId(), picture, piece.getHueValue());
 
-    Label* level = kit::label(formatText("Lv.%d", piece.getLevel()), 20);
+    Label* level = kit::label(kit::levelText(piece.getLevel()), 20);
     level->setAnchorPoint(anchor::kBottomRight);
     level->setPosition(picture->getPosition() + kLevelCorner);
     group->addChild(level, 2);

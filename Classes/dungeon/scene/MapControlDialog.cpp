@@ -166,6 +166,8 @@ void MapControlDialog::addBagButton() {
 }
 
 void MapControlDialog::onBagClicked() {
+    // A lesson that keeps the bag shut says so, rather than leave the button dead.
+    if (!mapModel().getIsEnableBag()) return kit::toastMsg("lesson_bag_shut");
     const bool wasOpen = ui().getBagDialog() != nullptr;
     ui().clearFocusFButton(false);
     if (wasOpen) return;
@@ -184,7 +186,7 @@ void MapControlDialog::refreshHeroInfo() {
     m_HeroSelect->refreshHeroInfo();
     m_speedButton->setHighlighted(profile().getTimeScale() != 1);
     kit::showLocked(m_speedButton, !isSpeedOpen());
-    kit::setActive(m_bagButton, mapModel().getIsEnableBag());
+    kit::showLocked(m_bagButton, !mapModel().getIsEnableBag());
     drops().caculateLuckRate();
 
     const auto percent = [](EnumBaseProperty rate) {

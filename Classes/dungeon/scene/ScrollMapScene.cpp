@@ -350,6 +350,7 @@ void ScrollMapScene::releaseMoveButtons() {
 
 void ScrollMapScene::update(float dt) {
     if (!m_isSceneReady || m_isLeaving) return;
+    if (mapModel().isTutorial()) keepLessonGoalClear();
     checkItemInfo(dt);
     recycleHalo();
     control().updateAndRunAction(dt);

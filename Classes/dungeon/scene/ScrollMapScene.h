@@ -141,6 +141,10 @@ private:
     ScrollMapNode* getPairDoor() const;
     void scheduleArrivalPoll();
     void checkArrival();
+    // What a won fight still owes each hero: the party has it once it is back on the map.
+    int owedBattleExp() const;
+    void payBattleExp();
+    // Pays the party and shows what it earned.
     void awardBattleExp();
     void passThroughGate();
     void finishLeavingGate();
@@ -152,6 +156,7 @@ private:
     void keepPartyBetweenWalls();
     enum class Encounter { None, Minor, Halt, Battle };
     Encounter meetNode(ScrollMapNode* node, float partyX, bool isStep);
+    int closedChests() const;
     void blockParty(ScrollMapNode* obstacle, float partyX);
     bool isAccidentAllowed() const;
     void engage(ScrollMapNode* monster, float partyX, float distance);
@@ -267,6 +272,7 @@ private:
     // Tutorial
     bool lessonCheckPoint(ScrollMapNode* node);
     void showLessonCondition(int lesson);
+    void keepLessonGoalClear();
     void delayJumpLesson();
     static void delayJumpCastle();
     void showTutorialBtn();
@@ -282,6 +288,7 @@ private:
     // Until the party of a new run has come out of the main door, the HUD's torch stands at that door.
     bool m_isTeamOnMap = false;
     int m_shownLesson = 0;
+    bool m_isLessonGoalCovered = false;
 
     // Floors
     std::map<int, engine::RefPtr<ScrollFloorLayer>> m_floorLayers;

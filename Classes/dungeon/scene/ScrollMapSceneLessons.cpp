@@ -1,10 +1,14 @@
 // The tutorial: its lessons follow each other on one screen, each on a map built afresh.
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Loading.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "tasks/TutorialManager.h"
+#include "ui/BaseDialog.h"
 #include "ui/UnLockLevelBox.h"
 
 using namespace engine;
@@ -13,6 +17,7 @@ using services::lessons;
 
 namespace {
 constexpr float kLessonPause = 3;
+constexpr float kGoalGap = 12;
 }  // namespace
 
 void ScrollMapScene::startLesson(int lesson) {
@@ -48,6 +53,27 @@ void ScrollMapScene::showLessonCondition(int lesson) {
     box->setPosition(winSize().width * 0.51f, winSize().height - 20);
     box->setScale(ui().getScaleFactor());
     addChild(box, z::kTaskPanel, kLessonBoxName);
+    // On a narrow window the lesson's ribbon reaches the middle: the goal moves along to stand clear of it.
+    if (m_mapTitle) {
+        const float overlap =
+            m_mapTitle->getBoundingBox().maxX() + kGoalGap * ui().getScaleFactor() - box->getBoundingBox().minX();
+        if (overlap > 0) box->setPositionX(box->getPositionX() + std::ceil(overlap));
+    }
+    m_isLessonGoalCovered = false;
+}
+
+// A dialog's edge over the lesson's goal would leave it half read: the goal steps aside while a dialog covers it.
+void ScrollMapScene::keepLessonGoalClear() {
+    Node* goal = getChildByName(kLessonBoxName);
+    if (!goal) return;
+    const Rect box = goal->getWorldBox();
+    const bool covered = std::ranges::any_of(getChildren(), [&box](const Node* child) {
+        const auto* dialog = dynamic_cast<const BaseDialog*>(child);
+        return dialog && dialog->isVisible() && dialog->frameBox().intersects(box);
+    });
+    if (covered == m_isLessonGoalCovered) return;
+    m_isLessonGoalCovered = covered;
+    goal->setVisible(!covered);
 }
 
 // Counts `node`, or with none an event, towards the lesson. True when that passes it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "battle/actor/RoundActor.h"
 #include "battle/view/ActionCreator.h"
@@ -208,12 +209,16 @@ void ScrollMapScene::checkItemInfo(float dt) {
     if (isCovered) return;
     m_infoBoxTimer = m_infoBoxQueue.empty() ? 0 : m_infoBoxTimer + dt;
     if (m_infoBoxTimer < kGainMessageInterval) return;
-    m_infoBoxTimer = 0;
 
+    // A message stands clear of those still on the map, above them if there is room, or it waits for them to go.
     MsgInfoBox* message = m_infoBoxQueue.front();
+    const Vec2 from =
+        message->getlanchPos() + Vec2(m_currentFloorLayer->getPositionX(), random::cosmetic() * kGainMessageScatter);
+    const std::optional<Vec2> clear = message->clearLaunchPoint(from, MsgInfoBox::toastsOn(*this));
+    if (!clear) return;
+    m_infoBoxTimer = 0;
     addChild(message, zorder::kMessage, kGainMessageName);
-    message->lanchAtPos(message->getlanchPos() +
-                        Vec2(m_currentFloorLayer->getPositionX(), random::cosmetic() * kGainMessageScatter));
+    message->lanchAtPos(*clear);
     m_infoBoxQueue.erase(m_infoBoxQueue.begin());
 }
 

@@ -302,15 +302,24 @@ void ScrollMapScene::regainControl() {
     checkNearItem(false);
 }
 
-void ScrollMapScene::awardBattleExp() {
-    const int experience = control().getBattleExp() * (1 + control().getBlessCount(enumBless::Experience));
+int ScrollMapScene::owedBattleExp() const {
+    return control().getBattleExp() * (1 + control().getBlessCount(enumBless::Experience));
+}
+
+void ScrollMapScene::payBattleExp() {
+    const int experience = owedBattleExp();
     if (experience != 0 && m_lastBattleResult == EBattleResult::Won) grantPartyExp(experience);
+    control().clearBattleExp();
+}
+
+void ScrollMapScene::awardBattleExp() {
+    const int experience = owedBattleExp();
+    payBattleExp();
     if (const RoundActor* leader = getFirstOne(false)) {
         const Vec2 feet = m_currentFloorLayer->convertToWorldSpace(getTeamLocation());
         presentation().showExpInfo(experience, feet + Vec2(0, leader->getBoundingBox().size.height));
         hideFightExperience();
     }
-    control().clearBattleExp();
 }
 
 void ScrollMapScene::passThroughGate() {

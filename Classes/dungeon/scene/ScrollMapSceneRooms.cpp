@@ -1,5 +1,6 @@
 // The room check: what the party finds and runs into with each step, random events included.
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/actor/RoundActor.h"
@@ -131,6 +132,12 @@ ScrollMapScene::Encounter ScrollMapScene::meetNode(ScrollMapNode* node, float pa
             return Encounter::Battle;
         }
         case NodeType::tutorial:
+            // The lesson's fight lies past its marker, and cannot be won without what the chests hold.
+            if (closedChests() > 0) {
+                if (distance >= kWallReach) return Encounter::Minor;
+                blockParty(node, partyX);
+                return Encounter::Halt;
+            }
             if (distance >= kMarkerReach) return Encounter::Minor;
             showTutorialMarker(node);
             return Encounter::Halt;
@@ -175,10 +182,19 @@ void ScrollMapScene::engage(ScrollMapNode* monster, float partyX, float distance
 void ScrollMapScene::blockParty(ScrollMapNode* obstacle, float partyX) {
     const bool isOnRight = obstacle->getPositionX() > partyX;
     RefPtr<ScrollMapNode>& block = isOnRight ? m_rightBlockNode : m_leftBlockNode;
-    // A pile of rubble looks like something that could be cleared; say once per bump that it cannot.
+    // A pile of rubble looks like something that could be cleared, and a lesson's marker like nothing at all: say
+    // once per bump why the way is shut.
     if (block != obstacle && obstacle->getType() == NodeType::barrier) kit::toast(mapText("way_blocked"));
+    if (block != obstacle && obstacle->getType() == NodeType::tutorial)
+        kit::toast(formatText(kit::msgText("lesson_chests_first"), closedChests()));
     block = obstacle;
     enableMoveButtons(isOnRight, !isOnRight);
+}
+
+int ScrollMapScene::closedChests() const {
+    return static_cast<int>(std::ranges::count_if(floorNodes(), [](const ScrollMapNode* node) {
+        return node->getType() == NodeType::chest && !node->getIsUsed();
+    }));
 }
 
 // The party halts for the page the marker brings up; a page already read lets it walk on.

@@ -99,6 +99,9 @@ int partyRevivePrice() {
 void ScrollMapScene::leaveDungeon() {
     if (std::exchange(m_isLeaving, true)) return;
     unscheduleAll();
+    // A party that goes home from the level-complete panel while it walks back from its last fight has that fight
+    // paid all the same.
+    if (control().getPlayerAction() == PlayerAction::BackToMap) payBattleExp();
     control().destroy();
     if (!mapModel().isTutorial()) profile().clearHeroDungeonInfo();
     if (mapModel().isEndless()) profile().checkMaxTowerFloor(towerRecord());
@@ -198,15 +201,16 @@ void ScrollMapScene::showLevelCompleteLayer() {
     showLevelExperience(panel);
 }
 
-// The panel tells what the level brings each hero, counted as the settlement will count it. The last fight's
-// experience is a smaller figure of its own, and is not shown while the panel is up, so that the two are never read
-// as one.
+// The panel tells what the level brings each hero, counted as the settlement will count it: against the party's
+// levels once the fight just won has paid, for that fight's experience can raise a level. The fight's own experience
+// is a smaller figure, and is not shown while the panel is up, so that the two are never read as one.
 void ScrollMapScene::showLevelExperience(Node* panel) {
     constexpr float kAboveTitle = 56;
     Node* title = panel->find("LC_Text_title");
     const baseLevelInfo* level = GameData::getDungeonEntranceFloor(profile().getPlayinglevel());
     if (title && level) {
-        const int experience = SettlementScene::levelExperience(*level, profile().getSelectedHeroList());
+        const int experience =
+            SettlementScene::levelExperience(*level, profile().getSelectedHeroList(), owedBattleExp());
         const double blessings = settlement::shownMultiplier(control().getBlessCount(enumBless::Experience), 1);
         Label* line = kit::label(SettlementScene::experienceLine(experience, blessings), 32, colors::kGreen);
         line->setName(kLevelExperienceName);

@@ -8,6 +8,7 @@
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "ui/MsgInfoBubble.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 using namespace dungeon;
@@ -21,7 +22,7 @@ std::string monsterTitle(const ScrollMapNode& node) {
     if (!unit) return {};
     const std::string rank =
         ConfigManager::sharedInstance()->getMonsterCharactor(formatText("m_quality_%d", unit->quality));
-    const std::string name = formatText("%s Lv%d", localized(unit->local_name, unit->name), node.getLevel());
+    const std::string name = kit::nameAndLevel(localized(unit->local_name, unit->name), node.getLevel());
     return text::contains(rank, "LC") ? name : rank + " " + name;
 }
 

@@ -68,17 +68,25 @@ TEST(MainCastle, ABuildingWhoseMiddleShowsIsNamedWholeAtEveryScroll) {
 }
 
 // Wherever the town stands, and after a visit to a building, the window's edge cuts no name: a plate shows whole or
-// not at all.
+// not at all. A plate moved in from the edge keeps clear of its neighbour on the same row.
 TEST(MainCastle, NoNameIsCutByTheWindowsEdgeAtAnyScroll) {
     playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [](Driver& driver) {
         enterCastle(driver, kWholeTown);
         const auto check = [](const std::string& when) {
+            constexpr float kLeastGap = 4;
+            std::vector<std::pair<std::string, Rect>> plates;
             for (const char* key : {"zhuc_mudi", "zhuc_cangku", "zhuc_jinengxly", "zhuc_yiyuan", "zhuc_liechang",
                                     "zhuc_dubo", "zhuc_shangdian", "zhuc_jiuguan", "zhuc_zhucheng"}) {
                 const Rect plate = Driver::find(std::string(key) + "_title")->getWorldBox();
                 const bool whole = plate.minX() >= 0 && plate.maxX() <= winSize().width;
                 const bool away = plate.maxX() <= 0 || plate.minX() >= winSize().width;
                 EXPECT_TRUE(whole || away) << key << " is cut " << when;
+                for (const auto& [other, box] : plates) {
+                    const bool sameRow = std::abs(box.midY() - plate.midY()) < plate.size.height;
+                    const float gap = std::max(box.minX(), plate.minX()) - std::min(box.maxX(), plate.maxX());
+                    EXPECT_FALSE(sameRow && gap < kLeastGap) << key << " touches " << other << " " << when;
+                }
+                plates.emplace_back(key, plate);
             }
         };
         auto* town = dynamic_cast<ScrollView*>(Driver::find("MainCastle/spBg")->getParent()->getParent());

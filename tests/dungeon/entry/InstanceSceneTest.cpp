@@ -1,5 +1,6 @@
 #include "config/GameData.h"
 #include "config/ids/Items.h"
+#include "dungeon/entry/SettlementScene.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/castle/TownPlay.h"
 
@@ -86,6 +87,21 @@ TEST(InstanceScene, TheLevelHintLeavesTheBackButtonInSightOnANarrowScreen) {
             },
             narrow);
     }
+}
+
+// The level's experience for a picked party is the figure that the settlement gives that party, not one rounded up.
+TEST(InstanceScene, TheLevelsExperienceIsTheSettlementsForThePickedParty) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        openRegionMap(driver);
+        chooseLevel(driver, 1);
+        // New heroes a level below the level's earn a share of it that is not whole.
+        for (int index = 0; index < kPartySize; ++index) tapHead(driver, index);
+        ASSERT_EQ(std::ssize(profile().getPreparedHeroes()), kPartySize);
+        const int given =
+            SettlementScene::levelExperience(*GameData::getDungeonEntranceFloor(1), profile().getPreparedHeroes());
+        EXPECT_EQ(screen::textOf(*Driver::find("Text_exp")), std::to_string(given));
+    });
 }
 
 TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {

@@ -7,6 +7,7 @@
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Tour.h"
+#include "ui/UiKit.h"
 
 using namespace play;
 using namespace dungeon;
@@ -120,7 +121,7 @@ const Tour kSecrets("dungeon-secrets", [](Driver& driver) {
     inventory().tryAddItemGO(ItemGameObject::create(ItemObject::create(item::kOre, 9)), ContainerBag);
     party.use(first(NodeType::dump));
     driver.wait(0.5f);
-    driver.tap("=Lv.24");
+    driver.tap("=" + kit::levelText(24));
     driver.picture("dungeon-forge");
     driver.tap("forging_panel/btnClose");
     driver.wait(0.5f);

@@ -2,12 +2,14 @@
 
 French sets a no-break space before its colon and a narrow one before ; ! ? and the percent sign; Japanese writes its
 commas, colons, stops and brackets full width among kana and Han; Korean keeps a number word with its counter; German
-puts the participle of a toast after the thing it names ("Marschration erhalten"). The
-colons of a product's list of fields and of a toast's coloured parts belong to the code and are never shown, so they
-are not held to this; nor is any colon followed by no blank.
+puts the participle of a toast after the thing it names ("Marschration erhalten"), and the languages whose participles
+agree with a noun set a shown colon between such a word and a coloured name ("Получено: Походный паёк"), since the name
+can be of any gender. The colons of a product's list of fields and those beside a toast's coloured parts belong to the
+code and are never shown, so they are not held to this; nor is any colon followed by no blank.
 
-No pack keeps the English "rd" for rounds, nor a plural left open as "tour(s)": a noun that follows a count is a text of
-its forms, "one|other" (Russian "one|few|many"), and the game picks the form that the count asks for.
+A pack whose screens say "Ур." or "레벨" keeps no English "Lv". No pack keeps the English "rd" for rounds, nor a plural
+left open as "tour(s)": a noun that follows a count is a text of its forms, "one|other" (Russian "one|few|many"), and
+the game picks the form that the count asks for.
 """
 
 import re
@@ -22,8 +24,22 @@ _KANA_OR_HAN = r"[\u3040-\u30ff\u3400-\u9fff\uff66-\uff9f]"
 _NUMBER_WORDS = "한|두|세|네|다섯|여섯|일곱|여덟|아홉|열|열두|스무|몇|여러"
 _COUNTERS = "개|명|번|칸|마리|장|벌|체|층|일|턴|살|가지|줄|권|병|닢|쌍|발|걸음|시간|달|해|곳|줌|자루|통|부대|방|차례|배|묶음|잔|점"
 
+# A word straight before a toast's coloured name, which would have to agree with it.
+_BEFORE_A_NAME = (
+    re.compile(r"[^\W\d_][\s\u00a0]*\[%s\]"),
+    "a word straight before the coloured name of a toast, which cannot agree with every name (write 'Word: :[%s]')",
+)
+
+# Japanese and Indonesian screens write a level "Lv" as English does; the others have a short form of their own.
+_ENGLISH_LEVEL = (re.compile(r"(?<![A-Za-z])Lv(?![a-z])"), "the English 'Lv' for a level (write the language's own)")
+
 RULES = {
+    "ru": (_BEFORE_A_NAME, _ENGLISH_LEVEL),
+    "es": (_BEFORE_A_NAME, _ENGLISH_LEVEL),
+    "pt": (_BEFORE_A_NAME, _ENGLISH_LEVEL),
     "fr": (
+        _BEFORE_A_NAME,
+        _ENGLISH_LEVEL,
         (re.compile(r"(?<![\u00a0%]):(?=[\s$\"]|$)"), "a colon without a no-break space (U+00A0) before it"),
         (re.compile(r"(?<![\u202f\u00a0;!?])[;!?]"), "a ; ! or ? without a narrow no-break space (U+202F) before it"),
         (
@@ -36,12 +52,14 @@ RULES = {
         (re.compile(rf"{_KANA_OR_HAN}[!?]|{_KANA_OR_HAN}\(|\){_KANA_OR_HAN}"), "ASCII ! ? ( ) among kana (！？（）)"),
     ),
     "de": (
+        _ENGLISH_LEVEL,
         (
             re.compile(r"^(?:[Ee]r|[Gg]e|[Bb]e)[a-zäöüß]+(?:en|t) \["),
             "a past participle before the coloured item of a toast (German writes '[%s](%d): erhalten')",
         ),
     ),
     "kr": (
+        _ENGLISH_LEVEL,
         (
             re.compile(rf"(?:^|(?<=[\s|\]$]))(?:{_NUMBER_WORDS}) (?={_COUNTERS})"),
             "a number word parted from its counter by a breaking blank (join them with U+00A0)",
@@ -69,8 +87,22 @@ _FIELDS = (("product", "btn_info_"),)
 
 def shown(sheet, key, version):
     """The text less the colons that the code takes out: all those of a list of fields, or of a coloured toast."""
-    fielded = any(sheet == name and key.startswith(prefix) for name, prefix in _FIELDS)
-    return version.replace(":", "") if fielded or ":[" in version else version
+    if any(sheet == name and key.startswith(prefix) for name, prefix in _FIELDS):
+        return version.replace(":", "")
+    return _toast_shown(version) if ":[" in version else version
+
+
+def _toast_shown(version):
+    """A toast as its markup shows it: a colon beside a coloured segment parts it, one between plain words stays."""
+    shown, last_plain = [], False
+    for segment in version.split(":"):
+        plain = "](" not in segment
+        if plain and last_plain:
+            shown[-1] += ":" + segment
+        else:
+            shown.append(segment)
+        last_plain = plain
+    return "".join(shown)
 
 
 def check(catalogue):
