@@ -56,7 +56,7 @@ void TipController::loadSequence(const std::string& key, Node* root, std::span<c
 void TipController::loadSkilltrainTips(Node* root) {
     const Step steps[] = {
         {kHeadList, {-0.2f, 0.3f}, "tip_skilltrain_01", 2},
-        {"ui_panel/Sprite_3_2", {0.5f, -0.5f}, "tip_skilltrain_02", 3, "tipAnim_2"},
+        {"ui_panel/Sprite_3_2", {0.3f, -0.5f}, "tip_skilltrain_02", 3, "tipAnim_2"},
         {"upgrade_panel/Button_upgrade", {-0.5f, -0.5f}, "tip_skilltrain_03", kFinished, "tipAnim_2"},
     };
     loadSequence("is_skilltrain_tip_showed", root, steps);
