@@ -82,6 +82,7 @@ void prefetchTitle(const std::string& dataDir) {
     returnLargeBlocksToTheSystem();
     DBManager::getInstance()->openAhead(dataDir);
     prefetchImage(findPackage() + "/res/anim/ui/login/login.png");
+    prefetchImage(findPackage() + "/res/anim/ui/login/login_keep.png");
     // Where the game finds its files is settled before the reading starts, and nothing changes it until it is over.
     files::setPackageRoot(findPackage());
     AppDelegate::addSearchPaths();

@@ -91,7 +91,7 @@ void TipController::loadInstanceTips(Node* root) {
     const Step steps[] = {
         {"shiyans", {0.3f, 0}, "tip_instance_01", 2, "tipAnim_1"},
         {"level_list_panel", {-0.3f, -0.4f}, "tip_instance_02", kPickPartyStep},
-        {kHeadList, {0.1f, 0.2f}, "tip_instance_03", 4},
+        {kHeadList, {0.1f, -0.5f}, "tip_instance_03", 4},
         {"Button_start", {0.1f, 0.4f}, "tip_instance_04", kFinished},
     };
     loadSequence("is_instance_tip_showed", root, steps);

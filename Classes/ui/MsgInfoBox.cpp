@@ -110,18 +110,23 @@ Rect MsgInfoBox::reachFrom(Vec2 from) {
     return {from.x - size.width / 2, from.y - size.height / 2, size.width, size.height + kGone.y};
 }
 
-std::optional<Vec2> MsgInfoBox::clearLaunchPoint(Vec2 from, const std::vector<const MsgInfoBox*>& others) {
+std::optional<Vec2> MsgInfoBox::clearLaunchPoint(Vec2 from, const std::vector<const MsgInfoBox*>& others,
+                                                 std::optional<Rect> kept) {
+    std::vector<Rect> inTheWay;
+    for (const MsgInfoBox* other : others) {
+        if (other != this) inTheWay.push_back(other->reach());
+    }
+    if (kept) inTheWay.push_back(*kept);
     const float halfHeight = reachFrom(from).size.height / 2 - kGone.y / 2;
-    // Each pass lifts it over one toast in its way, so there are never more passes than toasts.
-    for (std::size_t pass = 0; pass <= others.size(); ++pass) {
+    // Each pass lifts it over one box in its way, so there are never more passes than boxes.
+    for (std::size_t pass = 0; pass <= inTheWay.size(); ++pass) {
         const Rect path = reachFrom(from);
-        const auto blocking = std::ranges::find_if(
-            others, [&](const MsgInfoBox* other) { return other != this && other->reach().intersects(path); });
-        if (blocking == others.end()) {
+        const auto blocking = std::ranges::find_if(inTheWay, [&](const Rect& box) { return box.intersects(path); });
+        if (blocking == inTheWay.end()) {
             if (from.y + kRise + halfHeight > winSize().height) return std::nullopt;
             return from;
         }
-        from.y = (*blocking)->reach().maxY() + kGap + halfHeight;
+        from.y = blocking->maxY() + kGap + halfHeight;
     }
     return std::nullopt;
 }

@@ -34,9 +34,10 @@ public:
     engine::Rect reach() const;
     // The same for this toast, were it launched at `from`.
     engine::Rect reachFrom(engine::Vec2 from);
-    // The launch point nearest above `from` at which this toast crosses none of `others` on its way, or none when it
-    // would have to rest above the top of the window: then it must wait for them to go.
-    std::optional<engine::Vec2> clearLaunchPoint(engine::Vec2 from, const std::vector<const MsgInfoBox*>& others);
+    // The launch point nearest above `from` at which this toast crosses none of `others` on its way, nor `kept`, or
+    // none when it would have to rest above the top of the window: then it must wait for them to go.
+    std::optional<engine::Vec2> clearLaunchPoint(engine::Vec2 from, const std::vector<const MsgInfoBox*>& others,
+                                                 std::optional<engine::Rect> kept = std::nullopt);
     // Every toast that the node holds, in its own right or waiting to leave.
     static std::vector<const MsgInfoBox*> toastsOn(const engine::Node& holder);
     // Lays the message out as plain wrapped lines; the caller places the box.

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "engine/animation/Armature.h"
 #include "engine/animation/ArmatureData.h"
@@ -12,13 +14,29 @@
 namespace engine {
 namespace {
 
+// One picture that frames are cut from, decoded or, when it is still being prefetched for a window, only its size:
+// its first drawing waits for it.
+struct SheetFile {
+    std::string path;
+    std::optional<Image> pixels;
+    std::optional<Size> size;
+
+    explicit SheetFile(std::string file) : path(std::move(file)) {
+        if (Renderer::current() && isPrefetched(path)) {
+            size = readImageSize(path);
+        } else {
+            pixels = loadImage(path);
+        }
+    }
+    bool isReadable() const { return pixels || size; }
+    Texture* makeTexture() const { return pixels ? construct<Texture>(*pixels) : construct<Texture>(*size, path); }
+};
+
 // The slow half of loading, which may run on any thread.
 struct ArmatureFiles {
     std::optional<rapidjson::Document> document;
-    std::optional<Image> sheet;
-    // Instead, for a sheet that is still being prefetched for a window: its first drawing waits for it.
-    std::optional<Size> sheetSize;
-    std::string sheetPath;
+    // The animation's sheet first, then any that a frame names for itself (an opaque backdrop at 16 bits a pixel).
+    std::vector<SheetFile> sheets;
 
     void read(const std::string& path) {
         document = loadJson(path);
@@ -26,33 +44,38 @@ struct ArmatureFiles {
             files::reportUnreadable(path);
             return logLine("cannot load animation " + path);
         }
-        sheetPath = std::filesystem::path(path).replace_filename(Json(*document)["texture"].text());
-        if (Renderer::current() && isPrefetched(sheetPath)) {
-            sheetSize = readImageSize(sheetPath);
-        } else {
-            sheet = loadImage(sheetPath);
+        const Json json(*document);
+        const auto sheetAt = [&path](std::string_view name) {
+            return std::filesystem::path(path).replace_filename(name).string();
+        };
+        sheets.emplace_back(sheetAt(json["texture"].text()));
+        for (const auto& [name, frame] : json["frames"].members()) {
+            const std::string own = frame["texture"].text();
+            if (!own.empty() && std::ranges::find(sheets, sheetAt(own), &SheetFile::path) == sheets.end())
+                sheets.emplace_back(sheetAt(own));
         }
     }
 
-    bool hasSheet() const { return sheet || sheetSize; }
-    Texture* makeSheet() const {
-        return sheet ? construct<Texture>(*sheet) : construct<Texture>(*sheetSize, sheetPath);
-    }
+    bool hasSheets() const { return !sheets.empty() && std::ranges::all_of(sheets, &SheetFile::isReadable); }
 };
+
+// The sheets' textures by the names that the animation gives them.
+using Sheets = std::map<std::string, Texture*, std::less<>>;
 
 std::string dataName(const std::string& path) {
     return std::filesystem::path(path).stem();
 }
 
-SpriteFrame* readFrame(const Json& json, Texture* sheet) {
-    if (!json["rect"]) return nullptr;
-    SpriteFrame* frame = SpriteFrame::create(sheet, json["rect"].rect());
+SpriteFrame* readFrame(const Json& json, const Sheets& sheets) {
+    const auto sheet = sheets.find(json["texture"].text());
+    if (!json["rect"] || sheet == sheets.end()) return nullptr;
+    SpriteFrame* frame = SpriteFrame::create(sheet->second, json["rect"].rect());
     if (json["size"]) frame->size = json["size"].size();
     frame->offset = json["offset"].point();
     return frame;
 }
 
-bool readBones(const Json& json, Texture* sheet, std::vector<ArmatureData::BoneData>& bones) {
+bool readBones(const Json& json, const Sheets& sheets, std::vector<ArmatureData::BoneData>& bones) {
     for (const Json& entry : json["bones"].elements()) {
         const auto parent = std::ranges::find(bones, entry["parent"].text(), &ArmatureData::BoneData::name);
         if (parent == bones.end() && !entry["parent"].text().empty()) return false;
@@ -65,7 +88,7 @@ bool readBones(const Json& json, Texture* sheet, std::vector<ArmatureData::BoneD
                      entry["opacity"].number(1), entry["display"].integer()},
         };
         for (const Json& display : entry["displays"].elements()) {
-            SpriteFrame* frame = readFrame(json["frames"][display["frame"].text()], sheet);
+            SpriteFrame* frame = readFrame(json["frames"][display["frame"].text()], sheets);
             if (!frame) return false;
             const float scale = display["scale"].number(1);
             if (scale <= 0) return false;
@@ -77,11 +100,18 @@ bool readBones(const Json& json, Texture* sheet, std::vector<ArmatureData::BoneD
 }
 
 std::shared_ptr<const ArmatureData> build(const std::string& path, const ArmatureFiles& files) {
-    if (!files.hasSheet()) return nullptr;
+    if (!files.hasSheets()) return nullptr;
     const Json json(*files.document);
+    // A frame that names no sheet of its own is cut from the animation's.
+    Sheets sheets;
+    for (const SheetFile& sheet : files.sheets) {
+        Texture* texture = sheet.makeTexture();
+        if (sheets.empty()) sheets.emplace("", texture);
+        sheets.try_emplace(std::filesystem::path(sheet.path).filename().string(), texture);
+    }
     auto data = std::make_shared<ArmatureData>();
     data->name = dataName(path);
-    if (!readBones(json, files.makeSheet(), data->bones)) {
+    if (!readBones(json, sheets, data->bones)) {
         logLine("malformed animation " + path);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "engine/render/ImageFile.h"
 
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -27,9 +28,39 @@ void readPngBytes(png_structp png, png_bytep into, png_size_t count) {
     left->remove_prefix(count);
 }
 
+// An RGB file without transparency whose sBIT chunk says that only 5, 6 and 5 bits of its channels mean anything: the
+// content build dithers such a picture down to those bits, so packing it into 16 bits loses nothing.
+bool holds565(png_structp png, png_infop info) {
+    png_color_8p significant = nullptr;
+    return png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8 &&
+           !png_get_valid(png, info, PNG_INFO_tRNS) && png_get_sBIT(png, info, &significant) && significant &&
+           significant->red == 5 && significant->green == 6 && significant->blue == 5;
+}
+
+// Rows of 8-bit RGB, packed in place into 16-bit 565 in the machine's own order, as GL reads them.
+void packRowsTo565(Image& image) {
+    std::uint8_t* into = image.pixels.data();
+    for (const std::uint8_t *from = image.pixels.data(), *end = from + image.pixels.size(); from != end; from += 3) {
+        const auto pixel = static_cast<std::uint16_t>((from[0] >> 3) << 11 | (from[1] >> 2) << 5 | from[2] >> 3);
+        std::memcpy(into, &pixel, sizeof pixel);
+        into += sizeof pixel;
+    }
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 2);
+    image.pixels.shrink_to_fit();
+    image.packed565 = true;
+}
+
+// The pixels, once the file has told how wide a row is. Apart from readPng, whose long jumps its locals would not
+// survive.
+[[gnu::noinline]] void pointRowsInto(Image& image, std::size_t rowBytes, std::vector<png_bytep>& rows) {
+    image.pixels.resize(rowBytes * image.height);
+    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = image.pixels.data() + row * rowBytes;
+}
+
 // Every kind of PNG comes out as 8-bit RGBA: a palette, a transparent colour and fewer bits are expanded, sixteen bits
-// cut to eight, grey made colour and a missing alpha made opaque. The library reports a broken file by a long jump
-// back to the setjmp, so everything this function owns is made before it and changed only by the library after it.
+// cut to eight, grey made colour and a missing alpha made opaque; but for an opaque picture of 565 (above), which is
+// read as RGB and packed. The library reports a broken file by a long jump back to the setjmp, so everything this
+// function owns is made before it and changed only by the library after it.
 bool readPng(std::string_view bytes, Image& image) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -37,10 +68,7 @@ bool readPng(std::string_view bytes, Image& image) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
-    image.pixels.resize(rowBytes * image.height);
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = image.pixels.data() + row * rowBytes;
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -50,15 +78,19 @@ bool readPng(std::string_view bytes, Image& image) {
     if (static_cast<int>(png_get_image_width(png, info)) != image.width ||
         static_cast<int>(png_get_image_height(png, info)) != image.height)
         png_error(png, "the header does not match");
+    const bool packed = holds565(png, info);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * (packed ? 3 : 4);
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    if (!packed) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "it is not RGBA after all");
+    pointRowsInto(image, rowBytes, rows);
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
+    if (packed) packRowsTo565(image);
     return true;
 }
 
@@ -125,7 +157,7 @@ std::optional<Image> decode(const std::string& bytes, bool withPixels) {
         if (!image || !isSane(*image)) return std::nullopt;
         if (!withPixels) return image;
         if (!readPng(bytes, *image)) return std::nullopt;
-        premultiply(*image);
+        if (!image->packed565) premultiply(*image);
         return image;
     }
     if (!bytes.starts_with("\xff\xd8")) return std::nullopt;

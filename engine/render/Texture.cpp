@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <utility>
+
 #include <GLES2/gl2.h>
 
 #include "engine/base/Background.h"
@@ -31,6 +33,12 @@ GLuint newTexture() {
     return handle;
 }
 
+// How a colour picture's pixels lie, for GL; and the alignment of their rows, which are two bytes a pixel in 565.
+std::pair<GLenum, GLenum> pixelLayout(const Image& image) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, image.packed565 ? 2 : 4);
+    return image.packed565 ? std::pair{GL_RGB, GL_UNSIGNED_SHORT_5_6_5} : std::pair{GL_RGBA, GL_UNSIGNED_BYTE};
+}
+
 // Into the bound texture.
 void store(const Image& image, Texture::Format format) {
     if (format == Texture::Format::Coverage) {
@@ -42,7 +50,8 @@ void store(const Image& image, Texture::Format format) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         return;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    const auto [layout, type] = pixelLayout(image);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(layout), image.width, image.height, 0, layout, type,
                  image.pixels.empty() ? nullptr : image.pixels.data());
 }
 
@@ -50,14 +59,14 @@ void store(const Image& image, Texture::Format format) {
 // thread's own small uploads meanwhile wait for a band rather than the whole picture.
 void storeInBands(const Image& image) {
     constexpr int kBandBytes = 512 << 10;
-    constexpr int kBytesAPixel = 4;
-    const int rowsABand = std::max(1, kBandBytes / (kBytesAPixel * std::max(image.width, 1)));
+    const int bytesAPixel = image.packed565 ? 2 : 4;
+    const int rowsABand = std::max(1, kBandBytes / (bytesAPixel * std::max(image.width, 1)));
     if (image.height <= rowsABand || image.pixels.empty()) return store(image, Texture::Format::Color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const auto [layout, type] = pixelLayout(image);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(layout), image.width, image.height, 0, layout, type, nullptr);
     for (int row = 0; row < image.height; row += rowsABand) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, image.width, std::min(rowsABand, image.height - row), GL_RGBA,
-                        GL_UNSIGNED_BYTE,
-                        image.pixels.data() + static_cast<std::ptrdiff_t>(kBytesAPixel) * row * image.width);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, image.width, std::min(rowsABand, image.height - row), layout, type,
+                        image.pixels.data() + static_cast<std::ptrdiff_t>(bytesAPixel) * row * image.width);
     }
 }
 

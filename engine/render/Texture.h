@@ -26,11 +26,14 @@ private:
     std::atomic<unsigned> m_handle;
 };
 
-// Premultiplied RGBA, top row first; for a texture of coverage, one byte a pixel.
+// Premultiplied RGBA, top row first; for a texture of coverage, one byte a pixel. An opaque picture whose file says
+// that it holds no more than 5, 6 and 5 bits of red, green and blue keeps them so, in two bytes a pixel (`packed565`),
+// and takes half the card's memory.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    bool packed565 = false;
     std::shared_ptr<CardCopy> onCard{};  // when set, the pixels are on the card already and gone from here
 };
 

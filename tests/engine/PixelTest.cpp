@@ -1,4 +1,7 @@
+#include <cstdio>
 #include <future>
+
+#include <png.h>
 
 #include "engine/render/ImageFile.h"
 #include "engine/render/LoaderContext.h"
@@ -268,6 +271,61 @@ TEST_P(PixelsOfPicturesDecodedAhead, GoOnTheCardBesideTheMainThreadAndDrawTheSam
     showAt(*onMain, 100);
     EXPECT_EQ(at(60, 20), colors::kRed);
     EXPECT_EQ(at(100, 20), colors::kGreen);
+}
+
+// An opaque picture of 5, 6 and 5 bits, as the content build writes one: RGB, with an sBIT chunk that says so. Each
+// row has a colour of its own, every channel's bits repeated into its low bits.
+Color rowOf565(int row) {
+    const int red = row % 32, green = (row * 7) % 64, blue = 31 - row % 32;
+    return {static_cast<std::uint8_t>(red << 3 | red >> 2), static_cast<std::uint8_t>(green << 2 | green >> 4),
+            static_cast<std::uint8_t>(blue << 3 | blue >> 2)};
+}
+
+void write565(const std::string& path, int width, int height) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color_8 bits{.red = 5, .green = 6, .blue = 5, .gray = 0, .alpha = 0};
+    png_set_sBIT(png, info, &bits);
+    png_write_info(png, info);
+    std::vector<png_byte> line(static_cast<std::size_t>(width) * 3);
+    for (int row = 0; row < height; ++row) {
+        const Color color = rowOf565(row);
+        for (std::size_t at = 0; at < line.size(); at += 3) std::copy_n(&color.r, 3, &line[at]);
+        png_write_row(png, line.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+// The title's backdrop: a sheet of its own at two bytes a pixel, named by its frame beside the animation's own sheet,
+// decoded ahead and put on the card in bands. Its width is odd, so its rows are not four bytes long.
+TEST_P(PixelsOfPicturesDecodedAhead, AnOpaqueSheetOf565KeepsTwoBytesAPixelAndDrawsEveryRowInPlace) {
+    constexpr int kWidth = 1941, kHeight = 280;  // bands of 135 rows, the last of 10
+    write565(m_dataDir / "backdrop.png", kWidth, kHeight);
+    const std::optional<Image> decoded = loadImage(m_dataDir / "backdrop.png");
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(decoded->packed565);
+    EXPECT_EQ(decoded->pixels.size(), std::size_t{kWidth} * kHeight * 2);
+
+    prefetchImage(m_dataDir / "backdrop.png");
+    armatures().load(m_dataDir.write("rig.csb", R"({"texture": "sheet.png", "frames": {"part": {"rect": [0, 0, 8, 8]},
+        "back": {"rect": [0, 0, 1941, 280], "texture": "backdrop.png"}},
+        "bones": [{"name": "body", "z": 1, "pos": [0, -100], "displays": [{"frame": "part", "scale": 4}]},
+                  {"name": "back", "z": -1, "displays": [{"frame": "back"}]}], "movements": {}})"));
+    Armature* figure = Armature::create("rig");
+    figure->setScaleX(0.25f);
+    figure->setPosition(600, 300);
+    scene()->addChild(figure);
+    // Its first row is at the top, 140 points up; the body in front of it, 100 lower.
+    for (const int row : {0, 134, 135, 269, 270, kHeight - 1})
+        EXPECT_EQ(at(600, 439 - row), rowOf565(row)) << "row " << row;
+    EXPECT_EQ(at(600, 200), colors::kBlue);
 }
 
 // The game lets the loader's context go while the title shows, and makes it again as the title is left.

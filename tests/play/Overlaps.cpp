@@ -494,8 +494,13 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
             const float sharedHeight = std::min(a.box.maxY(), b.box.maxY()) - std::max(a.box.minY(), b.box.minY());
             const float gap = std::max(a.box.minX(), b.box.minX()) - std::min(a.box.maxX(), b.box.maxX());
             const float lowest = std::min(a.box.size.height, b.box.size.height);
-            if (sharedHeight > lowest * kSameLineShare && gap < size * kCrowdingShare && !isApart(a, b) &&
-                !isLayerBetween(a.order, b.order, a.box.center(), *a.node, nodes)) {
+            // A panel drawn over the space between them, such as the edge of a box that hides the lower one in part,
+            // parts them as well as one over the lower text.
+            const Vec2 between{(std::max(a.box.minX(), b.box.minX()) + std::min(a.box.maxX(), b.box.maxX())) / 2,
+                               std::max(a.box.minY(), b.box.minY()) + sharedHeight / 2};
+            const bool parted = isLayerBetween(a.order, b.order, a.box.center(), *a.node, nodes) ||
+                                isLayerBetween(a.order, b.order, between, *a.node, nodes);
+            if (sharedHeight > lowest * kSameLineShare && gap < size * kCrowdingShare && !isApart(a, b) && !parted) {
                 faults.push_back(describeText(a) + " and " + describeText(b) + " run together");
             }
             if (platesTouch(a, b, size)) {

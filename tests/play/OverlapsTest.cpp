@@ -93,6 +93,14 @@ TEST_F(ReadingFaults, ACaptionThatTouchesItsValueIsFoundAndOneAFifthOfItsSizeAwa
     EXPECT_THAT(crowded(), testing::IsEmpty());
     value->setPosition(rightAfter(*caption, "0", 1), 200);  // on the next line
     EXPECT_THAT(crowded(), testing::IsEmpty());
+
+    // A box over the left of a grid's level, with its own words ending at its edge: the edge parts them.
+    Panel* box = panelAt({150, 60}, {40, 30, 50, 255}, {300, 470}, 1);
+    const Label* kind = textAt(*box, "Weapon", {90, 30});
+    textAt(*scene(), "Lv. 2", {rightAfter(*kind, "Lv. 2", 1), 500});
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+    box->setContentSize({120, 60});  // ending before the words do, it parts nothing
+    EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("run together")));
 }
 
 TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFound) {

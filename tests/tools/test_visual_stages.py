@@ -10,6 +10,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 
+from PIL import Image
+
 from content import posing, raster
 from content.errors import BuildFailed
 from content.jobs import Runner
@@ -160,6 +162,8 @@ class RigsTest(StageTest):
         data, sheet = json.loads(files[f"anim/{name}/{name}.csb"]), raster.decode(files[f"anim/{name}/{name}.png"])
         boxes = {part: (x, y, x + w, y + h) for part, entry in data["frames"].items() for x, y, w, h in [entry["rect"]]}
         parts = {part: (raster.encode(sheet.crop(box)),) for part, box in boxes.items()}
+        parts |= {part: (files[f"anim/{name}/{entry['texture']}"],) for part, entry in data["frames"].items()
+                  if "texture" in entry}
         return data, posing.draw_pose(data, parts, (-150, -150, 300, 300))
 
     def test_the_parts_reassemble_to_the_drawing_facing_either_way(self):
@@ -192,6 +196,36 @@ class RigsTest(StageTest):
         self.assertEqual(pose.size, (82, 102))
         probes = (11, 91), (71, 11), (41, 11), (71, 91)
         self.assertEqual([pose.getpixel(at) for at in probes], [BLUE, RED, RED, CLEAR])
+
+
+    def test_an_opaque_backdrop_goes_on_a_sheet_of_its_own_at_565_and_what_shows_through_it_still_does(self):
+        # A wall with a window in it, and beneath the wall a door that fills the window and reaches behind the wall.
+        source = """<svg>
+            <rig id="anim/wall" view="0 0 60 40">
+              <part bone="door"><rect x="16" y="6" width="28" height="32" fill="red"/></part>
+              <part bone="wall"><path fill="blue" d="M0 0H60V40H0ZM20 10V34H40V10Z" fill-rule="evenodd"/></part>
+            </rig>
+        </svg>"""
+        plain = self.compile({"art/rig.svg": source})
+        files = self.compile({"art/rig.svg": source.replace('<part bone="wall">', '<part bone="wall" opaque="yes">')})
+        data, pose = self.rest_pose(files, "wall")
+        self.assertEqual(data["frames"]["wall"], {"rect": [0, 0, 60, 40], "texture": "wall_wall.png"})
+        backdrop = files["anim/wall/wall_wall.png"]
+        self.assertIn(b"sBIT\x05\x06\x05", backdrop)
+        self.assertEqual(raster.decode(backdrop).size, (60, 40))
+        # Over the door, the wall's own pixels around it, with a pixel's margin: all of the wall that the door needs.
+        self.assertEqual(data["frames"]["wall.window"]["rect"][2:], [30, 34])
+        _, before = self.rest_pose(plain, "wall")
+        self.assertEqual(pose.tobytes(), before.tobytes())
+
+    def test_565_is_dithered_evenly_and_keeps_exact_levels(self):
+        grey = Image.new("RGBA", (8, 8), (100, 100, 100, 255))
+        pixels = raster.decode(raster.encode_565(raster.encode(grey))).getdata()
+        # 100 is 12.16 steps of five bits up (99 is 12, 107 is 13): three of every sixteen pixels take the upper.
+        self.assertEqual(sorted({red for red, _, _, _ in pixels}), [99, 107])
+        self.assertEqual(sum(red == 107 for red, _, _, _ in pixels), 12)
+        pure = Image.new("RGBA", (4, 4), (255, 0, 255, 255))
+        self.assertEqual(set(raster.decode(raster.encode_565(raster.encode(pure))).getdata()), {(255, 0, 255, 255)})
 
 
 class LayoutsTest(StageTest):

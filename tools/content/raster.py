@@ -28,6 +28,55 @@ def encode(image):
     return b"\x89PNG\r\n\x1a\n" + chunks
 
 
+# A 4 x 4 ordered dither, in sixteenths of a step: even across a smooth sky, with no crawling pattern of its own.
+_BAYER = ((0, 8, 2, 10), (12, 4, 14, 6), (3, 11, 1, 9), (15, 7, 13, 5))
+
+
+def encode_565(data):
+    """An opaque picture dithered down to 5, 6 and 5 bits of red, green and blue, as RGB PNG bytes whose sBIT chunk
+    says so: the game keeps such a picture at two bytes a pixel. Each channel's bits are repeated into its low bits,
+    so the file still shows the picture as it will look."""
+    picture = decode(data)
+    image = Image.alpha_composite(Image.new("RGBA", picture.size, "black"), picture).convert("RGB")
+    width, height = image.size
+    channels = []
+    for channel, bits in zip(image.split(), (5, 6, 5)):
+        top, dithered = (1 << bits) - 1, Image.new("L", image.size)
+        for row, thresholds in enumerate(_BAYER):
+            for column, sixteenths in enumerate(thresholds):
+                levels = (min(top, int(value * top / 255 + (sixteenths + 0.5) / 16)) for value in range(256))
+                table = [level << (8 - bits) | level >> (2 * bits - 8) for level in levels]
+                dithered.paste(channel.point(table), mask=_every_fourth(image.size, column, row))
+        channels.append(dithered)
+    pixels, stride = Image.merge("RGB", channels).tobytes(), width * 3
+    rows = b"".join(b"\0" + pixels[start : start + stride] for start in range(0, len(pixels), stride))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8 bits of RGB, deflate, no interlacing
+    chunks = _chunk(b"IHDR", header) + _chunk(b"sBIT", bytes((5, 6, 5))) + _chunk(b"IDAT", zlib.compress(rows, 6))
+    return b"\x89PNG\r\n\x1a\n" + chunks + _chunk(b"IEND", b"")
+
+
+def _every_fourth(size, column, row):
+    """A mask of the pixels at (column, row) of every 4 x 4 tile."""
+    width, height = size
+    line = bytes(255 if at == column else 0 for at in range(4))
+    lit, dark = (line * (width // 4 + 1))[:width], b"\0" * width
+    return Image.frombytes("L", size, b"".join(lit if y % 4 == row else dark for y in range(height)))
+
+
+def opaque_box(data):
+    """The box (left, top, right, bottom) around the fully opaque pixels, or None."""
+    return decode(data).getchannel("A").point(lambda alpha: 255 if alpha == 255 else 0).getbbox()
+
+
+def see_through_box(data):
+    """The box (left, top, right, bottom) around the pixels that are not fully opaque, or None."""
+    return decode(data).getchannel("A").point(lambda alpha: 255 if alpha < 255 else 0).getbbox()
+
+
+def crop(data, box):
+    return encode(decode(data).crop(box))
+
+
 def decode(data):
     return Image.open(io.BytesIO(data)).convert("RGBA")
 

@@ -159,8 +159,9 @@ class Rig:
         }
 
     def assemble(self, rendered):
-        """(the compiled data, {frame: PNG}), given (PNG, box) for the SVG of every part."""
-        frames, pictures, bones = {}, {}, []
+        """(the compiled data, {frame: (PNG, size)}), given (PNG, box) for the SVG of every part. A frame that the data
+        places on a sheet of its own is that whole sheet."""
+        frames, pictures, bones, own = {}, {}, [], {}
         for bone in self.bones.values():
             (x, y), (parent_x, parent_y) = bone.pivot, self.bones[bone.parent or "root"].pivot
             place = [round((x - parent_x) * self.scale * self.side, 2), round((parent_y - y) * self.scale, 2)]
@@ -175,11 +176,58 @@ class Rig:
                 entry.update({"display": -1} if bone.hidden else {})
                 entry.update({"blend": bone.source.get("blend")} if bone.source.get("blend") else {})
             bones.append(entry)
+            window = self._set_apart(entry, bone, rendered, own) if bone.svg and bone.source.get("opaque") else None
+            if window:
+                bones.append(window[0])
+                pictures[window[0]["name"]] = window[1]
         data = {"texture": f"{self.name}.png", "bones": bones, "movements": self.movements()}
+        data["frames"] = {frame: place for frame, (_, place) in own.items()}
+        pictures |= {frame: (png, place["rect"][2:]) for frame, (png, place) in own.items() if png}
         if self._holder("bounds").get("bounds"):
             left, top, width, height = (value * self.scale for value in self._holder("bounds").numbers("bounds", (4,)))
             data["bounds"] = [left if self.side > 0 else -left - width, -top - height, width, height]
         return data, pictures
+
+    def _set_apart(self, entry, bone, rendered, own):
+        """An opaque part goes onto a sheet of its own at 16 bits a pixel and is drawn first of all. What shows through
+        it is then drawn over it, and above that, in the main sheet, the box of its own pixels around the see-through
+        ones, so that those parts look as they did. Gives that box's bone and picture, if it has any."""
+        png, box = rendered[bone.svg]
+        display = entry["displays"][0]
+        if self.detail(bone.source) != 1:
+            raise bone.source.error("an opaque part is drawn at its full detail")
+        solid = raster.opaque_box(png)
+        if solid is None:
+            raise bone.source.error("an opaque part needs opaque pixels")
+        height = box[3] - box[1]
+        pivot = [round(display["pivot"][0] - solid[0], 2), round(display["pivot"][1] - (height - solid[3]), 2)]
+        kept = raster.crop(png, solid)
+        name = f"{self.name}_{bone.name}.png"
+        size = [solid[2] - solid[0], solid[3] - solid[1]]
+        own[display["frame"]] = raster.encode_565(kept), {"rect": [0, 0, *size], "texture": name}
+        display["pivot"], entry["z"] = pivot, -1
+
+        # What is drawn beneath it, at rest, is shown in full: its movements may shrink it but not carry it further.
+        left, top = box[0] + solid[0], box[1] + solid[1]
+        window = raster.see_through_box(kept)
+        for below in self.bones.values():
+            if below.svg and below.z < bone.z and not below.hidden and below.source.tag != "spray":
+                (x0, y0, x1, y1), detail = rendered[below.svg][1], self.detail(below.source)
+                drawn = (round(x0 / detail) + 1 - left, round(y0 / detail) + 1 - top,
+                         round(x1 / detail) - 1 - left, round(y1 / detail) - 1 - top)
+                window = drawn if window is None else _union(window, drawn)
+        if window is None:
+            return None
+        window = (max(window[0] - 1, 0), max(window[1] - 1, 0), min(window[2] + 1, size[0]), min(window[3] + 1, size[1]))
+        frame = f"{display['frame']}.window"
+        entry = {"name": frame, "parent": bone.name, "pos": [0, 0], "z": bone.z,
+                 "displays": [{"frame": frame, "pivot": [pivot[0] - window[0], pivot[1] - (size[1] - window[3])]}]}
+        # With a ring of its neighbours around it in the sheet, outside its frame, so that where it is scaled its edges
+        # blend with the same pixels as the backdrop's beneath them.
+        ringed = (max(window[0] - 1, 0), max(window[1] - 1, 0), min(window[2] + 1, size[0]), min(window[3] + 1, size[1]))
+        inset = [window[0] - ringed[0], window[1] - ringed[1], ringed[2] - window[2], ringed[3] - window[3]]
+        own[frame] = None, {"inset": inset}
+        return entry, (raster.crop(kept, ringed), (ringed[2] - ringed[0], ringed[3] - ringed[1]))
 
     def _pivot_in(self, box, bone, detail):
         """In the part's pixels as shown, which are its sheet's pixels scaled up by 1 / detail."""
@@ -187,6 +235,18 @@ class Rig:
         across = bone.pivot[0] - left if self.side > 0 else left + width - bone.pivot[0]
         scale = self.scale * detail
         return [round((across * scale - box[0]) / detail, 2), round((box[3] - (bone.pivot[1] - top) * scale) / detail, 2)]
+
+
+def _frame_at(place, size, settled):
+    """A frame's rect in the sheet, less the ring of pixels around it that an `inset` (left, top, right, bottom) says
+    are there for filtering alone."""
+    left, top, right, bottom = settled.get("inset", (0, 0, 0, 0))
+    width, height = size
+    return {"rect": [place[0] + left, place[1] + top, width - left - right, height - top - bottom]}
+
+
+def _union(one, other):
+    return min(one[0], other[0]), min(one[1], other[1]), max(one[2], other[2]), max(one[3], other[3])
 
 
 def _flight(bone, loop):
@@ -249,8 +309,12 @@ def build(package):
         with package.collecting_errors():
             if rig.path in facts:
                 raise rig.source.error(f"there is already a rig '{rig.path}'")
-            places = _sheet_places(rig, {frame: size for frame, (_, size) in pictures.items()})
-            data["frames"] = {frame: {"rect": [*place, *pictures[frame][1]]} for frame, place in places.items()}
+            apart = {frame: entry for frame, entry in data["frames"].items() if "texture" in entry}
+            places = _sheet_places(rig, {frame: size for frame, (_, size) in pictures.items() if frame not in apart})
+            data["frames"] |= {frame: _frame_at(place, pictures[frame][1], data["frames"].get(frame, {}))
+                               for frame, place in places.items()}
+            for frame, entry in apart.items():
+                package.add(f"{rig.path}/{entry['texture']}", pictures[frame][0])
             package.add(f"{rig.path}/{rig.name}.csb", json.dumps(data, separators=(",", ":")))
             parts = (pictures[frame][0] for frame in places)
             sheets[f"{rig.path}/{rig.name}.png"] = Job(raster.compose, list(places.values()), *parts)

@@ -14,6 +14,7 @@
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/ItemGameObject.h"
 #include "storage/KeyValueDAO.h"
+#include "tasks/TipController.h"
 #include "ui/MsgInfoBox.h"
 #include "ui/PageExpander.h"
 
@@ -197,14 +198,18 @@ void ScrollMapScene::gainItem(ScrollMapNode* node) {
 }
 
 // Lets the messages of a heap of loot rise one by one. They tell of the map: while a question, a sheet or a lesson's
-// page is open over it, or a banner runs across it, they would hide what is read there, so they wait unseen.
+// page is open over it, or a banner runs across it, they would hide what is read there, so they wait unseen. A hint's
+// words are read there too: a message keeps clear of them as of the other messages, and one already on its way is
+// unseen while it crosses them.
 void ScrollMapScene::checkItemInfo(float dt) {
     static constexpr int kReadOverTheMap[] = {tag::kQuestion, tag::kBanner,         tag::kHeroDetail,
                                               tag::kBag,      tag::kTutorialDialog, tag::kItemBox};
     const bool isCovered =
         std::ranges::any_of(kReadOverTheMap, [](int dialog) { return ui().findOnScene(dialog) != nullptr; });
+    const std::optional<Rect> hint = TipController::shownSpeechBox();
     for (Node* child : getChildren()) {
-        if (child->getName() == kGainMessageName) child->setVisible(!isCovered);
+        if (child->getName() != kGainMessageName) continue;
+        child->setVisible(!isCovered && !(hint && hint->intersects(child->getWorldBox())));
     }
     if (isCovered) return;
     m_infoBoxTimer = m_infoBoxQueue.empty() ? 0 : m_infoBoxTimer + dt;
@@ -214,7 +219,7 @@ void ScrollMapScene::checkItemInfo(float dt) {
     MsgInfoBox* message = m_infoBoxQueue.front();
     const Vec2 from =
         message->getlanchPos() + Vec2(m_currentFloorLayer->getPositionX(), random::cosmetic() * kGainMessageScatter);
-    const std::optional<Vec2> clear = message->clearLaunchPoint(from, MsgInfoBox::toastsOn(*this));
+    const std::optional<Vec2> clear = message->clearLaunchPoint(from, MsgInfoBox::toastsOn(*this), hint);
     if (!clear) return;
     m_infoBoxTimer = 0;
     addChild(message, zorder::kMessage, kGainMessageName);
