@@ -20,6 +20,10 @@ constexpr float kTabInSpaces = 4;
 
 constexpr char32_t kPicture = U'\uFFFC';
 
+bool isWordGap(char32_t character) {
+    return character == U' ' || character == U'\u00A0' || character == U'\u202F' || character == U'\u3000';
+}
+
 bool isHangul(char32_t character) {
     return (character >= 0xAC00 && character <= 0xD7AF) || (character >= 0x1100 && character <= 0x11FF) ||
            (character >= 0x3130 && character <= 0x318F);
@@ -215,7 +219,10 @@ void TextLayout::shape() {
         if (run.picture) items.push_back({index, kPicture, {}, run.picture->size.width * run.pictureScale});
         for (const char32_t character : decode(run.text)) {
             const Glyph glyph = findGlyph(run.style.font, std::max(character, U' '));
-            const float advance = glyph.advance * run.style.size + run.style.kerning;
+            float advance = glyph.advance * run.style.size + run.style.kerning;
+            // Tight setting closes up the letters of a word, never the gap between two words: a blank gives back
+            // what was taken from the letter before it and from itself.
+            if (run.style.kerning < 0 && isWordGap(character)) advance -= 2 * run.style.kerning;
             items.push_back({index, character, glyph,
                              character == '\t' ? kTabInSpaces * advance
                              : character < ' ' ? 0

@@ -252,6 +252,31 @@ TEST_F(Widgets, TextIsMeasuredAtOnceAndWrapsInBothScripts) {
     EXPECT_TRUE(boxed->overflows());
 }
 
+// From the last letter of each word to the first of the next, in the display face at 40.
+TEST_F(Widgets, TightSettingClosesUpTheLettersOfAWordButNotTheGapBetweenWords) {
+    const auto steps = [](const std::string& text, float kerning) {
+        const TextLayout layout(
+            {{.text = text, .style = {.font = "King_Arthur_Legend.ttf", .size = 40, .kerning = kerning}}}, 0,
+            Align::Left);
+        std::vector<float> across;
+        const auto& items = layout.items;
+        for (std::size_t i = 1; i + 1 < items.size(); ++i) {
+            if (items[i].character != items[i - 1].character &&
+                (items[i].character == ' ' || items[i].character == U'\u00A0'))
+                across.push_back(items[i + 1].pen.x - items[i - 1].pen.x);
+        }
+        return across;
+    };
+    for (const std::string text : {"Готов к рипосту", "Prêt\u00A0!", "반격 준비", "Zwei Worte"}) {
+        EXPECT_THAT(steps(text, -5), testing::Pointwise(testing::FloatNear(0.01f), steps(text, 0))) << text;
+        EXPECT_EQ(steps(text, -5).size(), std::ranges::count(text, ' ') + (text.starts_with("Prêt") ? 1 : 0)) << text;
+    }
+    const auto width = [](const std::string& text, float kerning) {
+        return TextLayout({{.text = text, .style = {.size = 40, .kerning = kerning}}}, 0, Align::Left).size.width;
+    };
+    EXPECT_EQ(width("Worte", -5), width("Worte", 0) - 25) << "the letters themselves are set tight";
+}
+
 TEST_F(Widgets, AScriptsPartnerFaceComesBeforeTheFallbackInItsLanguageAloneAndDrawsItsDigits) {
     const Glyph wide = findGlyph("", U'한');
     setFontLanguage("kr");

@@ -40,13 +40,13 @@ class StageTest(unittest.TestCase):
     def setUp(self):
         self.folder = Path(self.enterContext(tempfile.TemporaryDirectory()))
 
-    def compile(self, files, cache="cache", workers=1):
+    def compile(self, files, cache="cache", workers=1, texts=None):
         for name, text in {**BASE, **files}.items():
             (self.folder / "content" / name).parent.mkdir(parents=True, exist_ok=True)
             (self.folder / "content" / name).write_text(textwrap.dedent(text))
         self.runner = Runner(self.folder / cache, workers)
         self.package = Package(self.folder / "content", self.runner)
-        self.package.facts["texts"] = {"en": {"LC_A_go": "Go"}, "cn": {"LC_A_go": "走"}}
+        self.package.facts["texts"] = texts or {"en": {"LC_A_go": "Go"}, "cn": {"LC_A_go": "走"}}
         run_stages(self.package, ("pictures", "rigs", "layouts"))
         return self.package.files
 
@@ -82,6 +82,23 @@ class PicturesTest(StageTest):
         self.assertEqual(plistlib.loads(files["config/LoadingInfo.plist"]), {
             "common": {"pack/common": "1_spriteframe"}, "lesson": {"pack/lesson": "1_spriteframe"},
         })
+
+    def test_a_note_that_takes_two_lines_grows_up_in_a_rising_group_and_down_in_another(self):
+        note = '<text font-size="20">{LC_A_go}</text><text y="25" font-size="16" fit="-80 80" lines="2">{LC_A_note}</text>'
+        files = self.compile({"art/more.svg": f"""<svg size="180 120" pack="lesson_{{L}}">
+            <picture id="rising"><g at="90 60" text-anchor="middle" grow="up">{note}</g></picture>
+            <picture id="falling"><g at="90 60" text-anchor="middle">{note}</g></picture>
+        </svg>"""}, texts={"en": {"LC_A_go": "Go", "LC_A_note": "Word"},
+                           "de": {"LC_A_go": "Go", "LC_A_note": "Several words on two lines"}})
+        boxes = {}
+        for line in files["lettering.txt"].decode().splitlines():
+            language, picture, x, y, width, height, _, _, words = line.split(" ", 8)
+            boxes[language, picture, words.split()[0]] = (int(y), int(y) + int(height))
+        one_line = boxes["en", "rising.png", "Word"][1]
+        self.assertEqual(boxes["en", "falling.png", "Word"][1], one_line)
+        self.assertLessEqual(boxes["de", "rising.png", "Several"][1], one_line + 1, "the second line stands where one did")
+        self.assertLess(boxes["de", "rising.png", "Go"][0], boxes["en", "rising.png", "Go"][0] - 15, "the title rises")
+        self.assertGreater(boxes["de", "falling.png", "Several"][1], one_line + 15)
 
     def test_a_variant_recolours_through_an_inner_swap(self):
         files = self.compile({"art/more.svg": """<svg size="20 10">

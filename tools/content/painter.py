@@ -111,6 +111,7 @@ class Painter:
         self._names, self._definitions = {}, []
         self._around = []  # the attributes of the elements being painted, outermost first
         self.lettered = []  # (words, font size) of each text painted, in order
+        self._rise = 0  # how far the lines that fitted words took below their first reach
 
     def document(self, body, size, view, style="", margin=0):
         """`style` is a style sheet; `margin` widens the canvas on every side."""
@@ -272,6 +273,19 @@ class Painter:
         outline = copy(fill="none", stroke=stroke, stroke_width=f"{float(width) * 0.85:g}")
         return _group(attributes, weight + copy(fill=fill) + _tag("g", {"clip-path": clip}, inside) + outline)
 
+    def _paint_g(self, element, brush):
+        """`grow="up"`: when fitted words of the group take more lines than one, the whole group rises by the lines
+        added, so that its last line stands where a single line would and the group grows away from what is below."""
+        if element.get("grow") not in ("up", None):
+            raise element.error(f"grow is 'up' or absent, not '{element.get('grow')}'")
+        attributes = self._attributes(element, brush, without=("grow",))
+        outer, self._rise = self._rise, 0
+        body = self._children(element, brush)
+        rise, self._rise = self._rise, outer
+        if element.get("grow") == "up" and rise:
+            body = _tag("g", {"transform": f"translate(0 {-rise:g})"}, body)
+        return _tag("g", attributes, body)
+
     # Elements of our own
 
     def _paint_defs(self, element, brush):
@@ -331,6 +345,7 @@ class Painter:
             shift = max(left - (x + start), min(0, right - (x + start + width)))
             place = {"x": f"{x + shift:g}", **({"dy": f"{tried * lettering.LEADING:g}"} if index else {})}
             spans.append(_tag("tspan", place, escape(line)))
+        self._rise = max(self._rise, (len(lines) - 1) * tried * lettering.LEADING)
         return attributes, "".join(spans), tried
 
     def _paint_rod(self, element, brush):

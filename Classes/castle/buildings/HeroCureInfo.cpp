@@ -1,5 +1,7 @@
 #include "castle/buildings/HeroCureInfo.h"
 
+#include <algorithm>
+
 #include "app/Messages.h"
 #include "castle/Services.h"
 #include "config/GameData.h"
@@ -10,6 +12,8 @@ using namespace engine;
 using namespace services;
 
 namespace {
+
+constexpr float kDateGap = 8;  // between the date and the close button
 
 struct Ending {
     enumMissionState state;
@@ -104,6 +108,12 @@ void HeroCureInfo::writeDate() {
     Text* date =
         writeText(this, "LC_Text_day", dayFirst ? formatText(format, day, month) : formatText(format, month, day));
     kit::placeRightOf(date, require("LC_Text_Lord_log"), 20);
+    // The close button stands at the end of the title's row; a long date is set smaller rather than run under it.
+    if (const Node* close = find("btnClose"); close && date) {
+        const float closeLeft =
+            close->getPositionX() - close->getAnchorPoint().x * close->getContentSize().width * close->getScale();
+        date->getLabel()->setMaxWidth(std::max(0.0f, closeLeft - kDateGap - date->getPositionX()));
+    }
 }
 
 void HeroCureInfo::addUnlockLines() {

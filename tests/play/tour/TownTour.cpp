@@ -58,6 +58,14 @@ const Tour kTown("town", [](Driver& driver) {
     hero(0).setStartWatingDay(profile().getDay());
     returnAfter(driver, 3);
     driver.picture("town-daily-report");
+    // The tip of the day stands over the report, and takes a second line in some languages.
+    const engine::Node* tip = screen::find("closeTip");
+    const engine::Node* close = screen::find("HeroCureInfo/btnClose");
+    if (!tip || !close) driver.noteProblem("no tip of the day over the daily report");
+    if (tip && close && tip->getWorldBox().intersects(close->getWorldBox()))
+        driver.noteProblem(
+            engine::formatText("the daily report's close button (top %g) lies over the tip of the day (bottom %g)",
+                               close->getWorldBox().maxY(), tip->getWorldBox().minY()));
     tapOutside(driver);
     driver.wait(12);
     driver.picture("town");
