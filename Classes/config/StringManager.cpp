@@ -89,6 +89,7 @@ std::string StringManager::getFacebookUrlStr() const {
 bool StringManager::switchPack(const std::string& language) {
     m_curLanguage = language;
     engine::setFontLanguage(language);
+    engine::setFormatLanguage(language);
     return preloadPack(language, {std::begin(kSheets), std::end(kSheets)});
 }
 

@@ -25,6 +25,10 @@ struct FormatArgument {
 
 std::string formatTextWith(std::string_view format, std::initializer_list<FormatArgument> arguments);
 
+// The language of the texts to come. Korean texts write both forms of a particle after a placeholder ("%s이(가)"),
+// and the formatter keeps the one that the value put in takes.
+void setFormatLanguage(std::string_view language);
+
 // printf for formats that cannot be trusted, in the "C" locale. An argument of the wrong kind is converted, a
 // placeholder without an argument gives nothing, and anything that is no placeholder is copied.
 template <class... Args>

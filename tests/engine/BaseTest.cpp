@@ -15,6 +15,38 @@ TEST(Format, SurvivesWhatATextPackMayHold) {
     EXPECT_EQ(formatText("%d", NAN), "0");
 }
 
+TEST(Format, KoreanParticlesFollowTheValuePutIn) {
+    struct Case {
+        const char* format;
+        FormatArgument value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%s이(가) 성채에 합류했다.", "철벽 드로고", "철벽 드로고가 성채에 합류했다."},
+        {"%s이(가) 성채에 합류했다.", "늙은 알드릭", "늙은 알드릭이 성채에 합류했다."},
+        {"%s을(를) 해고할까?", "미친 피치", "미친 피치를 해고할까?"},
+        {"%s를(을) 해고할까?", "탐", "탐을 해고할까?"},
+        {"%s은(는) 바쁘다.", "브란녹", "브란녹은 바쁘다."},
+        {"%s와(과) 함께", "도끼", "도끼와 함께"},
+        {"언어를 %s(으)로 바꿀까요?", "한국어", "언어를 한국어로 바꿀까요?"},
+        {"%s으로(로) 간다.", "마을", "마을로 간다."},
+        {"%s로(으로) 간다.", "병원", "병원으로 간다."},
+        {"%s이나(나)", "칼", "칼이나"},
+        {"'%s'을(를) 떨쳐냈다.", "겁쟁이", "'겁쟁이'를 떨쳐냈다."},
+        {"골드 %d을(를) 살까요?", 1000, "골드 1000을 살까요?"},
+        {"골드 %d을(를) 살까요?", 2, "골드 2를 살까요?"},
+        {"%d(으)로", 7, "7로"},
+        {"%d(으)로", 3, "3으로"},
+        {"%s이(가) 필요합니다.", "1.2b", "1.2b이(가) 필요합니다."},
+        {"%s이(가)", "", "이(가)"},
+        {"%s 이(가)", "피치", "피치 이(가)"},
+    };
+    setFormatLanguage("kr");
+    for (const auto& [format, value, expected] : cases) EXPECT_EQ(formatTextWith(format, {value}), expected) << format;
+    setFormatLanguage("en");
+    EXPECT_EQ(formatText("%s이(가)", "드로고"), "드로고이(가)");
+}
+
 TEST(Random, TheHighestDrawStaysInRange) {
     random::setSource([] { return random::kMax; });
     EXPECT_LT(random::unit(), 1.0f);
