@@ -4,6 +4,7 @@
 #include "battle/flow/HeroTalkManager.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/BattleUIManager.h"
+#include "battle/view/DamageLabel.h"
 #include "battle/view/HeroTalkDialog.h"
 #include "battle/view/HpBar.h"
 #include "battle/view/RoundBattleDialog.h"
@@ -294,6 +295,46 @@ TEST_F(BattlePanel, TheSkillBannerRestsWholeAndTheLessonGoalMakesWayForIt) {
     }
 }
 
+// The way out stands in the top left corner and the settings in the top right, at the banner's height: no letter of a
+// skill's name runs under either, however narrow the window.
+TEST_F(BattlePanel, TheSkillBannersWordsKeepClearOfTheCornerButtons) {
+    Button* wayOut = Button::create("taopao.png");
+    Button* settings = Button::create("shez.png");
+    ASSERT_GT(wayOut->getContentSize().width, 0);
+    ASSERT_GT(settings->getContentSize().width, 0);
+    wayOut->setAnchorPoint(anchor::kTopLeft);
+    scene()->addChild(wayOut, 40);
+    scene()->addChild(settings, 40);
+    for (const float width : {1024.f, 1363.f, 1792.f}) {
+        director().setFrameSize({width, 768});
+        director().setDesignSize({width, 768});
+        wayOut->setPosition(30, 738);
+        settings->setPosition(winSize().at({0.97f, 0.95f}));
+        for (const bool isLeftAttack : {true, false}) {
+            for (const char* name : {"Cleave", "Колба кислоты", "Кровопускание"}) {
+                m_arena->removeChildByTag(502);
+                battle::presentation().showSkillName(name, isLeftAttack, EnumCampMask::EnemyMask);
+                const Node* banner = m_arena->getChildByTag(502);
+                ASSERT_NE(banner, nullptr);
+                wait(0.5f);
+                const Node* words = nullptr;
+                for (const Node* child : banner->getChildren())
+                    if (dynamic_cast<const Label*>(child)) words = child;
+                ASSERT_NE(words, nullptr);
+                const Rect box = words->getWorldBox();
+                const std::string where =
+                    std::to_string(static_cast<int>(width)) + (isLeftAttack ? " left " : " right ");
+                EXPECT_FALSE(box.intersects(wayOut->getWorldBox())) << where << name;
+                EXPECT_FALSE(box.intersects(settings->getWorldBox())) << where << name;
+                EXPECT_GE(banner->getWorldBox().minX(), 0) << where << name;
+                EXPECT_LE(banner->getWorldBox().maxX(), width) << where << name;
+            }
+        }
+    }
+    wayOut->removeFromParent();
+    settings->removeFromParent();
+}
+
 // A lesson's hint to flee stays up for the rest of the battle, beside the way out; the names of the skills that
 // follow run under it, and one on its way when the hint comes gives way to it.
 TEST_F(BattlePanel, TheSkillBannerRunsUnderALessonsHint) {
@@ -387,6 +428,40 @@ TEST_F(BattlePanel, AFightersFloatingWordsNeverStandOverEachOther) {
         }
     }
     EXPECT_EQ(launched.size(), 3U);
+}
+
+// Back on the map after a fight, the heroes stand close and every one may gain a level at once: the words and the
+// figures of their level-ups rise one after another, never over each other, and all of them are shown.
+TEST_F(BattlePanel, LevelUpWordsOnTheMapRiseOneAfterAnother) {
+    control().setPlayerAction(PlayerAction::BackToMap);
+    std::vector<RoundActor*> party{m_first, m_second, m_enemy};
+    for (std::size_t place = 0; place < party.size(); ++place) {
+        party[place]->setPositionX(formation().convertToNodeSpace({400 + 70.f * static_cast<float>(place), 0}).x);
+    }
+    for (RoundActor* fighter : party) {
+        battle::presentation().showEffectLabel(fighter, "text_upgrade.png");
+        battle::presentation().showDamageLabel(fighter, 1, EDamageType::Heal);
+    }
+    std::set<const Node*> shown;
+    for (int frame = 0; frame < 400; ++frame) {
+        step();
+        std::vector<Rect> boxes;
+        for (const Node* host : {static_cast<Node*>(&formation()), static_cast<Node*>(m_arena)}) {
+            for (const Node* word : host->getChildren()) {
+                if (word->getName() != "risingLabel" || !word->isVisible()) continue;
+                const std::optional<Rect> box = DamageLabel::drawnBoxOf(*word);
+                ASSERT_TRUE(box.has_value());
+                boxes.push_back(*box);
+                shown.insert(word);
+            }
+        }
+        for (std::size_t first = 0; first < boxes.size(); ++first) {
+            for (std::size_t second = first + 1; second < boxes.size(); ++second) {
+                ASSERT_FALSE(boxes[first].intersects(boxes[second])) << "frame " << frame;
+            }
+        }
+    }
+    EXPECT_EQ(shown.size(), 2 * party.size());
 }
 
 TEST_F(BattlePanel, ArtWordsAreSetTightWithAThinOutlineAtEverySize) {
