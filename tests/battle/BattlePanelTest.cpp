@@ -4,7 +4,6 @@
 #include "battle/flow/HeroTalkManager.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/BattleUIManager.h"
-#include "battle/view/DamageLabel.h"
 #include "battle/view/HeroTalkDialog.h"
 #include "battle/view/HpBar.h"
 #include "battle/view/RoundBattleDialog.h"
@@ -433,40 +432,6 @@ TEST_F(BattlePanel, AFightersFloatingWordsNeverStandOverEachOther) {
         }
     }
     EXPECT_EQ(launched.size(), 3U);
-}
-
-// Back on the map after a fight, the heroes stand close and every one may gain a level at once: the words and the
-// figures of their level-ups rise one after another, never over each other, and all of them are shown.
-TEST_F(BattlePanel, LevelUpWordsOnTheMapRiseOneAfterAnother) {
-    control().setPlayerAction(PlayerAction::BackToMap);
-    std::vector<RoundActor*> party{m_first, m_second, m_enemy};
-    for (std::size_t place = 0; place < party.size(); ++place) {
-        party[place]->setPositionX(formation().convertToNodeSpace({400 + 70.f * static_cast<float>(place), 0}).x);
-    }
-    for (RoundActor* fighter : party) {
-        battle::presentation().showEffectLabel(fighter, "text_upgrade.png");
-        battle::presentation().showDamageLabel(fighter, 1, EDamageType::Heal);
-    }
-    std::set<const Node*> shown;
-    for (int frame = 0; frame < 400; ++frame) {
-        step();
-        std::vector<Rect> boxes;
-        for (const Node* host : {static_cast<Node*>(&formation()), static_cast<Node*>(m_arena)}) {
-            for (const Node* word : host->getChildren()) {
-                if (word->getName() != "risingLabel" || !word->isVisible()) continue;
-                const std::optional<Rect> box = DamageLabel::drawnBoxOf(*word);
-                ASSERT_TRUE(box.has_value());
-                boxes.push_back(*box);
-                shown.insert(word);
-            }
-        }
-        for (std::size_t first = 0; first < boxes.size(); ++first) {
-            for (std::size_t second = first + 1; second < boxes.size(); ++second) {
-                ASSERT_FALSE(boxes[first].intersects(boxes[second])) << "frame " << frame;
-            }
-        }
-    }
-    EXPECT_EQ(shown.size(), 2 * party.size());
 }
 
 TEST_F(BattlePanel, ArtWordsAreSetTightWithAThinOutlineAtEverySize) {

@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "battle/BattleServices.h"
 #include "battle/skill/SkillData.h"
@@ -36,56 +34,10 @@ bool labelsAreQueued() {
     return control().isInBattle() || battle::isStandalone();
 }
 
-constexpr char kRisingLabelName[] = "risingLabel";
-constexpr float kRisingGap = 8;
-constexpr float kRisingRest = 0.2f;
-
-// A label that rises on the map, with how long it still waits before it starts (its tag holds the wait it was given,
-// in milliseconds, until it starts).
-struct Rising {
-    Rect box;
-    float wait = 0;
-};
-
-void collectRising(Node* host, std::vector<Rising>& labels) {
-    if (!host) return;
-    for (Node* child : host->getChildren()) {
-        if (child->getName() != kRisingLabelName) continue;
-        if (const std::optional<Rect> box = DamageLabel::drawnBoxOf(*child))
-            labels.push_back({*box, static_cast<float>(std::max(0, child->getTag())) / 1000});
-    }
-}
-
-// Labels that start at one moment over a close party, such as every hero's level-up after a fight, would rise on one
-// spot: each waits until those that it crosses have risen clear of it, and they are read one after another.
-void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder, Node* otherHost) {
-    const auto seconds = static_cast<float>(battle::timeScale());
+void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder) {
     label->setPosition(position);
-    std::vector<Rising> rising;
-    collectRising(&host, rising);
-    if (otherHost != &host) collectRising(otherHost, rising);
-    label->setName(kRisingLabelName);
     host.addChild(label, zOrder);
-
-    const Rect box = DamageLabel::drawnBoxOf(*label).value_or(Rect());
-    const float speed = kLabelRise / std::max(seconds - kRisingRest, 0.1f);
-    float wait = 0;
-    for (const Rising& other : rising) {
-        if (box.size.isEmpty() || other.box.minX() >= box.maxX() || other.box.maxX() <= box.minX()) continue;
-        const float climb = box.maxY() + kRisingGap - other.box.minY();
-        if (climb > 0) wait = std::max(wait, other.wait + kRisingRest + climb / speed);
-    }
-    if (wait <= 0) {
-        DamageLabel::launch(label, seconds, kLabelRise);
-        return;
-    }
-    label->setVisible(false);
-    label->setTag(static_cast<int>(std::ceil(wait * 1000)));
-    label->runAction(act::sequence(act::delay(wait), act::call([label, seconds] {
-                                       label->setTag(0);
-                                       label->setVisible(true);
-                                       DamageLabel::launch(label, seconds, kLabelRise);
-                                   })));
+    DamageLabel::launch(label, static_cast<float>(battle::timeScale()), kLabelRise);
 }
 
 Node* sideBySide(Node* left, Node* right) {
@@ -195,7 +147,7 @@ void BattleUIManager::showEffectLabel(RoundActor* actor, const std::string& key)
     if (labelsAreQueued()) {
         queueOverFighter(*actor, label);
     } else {
-        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, kMapLabelZOrder, m_mainScene);
+        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, kMapLabelZOrder);
     }
 }
 
@@ -229,7 +181,7 @@ void BattleUIManager::showDamageLabel(RoundActor* actor, int value, EDamageType 
         queueOverFighter(*actor, label);
     } else if (m_mainScene && actor->getParent()) {
         riseOnMap(*m_mainScene, label, actor->getParent()->convertToWorldSpace({actor->getPositionX(), kLabelY}),
-                  zorder::kTopmost, actor->getParent());
+                  zorder::kTopmost);
     }
 }
 

@@ -19,10 +19,6 @@ std::optional<Rect> drawnBox(const Node& node) {
 
 }  // namespace
 
-std::optional<Rect> DamageLabel::drawnBoxOf(const Node& label) {
-    return drawnBox(label);
-}
-
 float DamageLabel::shiftInside(float minX, float maxX, float width, float margin) {
     const float room = width - 2 * margin;
     if (maxX - minX >= room) return width / 2 - (minX + maxX) / 2;

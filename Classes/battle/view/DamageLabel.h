@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/Engine.h"
 
 /// The flight of a floating number or word.
@@ -15,9 +13,6 @@ public:
 
     /// Whether `label`, on its parent and not launched yet, would be drawn over `earlier`, a label that rises there.
     static bool wouldCover(const engine::Node& label, const engine::Node& earlier);
-
-    /// The world box of everything that the label draws, when it draws anything.
-    static std::optional<engine::Rect> drawnBoxOf(const engine::Node& label);
 
     /// How far to move a box sideways so that it lies inside [0, width] with `margin` to spare; a box wider than
     /// that room is centred in it.
