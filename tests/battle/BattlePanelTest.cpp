@@ -294,6 +294,51 @@ TEST_F(BattlePanel, TheSkillBannerRestsWholeAndTheLessonGoalMakesWayForIt) {
     }
 }
 
+// The way out stands in the top left corner, the settings in the top right and a blessing's icon at the banner's
+// height left of them: no letter of a skill's name runs under any, however narrow the window.
+TEST_F(BattlePanel, TheSkillBannersWordsKeepClearOfTheCornerButtons) {
+    Button* wayOut = Button::create("taopao.png");
+    Button* settings = Button::create("shez.png");
+    ASSERT_GT(wayOut->getContentSize().width, 0);
+    ASSERT_GT(settings->getContentSize().width, 0);
+    wayOut->setAnchorPoint(anchor::kTopLeft);
+    scene()->addChild(wayOut, 40);
+    scene()->addChild(settings, 40);
+    Button* blessing = Button::create("shez.png");
+    scene()->addChild(blessing, 40);
+    for (const float width : {1024.f, 1363.f, 1792.f}) {
+        director().setFrameSize({width, 768});
+        director().setDesignSize({width, 768});
+        wayOut->setPosition(30, 738);
+        settings->setPosition(winSize().at({0.97f, 0.95f}));
+        blessing->setPosition(std::min(0.9f * width, width - 136), 0.9f * 768);
+        for (const bool isLeftAttack : {true, false}) {
+            for (const char* name : {"Cleave", "Колба кислоты", "Кровопускание"}) {
+                m_arena->removeChildByTag(502);
+                battle::presentation().showSkillName(name, isLeftAttack, EnumCampMask::EnemyMask);
+                const Node* banner = m_arena->getChildByTag(502);
+                ASSERT_NE(banner, nullptr);
+                wait(0.5f);
+                const Node* words = nullptr;
+                for (const Node* child : banner->getChildren())
+                    if (dynamic_cast<const Label*>(child)) words = child;
+                ASSERT_NE(words, nullptr);
+                const Rect box = words->getWorldBox();
+                const std::string where =
+                    std::to_string(static_cast<int>(width)) + (isLeftAttack ? " left " : " right ");
+                EXPECT_FALSE(box.intersects(wayOut->getWorldBox())) << where << name;
+                EXPECT_FALSE(box.intersects(settings->getWorldBox())) << where << name;
+                EXPECT_FALSE(box.intersects(blessing->getWorldBox())) << where << name;
+                EXPECT_GE(banner->getWorldBox().minX(), 0) << where << name;
+                EXPECT_LE(banner->getWorldBox().maxX(), width) << where << name;
+            }
+        }
+    }
+    wayOut->removeFromParent();
+    settings->removeFromParent();
+    blessing->removeFromParent();
+}
+
 // A lesson's hint to flee stays up for the rest of the battle, beside the way out; the names of the skills that
 // follow run under it, and one on its way when the hint comes gives way to it.
 TEST_F(BattlePanel, TheSkillBannerRunsUnderALessonsHint) {

@@ -39,6 +39,26 @@ enumFocusState markerFor(const SkillData& skill) {
     return enumFocusState::None;
 }
 
+void collectShownButtons(Node* node, std::vector<Rect>& boxes) {
+    if (!node->isVisible()) return;
+    if (dynamic_cast<Button*>(node)) boxes.push_back(node->getWorldBox());
+    for (Node* child : node->getChildren()) collectShownButtons(child, boxes);
+}
+
+// How far the banner's words must move in, away from the edge that they come from, so that no letter lies under a
+// button of that edge at their height, such as the way out or the settings.
+float shiftClearOfButtons(const Rect& words, bool fromLeft) {
+    std::vector<Rect> boxes;
+    if (Scene* scene = director().getRunningScene()) collectShownButtons(scene, boxes);
+    float shift = 0;
+    for (const Rect& box : boxes) {
+        if (box.minY() >= words.maxY() || box.maxY() <= words.minY()) continue;
+        if (fromLeft && box.midX() < words.midX()) shift = std::max(shift, box.maxX() + kBannerGap - words.minX());
+        if (!fromLeft && box.midX() > words.midX()) shift = std::max(shift, words.maxX() - box.minX() + kBannerGap);
+    }
+    return shift;
+}
+
 }  // namespace
 
 BattleUIManager* BattleUIManager::sharedInstance() {
@@ -240,8 +260,14 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     const auto at = [line](float x) { return Vec2(winSize().width * x, line); };
     // It comes to rest whole, however narrow the window.
     const float width = winSize().width;
-    const Vec2 rest = isLeftAttack ? Vec2(std::max(0.3f * width, size.width), line)
-                                   : Vec2(std::min(0.7f * width, width - size.width), line);
+    Vec2 rest = isLeftAttack ? Vec2(std::max(0.3f * width, size.width), line)
+                             : Vec2(std::min(0.7f * width, width - size.width), line);
+    const Size wordsSize = words->getContentSize();
+    const float wordsMidX = isLeftAttack ? rest.x - size.width / 2 : rest.x + size.width / 2;
+    const Vec2 wordsCorner =
+        m_mainScene->convertToWorldSpace({wordsMidX - wordsSize.width / 2, line - wordsSize.height / 2});
+    const float shift = shiftClearOfButtons({wordsCorner, wordsSize}, isLeftAttack);
+    rest.x += isLeftAttack ? shift : -shift;
     const int pace = battle::timeScale();
     const auto slideIn = static_cast<float>(pace * 0.2);
     const auto hold = static_cast<float>(pace * 1.2);
