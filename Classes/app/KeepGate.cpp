@@ -34,18 +34,21 @@ void createTorch(Armature& gate, const char* boneName) {
     gate.addChild(torch, kTorchZOrder);
 }
 
+// Visits the box of every picture of the four heroes, at the painting's own size.
+template <typename Visit>
+void forEachHeroBox(const Armature& gate, Visit visit) {
+    for (const char* name : kHeroes) {
+        const Bone* hero = gate.getBone(name);
+        if (!hero) continue;
+        for (const Sprite* display : hero->getDisplays()) visit(display->getWorldBox());
+    }
+}
+
 // How far from the painting's middle the heroes reach at its own size.
 float heroesReach(const Armature& gate) {
     const float middle = gate.convertToWorldSpace({}).x;
     float reach = 0;
-    for (const char* name : kHeroes) {
-        const Bone* hero = gate.getBone(name);
-        if (!hero) continue;
-        for (const Sprite* display : hero->getDisplays()) {
-            const Rect box = display->getWorldBox();
-            reach = std::max({reach, middle - box.minX(), box.maxX() - middle});
-        }
-    }
+    forEachHeroBox(gate, [&](const Rect& box) { reach = std::max({reach, middle - box.minX(), box.maxX() - middle}); });
     return reach;
 }
 
@@ -53,12 +56,7 @@ float heroesReach(const Armature& gate) {
 float heroesDepth(const Armature& gate) {
     const float middle = gate.convertToWorldSpace({}).y;
     float depth = 0;
-    for (const char* name : kHeroes) {
-        const Bone* hero = gate.getBone(name);
-        if (!hero) continue;
-        for (const Sprite* display : hero->getDisplays())
-            depth = std::max(depth, middle - display->getWorldBox().minY());
-    }
+    forEachHeroBox(gate, [&](const Rect& box) { depth = std::max(depth, middle - box.minY()); });
     return depth;
 }
 
