@@ -30,6 +30,7 @@
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
+#include "tests/play/Overlaps.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
@@ -349,6 +350,52 @@ TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
         driver.waitFor("SettlementScene");
         EXPECT_EQ(promised, std::vector{settledExperience()});
     });
+}
+
+// A fight raises the whole party at once, and back on the map every hero's heal figure and level-up words rise over
+// its head. The heroes stand closer than the words are wide: all of them must be up at one moment, and none may lie
+// over another. The last fight of a level does it under the level-complete panel.
+TEST(Run, AWholePartysLevelUpsAreReadApart) {
+    const struct {
+        const char* language;
+        Size window;
+        Goal goal;
+    } cases[] = {{"ru", {1024, 768}, Goal::ClearAll}, {"de", {1363, 768}, Goal::FindExit}};
+    for (const auto& [language, window, goal] : cases) {
+        SCOPED_TRACE(language);
+        DriverOptions options;
+        options.language = language;
+        options.frameSize = window;
+        playGame(
+            [goal](Driver& driver) {
+                enterCastle(driver);
+                Explorer party(driver);
+                party.setOut(addTestLevel(kOneFight, goal));
+                putPartyAPointShortOfItsNextLevel();
+                startFight(driver, party);
+                party.winBattle();
+
+                const std::string word = presentation().getArtColor("text_upgrade.png").text;
+                const std::string rising = std::string(" in ") + BattleUIManager::kRisingLabelName;
+                std::set<std::string> overlaps;
+                std::size_t mostWords = 0;
+                for (int frame = 0; frame < 10 * 60; ++frame) {
+                    driver.step();
+                    const std::vector<Node*> nodes = screen::visibleNodes();
+                    mostWords =
+                        std::max(mostWords, static_cast<std::size_t>(std::ranges::count_if(
+                                                nodes, [&](Node* node) { return screen::textOf(*node) == word; })));
+                    for (const screen::Overlap& overlap : screen::overlappingTexts(nodes)) {
+                        if (overlap.lower.ends_with(rising) && overlap.upper.ends_with(rising))
+                            overlaps.insert(overlap.describe());
+                    }
+                }
+                EXPECT_TRUE(isPartyRaised());
+                EXPECT_EQ(mostWords, profile().getSelectedHeroList().size());
+                EXPECT_TRUE(overlaps.empty()) << fmt::format("{}", fmt::join(overlaps, "; "));
+            },
+            options);
+    }
 }
 
 // Home from the panel before the party is back on the map: the fight that completed the level still pays.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "battle/BattleServices.h"
 #include "battle/skill/SkillData.h"
@@ -34,10 +35,25 @@ bool labelsAreQueued() {
     return control().isInBattle() || battle::isStandalone();
 }
 
-void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder) {
+void collectRising(const Node* host, std::vector<Rect>& boxes) {
+    if (!host) return;
+    for (const Node* child : host->getChildren()) {
+        if (child->getName() != BattleUIManager::kRisingLabelName) continue;
+        if (const std::optional<Rect> box = DamageLabel::drawnBoxOf(*child)) boxes.push_back(*box);
+    }
+}
+
+// The words and figures of a close party can start at one moment, such as every hero's level-up and heal after a
+// fight: each keeps its fighter's x and stands under those that rise already, so that all of them read at once. The
+// fighter's words and its numbers rise on different hosts, and keep clear of each other too.
+void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder, const Node* otherHost) {
+    std::vector<Rect> risen;
+    collectRising(&host, risen);
+    if (otherHost != &host) collectRising(otherHost, risen);
     label->setPosition(position);
+    label->setName(BattleUIManager::kRisingLabelName);
     host.addChild(label, zOrder);
-    DamageLabel::launch(label, static_cast<float>(battle::timeScale()), kLabelRise);
+    DamageLabel::launchUnder(label, static_cast<float>(battle::timeScale()), kLabelRise, risen);
 }
 
 Node* sideBySide(Node* left, Node* right) {
@@ -147,7 +163,7 @@ void BattleUIManager::showEffectLabel(RoundActor* actor, const std::string& key)
     if (labelsAreQueued()) {
         queueOverFighter(*actor, label);
     } else {
-        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, kMapLabelZOrder);
+        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, kMapLabelZOrder, m_mainScene);
     }
 }
 
@@ -181,7 +197,7 @@ void BattleUIManager::showDamageLabel(RoundActor* actor, int value, EDamageType 
         queueOverFighter(*actor, label);
     } else if (m_mainScene && actor->getParent()) {
         riseOnMap(*m_mainScene, label, actor->getParent()->convertToWorldSpace({actor->getPositionX(), kLabelY}),
-                  zorder::kTopmost);
+                  zorder::kTopmost, actor->getParent());
     }
 }
 
