@@ -353,8 +353,8 @@ TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
 }
 
 // A fight raises the whole party at once, and back on the map every hero's heal figure and level-up words rise over
-// its head. The heroes stand closer than the words are wide: all of them must be up at one moment, and none may lie
-// over another. The last fight of a level does it under the level-complete panel.
+// its head, beside the fight's experience. The heroes stand closer than the words are wide: all of them must be up at
+// one moment, and none of these may lie over another. The last fight of a level does it under the level-complete panel.
 TEST(Run, AWholePartysLevelUpsAreReadApart) {
     const struct {
         const char* language;
@@ -377,6 +377,7 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
 
                 const std::string word = presentation().getArtColor("text_upgrade.png").text;
                 const std::string rising = std::string(" in ") + BattleUIManager::kRisingLabelName;
+                const std::string experience = std::string(" in ") + BattleUIManager::kExperienceLabelName;
                 std::set<std::string> overlaps;
                 std::size_t mostWords = 0;
                 for (int frame = 0; frame < 10 * 60; ++frame) {
@@ -386,8 +387,10 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
                         std::max(mostWords, static_cast<std::size_t>(std::ranges::count_if(
                                                 nodes, [&](Node* node) { return screen::textOf(*node) == word; })));
                     for (const screen::Overlap& overlap : screen::overlappingTexts(nodes)) {
-                        if (overlap.lower.ends_with(rising) && overlap.upper.ends_with(rising))
-                            overlaps.insert(overlap.describe());
+                        const auto floats = [&](const std::string& text) {
+                            return text.ends_with(rising) || text.ends_with(experience);
+                        };
+                        if (floats(overlap.lower) && floats(overlap.upper)) overlaps.insert(overlap.describe());
                     }
                 }
                 EXPECT_TRUE(isPartyRaised());

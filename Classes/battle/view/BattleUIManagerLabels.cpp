@@ -214,8 +214,17 @@ void BattleUIManager::showExpInfo(int amount, Vec2 position) {
     const std::string text = kit::mapText("gain_exp") + std::to_string(amount);
     Label* label = kit::label(text, 32, colors::kGreen);
     label->setPosition(position);
-    label->runAction(
-        act::sequence(act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)), act::removeSelf()));
+    // The level-ups that this experience brought rise over the party first, and far faster than this line, which
+    // would stand in their way: it comes up once they are gone.
+    std::vector<Rect> rising;
+    collectRising(m_mainScene, rising);
+    if (const RoundActor* leader = dungeon ? dungeon->getFirstOne(false) : nullptr)
+        collectRising(leader->getParent(), rising);
+    const float wait = rising.empty() ? 0 : static_cast<float>(battle::timeScale());
+    label->setVisible(wait == 0);
+    label->runAction(act::sequence(act::delay(wait), act::show(),
+                                   act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)),
+                                   act::removeSelf()));
     m_mainScene->addChild(label, zorder::kMessage, kExperienceLabelName);
 }
 
