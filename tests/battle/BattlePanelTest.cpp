@@ -441,6 +441,7 @@ TEST(FloatingWords, AWordStartingWhereOthersRiseGoesDownToTheFirstClearPlace) {
     const Rect above(20, 160, 100, 40);
     const Rect level(50, 100, 100, 40);
     const Rect aside(150, 100, 100, 40);
+    const Rect close(110, 100, 100, 40);      // nearer than the gap at the side
     const Rect roomBelow(50, 0, 100, 40);     // leaves 60 between it and `level`
     const Rect narrowBelow(50, 20, 100, 40);  // leaves 40
     const struct {
@@ -450,12 +451,13 @@ TEST(FloatingWords, AWordStartingWhereOthersRiseGoesDownToTheFirstClearPlace) {
         {{}, 0},
         {{above, aside}, 0},
         {{level}, 42},
+        {{close}, 42},
         {{level, roomBelow}, 42},
         {{roomBelow, level}, 42},
         {{level, narrowBelow}, 122},
     };
     for (const auto& [risen, drop] : cases) {
-        EXPECT_FLOAT_EQ(DamageLabel::dropClearOf(word, risen, 2), drop) << risen.size();
+        EXPECT_FLOAT_EQ(DamageLabel::dropClearOf(word, risen, {20, 2}), drop) << risen.size();
     }
 }
 

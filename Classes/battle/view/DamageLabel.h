@@ -22,9 +22,9 @@ public:
     /// The world box of a label with everything drawn below it, if it draws anything.
     static std::optional<engine::Rect> drawnBoxOf(const engine::Node& label);
 
-    /// How far down `box` must go to lie `gap` clear of every box of `taken`: the least of no drop at all and the
-    /// drops that put it just under one of them that leaves it clear of them all.
-    static float dropClearOf(const engine::Rect& box, const std::vector<engine::Rect>& taken, float gap);
+    /// How far down `box` must go to lie clear of every box of `taken`, by `gap` on either side and above and below:
+    /// the least of no drop at all and the drops that put it just under one of them that leaves it clear of them all.
+    static float dropClearOf(const engine::Rect& box, const std::vector<engine::Rect>& taken, engine::Size gap);
 
     /// Whether `label`, on its parent and not launched yet, would be drawn over `earlier`, a label that rises there.
     static bool wouldCover(const engine::Node& label, const engine::Node& earlier);
