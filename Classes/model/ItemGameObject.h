@@ -74,6 +74,7 @@ private:
     void initCountLabel(int count);
     void initLevelLabel(int level);
     void showLabel(const std::string& text, int fontSize);
+    float pictureWidth() const;
     void applyHue(engine::Sprite* sprite) const;
     void leaveDragMode();
 

@@ -130,6 +130,24 @@ Label* outlinedLabel(const std::string& text, int fontSize, Color color, int out
     return made;
 }
 
+Label* iconLevelLabel(int level, int fontSize, float pictureWidth) {
+    Label* made = label("", fontSize);
+    made->setAnchorPoint(anchor::kBottomRight);
+    setIconLevel(made, level, fontSize, pictureWidth);
+    return made;
+}
+
+void setIconLevel(Label* label, int level, int fontSize, float pictureWidth) {
+    // Below this the figures stop being readable on a phone, whatever the language.
+    constexpr float kSmallest = 12;
+    if (!label) return;
+    label->setString(levelText(level));
+    float size = static_cast<float>(fontSize);
+    label->setFontSize(size);
+    while (size > kSmallest && label->getContentSize().width > kIconLevelShare * pictureWidth)
+        label->setFontSize(--size);
+}
+
 Button* onClick(Button* button, std::function<void()> handler) {
     if (button) button->onClick(std::move(handler));
     return button;

@@ -58,6 +58,13 @@ engine::Sprite* sprite(const std::string& name);
 engine::Label* label(const std::string& text, int fontSize, engine::Color color = engine::colors::kWhite);
 engine::Label* outlinedLabel(const std::string& text, int fontSize, engine::Color color = engine::colors::kWhite,
                              int outline = 1);
+// An item's level for the lower right corner of its picture, `pictureWidth` wide, anchored there: set a point at a time
+// smaller than `fontSize` until it takes no more than that share of the width, so that a long form ("레벨 50") stays a
+// mark in the corner and leaves the picture to be seen.
+inline constexpr float kIconLevelShare = 0.55f;
+engine::Label* iconLevelLabel(int level, int fontSize, float pictureWidth);
+// The same for a label that shows it already, after a level change.
+void setIconLevel(engine::Label* label, int level, int fontSize, float pictureWidth);
 
 // --- Widgets ---
 

@@ -167,13 +167,12 @@ void ShopDialog::drawGoods(ItemObject& item, Vec2 centre) {
     picture->setName(formatText("goods_%d", m_goods.size()));
     place(picture, centre, kIconZOrder);
 
-    const auto addCorner = [&](const std::string& text) {
-        Label* label = kit::label(text, kCornerFontSize);
+    const auto addCorner = [&](Label* label) {
         label->setAnchorPoint(anchor::kBottomRight);
         place(label, centre + kLabelCorner, kLabelZOrder);
     };
-    if (item.getCount() >= 2) addCorner(std::to_string(item.getCount()));
-    if (piece) addCorner(kit::levelText(item.getLevel()));
+    if (item.getCount() >= 2) addCorner(kit::label(std::to_string(item.getCount()), kCornerFontSize));
+    if (piece) addCorner(kit::iconLevelLabel(item.getLevel(), kCornerFontSize, picture->getContentSize().width));
     const int gems = piece ? profile().getBlackMarketDiamond(item.getUnitID()) : item.getDiamondPrice();
     if (gems > 0) {
         const Vec2 below{0, picture->getContentSize().height / 2 + 20};
