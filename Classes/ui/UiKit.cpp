@@ -198,6 +198,13 @@ void placeRightOf(Node* node, const Node* neighbour, float gap) {
     node->setPositionX(std::trunc(node->getAnchorPoint().x * widthOf(*node) + edge + gap));
 }
 
+void keepRightOf(Node* node, const Node* neighbour, float gap) {
+    if (!node || !neighbour) return;
+    const float x = node->getPositionX();
+    placeRightOf(node, neighbour, gap);
+    node->setPositionX(std::max(x, node->getPositionX()));
+}
+
 void keepValuesClear(std::initializer_list<CaptionedValue> column, float gap) {
     float shift = 0;
     for (const auto& [caption, value] : column) {

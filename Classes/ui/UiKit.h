@@ -84,6 +84,9 @@ void setActive(engine::Widget* widget, bool active);
 void showLocked(engine::Widget* widget, bool locked);
 // Moves `node` sideways until its left edge stands `gap` to the right of its sibling `neighbour`.
 void placeRightOf(engine::Node* node, const engine::Node* neighbour, float gap = 10);
+// The same, but only when it stands nearer than that: a caption moved toward its check box stops short of it.
+inline constexpr float kCheckBoxGap = 10;
+void keepRightOf(engine::Node* node, const engine::Node* neighbour, float gap);
 // Values stand where the layout put them, right of their captions, until a caption in the language at hand comes
 // nearer than `gap` to its value: then every value of the column moves along by as much, so the column stays straight.
 struct CaptionedValue {

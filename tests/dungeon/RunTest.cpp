@@ -961,12 +961,16 @@ TEST(Run, EndsInARetreatOnlyWithTheScrollTicked) {
         playLevel(kOneFight, Goal::ClearAll, [ticked](Driver& driver, Explorer&) {
             give(item::kRetreatScroll, 1);
             driver.tap("huicheng");
-            // The scroll's box and its words sit a little lower than in the plain confirmation, the words nearer.
+            // The scroll's box and its words sit a little lower than in the plain confirmation, the words nearer, but
+            // never on the box.
             const RefPtr<YesNoDialog> plain = YesNoDialog::create();
             const Node* box = Driver::find("CheckBox");
             const Node* words = Driver::find("LC_text_pass_des");
             EXPECT_EQ(box->getPosition(), plain->require("CheckBox")->getPosition() - Vec2(0, 3));
-            EXPECT_EQ(words->getPosition(), plain->require("LC_text_pass_des")->getPosition() - Vec2(15, 3));
+            const Vec2 shifted = plain->require("LC_text_pass_des")->getPosition() - Vec2(15, 3);
+            EXPECT_EQ(words->getPositionY(), shifted.y);
+            EXPECT_GE(words->getPositionX(), shifted.x);
+            EXPECT_GE(words->getBoundingBox().minX(), box->getBoundingBox().maxX() + kit::kCheckBoxGap - 1);
             if (Driver::find<CheckBox>("CheckBox")->isSelected() != ticked) driver.tap("CheckBox");
             driver.tap("LC_yes_btn");
             EXPECT_EQ(countInBag(item::kRetreatScroll), ticked ? 0 : 1);
