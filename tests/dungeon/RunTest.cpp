@@ -664,12 +664,14 @@ TEST(Run, AnAnswersIconsOverlapFromTheLeftAndItsWordsFollowTheLast) {
         ASSERT_EQ(icons[1]->getChildrenCount(), 1);
         const auto* count = static_cast<const Label*>(icons[1]->getChildren().front().get());
         EXPECT_EQ(count->getString(), "2");
-        EXPECT_EQ(count->getFontSize(), 22);
-        EXPECT_EQ(count->getStyle().outline, 0);
-        EXPECT_EQ(count->getAnchorPoint(), anchor::kBottom);
-        const Size icon = icons[1]->getContentSize();
-        EXPECT_EQ(count->getPosition(), Vec2(icon.width / 2, icon.height / 2 - 72))
-            << "the count stands under its icon";
+        // Readable: at the size of the bag's counts on the screen, outlined over the picture, and inside it.
+        EXPECT_GE(count->getFontSize() * count->getWorldTransform().a, 22);
+        EXPECT_GT(count->getStyle().outline, 0);
+        const Rect picture = icons[1]->getWorldBox();
+        const Rect figures = count->getWorldTransform().apply(count->getInkBox());
+        EXPECT_TRUE(picture.contains(figures.origin) && picture.contains({figures.maxX(), figures.maxY()}))
+            << "the count stands inside its icon";
+        EXPECT_GT(figures.minX(), picture.midX()) << "in its corner, as a stack's count is";
         EXPECT_EQ(icons[0]->getChildrenCount(), 1) << "five gold are counted too";
     });
 }
