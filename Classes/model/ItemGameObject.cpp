@@ -101,11 +101,10 @@ void ItemGameObject::initCountLabel(int count) {
 void ItemGameObject::initLevelLabel(int level) {
     if (level <= 0) return;
     showLabel("", kLevelFontSize);
-    kit::setIconLevel(m_label, level, kLevelFontSize, pictureWidth());
+    kit::setIconLevel(m_label, level, kLevelFontSize, getFrameWidth());
 }
 
-// The frame where the item has one, since the picture inside it may be drawn smaller.
-float ItemGameObject::pictureWidth() const {
+float ItemGameObject::getFrameWidth() const {
     const float frame = m_background ? m_background->getBoundingBox().size.width : 0;
     return frame > 0 ? frame : m_sprite->getBoundingBox().size.width;
 }
