@@ -527,13 +527,18 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
                 faults.push_back(describeText(a) + " touches the edge of the frame " + holderOf(*frame));
             }
         }
-        for (const Node* node : nodes) {
-            const auto* box = dynamic_cast<const CheckBox*>(node);
+        for (std::size_t index = 0; index < nodes.size(); ++index) {
+            const auto* box = dynamic_cast<const CheckBox*>(nodes[index]);
             if (!box || box->getDisplayedOpacity() < kSeenOpacity || isWithin(*a.node, *box)) continue;
             const Rect edges = box->getWorldBox();
             const float sharedHeight = std::min(a.ink.maxY(), edges.maxY()) - std::max(a.ink.minY(), edges.minY());
             const bool onItsLine = sharedHeight > a.ink.size.height * kSameLineShare;
-            if (onItsLine && a.ink.maxX() > edges.maxX() && a.ink.minX() - edges.maxX() < a.size * kCheckBoxRoomShare) {
+            // A panel drawn between the two, such as a dialog opened over the box, parts them.
+            const auto [lower, upper] = std::minmax(index, a.order);
+            const bool parted = isLayerBetween(lower, upper, {edges.maxX(), edges.midY()}, *nodes[lower], nodes) ||
+                                isLayerBetween(lower, upper, a.ink.center(), *nodes[lower], nodes);
+            if (onItsLine && !parted && a.ink.maxX() > edges.maxX() &&
+                a.ink.minX() - edges.maxX() < a.size * kCheckBoxRoomShare) {
                 faults.push_back(describeText(a) + " touches the check box " + holderOf(*box));
             }
         }

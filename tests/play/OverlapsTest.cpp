@@ -171,6 +171,12 @@ TEST_F(ReadingFaults, WordsThatTouchTheCheckBoxTheyFollowAreFound) {
             EXPECT_THAT(crowded(), testing::IsEmpty()) << gap << " at " << y;
         }
     }
+    // The title of a dialog opened over the box is not its caption.
+    words->setVisible(false);
+    Panel* dialog = panelAt({400, 200}, {40, 30, 50, 255}, {0, 200}, 1);
+    Label* title = textAt(*dialog, "Gift code", {0, 100});
+    title->setPositionX(boxEnd + 1 - (title->getInkBox().minX() - title->getContentSize().width / 2));
+    EXPECT_THAT(crowded(), testing::IsEmpty());
 }
 
 TEST_F(ReadingFaults, TextsCutByTheWindowOrByAClippingPanelAreFoundButNotRowsOfAScrollingList) {
