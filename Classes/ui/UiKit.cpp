@@ -144,8 +144,9 @@ void setIconLevel(Label* label, int level, int fontSize, float pictureWidth) {
     label->setString(levelText(level));
     float size = static_cast<float>(fontSize);
     label->setFontSize(size);
-    while (size > kSmallest && label->getContentSize().width > kIconLevelShare * pictureWidth)
-        label->setFontSize(--size);
+    // An outline is drawn around the figures and is not counted against them.
+    const auto figuresWidth = [label] { return label->getContentSize().width - 2 * label->getStyle().outline; };
+    while (size > kSmallest && figuresWidth() > kIconLevelShare * pictureWidth) label->setFontSize(--size);
 }
 
 Button* onClick(Button* button, std::function<void()> handler) {
