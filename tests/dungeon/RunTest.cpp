@@ -714,12 +714,14 @@ TEST(Run, AnAnswersIconsOverlapFromTheLeftAndItsWordsFollowTheLast) {
         ASSERT_EQ(icons[1]->getChildrenCount(), 1);
         const auto* count = static_cast<const Label*>(icons[1]->getChildren().front().get());
         EXPECT_EQ(count->getString(), "2");
-        EXPECT_EQ(count->getFontSize(), 22);
-        EXPECT_EQ(count->getStyle().outline, 0);
-        EXPECT_EQ(count->getAnchorPoint(), anchor::kBottom);
-        const Size icon = icons[1]->getContentSize();
-        EXPECT_EQ(count->getPosition(), Vec2(icon.width / 2, icon.height / 2 - 72))
-            << "the count stands under its icon";
+        // Readable: at the size of the bag's counts on the screen, outlined over the picture, and inside it.
+        EXPECT_GE(count->getFontSize() * count->getWorldTransform().a, 22);
+        EXPECT_GT(count->getStyle().outline, 0);
+        const Rect picture = icons[1]->getWorldBox();
+        const Rect figures = count->getWorldTransform().apply(count->getInkBox());
+        EXPECT_TRUE(picture.contains(figures.origin) && picture.contains({figures.maxX(), figures.maxY()}))
+            << "the count stands inside its icon";
+        EXPECT_GT(figures.minX(), picture.midX()) << "in its corner, as a stack's count is";
         EXPECT_EQ(icons[0]->getChildrenCount(), 1) << "five gold are counted too";
     });
 }
@@ -1011,12 +1013,16 @@ TEST(Run, EndsInARetreatOnlyWithTheScrollTicked) {
         playLevel(kOneFight, Goal::ClearAll, [ticked](Driver& driver, Explorer&) {
             give(item::kRetreatScroll, 1);
             driver.tap("huicheng");
-            // The scroll's box and its words sit a little lower than in the plain confirmation, the words nearer.
+            // The scroll's box and its words sit a little lower than in the plain confirmation, the words nearer, but
+            // never on the box.
             const RefPtr<YesNoDialog> plain = YesNoDialog::create();
             const Node* box = Driver::find("CheckBox");
             const Node* words = Driver::find("LC_text_pass_des");
             EXPECT_EQ(box->getPosition(), plain->require("CheckBox")->getPosition() - Vec2(0, 3));
-            EXPECT_EQ(words->getPosition(), plain->require("LC_text_pass_des")->getPosition() - Vec2(15, 3));
+            const Vec2 shifted = plain->require("LC_text_pass_des")->getPosition() - Vec2(15, 3);
+            EXPECT_EQ(words->getPositionY(), shifted.y);
+            EXPECT_GE(words->getPositionX(), shifted.x);
+            EXPECT_GE(words->getBoundingBox().minX(), box->getBoundingBox().maxX() + kit::kCheckBoxGap - 1);
             if (Driver::find<CheckBox>("CheckBox")->isSelected() != ticked) driver.tap("CheckBox");
             driver.tap("LC_yes_btn");
             EXPECT_EQ(countInBag(item::kRetreatScroll), ticked ? 0 : 1);
