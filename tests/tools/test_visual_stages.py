@@ -230,7 +230,8 @@ class RigsTest(StageTest):
         files = self.compile({"art/rig.svg": source.replace('<part bone="arch">', '<part bone="arch" hollow="yes">')})
         data, pose = self.rest_pose(files, "gate")
         arch = sorted(entry["rect"][2:] for frame, entry in data["frames"].items() if frame.startswith("arch"))
-        self.assertEqual(arch, [[20, 220], [20, 220], [240, 20]])
+        # The band over the hole, the two sides and a row beneath, each with a clear pixel of the hole and of the rim.
+        self.assertEqual(arch, [[22, 219], [22, 219], [242, 1], [242, 22]])
         self.assertEqual({bone.get("parent") for bone in data["bones"] if bone["name"].startswith("arch.")}, {"arch"})
         _, before = self.rest_pose(plain, "gate")
         self.assertEqual(pose.tobytes(), before.tobytes())

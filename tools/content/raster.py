@@ -96,32 +96,22 @@ def _largest_clear_box(alpha, box):
     return best
 
 
-def _visible_box(alpha, box):
-    pixels, width = alpha
-    left, top, right, bottom = box
-    rows = [y for y in range(top, bottom) if any(pixels[y * width + left : y * width + right])]
-    if not rows:
-        return None
-    columns = [x for x in range(left, right) if any(pixels[y * width + x] for y in rows)]
-    return left + min(x - left for x in columns), rows[0], max(columns) + 1, rows[-1] + 1
-
-
 def around_hole(data, box=None, depth=2):
-    """Boxes (left, top, right, bottom) that together hold every visible pixel of `box` of a picture (all of it by
-    default) without the large transparent middle of a ring or an arch, which a sheet would otherwise hold as it is:
-    the bands above and below that hole and the pieces at its sides, each cut again around a hole of its own. A
-    picture with no such hole is its visible box alone."""
+    """Boxes (left, top, right, bottom) that together cover `box` of a picture (all of it by default) but for the large
+    transparent middle of a ring or an arch, which a sheet would otherwise hold as it is: the bands above and below
+    that hole and the pieces at its sides, each cut again around a hole of its own. They keep a clear pixel of the hole
+    all round, into which the picture's edges fade when it is filtered, so together they show just what the box shows.
+    A picture with no such hole is the box alone."""
     image = decode(data).getchannel("A")
     alpha = image.tobytes(), image.width
     pieces = []
 
     def cut(part, depth):
-        part = _visible_box(alpha, part)
-        if part is None:
-            return
         area = (part[2] - part[0]) * (part[3] - part[1])
         hole = _largest_clear_box(alpha, part) if depth else None
-        spared = (hole[2] - hole[0]) * (hole[3] - hole[1]) if hole else 0
+        if hole:
+            hole = (hole[0] + 1, hole[1] + 1, hole[2] - 1, hole[3] - 1)
+        spared = max(hole[2] - hole[0], 0) * max(hole[3] - hole[1], 0) if hole else 0
         if spared < max(_LEAST_HOLE, area / 4):
             pieces.append(part)
             return
