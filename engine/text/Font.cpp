@@ -1,5 +1,6 @@
 #include "engine/text/Font.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_MODULE_H
 #include FT_STROKER_H
 
 #include "engine/base/Log.h"
@@ -32,6 +34,29 @@ constexpr float kLargestSize = 240;
 constexpr int kOversampling = 2;
 
 std::size_t picturesMade = 0;
+
+// The formats of the game's faces (OpenType with TrueType or CFF outlines, and collections of them), the hinting and
+// the renderer their glyphs are drawn with. FreeType's default set starts every other format's driver as well, which
+// brings their code into memory at the start though no face here needs it; left out, it is not even linked. The names
+// are FreeType's own for its modules, which its archive holds.
+extern "C" {
+extern const FT_Module_Class sfnt_module_class, tt_driver_class, cff_driver_class, psaux_module_class,
+    pshinter_module_class, psnames_module_class, autofit_module_class, ft_smooth_renderer_class;
+}
+const FT_Module_Class* const kModules[] = {&psnames_module_class, &psaux_module_class,      &pshinter_module_class,
+                                           &sfnt_module_class,    &tt_driver_class,         &cff_driver_class,
+                                           &autofit_module_class, &ft_smooth_renderer_class};
+
+FT_Library openFreeType() {
+    static FT_MemoryRec_ memory{
+        nullptr, [](FT_Memory, long size) { return std::malloc(static_cast<std::size_t>(size)); },
+        [](FT_Memory, void* block) { std::free(block); },
+        [](FT_Memory, long, long size, void* block) { return std::realloc(block, static_cast<std::size_t>(size)); }};
+    FT_Library library = nullptr;
+    if (FT_New_Library(&memory, &library)) return nullptr;
+    for (const FT_Module_Class* module : kModules) FT_Add_Module(library, module);
+    return library;
+}
 
 // Pages of glyph pictures, filled shelf by shelf. A page starts low and doubles its height when it is full, up to a
 // square; what is drawn from it holds its place in pixels, which growing keeps. Until it is square the page's pixels
@@ -83,7 +108,7 @@ private:
 class FontLibrary {
 public:
     FontLibrary() : m_list(loadPropertyList(std::string(kFontFolder) + "fonts.plist")) {
-        FT_Init_FreeType(&m_freeType);
+        m_freeType = openFreeType();
         FT_Stroker_New(m_freeType, &m_stroker);
     }
 

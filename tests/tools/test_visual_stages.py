@@ -218,6 +218,25 @@ class RigsTest(StageTest):
         _, before = self.rest_pose(plain, "wall")
         self.assertEqual(pose.tobytes(), before.tobytes())
 
+    def test_a_hollow_part_leaves_its_middle_off_the_sheet_and_looks_as_before(self):
+        # An arch over a bar, the arch's middle as clear as the space beside the bar.
+        source = """<svg>
+            <rig id="anim/gate" view="0 0 240 240">
+              <part bone="arch"><path fill="blue" d="M0 0H240V240H0ZM20 20V240H220V20Z" fill-rule="evenodd"/></part>
+              <part bone="bar"><rect x="40" y="200" width="160" height="10" fill="red"/></part>
+            </rig>
+        </svg>"""
+        plain = self.compile({"art/rig.svg": source})
+        files = self.compile({"art/rig.svg": source.replace('<part bone="arch">', '<part bone="arch" hollow="yes">')})
+        data, pose = self.rest_pose(files, "gate")
+        arch = sorted(entry["rect"][2:] for frame, entry in data["frames"].items() if frame.startswith("arch"))
+        # The band over the hole, the two sides and a row beneath, each with a clear pixel of the hole and of the rim.
+        self.assertEqual(arch, [[22, 219], [22, 219], [242, 1], [242, 22]])
+        self.assertEqual({bone.get("parent") for bone in data["bones"] if bone["name"].startswith("arch.")}, {"arch"})
+        _, before = self.rest_pose(plain, "gate")
+        self.assertEqual(pose.tobytes(), before.tobytes())
+        self.assertEqual(json.loads(plain["anim/gate/gate.csb"])["frames"]["arch"]["rect"][2:], [242, 242])
+
     def test_565_is_dithered_evenly_and_keeps_exact_levels(self):
         grey = Image.new("RGBA", (8, 8), (100, 100, 100, 255))
         pixels = raster.decode(raster.encode_565(raster.encode(grey))).getdata()
@@ -273,6 +292,8 @@ class MistakesTest(StageTest):
             (drawing('<rig id="r"><part bone="a" parent="b"/><part bone="b" parent="a"/></rig>'), "be the parent"),
             (drawing('<rig id="r"><part bone="a"/><move name="m">b: 1 r=3</move></rig>'), "no bone 'b'"),
             (drawing('<rig id="r"><part bone="a"/><move name="m">a: .6 r=3 | .2</move></rig>'), "must rise"),
+            (drawing('<rig id="r"><part bone="a" hollow="yes"><rect width="9" height="9"/></part>'
+                     '<move name="m">a: .5 r=3</move></rig>'), "cannot be hidden or moved"),
             (layout("{windw: bg}"), "did you mean 'window'"),
             (layout("{text: a, colour: red}"), "did you mean 'color'"),
             (layout("{image: a, picture: gone}"), "no picture 'gone.png'"),

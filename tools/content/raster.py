@@ -73,6 +73,58 @@ def see_through_box(data):
     return decode(data).getchannel("A").point(lambda alpha: 255 if alpha < 255 else 0).getbbox()
 
 
+# A hole is cut out of a picture only where it spares at least this many pixels, and a quarter of the picture's box.
+_LEAST_HOLE = 8192
+
+
+def _largest_clear_box(alpha, box):
+    """The largest box of fully transparent pixels within `box` of an alpha channel (its bytes, its width), or None."""
+    pixels, width = alpha
+    left, top, right, bottom = box
+    heights, best, best_area = [0] * (right - left), None, 0
+    for y in range(top, bottom):
+        row = pixels[y * width + left : y * width + right]
+        heights = [height + 1 if value == 0 else 0 for height, value in zip(heights, row)]
+        stack = []  # (first column, height), heights rising
+        for x, height in enumerate(heights + [0]):
+            start = x
+            while stack and stack[-1][1] >= height:
+                start, tall = stack.pop()
+                if tall * (x - start) > best_area:
+                    best_area, best = tall * (x - start), (left + start, y + 1 - tall, left + x, y + 1)
+            stack.append((start, height))
+    return best
+
+
+def around_hole(data, box=None, depth=2):
+    """Boxes (left, top, right, bottom) that together cover `box` of a picture (all of it by default) but for the large
+    transparent middle of a ring or an arch, which a sheet would otherwise hold as it is: the bands above and below
+    that hole and the pieces at its sides, each cut again around a hole of its own. They keep a clear pixel of the hole
+    all round, into which the picture's edges fade when it is filtered, so together they show just what the box shows.
+    A picture with no such hole is the box alone."""
+    image = decode(data).getchannel("A")
+    alpha = image.tobytes(), image.width
+    pieces = []
+
+    def cut(part, depth):
+        area = (part[2] - part[0]) * (part[3] - part[1])
+        hole = _largest_clear_box(alpha, part) if depth else None
+        if hole:
+            hole = (hole[0] + 1, hole[1] + 1, hole[2] - 1, hole[3] - 1)
+        spared = max(hole[2] - hole[0], 0) * max(hole[3] - hole[1], 0) if hole else 0
+        if spared < max(_LEAST_HOLE, area / 4):
+            pieces.append(part)
+            return
+        left, top, right, bottom = part
+        for each in ((left, top, right, hole[1]), (left, hole[3], right, bottom),
+                     (left, hole[1], hole[0], hole[3]), (hole[2], hole[1], right, hole[3])):
+            if each[0] < each[2] and each[1] < each[3]:
+                cut(each, depth - 1)
+
+    cut(box or (0, 0, image.width, image.height), depth)
+    return pieces
+
+
 def crop(data, box):
     return encode(decode(data).crop(box))
 

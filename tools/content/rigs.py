@@ -176,11 +176,17 @@ class Rig:
                 entry.update({"display": -1} if bone.hidden else {})
                 entry.update({"blend": bone.source.get("blend")} if bone.source.get("blend") else {})
             bones.append(entry)
+            if bone.svg and bone.source.get("hollow"):
+                bones += self._in_pieces(entry, png, (0, 0, *pictures[frame][1]), pictures, own)
             window = self._set_apart(entry, bone, rendered, own) if bone.svg and bone.source.get("opaque") else None
             if window:
                 bones.append(window[0])
-                pictures[window[0]["name"]] = window[1]
+                bones += self._in_pieces(*window, pictures, own)
         data = {"texture": f"{self.name}.png", "bones": bones, "movements": self.movements()}
+        for bone in self.bones.values():
+            moved = any(bone.name in clip["tracks"] for clip in data["movements"].values())
+            if bone.svg and bone.source.get("hollow") and (bone.hidden or moved):
+                raise bone.source.error("a hollow part cannot be hidden or moved, for its pieces would not follow")
         data["frames"] = {frame: place for frame, (_, place) in own.items()}
         pictures |= {frame: (png, place["rect"][2:]) for frame, (png, place) in own.items() if png}
         if self._holder("bounds").get("bounds"):
@@ -191,7 +197,8 @@ class Rig:
     def _set_apart(self, entry, bone, rendered, own):
         """An opaque part goes onto a sheet of its own at 16 bits a pixel and is drawn first of all. What shows through
         it is then drawn over it, and above that, in the main sheet, the box of its own pixels around the see-through
-        ones, so that those parts look as they did. Gives that box's bone and picture, if it has any."""
+        ones, so that those parts look as they did. Gives that box's bone, the part's opaque picture and the box, if
+        there is one."""
         png, box = rendered[bone.svg]
         display = entry["displays"][0]
         if self.detail(bone.source) != 1:
@@ -222,12 +229,31 @@ class Rig:
         frame = f"{display['frame']}.window"
         entry = {"name": frame, "parent": bone.name, "pos": [0, 0], "z": bone.z,
                  "displays": [{"frame": frame, "pivot": [pivot[0] - window[0], pivot[1] - (size[1] - window[3])]}]}
-        # With a ring of its neighbours around it in the sheet, outside its frame, so that where it is scaled its edges
-        # blend with the same pixels as the backdrop's beneath them.
-        ringed = (max(window[0] - 1, 0), max(window[1] - 1, 0), min(window[2] + 1, size[0]), min(window[3] + 1, size[1]))
-        inset = [window[0] - ringed[0], window[1] - ringed[1], ringed[2] - window[2], ringed[3] - window[3]]
-        own[frame] = None, {"inset": inset}
-        return entry, (raster.crop(kept, ringed), (ringed[2] - ringed[0], ringed[3] - ringed[1]))
+        return entry, kept, window
+
+    @staticmethod
+    def _in_pieces(entry, png, box, pictures, own):
+        """The entry's frame shows `box` of the picture `png`. Where that has a large see-through middle, as a ring or
+        an arch has, the frame keeps only the first of the pieces around it, and a bone of its own under the entry's
+        shows each of the others where it lay. Each piece has a ring of its neighbours around it in the sheet, outside
+        its frame, so that where it is scaled its edges blend with the same pixels as before. Gives the new bones."""
+        display, width, height = entry["displays"][0], *raster.decode(png).size
+        pieces, bones = raster.around_hole(png, box), []
+        for index, piece in enumerate(pieces):
+            frame = display["frame"] if index == 0 else f"{display['frame']}.{index}"
+            pivot = [round(display["pivot"][0] - (piece[0] - box[0]), 2),
+                     round(display["pivot"][1] - (box[3] - piece[3]), 2)]
+            ringed = (max(piece[0] - 1, 0), max(piece[1] - 1, 0), min(piece[2] + 1, width), min(piece[3] + 1, height))
+            inset = [piece[0] - ringed[0], piece[1] - ringed[1], ringed[2] - piece[2], ringed[3] - piece[3]]
+            pictures[frame] = raster.crop(png, ringed), (ringed[2] - ringed[0], ringed[3] - ringed[1])
+            own[frame] = None, {"inset": inset}
+            if index == 0:
+                entry["displays"][0] = display | {"pivot": pivot}
+                continue
+            bones.append({"name": frame, "parent": entry["name"], "pos": [0, 0], "z": entry["z"],
+                          "displays": [display | {"frame": frame, "pivot": pivot}],
+                          **({"blend": entry["blend"]} if "blend" in entry else {})})
+        return bones
 
     def _pivot_in(self, box, bone, detail):
         """In the part's pixels as shown, which are its sheet's pixels scaled up by 1 / detail."""
