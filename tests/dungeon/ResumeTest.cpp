@@ -132,7 +132,7 @@ TEST(Resume, InTheMiddleOfABattle) {
         [](Driver& driver, Explorer& party) {
             party.winBattle();
             EXPECT_EQ(mapModel().getMonsterCount(false), 0);
-            EXPECT_TRUE(driver.sees("btn_gohome"));
+            EXPECT_TRUE(driver.waitFor("btn_gohome"));
         });
 }
 
@@ -230,6 +230,28 @@ TEST(Resume, AGoalMetBeforeTheBattleStaysMetAfterAnEscape) {
         party.settle();
         EXPECT_TRUE(driver.sees("complete"));
         EXPECT_FALSE(driver.sees("huicheng"));
+    });
+}
+
+// The fight that met the goal is won, and the game closes while the party walks back, before the panel is up.
+TEST(Resume, TheLevelCompletePanelThatWaitedComesUpOnTheNextStart) {
+    const TempFolder save;
+    const auto addOneFight = [] {
+        return addTestLevel({{"<|main_door|", "||group(20000:20100)", "||>"}}, enumLevelCompleteType::ClearAll);
+    };
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        Explorer party(driver);
+        party.setOut(addOneFight());
+        party.walkTowards(first(NodeType::group)->getPositionX());
+        party.winBattle();
+        ASSERT_NE(control().getPlayerAction(), PlayerAction::Idle) << "the party is still on its way back";
+        ASSERT_FALSE(driver.sees("btn_gohome"));
+    });
+    playGame(save, [&](Driver& driver) {
+        addOneFight();
+        Explorer(driver).resume();
+        EXPECT_TRUE(driver.waitFor("btn_gohome"));
     });
 }
 

@@ -354,39 +354,68 @@ TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
 
 // A fight raises the whole party at once, and back on the map every hero's heal figure and level-up words rise over
 // its head, beside the fight's experience. The heroes stand closer than the words are wide: all of them must be up at
-// one moment, and none of these may lie over another. The last fight of a level does it under the level-complete panel.
+// one moment, and none of these may lie over another. The last fight of a level does it before the level-complete
+// panel comes up, which waits until the words have been read whole and holds the party meanwhile.
 TEST(Run, AWholePartysLevelUpsAreReadApart) {
     const struct {
         const char* language;
         Size window;
-        Goal goal;
-    } cases[] = {{"ru", {1024, 768}, Goal::ClearAll}, {"de", {1363, 768}, Goal::FindExit}};
-    for (const auto& [language, window, goal] : cases) {
+    } cases[] = {{"ru", {1024, 768}}, {"de", {1363, 768}}};
+    for (const auto& [language, window] : cases) {
         SCOPED_TRACE(language);
         DriverOptions options;
         options.language = language;
         options.frameSize = window;
         playGame(
-            [goal](Driver& driver) {
+            [](Driver& driver) {
                 enterCastle(driver);
                 Explorer party(driver);
-                party.setOut(addTestLevel(kOneFight, goal));
+                party.setOut(addTestLevel(kOneFight, Goal::ClearAll));
                 putPartyAPointShortOfItsNextLevel();
                 startFight(driver, party);
                 party.winBattle();
 
                 const std::string word = presentation().getArtColor("text_upgrade.png").text;
+                const std::string quoted = '"' + word + '"';
                 const std::string rising = std::string(" in ") + BattleUIManager::kRisingLabelName;
                 const std::string experience = std::string(" in ") + BattleUIManager::kExperienceLabelName;
+                const auto partySize = static_cast<std::ptrdiff_t>(profile().getSelectedHeroList().size());
                 std::set<std::string> overlaps;
-                std::size_t mostWords = 0;
-                for (int frame = 0; frame < 10 * 60; ++frame) {
+                std::set<std::string> overPanel;
+                bool readWhole = false;
+                bool walkable = false;
+                int panelFrames = 0;
+                for (int frame = 0; frame < 10 * 60 && panelFrames < 60; ++frame) {
                     driver.step();
                     const std::vector<Node*> nodes = screen::visibleNodes();
-                    mostWords =
-                        std::max(mostWords, static_cast<std::size_t>(std::ranges::count_if(
-                                                nodes, [&](Node* node) { return screen::textOf(*node) == word; })));
-                    for (const screen::Overlap& overlap : screen::overlappingTexts(nodes)) {
+                    const bool panel = Driver::sees("btn_gohome");
+                    panelFrames += panel ? 1 : 0;
+                    if (panel) {
+                        for (const Node* node : nodes) {
+                            if (node->getName() == BattleUIManager::kRisingLabelName)
+                                overPanel.insert(screen::textOf(*node));
+                        }
+                    } else if (control().getPlayerAction() == PlayerAction::Idle) {
+                        walkable = walkable || Driver::find<Button>("Button_left")->isEnabled() ||
+                                   Driver::find<Button>("Button_right")->isEnabled();
+                    }
+
+                    const std::vector<screen::Overlap> crossing = screen::overlappingTexts(nodes);
+                    const std::vector<std::string> cut = screen::cutTexts(nodes);
+                    const auto namesWord = [&](const std::string& text) {
+                        return text.find(quoted) != std::string::npos;
+                    };
+                    const bool wordsClear =
+                        std::ranges::none_of(crossing,
+                                             [&](const screen::Overlap& overlap) {
+                                                 return namesWord(overlap.lower) || namesWord(overlap.upper);
+                                             }) &&
+                        std::ranges::none_of(cut, namesWord);
+                    const auto words =
+                        std::ranges::count_if(nodes, [&](Node* node) { return screen::textOf(*node) == word; });
+                    readWhole = readWhole || (!panel && words == partySize && wordsClear);
+
+                    for (const screen::Overlap& overlap : crossing) {
                         const auto floats = [&](const std::string& text) {
                             return text.ends_with(rising) || text.ends_with(experience);
                         };
@@ -394,29 +423,28 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
                     }
                 }
                 EXPECT_TRUE(isPartyRaised());
-                EXPECT_EQ(mostWords, profile().getSelectedHeroList().size());
+                EXPECT_TRUE(readWhole) << "every hero's word, whole and clear, before the panel";
+                EXPECT_GT(panelFrames, 0) << "the panel came up";
+                EXPECT_FALSE(walkable) << "the party could walk off before the panel";
                 EXPECT_TRUE(overlaps.empty()) << fmt::format("{}", fmt::join(overlaps, "; "));
+                EXPECT_TRUE(overPanel.empty()) << fmt::format("{}", fmt::join(overPanel, "; "));
             },
             options);
     }
 }
 
-// Home from the panel before the party is back on the map: the fight that completed the level still pays.
-TEST(Run, GoingHomeAtOnceFromTheLevelCompletePanelStillPaysTheLastFight) {
+// Home by the corner button before the party is back on the map: the fight that completed the level still pays.
+TEST(Run, GoingHomeAtOnceAfterTheLastFightStillPaysIt) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         putPartyAPointShortOfItsNextLevel();
         startFight(driver, party);
         party.winBattle();
-        driver.waitFor("btn_gohome");
+        driver.waitFor("complete");
         ASSERT_NE(control().getPlayerAction(), PlayerAction::Idle) << "the party is still on its way back";
-        const Node* promised = Driver::find(ScrollMapScene::kLevelExperienceName);
-        ASSERT_NE(promised, nullptr);
-        const std::string words = screen::textOf(*promised);
 
-        driver.tap("btn_gohome");
+        driver.tap("complete");
         driver.waitFor("SettlementScene");
         EXPECT_TRUE(isPartyRaised()) << "the fight's experience was lost";
-        EXPECT_EQ(settledExperience(), words);
     });
 }
 

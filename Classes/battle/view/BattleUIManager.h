@@ -87,6 +87,8 @@ public:
     static constexpr char kExperienceLabelName[] = "gain_exp";
     /// Outside a battle, the name of a fighter's word or number while it rises over the map.
     static constexpr char kRisingLabelName[] = "risingLabel";
+    /// Whether any such word or number still rises over the map.
+    bool isRisingOverParty() const;
     /// Queues the banner of a trait and the line that the fighter says for it.
     void showCharactorInfo(RoundActor* actor, const CharactorData* fired);
 

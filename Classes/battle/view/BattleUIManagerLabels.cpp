@@ -201,6 +201,15 @@ void BattleUIManager::showDamageLabel(RoundActor* actor, int value, EDamageType 
     }
 }
 
+bool BattleUIManager::isRisingOverParty() const {
+    std::vector<Rect> rising;
+    collectRising(m_mainScene, rising);
+    const auto* dungeon = dynamic_cast<ScrollMapScene*>(m_mainScene);
+    if (const RoundActor* leader = dungeon ? dungeon->getFirstOne(false) : nullptr)
+        collectRising(leader->getParent(), rising);
+    return !rising.empty();
+}
+
 void BattleUIManager::showExpInfo(int amount, Vec2 position) {
     constexpr float kSeconds = 4;
     if (amount <= 0 || !m_mainScene) return;
@@ -216,11 +225,7 @@ void BattleUIManager::showExpInfo(int amount, Vec2 position) {
     label->setPosition(position);
     // The level-ups that this experience brought rise over the party first, and far faster than this line, which
     // would stand in their way: it comes up once they are gone.
-    std::vector<Rect> rising;
-    collectRising(m_mainScene, rising);
-    if (const RoundActor* leader = dungeon ? dungeon->getFirstOne(false) : nullptr)
-        collectRising(leader->getParent(), rising);
-    const float wait = rising.empty() ? 0 : static_cast<float>(battle::timeScale());
+    const float wait = isRisingOverParty() ? static_cast<float>(battle::timeScale()) : 0;
     label->setVisible(wait == 0);
     label->runAction(act::sequence(act::delay(wait), act::show(),
                                    act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)),

@@ -25,6 +25,7 @@ inline constexpr int kBanner = 100;
 namespace timer {
 inline constexpr char kSavePoint[] = "savePoint";
 inline constexpr char kArrival[] = "arrival";
+inline constexpr char kLevelComplete[] = "levelComplete";
 inline constexpr char kBattleStart[] = "battleStart";
 inline constexpr char kLesson[] = "lesson";
 }  // namespace timer

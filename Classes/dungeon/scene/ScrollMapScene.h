@@ -46,8 +46,9 @@ public:
     enumLevelCompleteType getLevelType() const { return m_levelType; }
     // Asks the next save point to write the run file.
     void setisNeedSaveMap(bool needed) { m_isNeedSaveMap = needed; }
-    // True when the level's goal is met, now or earlier.
-    bool checkDungeonComplete();
+    // True when the level's goal is met, now or earlier. Met by a fight just won, the goal is kept at once, but its
+    // panel waits until the party is back, paid and its level-ups have risen.
+    bool checkDungeonComplete(bool byWonFight = false);
     void leaveDungeon();
 
     // ---- The party
@@ -244,6 +245,7 @@ private:
     bool isGoalMet() const;
     void createCompleteButton();
     void showLevelCompleteLayer();
+    void showOwedLevelComplete();
     void hideLevelCompleteLayer();
     void showLevelExperience(engine::Node* panel);
     void hideFightExperience();
@@ -285,6 +287,8 @@ private:
     bool m_isLeaving = false;
     bool m_isNeedSaveMap = false;
     bool m_isLevelCompleted = false;
+    // The goal is met, and its panel waits for the party to come back from the fight that met it.
+    bool m_isLevelCompleteOwed = false;
     // Until the party of a new run has come out of the main door, the HUD's torch stands at that door.
     bool m_isTeamOnMap = false;
     int m_shownLesson = 0;

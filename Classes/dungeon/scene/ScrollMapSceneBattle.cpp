@@ -397,7 +397,7 @@ void ScrollMapScene::stepAwayFromMonsters() {
 
 void ScrollMapScene::onHeroWin() {
     leaveBattleGround(EBattleResult::Won);
-    checkDungeonComplete();
+    checkDungeonComplete(true);
 }
 
 void ScrollMapScene::onHeroEscape() {
@@ -414,7 +414,7 @@ void ScrollMapScene::leaveBattleGround(EBattleResult result) {
     setLamplight(false);
     if (isRunawayLesson()) lessonCheckPoint(nullptr);
     // A run that was resumed in this battle may have met its goal before it was interrupted.
-    if (profile().getMissionStatus() == enumMissionState::Won) checkDungeonComplete();
+    if (profile().getMissionStatus() == enumMissionState::Won) checkDungeonComplete(result == EBattleResult::Won);
 }
 
 void ScrollMapScene::onHeroLose() {

@@ -285,6 +285,7 @@ void ScrollMapScene::checkArrival() {
         case PlayerAction::BackToMap:
             regainControl();
             awardBattleExp();
+            showOwedLevelComplete();
             break;
         case PlayerAction::Rearranging: regainControl(); break;
         case PlayerAction::IntoGate: passThroughGate(); break;
@@ -297,7 +298,7 @@ void ScrollMapScene::checkArrival() {
 
 void ScrollMapScene::regainControl() {
     control().setPlayerAction(PlayerAction::Idle);
-    enableMoveButtons(true, true);
+    enableMoveButtons(!m_isLevelCompleteOwed, !m_isLevelCompleteOwed);
     checkGoHomeBtn();
     checkNearItem(false);
 }

@@ -159,7 +159,7 @@ bool ScrollMapScene::isGoalMet() const {
     }
 }
 
-bool ScrollMapScene::checkDungeonComplete() {
+bool ScrollMapScene::checkDungeonComplete(bool byWonFight) {
     if (m_isLevelCompleted) return true;
     if (!isGoalMet()) return false;
 
@@ -169,8 +169,29 @@ bool ScrollMapScene::checkDungeonComplete() {
     releaseMoveButtons();
     createCompleteButton();
     checkGoHomeBtn();
+    // Met by a won fight, the panel waits for the party to be back and paid, so that it hides none of the level-ups
+    // that the fight's experience brings.
+    if (byWonFight) {
+        m_isLevelCompleteOwed = true;
+        enableMoveButtons(false, false);
+        return true;
+    }
     showLevelCompleteLayer();
     return true;
+}
+
+// Once the party is back and paid: the panel comes up as soon as nothing rises over the party any more.
+void ScrollMapScene::showOwedLevelComplete() {
+    if (!m_isLevelCompleteOwed) return;
+    const auto showOnceRisen = [this] {
+        if (m_isLeaving || presentation().isRisingOverParty()) return;
+        unschedule(timer::kLevelComplete);
+        m_isLevelCompleteOwed = false;
+        enableMoveButtons(true, true);
+        showLevelCompleteLayer();
+    };
+    if (!presentation().isRisingOverParty()) return showOnceRisen();
+    schedule(timer::kLevelComplete, 0, [showOnceRisen](float) { showOnceRisen(); });
 }
 
 void ScrollMapScene::createCompleteButton() {

@@ -69,6 +69,7 @@ const Tour kDungeon("dungeon", [](Driver& driver) {
     driver.tap("LC_btn_revive");
     party.walkTowards(first(NodeType::group)->getPositionX());
     party.winBattle();
+    driver.waitFor("btn_continue");
     driver.wait(1.5f);
     driver.picture("dungeon-complete");
     driver.tap("btn_continue");
