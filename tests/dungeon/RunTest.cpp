@@ -355,7 +355,8 @@ TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
 // A fight raises the whole party at once, and back on the map every hero's heal figure and level-up words rise over
 // its head, beside the fight's experience. The heroes stand closer than the words are wide: all of them must be up at
 // one moment, and none of these may lie over another. The last fight of a level does it before the level-complete
-// panel comes up, which waits until the words have been read whole and holds the party meanwhile.
+// panel comes up, which waits until the words have been read whole and holds the party meanwhile. Nothing of the
+// battle may lie over the level's ribbon when it comes back.
 TEST(Run, AWholePartysLevelUpsAreReadApart) {
     const struct {
         const char* language;
@@ -382,6 +383,7 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
                 const auto partySize = static_cast<std::ptrdiff_t>(profile().getSelectedHeroList().size());
                 std::set<std::string> overlaps;
                 std::set<std::string> overPanel;
+                std::set<std::string> overRibbon;  // such as the last skill's banner, fading as the battle ends
                 bool readWhole = false;
                 bool walkable = false;
                 int panelFrames = 0;
@@ -420,6 +422,7 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
                             return text.ends_with(rising) || text.ends_with(experience);
                         };
                         if (floats(overlap.lower) && floats(overlap.upper)) overlaps.insert(overlap.describe());
+                        if (overlap.lower.ends_with(" in discoveryPercent")) overRibbon.insert(overlap.describe());
                     }
                 }
                 EXPECT_TRUE(isPartyRaised());
@@ -428,6 +431,7 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
                 EXPECT_FALSE(walkable) << "the party could walk off before the panel";
                 EXPECT_TRUE(overlaps.empty()) << fmt::format("{}", fmt::join(overlaps, "; "));
                 EXPECT_TRUE(overPanel.empty()) << fmt::format("{}", fmt::join(overPanel, "; "));
+                EXPECT_TRUE(overRibbon.empty()) << fmt::format("{}", fmt::join(overRibbon, "; "));
             },
             options);
     }

@@ -143,8 +143,12 @@ void ScrollMapScene::checkGoHomeBtn() {
     show(m_runawayButton, inBattle, mapModel().getIsEnableRunaway());
     show(m_retreatButton, onMap && !won, mapModel().getIsEnableRetreat());
     show(m_completeButton, onMap && won, true);
-    // In battle the names of the skills need its place.
-    if (m_mapTitle) m_mapTitle->setVisible(onMap);
+    // In battle the names of the skills need its place; the last one's banner, still fading as the battle ends, is
+    // gone when the ribbon comes back.
+    if (m_mapTitle) {
+        m_mapTitle->setVisible(onMap);
+        if (onMap) presentation().hideSkillNamesAcross(m_mapTitle->getWorldBox());
+    }
 }
 
 // ---- The goal
