@@ -251,7 +251,7 @@ void Explorer::settle() {
             m_driver.tap("btn_continue");
         } else if (Driver::sees("QuestionDialog")) {
             m_driver.tap(Driver::sees("LC_Button_confirm") ? "LC_Button_confirm" : "questionList/button#0");
-        } else if (isDoing(PlayerAction::Idle)) {
+        } else if (isDoing(PlayerAction::Idle) && !scene().isLevelCompleteOwed()) {
             return;
         }
         m_driver.wait(0.1f);

@@ -49,6 +49,8 @@ public:
     // True when the level's goal is met, now or earlier. Met by a fight just won, the goal is kept at once, but its
     // panel waits until the party is back, paid and its level-ups have risen.
     bool checkDungeonComplete(bool byWonFight = false);
+    // The goal is met, and its panel is still to come up.
+    bool isLevelCompleteOwed() const { return m_isLevelCompleteOwed; }
     void leaveDungeon();
 
     // ---- The party

@@ -170,7 +170,8 @@ void Delver::settle() {
             answerQuestion();
         } else if (action == PlayerAction::Idle && Driver::sees("fuwei")) {
             m_driver.tap("fuwei");
-        } else if (action == PlayerAction::Idle || (mapModel().isTutorial() && party().empty())) {
+        } else if ((action == PlayerAction::Idle && !Explorer::scene().isLevelCompleteOwed()) ||
+                   (mapModel().isTutorial() && party().empty())) {
             return;
         }
         m_driver.wait(0.1f);

@@ -3,6 +3,7 @@
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/EquipmentObject.h"
+#include "model/HeroData.h"
 #include "model/ItemGameObject.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
@@ -75,6 +76,23 @@ const Tour kDungeon("dungeon", [](Driver& driver) {
     driver.tap("btn_continue");
     driver.wait(5);
     driver.picture("dungeon-way-home");
+});
+
+// The last fight of a level raises the whole party: the heroes' words rise, and then the level-complete panel comes up.
+const Tour kLevelUp("dungeon-level-up", [](Driver& driver) {
+    enterCastle(driver);
+    Explorer party(driver);
+    party.setOut(addTestLevel({{"<|main_door|", "|group(20000:20100)|", "||>"}}, enumLevelCompleteType::ClearAll));
+    for (HeroData* hero : services::profile().getSelectedHeroList())
+        hero->gainExp(HeroData::getLvNeedExp(hero->getLevel() + 1) - hero->getExp() - 1);
+    party.walkTowards(first(NodeType::group)->getPositionX());
+    party.winBattle();
+    driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
+    driver.wait(0.3f);
+    driver.picture("dungeon-level-up");
+    driver.waitFor("btn_continue");
+    driver.wait(1.5f);
+    driver.picture("dungeon-level-up-complete");
 });
 
 // Loot picked up as a question comes up rises once it has been answered, and does not cover it.
