@@ -437,6 +437,25 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
     }
 }
 
+// Put away while the party walks back from the fight that met the goal, and taken up again: the panel still comes,
+// and the party may walk on once it is closed.
+TEST(Run, TheLevelCompletePanelComesUpAfterTheGameWasPutAwayOnTheWayBack) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        putPartyAPointShortOfItsNextLevel();
+        startFight(driver, party);
+        party.winBattle();
+        ASSERT_NE(control().getPlayerAction(), PlayerAction::Idle) << "the party is still on its way back";
+        driver.game().enterBackground();
+        driver.step(30);
+        driver.game().enterForeground();
+        ASSERT_TRUE(driver.waitFor("btn_continue"));
+        driver.tap("btn_continue");
+        driver.waitGone("btn_continue");
+        EXPECT_TRUE(Driver::find<Button>("Button_left")->isEnabled());
+        EXPECT_TRUE(Driver::find<Button>("Button_right")->isEnabled());
+    });
+}
+
 // Home by the corner button before the party is back on the map: the fight that completed the level still pays.
 TEST(Run, GoingHomeAtOnceAfterTheLastFightStillPaysIt) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
