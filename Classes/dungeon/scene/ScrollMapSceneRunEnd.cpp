@@ -184,18 +184,23 @@ bool ScrollMapScene::checkDungeonComplete(bool byWonFight) {
     return true;
 }
 
-// Once the party is back and paid: the panel comes up as soon as nothing rises over the party any more.
+// Once the party is back and paid: the panel comes up as soon as nothing rises over the party any more, and in any
+// case after a few seconds.
 void ScrollMapScene::showOwedLevelComplete() {
+    constexpr float kLongestWait = 5;
     if (!m_isLevelCompleteOwed) return;
-    const auto showOnceRisen = [this] {
-        if (m_isLeaving || presentation().isRisingOverParty()) return;
+    const auto showOnceRisen = [this](float waited) {
+        if (m_isLeaving || (waited < kLongestWait && presentation().isRisingOverParty())) return;
         unschedule(timer::kLevelComplete);
         m_isLevelCompleteOwed = false;
         enableMoveButtons(true, true);
         showLevelCompleteLayer();
     };
-    if (!presentation().isRisingOverParty()) return showOnceRisen();
-    schedule(timer::kLevelComplete, 0, [showOnceRisen](float) { showOnceRisen(); });
+    if (!presentation().isRisingOverParty()) return showOnceRisen(0);
+    schedule(timer::kLevelComplete, 0, [showOnceRisen, waited = 0.0f](float dt) mutable {
+        waited += dt;
+        showOnceRisen(waited);
+    });
 }
 
 void ScrollMapScene::createCompleteButton() {
