@@ -144,9 +144,11 @@ void HeroData::gainExp(int amount) {
 void HeroData::celebrateLevelUp() const {
     RoundActor* fighter = actorOnStage();
     if (!fighter) return;
+    // The heal figure goes up first, where it always rises; the word then stands under it and under the words of the
+    // heroes raised in the same moment.
+    fighter->recoverWhenUpgrade();
     BattleUIManager::sharedInstance()->showEffectLabel(fighter, "text_upgrade.png");
     ActionCreator::runEffectOnBody(fighter, effect_path::kLevelUp, enumBoneLoation::Breast, kLevelUpEffectTag);
-    fighter->recoverWhenUpgrade();
     SoundPlayer::getInstance()->playAudio("levelup_hero");
     notifications().post(msg::kHeroDataChanged);
 }

@@ -99,7 +99,14 @@ void ItemGameObject::initCountLabel(int count) {
 }
 
 void ItemGameObject::initLevelLabel(int level) {
-    if (level > 0) showLabel(kit::levelText(level), kLevelFontSize);
+    if (level <= 0) return;
+    showLabel("", kLevelFontSize);
+    kit::setIconLevel(m_label, level, kLevelFontSize, getFrameWidth());
+}
+
+float ItemGameObject::getFrameWidth() const {
+    const float frame = m_background ? m_background->getBoundingBox().size.width : 0;
+    return frame > 0 ? frame : m_sprite->getBoundingBox().size.width;
 }
 
 void ItemGameObject::resetLevelLabel(int level) {

@@ -21,6 +21,8 @@ public:
     EquipmentObject* getEquipment() const { return m_item->asEquipment(); }
     engine::Node* getNode() const { return m_node.get(); }
     engine::Sprite* getSprite() const { return m_sprite; }
+    // The width of the frame where the item has one, since the picture inside it may be drawn smaller.
+    float getFrameWidth() const;
     DragAgent& getDragAgent() { return m_dragAgent; }
 
     // --- Looks ---

@@ -20,6 +20,7 @@ constexpr char kCollectButton[] = "LC_btn_get_reward_detail";
 constexpr char kCellFrame[] = "rarity_common.png";
 constexpr int kTargetSlots = 3;
 constexpr int kCellsInView = 4;
+constexpr int kCornerFontSize = 22;
 constexpr float kCellGap = 8;
 constexpr int kTitleWidth = 540;
 // The layout's size, which the title is measured in too.
@@ -80,8 +81,8 @@ Panel* makeRewardCell(int id, int value) {
     cell->addChild(frame, 5, "bg");
     cell->addChild(picture, 6, "item");
 
-    const std::string caption = hasLevel(id) ? kit::levelText(value) : value > 1 ? std::to_string(value) : "";
-    Label* label = kit::outlinedLabel(caption, 22, colors::kWhite, 2);
+    Label* label = kit::outlinedLabel(value > 1 ? std::to_string(value) : "", kCornerFontSize, colors::kWhite, 2);
+    if (hasLevel(id)) kit::setIconLevel(label, value, kCornerFontSize, frame->getContentSize().width);
     label->setAnchorPoint(anchor::kBottomRight);
     label->setPosition(cell->getContentSize().width - 6, 2);
     cell->addChild(label, 7);

@@ -130,6 +130,25 @@ Label* outlinedLabel(const std::string& text, int fontSize, Color color, int out
     return made;
 }
 
+Label* iconLevelLabel(int level, int fontSize, float pictureWidth) {
+    Label* made = label("", fontSize);
+    made->setAnchorPoint(anchor::kBottomRight);
+    setIconLevel(made, level, fontSize, pictureWidth);
+    return made;
+}
+
+void setIconLevel(Label* label, int level, int fontSize, float pictureWidth) {
+    // Below this the figures stop being readable on a phone, whatever the language.
+    constexpr float kSmallest = 12;
+    if (!label) return;
+    label->setString(levelText(level));
+    float size = static_cast<float>(fontSize);
+    label->setFontSize(size);
+    // An outline is drawn around the figures and is not counted against them.
+    const auto figuresWidth = [label] { return label->getContentSize().width - 2 * label->getStyle().outline; };
+    while (size > kSmallest && figuresWidth() > kIconLevelShare * pictureWidth) label->setFontSize(--size);
+}
+
 Button* onClick(Button* button, std::function<void()> handler) {
     if (button) button->onClick(std::move(handler));
     return button;
@@ -178,6 +197,13 @@ void placeRightOf(Node* node, const Node* neighbour, float gap) {
     const float edge =
         std::trunc((1 - neighbour->getAnchorPoint().x) * widthOf(*neighbour) + std::trunc(neighbour->getPositionX()));
     node->setPositionX(std::trunc(node->getAnchorPoint().x * widthOf(*node) + edge + gap));
+}
+
+void keepRightOf(Node* node, const Node* neighbour, float gap) {
+    if (!node || !neighbour) return;
+    const float x = node->getPositionX();
+    placeRightOf(node, neighbour, gap);
+    node->setPositionX(std::max(x, node->getPositionX()));
 }
 
 void keepValuesClear(std::initializer_list<CaptionedValue> column, float gap) {

@@ -58,6 +58,13 @@ engine::Sprite* sprite(const std::string& name);
 engine::Label* label(const std::string& text, int fontSize, engine::Color color = engine::colors::kWhite);
 engine::Label* outlinedLabel(const std::string& text, int fontSize, engine::Color color = engine::colors::kWhite,
                              int outline = 1);
+// An item's level for the lower right corner of its picture, `pictureWidth` wide, anchored there: set a point at a time
+// smaller than `fontSize` until it takes no more than that share of the width, so that a long form ("레벨 50") stays a
+// mark in the corner and leaves the picture to be seen.
+inline constexpr float kIconLevelShare = 0.55f;
+engine::Label* iconLevelLabel(int level, int fontSize, float pictureWidth);
+// The same for a label that shows it already, after a level change.
+void setIconLevel(engine::Label* label, int level, int fontSize, float pictureWidth);
 
 // --- Widgets ---
 
@@ -77,6 +84,9 @@ void setActive(engine::Widget* widget, bool active);
 void showLocked(engine::Widget* widget, bool locked);
 // Moves `node` sideways until its left edge stands `gap` to the right of its sibling `neighbour`.
 void placeRightOf(engine::Node* node, const engine::Node* neighbour, float gap = 10);
+// The same, but only when it stands nearer than that: a caption moved toward its check box stops short of it.
+inline constexpr float kCheckBoxGap = 10;
+void keepRightOf(engine::Node* node, const engine::Node* neighbour, float gap);
 // Values stand where the layout put them, right of their captions, until a caption in the language at hand comes
 // nearer than `gap` to its value: then every value of the column moves along by as much, so the column stays straight.
 struct CaptionedValue {

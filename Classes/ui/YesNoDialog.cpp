@@ -34,7 +34,7 @@ void YesNoDialog::addEvents() {
     m_checkBoxCaption = require<Text>("LC_text_pass_des");
     setShown("CheckBox", false);
     setShown("LC_text_pass_des", false);
-    kit::placeRightOf(m_checkBoxCaption, m_checkBox);
+    kit::placeRightOf(m_checkBoxCaption, m_checkBox, kit::kCheckBoxGap);
 }
 
 Button* YesNoDialog::bindClosingButton(const std::string& name) {

@@ -4,6 +4,7 @@
 #include "battle/flow/HeroTalkManager.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/BattleUIManager.h"
+#include "battle/view/DamageLabel.h"
 #include "battle/view/HeroTalkDialog.h"
 #include "battle/view/HpBar.h"
 #include "battle/view/RoundBattleDialog.h"
@@ -432,6 +433,32 @@ TEST_F(BattlePanel, AFightersFloatingWordsNeverStandOverEachOther) {
         }
     }
     EXPECT_EQ(launched.size(), 3U);
+}
+
+// A word that starts where others rise goes down to the first place clear of all of them, and no further.
+TEST(FloatingWords, AWordStartingWhereOthersRiseGoesDownToTheFirstClearPlace) {
+    const Rect word(0, 100, 100, 40);
+    const Rect above(20, 160, 100, 40);
+    const Rect level(50, 100, 100, 40);
+    const Rect aside(150, 100, 100, 40);
+    const Rect close(110, 100, 100, 40);      // nearer than the gap at the side
+    const Rect roomBelow(50, 0, 100, 40);     // leaves 60 between it and `level`
+    const Rect narrowBelow(50, 20, 100, 40);  // leaves 40
+    const struct {
+        std::vector<Rect> risen;
+        float drop;
+    } cases[] = {
+        {{}, 0},
+        {{above, aside}, 0},
+        {{level}, 42},
+        {{close}, 42},
+        {{level, roomBelow}, 42},
+        {{roomBelow, level}, 42},
+        {{level, narrowBelow}, 122},
+    };
+    for (const auto& [risen, drop] : cases) {
+        EXPECT_FLOAT_EQ(DamageLabel::dropClearOf(word, risen, {20, 2}), drop) << risen.size();
+    }
 }
 
 TEST_F(BattlePanel, ArtWordsAreSetTightWithAThinOutlineAtEverySize) {

@@ -30,6 +30,7 @@
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
+#include "tests/play/Overlaps.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
@@ -351,6 +352,55 @@ TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
     });
 }
 
+// A fight raises the whole party at once, and back on the map every hero's heal figure and level-up words rise over
+// its head, beside the fight's experience. The heroes stand closer than the words are wide: all of them must be up at
+// one moment, and none of these may lie over another. The last fight of a level does it under the level-complete panel.
+TEST(Run, AWholePartysLevelUpsAreReadApart) {
+    const struct {
+        const char* language;
+        Size window;
+        Goal goal;
+    } cases[] = {{"ru", {1024, 768}, Goal::ClearAll}, {"de", {1363, 768}, Goal::FindExit}};
+    for (const auto& [language, window, goal] : cases) {
+        SCOPED_TRACE(language);
+        DriverOptions options;
+        options.language = language;
+        options.frameSize = window;
+        playGame(
+            [goal](Driver& driver) {
+                enterCastle(driver);
+                Explorer party(driver);
+                party.setOut(addTestLevel(kOneFight, goal));
+                putPartyAPointShortOfItsNextLevel();
+                startFight(driver, party);
+                party.winBattle();
+
+                const std::string word = presentation().getArtColor("text_upgrade.png").text;
+                const std::string rising = std::string(" in ") + BattleUIManager::kRisingLabelName;
+                const std::string experience = std::string(" in ") + BattleUIManager::kExperienceLabelName;
+                std::set<std::string> overlaps;
+                std::size_t mostWords = 0;
+                for (int frame = 0; frame < 10 * 60; ++frame) {
+                    driver.step();
+                    const std::vector<Node*> nodes = screen::visibleNodes();
+                    mostWords =
+                        std::max(mostWords, static_cast<std::size_t>(std::ranges::count_if(
+                                                nodes, [&](Node* node) { return screen::textOf(*node) == word; })));
+                    for (const screen::Overlap& overlap : screen::overlappingTexts(nodes)) {
+                        const auto floats = [&](const std::string& text) {
+                            return text.ends_with(rising) || text.ends_with(experience);
+                        };
+                        if (floats(overlap.lower) && floats(overlap.upper)) overlaps.insert(overlap.describe());
+                    }
+                }
+                EXPECT_TRUE(isPartyRaised());
+                EXPECT_EQ(mostWords, profile().getSelectedHeroList().size());
+                EXPECT_TRUE(overlaps.empty()) << fmt::format("{}", fmt::join(overlaps, "; "));
+            },
+            options);
+    }
+}
+
 // Home from the panel before the party is back on the map: the fight that completed the level still pays.
 TEST(Run, GoingHomeAtOnceFromTheLevelCompletePanelStillPaysTheLastFight) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
@@ -664,12 +714,14 @@ TEST(Run, AnAnswersIconsOverlapFromTheLeftAndItsWordsFollowTheLast) {
         ASSERT_EQ(icons[1]->getChildrenCount(), 1);
         const auto* count = static_cast<const Label*>(icons[1]->getChildren().front().get());
         EXPECT_EQ(count->getString(), "2");
-        EXPECT_EQ(count->getFontSize(), 22);
-        EXPECT_EQ(count->getStyle().outline, 0);
-        EXPECT_EQ(count->getAnchorPoint(), anchor::kBottom);
-        const Size icon = icons[1]->getContentSize();
-        EXPECT_EQ(count->getPosition(), Vec2(icon.width / 2, icon.height / 2 - 72))
-            << "the count stands under its icon";
+        // Readable: at the size of the bag's counts on the screen, outlined over the picture, and inside it.
+        EXPECT_GE(count->getFontSize() * count->getWorldTransform().a, 22);
+        EXPECT_GT(count->getStyle().outline, 0);
+        const Rect picture = icons[1]->getWorldBox();
+        const Rect figures = count->getWorldTransform().apply(count->getInkBox());
+        EXPECT_TRUE(picture.contains(figures.origin) && picture.contains({figures.maxX(), figures.maxY()}))
+            << "the count stands inside its icon";
+        EXPECT_GT(figures.minX(), picture.midX()) << "in its corner, as a stack's count is";
         EXPECT_EQ(icons[0]->getChildrenCount(), 1) << "five gold are counted too";
     });
 }
@@ -961,12 +1013,16 @@ TEST(Run, EndsInARetreatOnlyWithTheScrollTicked) {
         playLevel(kOneFight, Goal::ClearAll, [ticked](Driver& driver, Explorer&) {
             give(item::kRetreatScroll, 1);
             driver.tap("huicheng");
-            // The scroll's box and its words sit a little lower than in the plain confirmation, the words nearer.
+            // The scroll's box and its words sit a little lower than in the plain confirmation, the words nearer, but
+            // never on the box.
             const RefPtr<YesNoDialog> plain = YesNoDialog::create();
             const Node* box = Driver::find("CheckBox");
             const Node* words = Driver::find("LC_text_pass_des");
             EXPECT_EQ(box->getPosition(), plain->require("CheckBox")->getPosition() - Vec2(0, 3));
-            EXPECT_EQ(words->getPosition(), plain->require("LC_text_pass_des")->getPosition() - Vec2(15, 3));
+            const Vec2 shifted = plain->require("LC_text_pass_des")->getPosition() - Vec2(15, 3);
+            EXPECT_EQ(words->getPositionY(), shifted.y);
+            EXPECT_GE(words->getPositionX(), shifted.x);
+            EXPECT_GE(words->getBoundingBox().minX(), box->getBoundingBox().maxX() + kit::kCheckBoxGap - 1);
             if (Driver::find<CheckBox>("CheckBox")->isSelected() != ticked) driver.tap("CheckBox");
             driver.tap("LC_yes_btn");
             EXPECT_EQ(countInBag(item::kRetreatScroll), ticked ? 0 : 1);

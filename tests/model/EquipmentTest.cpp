@@ -1,4 +1,7 @@
+#include <fmt/format.h>
+
 #include "app/Messages.h"
+#include "config/StringManager.h"
 #include "tests/model/ModelFixture.h"
 
 namespace {
@@ -82,6 +85,32 @@ TEST_F(ItemIcon, ADragEndsWithANoticeUnlessTheIconIsDying) {
     tap({0, 0});
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(scene()->getChildrenCount(), 1) << "the dragged copy is gone";
+}
+
+// The level is a mark in the lower right corner of the frame, in every language and at every level up to the last: the
+// picture's left part stays clear and the figures stay readable.
+TEST_F(ItemIcon, ItsLevelKeepsToACornerOfThePictureInEveryLanguage) {
+    for (const char* language : {"cn", "zh", "en", "ru", "de", "es", "kr", "pt", "fr", "jp", "idn"}) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+        for (const int level : {5, kMaxEquipmentLevel}) {
+            for (const bool onPicture : {false, true}) {
+                engine::RefPtr<ItemGameObject> sword = icon(kSword);
+                sword->setLabelOnPicture(onPicture);
+                sword->resetLevelLabel(level);
+                const engine::Rect frame = sword->getNode()->getChildren().front()->getBoundingBox();
+                const auto* label = dynamic_cast<const engine::Label*>(sword->getNode()->getChildren().back().get());
+                ASSERT_NE(label, nullptr);
+                const engine::Rect box = label->getBoundingBox();
+                const std::string where = fmt::format("{} {} on picture {}", language, label->getString(), onPicture);
+                EXPECT_GE(box.minX(), frame.minX() + 0.3f * frame.size.width) << where;
+                EXPECT_LE(box.maxX(), frame.maxX()) << where;
+                EXPECT_GE(label->getFontSize(), 14) << where;
+            }
+        }
+    }
+    StringManager::sharedInstance()->switchPack("en");
+    EXPECT_EQ(dynamic_cast<const engine::Label*>(icon(kSword)->getNode()->getChildren().back().get())->getString(),
+              "Lv.1");
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ constexpr float kSlack = 2;
 constexpr float kPlateHeight = 4;
 // A mark is a painted node no larger than this many times the size of the text beside it.
 constexpr float kMarkSize = 1;
+// The words after a check box keep this share of their size clear of its frame, so that the two read as a box and its
+// caption, not as a box drawn over the first letter.
+constexpr float kCheckBoxRoomShare = 0.3f;
 // The hint's layout: its words, the speech box drawn behind them, and the hand that points.
 constexpr std::string_view kHintWords = "tip_text";
 constexpr std::string_view kHintHand = "shouzhi";
@@ -522,6 +525,21 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
                                          a.ink.minY() - edges.minY(), edges.maxY() - a.ink.maxY()});
             if (room < a.size * kFrameRoomShare) {
                 faults.push_back(describeText(a) + " touches the edge of the frame " + holderOf(*frame));
+            }
+        }
+        for (std::size_t index = 0; index < nodes.size(); ++index) {
+            const auto* box = dynamic_cast<const CheckBox*>(nodes[index]);
+            if (!box || box->getDisplayedOpacity() < kSeenOpacity || isWithin(*a.node, *box)) continue;
+            const Rect edges = box->getWorldBox();
+            const float sharedHeight = std::min(a.ink.maxY(), edges.maxY()) - std::max(a.ink.minY(), edges.minY());
+            const bool onItsLine = sharedHeight > a.ink.size.height * kSameLineShare;
+            // A panel drawn between the two, such as a dialog opened over the box, parts them.
+            const auto [lower, upper] = std::minmax(index, a.order);
+            const bool parted = isLayerBetween(lower, upper, {edges.maxX(), edges.midY()}, *nodes[lower], nodes) ||
+                                isLayerBetween(lower, upper, a.ink.center(), *nodes[lower], nodes);
+            if (onItsLine && !parted && a.ink.maxX() > edges.maxX() &&
+                a.ink.minX() - edges.maxX() < a.size * kCheckBoxRoomShare) {
+                faults.push_back(describeText(a) + " touches the check box " + holderOf(*box));
             }
         }
         for (std::size_t index = 0; index < nodes.size(); ++index) {

@@ -27,8 +27,8 @@ std::vector<Overlap> overlappingTexts(const std::vector<engine::Node*>& nodes);
 std::vector<std::string> cutTexts(const std::vector<engine::Node*>& nodes);
 
 // Texts whose glyphs come closer than a small share of their size to another text on the same line, to the edge of
-// the button or plate that they are written on or of the framed panel that they are set over, or that lie over a
-// small mark such as a dot or a pip.
+// the button or plate that they are written on or of the framed panel that they are set over, or to the check box
+// that they follow, or that lie over a small mark such as a dot or a pip.
 std::vector<std::string> crowdedTexts(const std::vector<engine::Node*>& nodes);
 
 // Texts of the screen that a hint's speech box or its pointing hand lies over, as far as their pictures reach: the

@@ -152,6 +152,33 @@ TEST_F(ReadingFaults, TheLastRowOfATableOnTheBottomEdgeOfItsFrameIsFound) {
     EXPECT_THAT(crowded(), testing::Not(testing::Contains(testing::HasSubstr("frame"))));
 }
 
+TEST_F(ReadingFaults, WordsThatTouchTheCheckBoxTheyFollowAreFound) {
+    CheckBox* box = CheckBox::create("", "");
+    box->setContentSize({40, 40});
+    box->setPosition({300, 300});
+    scene()->addChild(box);
+    Label* words = textAt(*scene(), "Use the retreat scroll", {0, 0});
+    const float inkStart = words->getInkBox().minX() - words->getContentSize().width / 2;
+    const float boxEnd = box->getWorldBox().maxX();
+    for (const auto& [gap, y, touches] : {std::tuple(-5.f, 300.f, true),
+                                          {1.f, 300.f, true},
+                                          {24 * 0.4f, 300.f, false},
+                                          {1.f, 240.f, false}}) {  // on the next line
+        words->setPosition(boxEnd + gap - inkStart, y);
+        if (touches) {
+            EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touches the check box"))) << gap;
+        } else {
+            EXPECT_THAT(crowded(), testing::IsEmpty()) << gap << " at " << y;
+        }
+    }
+    // The title of a dialog opened over the box is not its caption.
+    words->setVisible(false);
+    Panel* dialog = panelAt({400, 200}, {40, 30, 50, 255}, {0, 200}, 1);
+    Label* title = textAt(*dialog, "Gift code", {0, 100});
+    title->setPositionX(boxEnd + 1 - (title->getInkBox().minX() - title->getContentSize().width / 2));
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+}
+
 TEST_F(ReadingFaults, TextsCutByTheWindowOrByAClippingPanelAreFoundButNotRowsOfAScrollingList) {
     const float right = director().getWinSize().width;
     Node* card = Node::create();

@@ -1,4 +1,5 @@
 #include "config/GameData.h"
+#include "config/StringManager.h"
 #include "config/ids/Items.h"
 #include "player/PlayerManager.h"
 #include "tasks/TaskDialog.h"
@@ -6,6 +7,7 @@
 #include "tests/play/Belongings.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/UiKit.h"
 
 using namespace play;
 
@@ -141,6 +143,28 @@ TEST(QuestLog, CentresAShortRewardStripAndLeavesALongOneWhereItStands) {
         EXPECT_FLOAT_EQ(centred, origin + (strip->getContentSize().width - cell) / 2);
         EXPECT_FLOAT_EQ(open(kQuest + 2), centred);
         EXPECT_EQ(strip->getItemCount(), 5);
+    });
+}
+
+// A piece's level stays a mark in the reward's corner where the language writes it long.
+TEST(QuestLog, ARewardsLevelKeepsToItsCornerInEveryLanguage) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        addQuest(kQuest, 1, "20000_1", "21005_50");
+        for (const char* language : {"en", "kr", "ru"}) {
+            ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+            openFromHud(driver, "btn_renwu");
+            driver.tap("lc_task_name#0");
+            const std::string level = kit::levelText(50);
+            ASSERT_TRUE(driver.waitFor("=" + level)) << language;
+            const auto* label = Driver::find<engine::Label>("=" + level);
+            const engine::Rect frame = label->getParent()->require("bg")->getBoundingBox();
+            EXPECT_GE(label->getBoundingBox().minX(), frame.minX() + 0.3f * frame.size.width) << language;
+            EXPECT_GE(label->getFontSize(), 14) << language;
+            driver.tap("btn_Back");
+            driver.tap("TaskDialog/btnClose");
+        }
+        StringManager::sharedInstance()->switchPack("en");
     });
 }
 

@@ -85,6 +85,8 @@ public:
     // Makes the glyphs of every word and number above, so that the first blows of a battle outline none.
     void prepareLabels() const;
     static constexpr char kExperienceLabelName[] = "gain_exp";
+    /// Outside a battle, the name of a fighter's word or number while it rises over the map.
+    static constexpr char kRisingLabelName[] = "risingLabel";
     /// Queues the banner of a trait and the line that the fighter says for it.
     void showCharactorInfo(RoundActor* actor, const CharactorData* fired);
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "battle/BattleServices.h"
 #include "battle/skill/SkillData.h"
@@ -34,10 +35,25 @@ bool labelsAreQueued() {
     return control().isInBattle() || battle::isStandalone();
 }
 
-void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder) {
+void collectRising(const Node* host, std::vector<Rect>& boxes) {
+    if (!host) return;
+    for (const Node* child : host->getChildren()) {
+        if (child->getName() != BattleUIManager::kRisingLabelName) continue;
+        if (const std::optional<Rect> box = DamageLabel::drawnBoxOf(*child)) boxes.push_back(*box);
+    }
+}
+
+// The words and figures of a close party can start at one moment, such as every hero's level-up and heal after a
+// fight: each keeps its fighter's x and stands under those that rise already, so that all of them read at once. The
+// fighter's words and its numbers rise on different hosts, and keep clear of each other too.
+void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder, const Node* otherHost) {
+    std::vector<Rect> risen;
+    collectRising(&host, risen);
+    if (otherHost != &host) collectRising(otherHost, risen);
     label->setPosition(position);
+    label->setName(BattleUIManager::kRisingLabelName);
     host.addChild(label, zOrder);
-    DamageLabel::launch(label, static_cast<float>(battle::timeScale()), kLabelRise);
+    DamageLabel::launchUnder(label, static_cast<float>(battle::timeScale()), kLabelRise, risen);
 }
 
 Node* sideBySide(Node* left, Node* right) {
@@ -147,7 +163,7 @@ void BattleUIManager::showEffectLabel(RoundActor* actor, const std::string& key)
     if (labelsAreQueued()) {
         queueOverFighter(*actor, label);
     } else {
-        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, kMapLabelZOrder);
+        riseOnMap(*actor->getParent(), label, {actor->getPositionX(), kLabelY}, kMapLabelZOrder, m_mainScene);
     }
 }
 
@@ -181,7 +197,7 @@ void BattleUIManager::showDamageLabel(RoundActor* actor, int value, EDamageType 
         queueOverFighter(*actor, label);
     } else if (m_mainScene && actor->getParent()) {
         riseOnMap(*m_mainScene, label, actor->getParent()->convertToWorldSpace({actor->getPositionX(), kLabelY}),
-                  zorder::kTopmost);
+                  zorder::kTopmost, actor->getParent());
     }
 }
 
@@ -198,8 +214,17 @@ void BattleUIManager::showExpInfo(int amount, Vec2 position) {
     const std::string text = kit::mapText("gain_exp") + std::to_string(amount);
     Label* label = kit::label(text, 32, colors::kGreen);
     label->setPosition(position);
-    label->runAction(
-        act::sequence(act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)), act::removeSelf()));
+    // The level-ups that this experience brought rise over the party first, and far faster than this line, which
+    // would stand in their way: it comes up once they are gone.
+    std::vector<Rect> rising;
+    collectRising(m_mainScene, rising);
+    if (const RoundActor* leader = dungeon ? dungeon->getFirstOne(false) : nullptr)
+        collectRising(leader->getParent(), rising);
+    const float wait = rising.empty() ? 0 : static_cast<float>(battle::timeScale());
+    label->setVisible(wait == 0);
+    label->runAction(act::sequence(act::delay(wait), act::show(),
+                                   act::spawn(act::moveBy(kSeconds, {0, 100}), act::fadeOut(kSeconds)),
+                                   act::removeSelf()));
     m_mainScene->addChild(label, zorder::kMessage, kExperienceLabelName);
 }
 

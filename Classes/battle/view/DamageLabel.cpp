@@ -1,5 +1,7 @@
 #include "battle/view/DamageLabel.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -33,15 +35,45 @@ bool DamageLabel::wouldCover(const Node& label, const Node& earlier) {
     return box && risen && box->intersects(*risen);
 }
 
+std::optional<Rect> DamageLabel::drawnBoxOf(const Node& label) {
+    return drawnBox(label);
+}
+
+float DamageLabel::dropClearOf(const Rect& box, const std::vector<Rect>& taken, Size gap) {
+    const auto clearAt = [&](float drop) {
+        const Rect moved(box.minX(), box.minY() - drop, box.size.width, box.size.height);
+        return std::ranges::none_of(taken, [&](const Rect& other) {
+            return moved.minX() < other.maxX() + gap.width && other.minX() < moved.maxX() + gap.width &&
+                   moved.minY() < other.maxY() + gap.height && other.minY() < moved.maxY() + gap.height;
+        });
+    };
+    std::vector<float> drops{0};
+    for (const Rect& other : taken) {
+        const float under = box.maxY() + gap.height - other.minY();
+        if (under > 0) drops.push_back(under);
+    }
+    std::ranges::sort(drops);
+    const auto clear = std::ranges::find_if(drops, clearAt);
+    return clear == drops.end() ? drops.back() : *clear;
+}
+
 void DamageLabel::launch(Node* label, float duration, float rise) {
+    launchUnder(label, duration, rise, {});
+}
+
+void DamageLabel::launchUnder(Node* label, float duration, float rise, const std::vector<Rect>& risen) {
     namespace act = engine::act;
     constexpr float kRest = 0.2f;
+    // Words that share a row keep more than a space between them, so that two are not read as one line.
+    constexpr Size kGap{24, 2};
     if (const Node* parent = label->getParent(); parent && parent->isRunning()) {
         if (const std::optional<Rect> box = drawnBox(*label)) {
             const float shift = shiftInside(box->minX(), box->maxX(), winSize().width, kEdgeMargin);
-            if (shift != 0) {
+            const Rect inside(box->minX() + shift, box->minY(), box->size.width, box->size.height);
+            const float drop = dropClearOf(inside, risen, kGap);
+            if (shift != 0 || drop != 0) {
                 const Vec2 world = parent->convertToWorldSpace(label->getPosition());
-                label->setPosition(parent->convertToNodeSpace(world + Vec2(shift, 0)));
+                label->setPosition(parent->convertToNodeSpace(world + Vec2(shift, -drop)));
             }
         }
     }

@@ -146,7 +146,8 @@ void ShopDialog::refreshBagList() {
         if (index == kGridSide * kGridSide) return kit::report("refreshBagList too many goods");
         m_goods.emplace_back(ItemGameObject::create(good));
         const Vec2 centre = cellRect(index).center();
-        drawGoods(*good, {std::trunc(centre.x), std::trunc(centre.y)});  // whole points keep the icons sharp
+        // Whole points keep the icons sharp.
+        drawGoods(*good, {std::trunc(centre.x), std::trunc(centre.y)}, m_goods.back()->getFrameWidth());
     }
 }
 
@@ -156,7 +157,7 @@ Rect ShopDialog::cellRect(int index) const {
     return {cell.at({index % kGridSide, kGridSide - 1 - index / kGridSide}), cell};
 }
 
-void ShopDialog::drawGoods(ItemObject& item, Vec2 centre) {
+void ShopDialog::drawGoods(ItemObject& item, Vec2 centre, float frameWidth) {
     const auto place = [this](Node* node, Vec2 position, int zOrder) {
         node->setPosition(position);
         m_pageView->addToPage(node, 0);
@@ -167,13 +168,12 @@ void ShopDialog::drawGoods(ItemObject& item, Vec2 centre) {
     picture->setName(formatText("goods_%d", m_goods.size()));
     place(picture, centre, kIconZOrder);
 
-    const auto addCorner = [&](const std::string& text) {
-        Label* label = kit::label(text, kCornerFontSize);
+    const auto addCorner = [&](Label* label) {
         label->setAnchorPoint(anchor::kBottomRight);
         place(label, centre + kLabelCorner, kLabelZOrder);
     };
-    if (item.getCount() >= 2) addCorner(std::to_string(item.getCount()));
-    if (piece) addCorner(kit::levelText(item.getLevel()));
+    if (item.getCount() >= 2) addCorner(kit::label(std::to_string(item.getCount()), kCornerFontSize));
+    if (piece) addCorner(kit::iconLevelLabel(item.getLevel(), kCornerFontSize, frameWidth));
     const int gems = piece ? profile().getBlackMarketDiamond(item.getUnitID()) : item.getDiamondPrice();
     if (gems > 0) {
         const Vec2 below{0, picture->getContentSize().height / 2 + 20};

@@ -33,7 +33,8 @@ private:
     bool isGamble() const { return m_shopType == enumShopType::Gamble; }
     engine::Rect cellRect(int index) const;
     ItemGameObject* goodsAt(engine::Vec2 worldPoint) const;
-    void drawGoods(ItemObject& item, engine::Vec2 centre);
+    // `frameWidth`: that of the frame that the cell draws around the picture.
+    void drawGoods(ItemObject& item, engine::Vec2 centre, float frameWidth);
     void checkIsItemSellOut();
     void updateRefreshBtn();
     void onRefreshClicked();

@@ -226,8 +226,7 @@ void EnemyDetailDialog::refreshEquipUI() {
         Sprite* icon = kit::sprite(item->getTextureFile());
         icon->setPosition(centre);
         slot->addChild(icon, kDropIconZOrder, kDropIconTag);
-        Label* level = kit::label(kit::levelText(item->getLevel()), kDropLevelFontSize);
-        level->setAnchorPoint(anchor::kBottomRight);
+        Label* level = kit::iconLevelLabel(item->getLevel(), kDropLevelFontSize, frame->getContentSize().width);
         level->setPosition(icon->getPosition() + kDropLevelCorner);
         slot->addChild(level, kDropLevelZOrder, kDropLevelTag);
     }

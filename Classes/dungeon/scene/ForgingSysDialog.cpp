@@ -21,6 +21,7 @@ constexpr int kPropertyRows = 6;
 constexpr int kPictureTag = 102;
 constexpr Size kMaterialCell{72, 100};
 constexpr Vec2 kLevelCorner{31, -69};
+constexpr int kLevelFontSize = 20;
 constexpr Color kChangeColor{0, 255, 0};
 
 // The properties that grow with a level, in the order of their rows, with the keys of their names.
@@ -138,13 +139,14 @@ void ForgingSysDialog::showPicture(const EquipmentObject& piece) {
     group->setPosition(slot->getContentSize().center());
     slot->addChild(group, 10, kPictureTag);
 
-    if (const std::string frame = piece.getBgFile(); !frame.empty()) group->addChild(kit::sprite(frame));
+    Sprite* frame = piece.getBgFile().empty() ? nullptr : kit::sprite(piece.getBgFile());
+    if (frame) group->addChild(frame);
     Sprite* picture = kit::sprite(piece.getTextureFile());
     group->addChild(picture);
     if (piece.getHueValue() != 0) HueHelper::getInstance()->setHue(getObjectId(), picture, piece.getHueValue());
 
-    Label* level = kit::label(kit::levelText(piece.getLevel()), 20);
-    level->setAnchorPoint(anchor::kBottomRight);
+    Label* level =
+        kit::iconLevelLabel(piece.getLevel(), kLevelFontSize, (frame ? frame : picture)->getContentSize().width);
     level->setPosition(picture->getPosition() + kLevelCorner);
     group->addChild(level, 2);
 }

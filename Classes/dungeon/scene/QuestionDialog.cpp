@@ -18,7 +18,9 @@ constexpr int kLastDeviceQuestion = 7000;
 constexpr float kIconScale = 0.8f;
 constexpr float kLabelAfterIcon = 50;
 constexpr float kLabelRoomLost = 20;
-constexpr float kCountDrop = 72;
+constexpr int kCountFontSize = 22;
+constexpr float kCountOutline = 2;
+constexpr float kCountInset = 2;
 constexpr int kFirstIconZOrder = 100;
 constexpr float kAnswerGap = 20;
 
@@ -46,11 +48,14 @@ Sprite* createCostIcon(const std::string& picture, int count, bool affordable) {
     if (!affordable) icon->setProgram(kGreyProgram);
     if (count == 0) return icon;
 
-    Label* label = Label::create(formatText("%d", count), kNumberFont, 22);
+    Label* label = Label::create(formatText("%d", count), kNumberFont, kCountFontSize);
     label->setTextColor(affordable ? colors::kWhite : colors::kGray);
-    label->setAnchorPoint(anchor::kBottom);
-    // The count stands under the icon, clear of the picture.
-    label->setPosition(icon->getContentSize().width / 2, icon->getContentSize().height / 2 - kCountDrop);
+    label->enableOutline(colors::kBlack, kCountOutline);
+    label->setAnchorPoint(anchor::kBottomRight);
+    // The count stands in the lower right corner of its picture, at its own size whatever the icon's scale, so that it
+    // reads as the picture's count, as a stack's does in the bag, and is not lost under it in small figures.
+    label->setScale(1 / kIconScale);
+    label->setPosition(icon->getContentSize().width - kCountInset, kCountInset);
     icon->addChild(label);
     return icon;
 }

@@ -277,6 +277,8 @@ void ScrollMapScene::onRetreatBtnClicked() {
     caption->setPosition(caption->getPosition() + kCaptionShift);
     caption->setAlignment(Align::Left);
     kit::setText(caption, mapText("use_retreat_reel"));
+    // Moved left by as much, the words would start on the box's frame.
+    kit::keepRightOf(caption, box, kit::kCheckBoxGap);
 }
 
 void ScrollMapScene::confirmYes(bool useScroll) {

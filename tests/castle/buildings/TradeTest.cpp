@@ -1,5 +1,6 @@
 #include "castle/ItemSupplies.h"
 #include "castle/buildings/HeroBarDialog.h"
+#include "config/StringManager.h"
 #include "config/ids/Items.h"
 #include "model/ItemGameObject.h"
 #include "model/ItemObject.h"
@@ -105,6 +106,29 @@ TEST(Shop, MarksEachGoodsCountOrLevelBelowRightOfItsPicture) {
             marked += wanted ? 1 : 0;
         }
         EXPECT_GT(marked, 0);
+
+        // A language that writes the level long has it set smaller, but still readable.
+        leaveBuilding(driver, "ShopDialog");
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack("kr"));
+        profile().refreshBlackItem(profile().getDiscoveryLv());
+        ui().showShopUI(zorder::kBuilding, enumShopType::BlackMarket);
+        ASSERT_TRUE(driver.waitFor("ShopDialog/goods_1"));
+        const RefVector<ItemObject> market = profile().getShopItems(enumShopType::BlackMarket);
+        int pieces = 0;
+        for (std::size_t index = 0; index < market.size(); ++index) {
+            if (!market[index]->asEquipment()) continue;
+            ++pieces;
+            const Node* picture = Driver::find(formatText("goods_%d", static_cast<int>(index) + 1));
+            const std::string level = kit::levelText(market[index]->getLevel());
+            const auto corner = std::ranges::find_if(picture->getParent()->getChildren(), [&](const Node* node) {
+                const auto* label = dynamic_cast<const Label*>(node);
+                return label && label->getString() == level;
+            });
+            ASSERT_NE(corner, picture->getParent()->getChildren().end()) << level;
+            EXPECT_GE(static_cast<const Label*>(corner->get())->getFontSize(), 14) << level;
+        }
+        EXPECT_GT(pieces, 0);
+        StringManager::sharedInstance()->switchPack("en");
     });
 }
 
