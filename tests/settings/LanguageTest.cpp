@@ -3,10 +3,14 @@
 #include "config/StringManager.h"
 #include "config/TextUtil.h"
 #include "host/Options.h"
+#include "model/HeroData.h"
+#include "player/PlayerManager.h"
 #include "settings/SwitchLanguageDialog.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
+#include "tasks/TutorialManager.h"
 #include "tests/play/Journeys.h"
+#include "tests/play/Pupil.h"
 #include "tests/play/Screen.h"
 #include "tests/play/SettingsErrands.h"
 #include "tests/support/PlayFixture.h"
@@ -109,6 +113,33 @@ TEST(Languages, EachSwitchesToEveryOtherAndTheTitleAndSettingsShowNoEnglishThatI
             driver.waitGone("GameSettingsDialog");
         }
     });
+}
+
+// A new player who starts in the device's English and picks Korean on the title meets the lesson heroes under
+// Korean names: heroes made before the switch are named again in the new language.
+TEST(Languages, ASwitchOnTheTitleNamesTheLessonHeroesInTheNewLanguage) {
+    DriverOptions english;
+    english.language = "en";
+    playGame(
+        [](Driver& driver) {
+            driver.waitFor("MenuScene");
+            switchLanguage(driver, "kr");
+            ASSERT_TRUE(Pupil(driver).passLesson(3));
+            const TutorialManager* lessons = TutorialManager::getInstance();
+            driver.waitUntil(
+                [lessons] { return lessons->getRunningLessonId() == 4 && lessons->getLessonStatus() == LESSON_RUNNING; },
+                "lesson 4");
+            const auto isKorean = [](const HeroData* hero) {
+                const std::string& name = hero->getName();
+                return !name.empty() && std::ranges::none_of(name, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+            };
+            const HeroList& party = PlayerManager::sharedInstance()->getSelectedHeroList();
+            ASSERT_FALSE(party.empty());
+            for (const HeroData* hero : party) EXPECT_TRUE(isKorean(hero)) << "in lesson 4: " << hero->getName();
+            for (const HeroData* hero : TutorialManager::getInstance()->getLessonHeroes())
+                EXPECT_TRUE(isKorean(hero)) << hero->getName();
+        },
+        english);
 }
 
 // A desktop names the language it starts in by the game's own codes, Japanese and Indonesian too.
