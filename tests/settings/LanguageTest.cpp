@@ -115,29 +115,49 @@ TEST(Languages, EachSwitchesToEveryOtherAndTheTitleAndSettingsShowNoEnglishThatI
     });
 }
 
+bool hasNoLatinLetter(const std::string& name) {
+    return !name.empty() &&
+           std::ranges::none_of(name, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+void expectLessonHeroesNamedIn(const std::string& language, const std::string& where) {
+    for (const HeroData* hero : TutorialManager::getInstance()->getLessonHeroes())
+        EXPECT_TRUE(hasNoLatinLetter(hero->getName()))
+            << language << " after a switch " << where << ": " << hero->getName();
+}
+
 // A new player who starts in the device's English and picks Korean on the title meets the lesson heroes under
-// Korean names: heroes made before the switch are named again in the new language.
-TEST(Languages, ASwitchOnTheTitleNamesTheLessonHeroesInTheNewLanguage) {
+// Korean names, and a switch made in the town's settings names them anew as well.
+TEST(Languages, ASwitchNamesTheLessonHeroesInTheNewLanguage) {
     DriverOptions english;
     english.language = "en";
     playGame(
         [](Driver& driver) {
             driver.waitFor("MenuScene");
             switchLanguage(driver, "kr");
+            expectLessonHeroesNamedIn("kr", "on the title");
             ASSERT_TRUE(Pupil(driver).passLesson(3));
             const TutorialManager* lessons = TutorialManager::getInstance();
             driver.waitUntil(
-                [lessons] { return lessons->getRunningLessonId() == 4 && lessons->getLessonStatus() == LESSON_RUNNING; },
+                [lessons] {
+                    return lessons->getRunningLessonId() == 4 && lessons->getLessonStatus() == LESSON_RUNNING;
+                },
                 "lesson 4");
-            const auto isKorean = [](const HeroData* hero) {
-                const std::string& name = hero->getName();
-                return !name.empty() && std::ranges::none_of(name, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-            };
             const HeroList& party = PlayerManager::sharedInstance()->getSelectedHeroList();
             ASSERT_FALSE(party.empty());
-            for (const HeroData* hero : party) EXPECT_TRUE(isKorean(hero)) << "in lesson 4: " << hero->getName();
-            for (const HeroData* hero : TutorialManager::getInstance()->getLessonHeroes())
-                EXPECT_TRUE(isKorean(hero)) << hero->getName();
+            for (const HeroData* hero : party)
+                EXPECT_TRUE(hasNoLatinLetter(hero->getName())) << "in lesson 4: " << hero->getName();
+        },
+        english);
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver);
+            openSettings(driver);
+            driver.tap("LC_btn_switchLanguage");
+            driver.tap("btn_familiar_ru");
+            driver.tap("YesNoDialog/LC_yes_btn");
+            driver.waitFor("MenuScene/settingsButton");
+            expectLessonHeroesNamedIn("ru", "in the town");
         },
         english);
 }
