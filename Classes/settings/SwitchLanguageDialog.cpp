@@ -6,6 +6,7 @@
 #include "player/PlayerManager.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
+#include "tasks/TutorialManager.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -23,6 +24,9 @@ void reloadIn(const std::string& code) {
     StringManager::sharedInstance()->setSelectedLanguage(code);
     KeyValueDAO::saveValue(key::kSelectedLanguage, code);
     PlayerManager::sharedInstance()->setIsChangedLanguage(true);
+    // The lesson heroes were born, and named, in the old language when the game started: they are born again in the
+    // new one. The heroes of the roster and the tavern keep the names they were given.
+    TutorialManager::getInstance()->createLessonHero();
     Loading::gotoLoadingScene(JUMP_TITLE);
 }
 

@@ -3,10 +3,14 @@
 #include "config/StringManager.h"
 #include "config/TextUtil.h"
 #include "host/Options.h"
+#include "model/HeroData.h"
+#include "player/PlayerManager.h"
 #include "settings/SwitchLanguageDialog.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
+#include "tasks/TutorialManager.h"
 #include "tests/play/Journeys.h"
+#include "tests/play/Pupil.h"
 #include "tests/play/Screen.h"
 #include "tests/play/SettingsErrands.h"
 #include "tests/support/PlayFixture.h"
@@ -109,6 +113,53 @@ TEST(Languages, EachSwitchesToEveryOtherAndTheTitleAndSettingsShowNoEnglishThatI
             driver.waitGone("GameSettingsDialog");
         }
     });
+}
+
+bool hasNoLatinLetter(const std::string& name) {
+    return !name.empty() &&
+           std::ranges::none_of(name, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+void expectLessonHeroesNamedIn(const std::string& language, const std::string& where) {
+    for (const HeroData* hero : TutorialManager::getInstance()->getLessonHeroes())
+        EXPECT_TRUE(hasNoLatinLetter(hero->getName()))
+            << language << " after a switch " << where << ": " << hero->getName();
+}
+
+// A new player who starts in the device's English and picks Korean on the title meets the lesson heroes under
+// Korean names, and a switch made in the town's settings names them anew as well.
+TEST(Languages, ASwitchNamesTheLessonHeroesInTheNewLanguage) {
+    DriverOptions english;
+    english.language = "en";
+    playGame(
+        [](Driver& driver) {
+            driver.waitFor("MenuScene");
+            switchLanguage(driver, "kr");
+            expectLessonHeroesNamedIn("kr", "on the title");
+            ASSERT_TRUE(Pupil(driver).passLesson(3));
+            const TutorialManager* lessons = TutorialManager::getInstance();
+            driver.waitUntil(
+                [lessons] {
+                    return lessons->getRunningLessonId() == 4 && lessons->getLessonStatus() == LESSON_RUNNING;
+                },
+                "lesson 4");
+            const HeroList& party = PlayerManager::sharedInstance()->getSelectedHeroList();
+            ASSERT_FALSE(party.empty());
+            for (const HeroData* hero : party)
+                EXPECT_TRUE(hasNoLatinLetter(hero->getName())) << "in lesson 4: " << hero->getName();
+        },
+        english);
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver);
+            openSettings(driver);
+            driver.tap("LC_btn_switchLanguage");
+            driver.tap("btn_familiar_ru");
+            driver.tap("YesNoDialog/LC_yes_btn");
+            driver.waitFor("MenuScene/settingsButton");
+            expectLessonHeroesNamedIn("ru", "in the town");
+        },
+        english);
 }
 
 // A desktop names the language it starts in by the game's own codes, Japanese and Indonesian too.
