@@ -3,12 +3,25 @@
 #include <ctime>
 
 #include "config/ConfigManager.h"
+#include "dungeon/map/MapManager.h"
+#include "dungeon/scene/ScrollMapScene.h"
 #include "storage/DBManager.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 #include "ui/YesNoDialog.h"
 
 using namespace engine;
+
+namespace {
+
+// A lesson is never stored: one left halfway starts again from its beginning, so the question may not promise
+// otherwise. The map stays in its lesson mode after the lesson's screen has gone, so the screen is asked too.
+bool inLesson() {
+    return MapManager::getInstance()->isTutorial() &&
+           dynamic_cast<ScrollMapScene*>(CastleUIManager::sharedInstance()->getMainScene()) != nullptr;
+}
+
+}  // namespace
 
 void askToQuit(Node* parent, int zOrder, int tag) {
     if (isUnsaved()) return quitGame();
@@ -18,7 +31,7 @@ void askToQuit(Node* parent, int zOrder, int tag) {
     dialog->setOkMode(false);
     dialog->setOnYesClick(nullptr, [](Object*) { quitGame(); });
     parent->addChild(dialog, zOrder, tag);
-    dialog->setContentQiut(kit::dialogText("quitConfirm"));
+    dialog->setContentQiut(kit::dialogText(inLesson() ? "quitConfirmLesson" : "quitConfirm"));
     CastleUIManager::showModalLayer(dialog, true);
 }
 

@@ -2,6 +2,7 @@
 #include "battle/flow/GameControlManager.h"
 #include "battle/skill/SkillData.h"
 #include "config/ids/Items.h"
+#include "dungeon/map/MapManager.h"
 #include "dungeon/map/ScrollMapNode.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "player/PlayerManager.h"
@@ -12,6 +13,7 @@
 #include "tests/play/Pupil.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/BaseDialog.h"
+#include "ui/UiKit.h"
 
 using namespace play;
 
@@ -42,6 +44,30 @@ TEST(Lessons, LeadANewPlayerToTheCastleAcrossARestart) {
         driver.waitFor("MenuScene");
         driver.tap("startButton");
         driver.waitFor("MainCastle");
+    });
+}
+
+// A lesson is never stored, so the back key's question says that it starts over; on the title screen, even when the
+// player has just come out of a lesson, it says that the game is saved.
+TEST(Lessons, TheQuitQuestionSaysThatALessonStartsOverAndElsewhereThatTheGameIsSaved) {
+    playGame([](Driver& driver) {
+        const auto asks = [&driver](const char* words) {
+            driver.key(engine::Key::Back);
+            driver.wait(0.5f);
+            const bool lesson = Driver::sees("=" + kit::dialogText("quitConfirmLesson"));
+            const bool saved = Driver::sees("=" + kit::dialogText("quitConfirm"));
+            driver.tap("YesNoDialog/LC_no_btn");
+            driver.wait(0.5f);
+            return std::string(words) == "lesson" ? lesson && !saved : saved && !lesson;
+        };
+        driver.waitFor("MenuScene");
+        EXPECT_TRUE(asks("saved")) << "on the title";
+        // As when a lesson has been left for the title: the map keeps its lesson mode.
+        MapManager::getInstance()->setMapMode(enumMapMode::Tutorial);
+        EXPECT_TRUE(asks("saved")) << "on the title after a lesson";
+        driver.tap("startButton");
+        readPages(driver);
+        EXPECT_TRUE(asks("lesson")) << "in the first lesson";
     });
 }
 
