@@ -321,6 +321,23 @@ TEST(Run, TheMessagesOfAHeapOfLootNeverLieOverEachOtherNorOverAToast) {
     });
 }
 
+// A hero's menu opened while the party's level-ups rise, before the panel of the level comes up, would stand over the
+// panel, out of reach of any tap that could close it.
+TEST(Run, TheLevelCompletePanelPutsAwayAHerosMenu) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        putPartyAPointShortOfItsNextLevel();
+        startFight(driver, party);
+        party.winBattle();
+        driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
+        ASSERT_FALSE(Driver::sees("btn_gohome")) << "the level-ups still rise";
+        driver.tap("select_hero_panel/slot_0");
+        const std::string feed = "=" + ConfigManager::sharedInstance()->getMapInfo("hero_func_btn_0");
+        ASSERT_TRUE(Driver::sees(feed)) << "the menu opens before the panel";
+        ASSERT_TRUE(driver.waitFor("btn_gohome"));
+        EXPECT_FALSE(Driver::sees(feed));
+    });
+}
+
 // The level-complete panel must promise the experience that the settlement gives, not the last fight's, and must
 // keep its figure inside the panel. The party stands a point short of its next level, so that the fight that
 // completes the level raises it, and the level's experience is rated against the higher level at home.

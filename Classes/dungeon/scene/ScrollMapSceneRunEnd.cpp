@@ -11,6 +11,8 @@
 #include "config/ids/Traits.h"
 #include "dungeon/Services.h"
 #include "dungeon/entry/SettlementScene.h"
+#include "dungeon/scene/MapControlDialog.h"
+#include "dungeon/scene/MapHeroSelect.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/HeroData.h"
@@ -217,6 +219,8 @@ void ScrollMapScene::createCompleteButton() {
 void ScrollMapScene::showLevelCompleteLayer() {
     Node* panel = loadPanel("SuccessPanel");
     if (!panel) return;
+    // A hero's menu left open would stand over the panel, where no tap reaches to close it.
+    if (MapControlDialog* dialog = hud()) dialog->getHeroSelect()->hideHeadMenu();
     ModalLayer* layer = ModalLayer::create();
     layer->setIsEnableTouch(false);
     addChild(layer, z::kLevelComplete, kLevelCompleteTag);
