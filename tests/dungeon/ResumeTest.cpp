@@ -208,11 +208,14 @@ TEST(Resume, AnEndlessRunIsCursedAgainAndTheCurseIsNeverAnnounced) {
     });
 }
 
+// A level of one room: the gate, one monster group and the end wall.
+int addOneFightLevel(enumLevelCompleteType goal) {
+    return addTestLevel({{"<|main_door|", "||group(20000:20100)", "||>"}}, goal);
+}
+
 TEST(Resume, AGoalMetBeforeTheBattleStaysMetAfterAnEscape) {
     const TempFolder save;
-    const auto addOpenLevel = [] {
-        return addTestLevel({{"<|main_door|", "||group(20000:20100)", "||>"}}, enumLevelCompleteType::KillBoss);
-    };
+    const auto addOpenLevel = [] { return addOneFightLevel(enumLevelCompleteType::KillBoss); };
     playGame(save, [&](Driver& driver) {
         enterCastle(driver);
         Explorer party(driver);
@@ -236,9 +239,7 @@ TEST(Resume, AGoalMetBeforeTheBattleStaysMetAfterAnEscape) {
 // The fight that met the goal is won, and the game closes while the party walks back, before the panel is up.
 TEST(Resume, TheLevelCompletePanelThatWaitedComesUpOnTheNextStart) {
     const TempFolder save;
-    const auto addOneFight = [] {
-        return addTestLevel({{"<|main_door|", "||group(20000:20100)", "||>"}}, enumLevelCompleteType::ClearAll);
-    };
+    const auto addOneFight = [] { return addOneFightLevel(enumLevelCompleteType::ClearAll); };
     playGame(save, [&](Driver& driver) {
         enterCastle(driver);
         Explorer party(driver);

@@ -110,6 +110,13 @@ void startFight(Driver& driver, Explorer& party) {
     driver.waitUntil([] { return control().isInBattle(); }, "the battle");
 }
 
+// The party stands a point short of its next level and wins the level's one fight, which raises every hero.
+void winTheFightThatRaisesTheParty(Driver& driver, Explorer& party) {
+    putPartyAPointShortOfItsNextLevel();
+    startFight(driver, party);
+    party.winBattle();
+}
+
 void expectSettlement(Driver& driver, enumMissionState outcome) {
     driver.waitUntil([] { return !mapModel().getMainScene(); }, "the run to end");
     EXPECT_EQ(profile().getMissionStatus(), outcome);
@@ -325,9 +332,7 @@ TEST(Run, TheMessagesOfAHeapOfLootNeverLieOverEachOtherNorOverAToast) {
 // panel, out of reach of any tap that could close it.
 TEST(Run, TheLevelCompletePanelPutsAwayAHerosMenu) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
-        putPartyAPointShortOfItsNextLevel();
-        startFight(driver, party);
-        party.winBattle();
+        winTheFightThatRaisesTheParty(driver, party);
         driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
         ASSERT_FALSE(Driver::sees("btn_gohome")) << "the level-ups still rise";
         driver.tap("select_hero_panel/slot_0");
@@ -343,9 +348,7 @@ TEST(Run, TheLevelCompletePanelPutsAwayAHerosMenu) {
 // completes the level raises it, and the level's experience is rated against the higher level at home.
 TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
-        putPartyAPointShortOfItsNextLevel();
-        startFight(driver, party);
-        party.winBattle();
+        winTheFightThatRaisesTheParty(driver, party);
         driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
         driver.wait(2.5f);  // the fight's figure used to rise out over the top
         EXPECT_FALSE(driver.sees(BattleUIManager::kExperienceLabelName));
@@ -458,9 +461,7 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
 // and the party may walk on once it is closed.
 TEST(Run, TheLevelCompletePanelComesUpAfterTheGameWasPutAwayOnTheWayBack) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
-        putPartyAPointShortOfItsNextLevel();
-        startFight(driver, party);
-        party.winBattle();
+        winTheFightThatRaisesTheParty(driver, party);
         ASSERT_NE(control().getPlayerAction(), PlayerAction::Idle) << "the party is still on its way back";
         driver.game().enterBackground();
         driver.step(30);
@@ -476,9 +477,7 @@ TEST(Run, TheLevelCompletePanelComesUpAfterTheGameWasPutAwayOnTheWayBack) {
 // Home by the corner button before the party is back on the map: the fight that completed the level still pays.
 TEST(Run, GoingHomeAtOnceAfterTheLastFightStillPaysIt) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
-        putPartyAPointShortOfItsNextLevel();
-        startFight(driver, party);
-        party.winBattle();
+        winTheFightThatRaisesTheParty(driver, party);
         driver.waitFor("complete");
         ASSERT_NE(control().getPlayerAction(), PlayerAction::Idle) << "the party is still on its way back";
 
