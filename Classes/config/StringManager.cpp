@@ -90,7 +90,9 @@ bool StringManager::switchPack(const std::string& language) {
     m_curLanguage = language;
     engine::setFontLanguage(language);
     engine::setFormatLanguage(language);
-    return preloadPack(language, {std::begin(kSheets), std::end(kSheets)});
+    const bool complete = preloadPack(language, {std::begin(kSheets), std::end(kSheets)});
+    engine::setDecimalMark(getStringURI("LC_TEXTCONFIG_castleUI_decimalMark"));
+    return complete;
 }
 
 bool StringManager::preloadPack(const std::string& language, const std::vector<std::string>& sheets) {

@@ -43,7 +43,8 @@ long long truncated(double real) {
     return std::isnan(real) ? 0 : static_cast<long long>(std::clamp(real, -kLimit, kLimit));
 }
 
-std::string fill(const Placeholder& placeholder, const FormatArgument& argument) {
+// `mark` stands for the point of a figure with a fraction.
+std::string fill(const Placeholder& placeholder, const FormatArgument& argument, char mark) {
     const auto print = [&](char conversion, auto value) {
         return fmt::sprintf("%" + placeholder.modifiers + conversion, value);
     };
@@ -54,12 +55,17 @@ std::string fill(const Placeholder& placeholder, const FormatArgument& argument)
     }
     const auto* whole = std::get_if<long long>(&argument.value);
     const double real = whole ? static_cast<double>(*whole) : std::get<double>(argument.value);
-    if (conversion == 's') return whole ? std::to_string(*whole) : fmt::sprintf("%g", real);
-    if (conversion == 'f' || conversion == 'g') return print(conversion, real);
+    const auto marked = [mark](std::string figure) {
+        std::ranges::replace(figure, '.', mark);
+        return figure;
+    };
+    if (conversion == 's') return whole ? std::to_string(*whole) : marked(fmt::sprintf("%g", real));
+    if (conversion == 'f' || conversion == 'g') return marked(print(conversion, real));
     return print(conversion, whole ? *whole : truncated(real));
 }
 
 std::atomic<bool> koreanParticles = false;
+std::atomic<char> shownDecimalMark = '.';
 
 // How a Korean reader hears the end of a value: after a vowel, after ㄹ, or after another final consonant.
 enum class Ending { Vowel, Rieul, Consonant };
@@ -139,13 +145,7 @@ std::size_t chooseParticle(std::string_view value, std::string_view rest, std::s
     return quote + foundLength;
 }
 
-}  // namespace
-
-void setFormatLanguage(std::string_view language) {
-    koreanParticles = language == "kr";
-}
-
-std::string formatTextWith(std::string_view format, std::initializer_list<FormatArgument> arguments) {
+std::string formatted(std::string_view format, std::initializer_list<FormatArgument> arguments, char mark) {
     std::string result;
     const FormatArgument* next = arguments.begin();
     for (std::size_t percent = format.find('%'); percent != std::string_view::npos; percent = format.find('%')) {
@@ -154,7 +154,7 @@ std::string formatTextWith(std::string_view format, std::initializer_list<Format
         if (const auto placeholder = parsePlaceholder(format)) {
             format.remove_prefix(placeholder->length);
             if (next == arguments.end()) continue;
-            const std::string value = fill(*placeholder, *next++);
+            const std::string value = fill(*placeholder, *next++, mark);
             result += value;
             if (koreanParticles) format.remove_prefix(chooseParticle(value, format, result));
         } else {
@@ -163,6 +163,24 @@ std::string formatTextWith(std::string_view format, std::initializer_list<Format
         }
     }
     return result += format;
+}
+
+}  // namespace
+
+std::string formatTextWith(std::string_view format, std::initializer_list<FormatArgument> arguments) {
+    return formatted(format, arguments, '.');
+}
+
+std::string formatShownWith(std::string_view format, std::initializer_list<FormatArgument> arguments) {
+    return formatted(format, arguments, shownDecimalMark);
+}
+
+void setFormatLanguage(std::string_view language) {
+    koreanParticles = language == "kr";
+}
+
+void setDecimalMark(std::string_view mark) {
+    shownDecimalMark = mark.size() == 1 ? mark.front() : '.';
 }
 
 }  // namespace engine

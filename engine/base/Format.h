@@ -24,16 +24,27 @@ struct FormatArgument {
 };
 
 std::string formatTextWith(std::string_view format, std::initializer_list<FormatArgument> arguments);
+std::string formatShownWith(std::string_view format, std::initializer_list<FormatArgument> arguments);
 
 // The language of the texts to come. Korean texts write both forms of a particle after a placeholder ("%s이(가)"),
 // and the formatter keeps the one that the value put in takes.
 void setFormatLanguage(std::string_view language);
+
+// The mark between the whole part of a shown figure and its fraction, "." or ",": one character, else a point.
+void setDecimalMark(std::string_view mark);
 
 // printf for formats that cannot be trusted, in the "C" locale. An argument of the wrong kind is converted, a
 // placeholder without an argument gives nothing, and anything that is no placeholder is copied.
 template <class... Args>
 std::string formatText(std::string_view format, const Args&... arguments) {
     return formatTextWith(format, {FormatArgument(arguments)...});
+}
+
+// As formatText, for words that go on the screen: a figure with a fraction takes the language's decimal mark
+// ("30,5 %"). What is saved, sent or read back keeps to formatText, whose figures any reader can parse.
+template <class... Args>
+std::string formatShown(std::string_view format, const Args&... arguments) {
+    return formatShownWith(format, {FormatArgument(arguments)...});
 }
 
 }  // namespace engine

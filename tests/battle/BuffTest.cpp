@@ -1,3 +1,4 @@
+#include "config/StringManager.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace {
@@ -82,6 +83,24 @@ TEST_F(Buffs, TheSaveTextRoundTripsAndDamagedEntriesAreSkipped) {
     other->loadBuffStr("1_2:1_40_0_1_1:1_1_1_1e30_1:1_0_1_0_1:|x:5_1:|99999:");
     EXPECT_EQ(other->getBuffStr(), "1_0_1_0.000000_1:|0_0:|");
     EXPECT_EQ(takeProblems().size(), 5u);
+}
+
+// The save is read back whatever language the player reads, so its figures keep the point where the screen shows a
+// comma.
+TEST_F(Buffs, SavedFiguresKeepThePointInALanguageThatShowsAComma) {
+    const std::string saved = "2_1_1_35.500000_2:2_12_0_0.500000_1:|9001_2:0_0:|350:";
+    ASSERT_TRUE(StringManager::sharedInstance()->switchPack("de"));
+    RoundActor* actor = hero({{}});
+    actor->loadBuffStr(saved);
+    HeroData* recruit = enlist(career::kKnight);
+    recruit->setMapPropertyByStr("3_0.250000_0.125000");
+    const std::string buffs = actor->getBuffStr(), shown = engine::formatShown("%.1f", 2.5);
+    const std::string mapProperties = recruit->getMapPropertyStr();
+    StringManager::sharedInstance()->switchPack("en");
+
+    EXPECT_EQ(shown, "2,5");
+    EXPECT_EQ(buffs, saved);
+    EXPECT_EQ(mapProperties, "3_0.250000_0.125000");
 }
 
 TEST_F(Buffs, SelfDestructionHitsEveryHeroAndARiggedCorpseItsOwnSide) {

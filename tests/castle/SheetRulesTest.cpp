@@ -110,6 +110,21 @@ TEST_F(SkillWords, RoundsTakeTheFormThatTheirCountAsksFor) {
     StringManager::sharedInstance()->switchPack("en");
 }
 
+// A figure with a fraction that a pack's text puts in is written with the language's decimal mark.
+TEST_F(SkillWords, FractionsTakeTheLanguagesDecimalMark) {
+    const std::pair<const char*, const char*> cases[] = {{"en", "0.50"}, {"cn", "0.50"}, {"zh", "0.50"}, {"kr", "0.50"},
+                                                         {"jp", "0.50"}, {"de", "0,50"}, {"fr", "0,50"}, {"es", "0,50"},
+                                                         {"pt", "0,50"}, {"ru", "0,50"}, {"idn", "0,50"}};
+    SkillData* skill = skillOf({.launch_slot = "0", .target_slot = "0"});
+    for (const auto& [language, factor] : cases) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+        const std::vector<std::string> lines = textsOf(skill_text::describeEffects(*skill, {{"hotnow", 0.25f}}, {}));
+        ASSERT_FALSE(lines.empty()) << language;
+        EXPECT_THAT(lines.front(), testing::HasSubstr(factor)) << language;
+    }
+    StringManager::sharedInstance()->switchPack("en");
+}
+
 TEST_F(SkillWords, OnlyALearntSkillThatCanRiseShowsIncreasesInTraining) {
     const skillConfigInfo row{
         .damage = 1, .launch_slot = "0", .target_slot = "0", .target_effect = "poison_killer(0.5)"};

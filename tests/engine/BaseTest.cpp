@@ -47,6 +47,18 @@ TEST(Format, KoreanParticlesFollowTheValuePutIn) {
     EXPECT_EQ(formatText("%s이(가)", "드로고"), "드로고이(가)");
 }
 
+// Only the figures put in take the mark: the words around them, whole numbers and what is kept for reading back do not.
+TEST(Format, ShownFiguresTakeTheDecimalMarkAndKeptOnesThePoint) {
+    setDecimalMark(",");
+    EXPECT_EQ(formatShown("v1.5: %.1f%% %0.2f x%f %s %g %d %.0f", 30, 1.256f, 0.5, 2.5, 0.25, 7.9, 3.0),
+              "v1.5: 30,0% 1,26 x0,500000 2,5 0,25 7 3");
+    EXPECT_EQ(formatShown("%s, %s", "1.2k", 12), "1.2k, 12");
+    EXPECT_EQ(formatText("%.1f %s %f", 30, 2.5, 0.5), "30.0 2.5 0.500000");
+    setDecimalMark("not one mark");
+    EXPECT_EQ(formatShown("%.1f", 30), "30.0");
+    setDecimalMark(".");
+}
+
 TEST(Random, TheHighestDrawStaysInRange) {
     random::setSource([] { return random::kMax; });
     EXPECT_LT(random::unit(), 1.0f);

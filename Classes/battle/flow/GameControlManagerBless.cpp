@@ -104,17 +104,17 @@ std::string GameControlManager::getBlessDescription(enumBless kind, int count) c
         case Luck:
         case TowerLuck:
         case Protection:
-        case Speed: return formatText(format, static_cast<int>(total));
+        case Speed: return formatShown(format, static_cast<int>(total));
         case Attack:
         case DeathResistance:
         case Health:
         case Accuracy:
         case Healing:
-        case GreaterDeathResistance: return formatText(format, total * 100);
+        case GreaterDeathResistance: return formatShown(format, total * 100);
         case Agility:
-        case GreaterAgility: return formatText(format, total * 100, total * 100);
-        case Curse: return formatText(format, 50, 20);
-        case GreaterCurse: return formatText(format, 150, 50);
+        case GreaterAgility: return formatShown(format, total * 100, total * 100);
+        case Curse: return formatShown(format, 50, 20);
+        case GreaterCurse: return formatShown(format, 150, 50);
         case Experience:
         case Lurk: return format;
     }

@@ -72,7 +72,7 @@ void showPropertyHelp(const HeroData& hero) {
             dialogText("ap_desc"),
             dialogText("heal_desc"),
             dialogText("critical_desc"),
-            formatText(dialogText("protect_desc"), damageReductionPercent(value(EnumBaseProperty::Protection))),
+            formatShown(dialogText("protect_desc"), damageReductionPercent(value(EnumBaseProperty::Protection))),
             formatText(dialogText("pene_desc"), static_cast<int>(value(EnumBaseProperty::Penetration))),
             dialogText("speed_desc"),
             formatText(dialogText("selfcure_desc"), static_cast<int>(value(EnumBaseProperty::Recovery))),

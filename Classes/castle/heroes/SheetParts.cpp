@@ -55,7 +55,7 @@ std::string StatRow::format(float value) const {
 }
 
 std::string StatRow::formatChange(float difference) const {
-    if (property == EnumBaseProperty::Protection) return formatText("%.1f", difference);
+    if (property == EnumBaseProperty::Protection) return formatShown("%.1f", difference);
     return style == Percent ? formatText("%.0f", difference * 100) : format(difference);
 }
 

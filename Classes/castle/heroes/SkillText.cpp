@@ -106,7 +106,7 @@ public:
 
         const int rounds = m_skill.cdRounds;
         m_lines.push_back(
-            {rounds == 0 ? words("no_cooldown") : formatText(words("cooldown"), rounds, roundsNoun(rounds)),
+            {rounds == 0 ? words("no_cooldown") : formatShown(words("cooldown"), rounds, roundsNoun(rounds)),
              skill_text::kCooldownBlue, next && next->cdRounds == rounds - 1 ? "-1" : ""});
         return m_lines;
     }
@@ -129,12 +129,12 @@ private:
         const int damage = static_cast<int>(attack * m_skill.getAttackProp(SkillData::EQDamageRate));
         if (damage < 1) return;
         const int gain = static_cast<int>(damage * growth(SkillData::EQDamageRate));
-        add(formatText(words("normal_attack"), damage), gain > 0 ? std::to_string(gain) : "");
+        add(formatShown(words("normal_attack"), damage), gain > 0 ? std::to_string(gain) : "");
 
         const auto addBonus = [&](const char* caption, int key, bool grows) {
             add(kit::labelled(ConfigManager::sharedInstance()->getBagInfo(caption),
-                              formatText("+%.0f", m_skill.getAttackProp(key) * 100)),
-                grows ? formatText("+%.0f", growth(key) * 100) : "");
+                              formatShown("+%.0f", m_skill.getAttackProp(key) * 100)),
+                grows ? formatShown("+%.0f", growth(key) * 100) : "");
         };
         addBonus("acc", SkillData::EQAccuracy, std::abs(growth(SkillData::EQAccuracy)) >= kLeastShown);
         if (m_skill.getConfig()->critical != 0)
@@ -151,9 +151,9 @@ private:
             } else if (kind == "bleed") {
                 addStacks(condition, effect.value * 2, grows ? kStackGrowth * 2 : 0);
             } else if (kind == "stuckblood") {
-                add(formatText(condition, static_cast<int>(effect.value * 100)));
+                add(formatShown(condition, static_cast<int>(effect.value * 100)));
             } else {
-                add(formatText(words("killer"), condition, effect.value * 100));
+                add(formatShown(words("killer"), condition, effect.value * 100));
             }
         }
     }
@@ -161,7 +161,7 @@ private:
     // The bonus and its growth are those of one stack; each further stack doubles them.
     void addStacks(const std::string& format, float bonus, float growth) {
         for (int stacks = 1; stacks <= kStacksShown; ++stacks, bonus *= 2, growth *= 2) {
-            add(formatText(format, stacks, bonus), growth > 0 ? formatText("+%.2f", growth) : "");
+            add(formatShown(format, stacks, bonus), growth > 0 ? formatShown("+%.2f", growth) : "");
         }
     }
 
@@ -189,16 +189,16 @@ private:
         const auto amount = [&](Scale scale) { return static_cast<int>(value * factorOf(scale)); };
         switch (wording) {
             case Wording::Move:
-                return formatText(format, value == 0 ? "" : words(value > 0 ? "backward" : "foward"),
-                                  std::abs(amount(Scale::None)));
-            case Wording::Heal: return healPrefix() + formatText(format, amount(Scale::Heal));
-            case Wording::DamageOverTime: return formatText(format, amount(Scale::Damage), effect.round, noun);
-            case Wording::HealOverTime: return formatText(format, amount(Scale::Heal), effect.round, noun);
-            case Wording::Rounds: return formatText(format, effect.round, noun);
-            case Wording::SignedPercent: return formatText(format, sign, effect.round, noun, value * 100);
-            case Wording::Speed: return formatText(format, sign, amount(Scale::None), effect.round, noun);
-            case Wording::Percent: return formatText(format, value * 100);
-            case Wording::RoundsAndPercent: return formatText(format, effect.round, noun, value * 100);
+                return formatShown(format, value == 0 ? "" : words(value > 0 ? "backward" : "foward"),
+                                   std::abs(amount(Scale::None)));
+            case Wording::Heal: return healPrefix() + formatShown(format, amount(Scale::Heal));
+            case Wording::DamageOverTime: return formatShown(format, amount(Scale::Damage), effect.round, noun);
+            case Wording::HealOverTime: return formatShown(format, amount(Scale::Heal), effect.round, noun);
+            case Wording::Rounds: return formatShown(format, effect.round, noun);
+            case Wording::SignedPercent: return formatShown(format, sign, effect.round, noun, value * 100);
+            case Wording::Speed: return formatShown(format, sign, amount(Scale::None), effect.round, noun);
+            case Wording::Percent: return formatShown(format, value * 100);
+            case Wording::RoundsAndPercent: return formatShown(format, effect.round, noun, value * 100);
             default: return format;
         }
     }
@@ -220,7 +220,7 @@ private:
         std::string_view format = growth.format;
         const bool hundredths = format.ends_with("%%");
         if (hundredths) format.remove_suffix(2);
-        const std::string number = formatText(format, increase > 0 ? std::max(increase, growth.least) : increase);
+        const std::string number = formatShown(format, increase > 0 ? std::max(increase, growth.least) : increase);
         return hundredths ? kit::percent(number) : number;
     }
 

@@ -50,7 +50,7 @@ std::string bagText(const std::string& key) {
 std::string propertyValueText(EnumBaseProperty property, float value) {
     if (EquipmentObject::isDamageorHeal(property)) return formatText("%.0f", std::max(value, 1.0f));
     if (EquipmentObject::isRateProperty(property)) return formatText("%.0f", value * 100);
-    if (EquipmentObject::isFloatProperty(property)) return formatText("%.1f", value);
+    if (EquipmentObject::isFloatProperty(property)) return formatShown("%.1f", value);
     return std::to_string(static_cast<int>(value));
 }
 
@@ -61,7 +61,7 @@ std::string foodEffectText(const std::string& effects) {
         const std::string key = token.substr(0, token.find('('));
         const std::string amount = text::between(token, "(", ")");
         if (key == "heal") lines += formatText(bagText("food_heal"), text::toInt(amount));
-        if (key == "healpercent") lines += formatText(bagText("food_healpercent"), text::toFloat(amount));
+        if (key == "healpercent") lines += formatShown(bagText("food_healpercent"), text::toFloat(amount));
         if (key == "healbleed" || key == "healpoison") lines += bagText("food_" + key);
         lines += '\n';
     }

@@ -164,7 +164,7 @@ void InstanceScene::refreshExpPlus() {
     setCompareData(*experience, change,
                    kit::percent(formatText("%.0f", base > 0 ? std::abs(change) / static_cast<float>(base) * 100 : 0)));
     const float challenge = drops.getRelativeDifficult();
-    writeText(m_questPanel, "Text_challenge", formatText("%0.1f", challenge), challengeColor(challenge));
+    writeText(m_questPanel, "Text_challenge", formatShown("%0.1f", challenge), challengeColor(challenge));
 }
 
 // The button stays live while it looks dim, so that a press can say what is missing.

@@ -72,7 +72,7 @@ int SettlementScene::levelExperience(const baseLevelInfo& level, const HeroList&
 }
 
 std::string SettlementScene::experienceLine(int base, double multiplier) {
-    return formatText(multiplier == 1 ? "%s +%d" : "%s +%d  x%.1f", kit::msgText("value"), base, multiplier);
+    return formatShown(multiplier == 1 ? "%s +%d" : "%s +%d  x%.1f", kit::msgText("value"), base, multiplier);
 }
 
 int SettlementScene::baseExperience() const {

@@ -41,7 +41,7 @@ float shownValue(const EquipmentObject& piece, EnumBaseProperty property) {
 
 std::string formatValue(EnumBaseProperty property, float value) {
     if (property == EnumBaseProperty::MaxHp) return std::to_string(static_cast<int>(value));
-    return formatText(EquipmentObject::isFloatProperty(property) ? "%.1f" : "%.0f", value);
+    return formatShown(EquipmentObject::isFloatProperty(property) ? "%.1f" : "%.0f", value);
 }
 
 Widget* createMaterialCell(const SItemPair& need) {
@@ -173,7 +173,7 @@ void ForgingSysDialog::showProperties(const EquipmentObject& piece, const Equipm
         };
         kit::setText(shown("attribute_%d"),
                      kit::labelled(ConfigManager::sharedInstance()->getBagInfo(nameKey), formatValue(property, value)));
-        kit::setText(shown("green_text_%d"), formatText(rises ? "+%.1f" : "%.1f", change));
+        kit::setText(shown("green_text_%d"), formatShown(rises ? "+%.1f" : "%.1f", change));
         require<Text>(formatText("green_text_%d", row))->setTextColor(kChangeColor);
         static_cast<Sprite*>(shown("upArrow_%d"))->setPicture(rises ? "greenplus.png" : "redReduce.png");
     }

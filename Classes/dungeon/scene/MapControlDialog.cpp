@@ -190,7 +190,7 @@ void MapControlDialog::refreshHeroInfo() {
     drops().caculateLuckRate();
 
     const auto percent = [](EnumBaseProperty rate) {
-        return kit::percent(formatText("%.1f", profile().getBattleTeamRate(rate) * 100));
+        return kit::percent(formatShown("%.1f", profile().getBattleTeamRate(rate) * 100));
     };
     showFigures({
         {"LC_Text_luck", "value_luck",

@@ -126,7 +126,7 @@ void ScrollMapScene::showPassCondition() {
     const auto goal = static_cast<std::size_t>(m_levelType);
     const std::string goalText = goal < kGoalKeys.size() ? text::replaceAll(mapText(kGoalKeys[goal]), "|", "\n") : "";
     const std::string explored =
-        formatText(mapText("discovery_percent"), 100 * std::min(1.0f, mapModel().getDiscoveryShare()));
+        formatShown(mapText("discovery_percent"), 100 * std::min(1.0f, mapModel().getDiscoveryShare()));
     CastleUIManager::showMsgBubbleOn(this, mapText("pass_condition"), goalText + "\n" + explored, winSize().center(),
                                      EnumOritation::Above, nullptr, {240, 0});
 }

@@ -1,4 +1,5 @@
 #include "config/GameData.h"
+#include "config/StringManager.h"
 #include "config/ids/Items.h"
 #include "dungeon/entry/SettlementScene.h"
 #include "storage/KeyValueDAO.h"
@@ -102,6 +103,41 @@ TEST(InstanceScene, TheLevelsExperienceIsTheSettlementsForThePickedParty) {
             SettlementScene::levelExperience(*GameData::getDungeonEntranceFloor(1), profile().getPreparedHeroes());
         EXPECT_EQ(screen::textOf(*Driver::find("Text_exp")), std::to_string(given));
     });
+}
+
+// The level's challenge and, in the dungeon, the party's chance to disarm a trap are written with the decimal mark of
+// the language.
+TEST(InstanceScene, TheChallengeAndTheDisarmChanceTakeTheLanguagesDecimalMark) {
+    const std::pair<const char*, char> cases[] = {{"en", '.'}, {"cn", '.'}, {"zh", '.'}, {"kr", '.'},
+                                                  {"jp", '.'}, {"de", ','}, {"fr", ','}, {"es", ','},
+                                                  {"pt", ','}, {"ru", ','}, {"idn", ','}};
+    // The mark between the first two digits that have one between them.
+    const auto markOf = [](const std::string& figure) {
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        for (std::size_t at = 1; at + 1 < figure.size(); ++at) {
+            if (digit(figure[at - 1]) && !digit(figure[at]) && digit(figure[at + 1])) return figure[at];
+        }
+        return '?';
+    };
+    for (const auto& [language, mark] : cases) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [&](Driver& driver) {
+                ASSERT_EQ(StringManager::sharedInstance()->getCurLanguageStr(), language);
+                enterCastle(driver);
+                openRegionMap(driver);
+                chooseLevel(driver, 1);
+                pickFirstFour(driver);
+                const std::string challenge = driver.textOf("Text_challenge");
+                driver.tap("Button_start");
+                driver.waitFor("ScrollMapScene");
+                const std::string disarm = driver.textOf("value_trap");
+                EXPECT_EQ(markOf(challenge), mark) << language << ": " << challenge;
+                EXPECT_EQ(markOf(disarm), mark) << language << ": " << disarm;
+            },
+            options);
+    }
 }
 
 TEST(InstanceScene, HeadsAreSwappedDroppedAndKeptAsATeam) {
