@@ -94,8 +94,9 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     if (std::ranges::any_of(m_toasts, &MsgInfoBox::getisMovingOut)) return;
     // Over an open list or a line of the screen it moves aside, rather than cut the words that it lies across.
     const Vec2 launch = entering->getlanchPos();
-    const float aside = MsgInfoBox::shiftClearOfWords(entering->comingInFrom(launch),
-                                                      MsgInfoBox::wordsOn(*getMainScene()), winSize().width);
+    const Rect path = entering->comingInFrom(launch);
+    const float aside =
+        MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOn(*getMainScene(), path), winSize().width);
     if (aside != 0) entering->setlanchPos(launch + Vec2(aside, 0));
     const auto rises = risesFor(*entering);
     const bool makesRoom = std::ranges::any_of(rises, [](const auto& rise) { return rise.second > 0; });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "player/PlayerManager.h"
+#include "ui/BaseDialog.h"
 #include "ui/CastleUIManager.h"
 #include "ui/Markup.h"
 #include "ui/UiKit.h"
@@ -180,14 +181,22 @@ void collectWords(const Node& node, std::vector<Rect>& words) {
     const auto* label = dynamic_cast<const Label*>(&node);
     if (label && !label->getString().empty() && label->getDisplayedOpacity() >= kSeenOpacity)
         words.push_back(label->getWorldTransform().apply(label->getInkBox()));
+    for (const Node* part : node.getParts()) collectWords(*part, words);
     for (const Node* child : node.getChildren()) collectWords(*child, words);
 }
 
 }  // namespace
 
-std::vector<Rect> MsgInfoBox::wordsOn(const Node& holder) {
+// An open dialog hides the screen under it, so then only its own words are read.
+std::vector<Rect> MsgInfoBox::wordsOn(const Node& holder, const Rect& path) {
+    const BaseDialog* front = nullptr;
+    for (const Node* child : holder.getChildren()) {
+        const auto* dialog = dynamic_cast<const BaseDialog*>(child);
+        if (!dialog || !dialog->isVisible() || !dialog->frameBox().intersects(path)) continue;
+        if (!front || dialog->getLocalZOrder() >= front->getLocalZOrder()) front = dialog;
+    }
     std::vector<Rect> words;
-    collectWords(holder, words);
+    collectWords(front ? *front : holder, words);
     return words;
 }
 

@@ -45,8 +45,9 @@ public:
     // How far to move a toast sideways so that `path`, the part of the window that it crosses, covers none of the
     // `words` in part: the least such shift that keeps it inside a window `width` wide, or none.
     static float shiftClearOfWords(const engine::Rect& path, const std::vector<engine::Rect>& words, float width);
-    // Where, on `holder`, the letters of its texts are drawn, toasts aside.
-    static std::vector<engine::Rect> wordsOn(const engine::Node& holder);
+    // Where, on `holder`, the letters of its texts are drawn, toasts aside: only those of the front dialog open across
+    // `path`, if there is one.
+    static std::vector<engine::Rect> wordsOn(const engine::Node& holder, const engine::Rect& path);
     // Every toast that the node holds, in its own right or waiting to leave.
     static std::vector<const MsgInfoBox*> toastsOn(const engine::Node& holder);
     // Lays the message out as plain wrapped lines; the caller places the box.
