@@ -192,6 +192,7 @@ public:
 
     // --- Banners, bubbles and notices (CastleUIManagerMessages.cpp) ---
 
+    // A banner across the middle of the window, over which no toast is read.
     void showImportantInfo(const std::string& text, float seconds, engine::Sprite* image = nullptr);
     static MsgInfoBubble* showMsgBubbleOn(engine::Node* node, const std::string& title, const std::string& text,
                                           engine::Vec2 position, EnumOritation side, engine::Node* owner,
@@ -300,10 +301,14 @@ private:
     Bag* openBag(EContainerType container, engine::Vec2 point, bool foodOnly);
 
     void checkAndShowMsgInfo(float elapsed);
+    // Hides the toasts that `banner`, when there is one, lies across, and shows the others.
+    void holdToastsUnder(const engine::Node* banner);
     // How far each toast that is in must rise to make room for the one that comes in under it.
     std::vector<std::pair<MsgInfoBox*, float>> risesFor(const MsgInfoBox& entering) const;
     bool hasRoomFor(MsgInfoBox& entering) const;
+    // The toasts above make room for a newcomer, which comes in once they have.
     void shiftToastsAbove(const MsgInfoBox& entering);
+    static float shiftSeconds();
 
     void addFunctionButton(int buttonTag, const std::string& normal, const std::string& stem, engine::Vec2 point);
     void addCornerButton(int buttonTag, const std::string& stem, float fy, std::function<void()> handler);

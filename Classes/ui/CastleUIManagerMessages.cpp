@@ -64,6 +64,7 @@ void CastleUIManager::showImportantInfo(const std::string& text, float seconds, 
     banner->setPosition(getPosAt(0.5f, 0.5f));
     banner->setScale(1, 0);
     banner->runAction(act::sequence(act::scaleTo(kBannerOpenSeconds, 1), act::delay(seconds), act::removeSelf()));
+    holdToastsUnder(banner);
 }
 
 MsgInfoBubble* CastleUIManager::showMsgBubbleOn(Node* node, const std::string& title, const std::string& text,

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <ranges>
 
 #include <fmt/format.h>
@@ -72,22 +74,53 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     if (m_toasts.empty()) return setTimerPaused(kToastTimer, true);
 
     for (MsgInfoBox* toast : m_toasts) {
-        if (!toast->getisMoveIn() || toast->getisMovingOut()) continue;
+        // One held under a banner since the last step has not been read, so it has not aged.
+        if (!toast->getisMoveIn() || toast->getisMovingOut() || !toast->isVisible()) continue;
         toast->setboxDelayTime(toast->getboxDelayTime() + elapsed);
         if (toast->getboxDelayTime() <= kStaySeconds) continue;
         toast->stopAllActions();
+        // One still making room for a newcomer leaves from where it was going, not across the one under it.
+        toast->setPosition(toast->getlanchPos() + Vec2(0, MsgInfoBox::kRise));
         toast->moveOut(toast->getlanchPos());
     }
+    holdToastsUnder(findOnScene(tag::kBanner));
 
     const auto next = std::ranges::find(m_toasts, false, &MsgInfoBox::getisMoveIn);
     if (next == m_toasts.end() || (*next)->getisMovingIn()) return;
     MsgInfoBox* entering = *next;
     // A banner across the middle is read first, and a toast that would push the earlier ones off the top of the
-    // window waits until they have gone.
+    // window waits until they have gone. Nor are the toasts pushed up into one that is leaving.
     if (findOnScene(tag::kBanner) || !hasRoomFor(*entering)) return;
-    entering->moveIn(entering->getlanchPos());
+    if (std::ranges::any_of(m_toasts, &MsgInfoBox::getisMovingOut)) return;
+    // Over an open list or a line of the screen it moves aside, rather than cut the words that it lies across.
+    const Vec2 launch = entering->getlanchPos();
+    const Rect path = entering->comingInFrom(launch);
+    const float aside =
+        MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOn(*getMainScene(), path), winSize().width);
+    if (aside != 0) entering->setlanchPos(launch + Vec2(aside, 0));
+    const auto rises = risesFor(*entering);
+    const bool makesRoom = std::ranges::any_of(rises, [](const auto& rise) { return rise.second > 0; });
+    entering->moveIn(entering->getlanchPos(), makesRoom ? shiftSeconds() : 0);
     getMainScene()->addChild(entering, zorder::kMessage, tag::kToast);
     shiftToastsAbove(*entering);
+}
+
+// The banner across the middle is read alone: the toasts that it would cross wait unseen until it has gone, and are
+// then read for their whole time.
+void CastleUIManager::holdToastsUnder(const Node* banner) {
+    std::optional<Rect> across;
+    if (banner && banner->getParent()) {
+        // It opens from a line, so it is taken at its full height from the start.
+        const Size size{banner->getContentSize().width * std::abs(banner->getScaleX()),
+                        banner->getContentSize().height};
+        const Vec2 corner = banner->getPosition() -
+                            Vec2(size.width * banner->getAnchorPoint().x, size.height * banner->getAnchorPoint().y);
+        const Vec2 world = banner->getParent()->convertToWorldSpace(corner);
+        across = Rect(world.x, world.y, size.width, size.height);
+    }
+    for (MsgInfoBox* toast : m_toasts) {
+        if (toast->getParent()) toast->setVisible(!across || !toast->pathBox().intersects(*across));
+    }
 }
 
 // Each rises until it clears the one below, so toasts of different heights never overlap. One that was launched well
@@ -123,8 +156,12 @@ bool CastleUIManager::hasRoomFor(MsgInfoBox& entering) const {
     });
 }
 
+float CastleUIManager::shiftSeconds() {
+    return kShiftSeconds * static_cast<float>(PlayerManager::sharedInstance()->getTimeScale());
+}
+
 void CastleUIManager::shiftToastsAbove(const MsgInfoBox& entering) {
-    const float seconds = kShiftSeconds * static_cast<float>(PlayerManager::sharedInstance()->getTimeScale());
+    const float seconds = shiftSeconds();
     for (const auto& [toast, rise] : risesFor(entering)) {
         toast->runAction(act::moveBy(seconds, {0, rise}));
         toast->setlanchPos(toast->getlanchPos() + Vec2(0, rise));

@@ -1,9 +1,11 @@
 #include "ui/MsgInfoBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "player/PlayerManager.h"
+#include "ui/BaseDialog.h"
 #include "ui/CastleUIManager.h"
 #include "ui/Markup.h"
 #include "ui/UiKit.h"
@@ -21,11 +23,15 @@ constexpr float kLeaveSeconds = 0.2f;
 // Between two toasts that stand one above the other.
 constexpr float kGap = 5;
 
-Action* leave(Vec2 from) {
-    return act::spawn(act::moveTo(kLeaveSeconds, from + kGone), act::fadeOut(kLeaveSeconds));
-}
-
 }  // namespace
+
+// It rises as it fades, but not out of the window: one that rests at the top fades where it is.
+Action* MsgInfoBox::leave(Vec2 from) const {
+    const float halfHeight = getContentSize().height * getScaleY() / 2;
+    const float highest = std::max(getPositionY(), winSize().height - halfHeight);
+    const Vec2 gone{from.x, std::min(from.y + kGone.y, highest)};
+    return act::spawn(act::moveTo(kLeaveSeconds, gone), act::fadeOut(kLeaveSeconds));
+}
 
 MsgInfoBox* MsgInfoBox::create(const std::string& title, const std::string& text, Size size, const std::string& frame) {
     return make<MsgInfoBox>(MsgInfo{title, text}, size, frame);
@@ -60,16 +66,28 @@ void MsgInfoBox::prepare() {
     layOut(0);
 }
 
-void MsgInfoBox::moveIn(Vec2 from) {
+void MsgInfoBox::moveIn(Vec2 from, float afterSeconds) {
     prepare();
     setPosition(from);
     m_isMovingIn = true;
     // At double game speed it still takes the same real time.
     const float seconds = kRiseSeconds * static_cast<float>(PlayerManager::sharedInstance()->getTimeScale());
-    runAction(act::sequence(act::moveTo(seconds, from + kRest), act::call([this] {
+    // Unseen until the toasts above it have made room, since a tall one starts across the one over it.
+    const int opacity = getOpacity();
+    if (afterSeconds > 0) setOpacity(0);
+    runAction(act::sequence(act::delay(afterSeconds), act::call([this, opacity] { setOpacity(opacity); }),
+                            act::moveTo(seconds, from + kRest), act::call([this] {
                                 m_isMoveIn = true;
                                 m_isMovingIn = false;
                             })));
+}
+
+Rect MsgInfoBox::pathBox() const {
+    const Rect box = getWorldBox();
+    const float height = getContentSize().height * getScaleY();
+    float top = std::max(box.maxY(), m_lanchPos.y + kRest.y + height / 2);
+    if (m_isMovingOut) top = std::max(top, m_lanchPos.y + kGone.y + height / 2);
+    return {box.minX(), box.minY(), box.size.width, top - box.minY()};
 }
 
 void MsgInfoBox::moveOut(Vec2 from) {
@@ -129,6 +147,63 @@ std::optional<Vec2> MsgInfoBox::clearLaunchPoint(Vec2 from, const std::vector<co
         from.y = blocking->maxY() + kGap + halfHeight;
     }
     return std::nullopt;
+}
+
+float MsgInfoBox::shiftClearOfWords(const Rect& path, const std::vector<Rect>& words, float width) {
+    constexpr float kWordGap = 8;
+    const auto covers = [](const Rect& box, const Rect& word) {
+        return box.intersects(word) && !(word.minX() >= box.minX() && word.maxX() <= box.maxX() &&
+                                         word.minY() >= box.minY() && word.maxY() <= box.maxY());
+    };
+    const auto coversAny = [&](const Rect& box) {
+        return std::ranges::any_of(words, [&](const Rect& word) { return covers(box, word); });
+    };
+    if (!coversAny(path)) return 0;
+    std::vector<float> shifts;
+    for (const Rect& word : words) {
+        if (!covers(path, word)) continue;
+        shifts.push_back(word.minX() - kWordGap - path.maxX());
+        shifts.push_back(word.maxX() + kWordGap - path.minX());
+    }
+    std::ranges::sort(shifts, {}, [](float shift) { return std::abs(shift); });
+    for (const float shift : shifts) {
+        const Rect moved(path.minX() + shift, path.minY(), path.size.width, path.size.height);
+        if (moved.minX() >= kMargin && moved.maxX() <= width - kMargin && !coversAny(moved)) return shift;
+    }
+    return 0;
+}
+
+namespace {
+
+void collectWords(const Node& node, std::vector<Rect>& words) {
+    constexpr int kSeenOpacity = 120;
+    if (!node.isVisible() || dynamic_cast<const MsgInfoBox*>(&node)) return;
+    const auto* label = dynamic_cast<const Label*>(&node);
+    if (label && !label->getString().empty() && label->getDisplayedOpacity() >= kSeenOpacity)
+        words.push_back(label->getWorldTransform().apply(label->getInkBox()));
+    for (const Node* part : node.getParts()) collectWords(*part, words);
+    for (const Node* child : node.getChildren()) collectWords(*child, words);
+}
+
+}  // namespace
+
+// An open dialog hides the screen under it, so then only its own words are read.
+std::vector<Rect> MsgInfoBox::wordsOn(const Node& holder, const Rect& path) {
+    const BaseDialog* front = nullptr;
+    for (const Node* child : holder.getChildren()) {
+        const auto* dialog = dynamic_cast<const BaseDialog*>(child);
+        if (!dialog || !dialog->isVisible() || !dialog->frameBox().intersects(path)) continue;
+        if (!front || dialog->getLocalZOrder() >= front->getLocalZOrder()) front = dialog;
+    }
+    std::vector<Rect> words;
+    collectWords(front ? *front : holder, words);
+    return words;
+}
+
+Rect MsgInfoBox::comingInFrom(Vec2 from) {
+    prepare();
+    const Size size{getContentSize().width * getScaleX(), getContentSize().height * getScaleY()};
+    return {from.x - size.width / 2, from.y - size.height / 2, size.width, size.height + kRise};
 }
 
 std::vector<const MsgInfoBox*> MsgInfoBox::toastsOn(const Node& holder) {

@@ -26,18 +26,28 @@ public:
     // Lays the toast out, once, so that it can be measured before it comes in.
     void prepare();
     // The toast queue drives these two.
-    void moveIn(engine::Vec2 from);
+    void moveIn(engine::Vec2 from, float afterSeconds = 0);
     void moveOut(engine::Vec2 from);
     // Rises, waits and removes itself, without the queue.
     void lanchAtPos(engine::Vec2 from);
     // The part of the window that the toast may still cross: where it is now, and up to where it fades out.
     engine::Rect reach() const;
-    // The same for this toast, were it launched at `from`.
+    // Where the toast is and where it is going: its place at rest, or, as it leaves, where it fades out.
+    engine::Rect pathBox() const;
+    // The part of the window that this toast would cross as it comes in from `from` and rests.
+    engine::Rect comingInFrom(engine::Vec2 from);
+    // The same as reach() for this toast, were it launched at `from`.
     engine::Rect reachFrom(engine::Vec2 from);
     // The launch point nearest above `from` at which this toast crosses none of `others` on its way, nor `kept`, or
     // none when it would have to rest above the top of the window: then it must wait for them to go.
     std::optional<engine::Vec2> clearLaunchPoint(engine::Vec2 from, const std::vector<const MsgInfoBox*>& others,
                                                  std::optional<engine::Rect> kept = std::nullopt);
+    // How far to move a toast sideways so that `path`, the part of the window that it crosses, covers none of the
+    // `words` in part: the least such shift that keeps it inside a window `width` wide, or none.
+    static float shiftClearOfWords(const engine::Rect& path, const std::vector<engine::Rect>& words, float width);
+    // Where, on `holder`, the letters of its texts are drawn, toasts aside: only those of the front dialog open across
+    // `path`, if there is one.
+    static std::vector<engine::Rect> wordsOn(const engine::Node& holder, const engine::Rect& path);
     // Every toast that the node holds, in its own right or waiting to leave.
     static std::vector<const MsgInfoBox*> toastsOn(const engine::Node& holder);
     // Lays the message out as plain wrapped lines; the caller places the box.
@@ -61,6 +71,7 @@ protected:
     engine::Node* getCustomNode(const std::string& zone) override;
 
 private:
+    engine::Action* leave(engine::Vec2 from) const;
     void queueMessage(bool asMarkup);
     // A toast launched by the edge of the window moves in far enough to be read whole.
     engine::Vec2 keptInWindow(engine::Vec2 from) const;

@@ -295,6 +295,49 @@ TEST_F(BattlePanel, TheSkillBannerRestsWholeAndTheLessonGoalMakesWayForIt) {
     }
 }
 
+// Two monsters that act close together: the second one's banner comes in as the first drifts to the middle, and the
+// two are never drawn over each other. One that acts later, once the first has gone, still has its own.
+TEST_F(BattlePanel, TheSkillBannersOfFightersActingCloseTogetherNeverCross) {
+    constexpr int kReadableOpacity = 120;
+    for (const float first : {0.6f, 1.5f}) {
+        battle::presentation().showSkillName("Rending Claw", false, EnumCampMask::EnemyMask);
+        wait(first);
+        battle::presentation().showSkillName("Bone Rattle", false, EnumCampMask::EnemyMask);
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            step();
+            std::vector<Rect> banners;
+            for (const Node* banner : m_arena->getChildren()) {
+                if (banner->getTag() == 502 && banner->isVisible() && banner->getDisplayedOpacity() >= kReadableOpacity)
+                    banners.push_back(banner->getWorldBox());
+            }
+            ASSERT_LE(banners.size(), 1U) << "frame " << frame << " after " << first << " s";
+            if (frame == 30) {
+                ASSERT_EQ(banners.size(), 1U) << "the second is read";
+            }
+        }
+    }
+}
+
+// A word rising under the purses or a lesson's goal goes as far as it can before it comes near them; what lies beside
+// it or under it does not hold it back.
+TEST(FloatingWords, StopShortOfWhatIsOverThem) {
+    const Rect word(100, 500, 60, 40);
+    const struct {
+        std::vector<Rect> ceiling;
+        float reach;
+    } cases[] = {
+        {{}, 200},
+        {{Rect(300, 600, 100, 60)}, 200},  // beside it
+        {{Rect(0, 300, 400, 60)}, 200},    // under it
+        {{Rect(130, 640, 200, 60)}, 94},   // over part of it: 640 - 6 - 540
+        {{Rect(0, 700, 400, 60), Rect(150, 620, 30, 30)}, 74},
+        {{Rect(0, 520, 400, 60)}, 0},  // already across it
+    };
+    for (const auto& [ceiling, reach] : cases) {
+        EXPECT_FLOAT_EQ(DamageLabel::riseUnder(word, 200, ceiling, 6), reach) << ceiling.size();
+    }
+}
+
 // The way out stands in the top left corner, the settings in the top right and a blessing's icon at the banner's
 // height left of them: no letter of a skill's name runs under any, however narrow the window.
 TEST_F(BattlePanel, TheSkillBannersWordsKeepClearOfTheCornerButtons) {

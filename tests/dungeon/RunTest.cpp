@@ -404,6 +404,7 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
                 std::set<std::string> overlaps;
                 std::set<std::string> overPanel;
                 std::set<std::string> overRibbon;  // such as the last skill's banner, fading as the battle ends
+                std::set<std::string> overPurses;  // the heal figures, which start highest
                 bool readWhole = false;
                 bool walkable = false;
                 int panelFrames = 0;
@@ -443,6 +444,9 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
                         };
                         if (floats(overlap.lower) && floats(overlap.upper)) overlaps.insert(overlap.describe());
                         if (overlap.lower.ends_with(" in discoveryPercent")) overRibbon.insert(overlap.describe());
+                        const bool purse = overlap.lower.ends_with("_value") || overlap.upper.ends_with("_value");
+                        if (purse && (floats(overlap.lower) || floats(overlap.upper)))
+                            overPurses.insert(overlap.describe());
                     }
                 }
                 EXPECT_TRUE(isPartyRaised());
@@ -452,6 +456,7 @@ TEST(Run, AWholePartysLevelUpsAreReadApart) {
                 EXPECT_TRUE(overlaps.empty()) << fmt::format("{}", fmt::join(overlaps, "; "));
                 EXPECT_TRUE(overPanel.empty()) << fmt::format("{}", fmt::join(overPanel, "; "));
                 EXPECT_TRUE(overRibbon.empty()) << fmt::format("{}", fmt::join(overRibbon, "; "));
+                EXPECT_TRUE(overPurses.empty()) << fmt::format("{}", fmt::join(overPurses, "; "));
             },
             options);
     }

@@ -1,6 +1,13 @@
+#include <set>
+
+#include <fmt/ranges.h>
+
+#include "battle/BattleServices.h"
 #include "battle/actor/RoundActor.h"
 #include "battle/flow/GameControlManager.h"
 #include "battle/skill/SkillData.h"
+#include "battle/view/BattleUIManager.h"
+#include "battle/view/DamageLabel.h"
 #include "config/ids/Items.h"
 #include "dungeon/map/MapManager.h"
 #include "dungeon/map/ScrollMapNode.h"
@@ -11,6 +18,7 @@
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Pupil.h"
+#include "tests/play/Screen.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/BaseDialog.h"
 #include "ui/UiKit.h"
@@ -207,6 +215,40 @@ TEST(Lessons, TheGoalIsNeverHalfCoveredByADialog) {
         driver.waitGone("Bag");
         driver.wait(0.5f);
         EXPECT_TRUE(goal->isVisible());
+    });
+}
+
+// The numbers and words that rise over the party, from the traps and fights of the first lessons, fade before they
+// reach the goal at the top of the window, which stays whole to read.
+TEST(Lessons, TheFiguresOverTheFightersNeverReachTheGoal) {
+    playAtSizes({engine::Size{1024, 768}, engine::Size{1792, 768}}, [](Driver& driver) {
+        constexpr int kReadableOpacity = 120;
+        int risen = 0;
+        std::set<std::string> overGoal;
+        driver.beforeEachStep([&] {
+            const auto* scene = dynamic_cast<const ScrollMapScene*>(battle::presentation().getMainScene());
+            if (!scene || !scene->isRunning()) return;
+            const engine::Node* goal = scene->getChildByName("taskTip");
+            if (!goal) return;
+            const engine::Node* floor = scene->getCurrentFloorLayer();
+            for (const engine::Node* host : {static_cast<const engine::Node*>(&battle::formation()),
+                                             static_cast<const engine::Node*>(scene), floor}) {
+                if (!host) continue;
+                for (const engine::Node* label : host->getChildren()) {
+                    const bool floating =
+                        label->getName() == "fighterLabel" || label->getName() == BattleUIManager::kRisingLabelName;
+                    if (!floating || label->getDisplayedOpacity() < kReadableOpacity) continue;
+                    risen += goal->isVisible() ? 1 : 0;
+                    const std::optional<engine::Rect> box = DamageLabel::drawnBoxOf(*label);
+                    // Hidden while a skill's banner passes, it comes back under the figures that rise then.
+                    if (box && box->intersects(goal->getWorldBox())) overGoal.insert(play::screen::textOf(*label));
+                }
+            }
+        });
+        Pupil(driver).passLesson(5);
+        driver.beforeEachStep({});
+        EXPECT_GT(risen, 0);
+        EXPECT_TRUE(overGoal.empty()) << fmt::format("{}", fmt::join(overGoal, ", "));
     });
 }
 

@@ -1,3 +1,6 @@
+#include <map>
+#include <optional>
+
 #include "tests/model/ModelFixture.h"
 #include "ui/ItemPopupRules.h"
 #include "ui/Markup.h"
@@ -70,6 +73,93 @@ TEST_F(Toasts, WaitForTheBannerAndNeverRiseOffTheWindow) {
         }
     }
     EXPECT_FALSE(ui().isWeakMsgShowing()) << "all have had their turn";
+}
+
+// The toasts that a player reads at that moment: shown and not faded yet.
+std::vector<const MsgInfoBox*> readableToasts() {
+    constexpr int kReadableOpacity = 120;
+    std::vector<const MsgInfoBox*> shown;
+    for (const MsgInfoBox* toast : MsgInfoBox::toastsOn(*CastleUIManager::sharedInstance()->getMainScene())) {
+        if (toast->isVisible() && toast->getDisplayedOpacity() >= kReadableOpacity) shown.push_back(toast);
+    }
+    return shown;
+}
+
+// Refusals tapped out one after another, as on a hero whose skills are all dead: a column of toasts that reaches the
+// top of the window, each read whole and apart from the others, also as it leaves.
+TEST_F(Toasts, ManyInARowStayApartAndInsideTheWindowAsTheyLeave) {
+    constexpr float kFrameRim = 2;
+    wait(1);
+    for (int frame = 0, tapped = 0; frame < 60 * 20 && (tapped < 9 || ui().isWeakMsgShowing()); ++frame) {
+        if (frame % 20 == 0 && tapped < 9) kit::toast(formatText("Refusal %d\nSwap or pass instead.", tapped++), 0.4f);
+        step();
+        const std::vector<const MsgInfoBox*> shown = readableToasts();
+        for (std::size_t one = 0; one < shown.size(); ++one) {
+            const Rect box = shown[one]->getWorldBox();
+            ASSERT_LE(box.maxY(), winSize().height + kFrameRim) << shown[one]->getMessage().text << ", frame " << frame;
+            for (std::size_t other = one + 1; other < shown.size(); ++other) {
+                ASSERT_FALSE(box.intersects(shown[other]->getWorldBox()))
+                    << shown[one]->getMessage().text << " and " << shown[other]->getMessage().text << ", frame "
+                    << frame;
+            }
+        }
+    }
+    EXPECT_FALSE(ui().isWeakMsgShowing());
+}
+
+// A lesson passed while the loot of its last fight is told: the banner is read alone, and each toast is still read
+// for as long as any other once it has gone.
+TEST_F(Toasts, StepAsideForABannerThatComesWhileTheyAreUp) {
+    constexpr int kBannerFrame = 90;
+    wait(1);
+    for (const char* text : {"Gained [Rope](1)", "Gained [Nails](2)\nand more", "Gained [Torch](3)"})
+        kit::toast(text, 0.4f);
+    const RefVector<MsgInfoBox> toasts = ui().getPendingToasts();
+    std::optional<Rect> across;
+    std::map<const MsgInfoBox*, int> framesRead;
+    for (int frame = 0; frame < 60 * 20 && ui().isWeakMsgShowing(); ++frame) {
+        if (frame == kBannerFrame) {
+            ui().showImportantInfo("Lesson 2 passed", 2);
+            const Node* banner = ui().findOnScene(tag::kBanner);
+            ASSERT_NE(banner, nullptr);
+            const Size size = banner->getContentSize() * banner->getScaleX();
+            across = Rect(banner->getPositionX() - size.width / 2, banner->getPositionY() - size.height / 2, size.width,
+                          size.height);
+        }
+        step();
+        const bool bannerUp = ui().findOnScene(tag::kBanner) != nullptr;
+        for (const MsgInfoBox* toast : readableToasts()) {
+            ASSERT_FALSE(bannerUp && toast->getWorldBox().intersects(*across))
+                << toast->getMessage().text << ", frame " << frame;
+            if (toast->getisMoveIn() && !toast->getisMovingOut()) ++framesRead[toast];
+        }
+    }
+    EXPECT_FALSE(ui().isWeakMsgShowing());
+    // A toast's time is counted in the queue's steps of 0.3 s, so it may be read for up to a step less than 2 s.
+    for (const MsgInfoBox* toast : toasts) EXPECT_GE(framesRead[toast], (2 - 0.3) * 60) << toast->getMessage().text;
+}
+
+// A hire told in the middle of the tavern, whose list of candidates starts right of it: the toast moves aside rather
+// than cover the first letters of a line; one with nothing under it stays in the middle.
+TEST_F(Toasts, MoveAsideRatherThanCutTheWordsUnderThem) {
+    wait(1);
+    const Vec2 middle = ui().getPosAt(0.5f, 0.5f);
+    Label* line = Label::create("Scorched Crispin", "", 24);
+    line->setAnchorPoint(anchor::kLeft);
+    line->setPosition(middle + Vec2(150, MsgInfoBox::kRise));
+    ui().getMainScene()->addChild(line);
+    kit::toast("Grim Abel has joined the company.");
+    wait(1);
+    const MsgInfoBox* toast = ui().getPendingToasts().at(0);
+    const Rect box = toast->getWorldBox();
+    const Rect words = line->getWorldTransform().apply(line->getInkBox());
+    EXPECT_LT(box.maxX(), words.minX());
+    EXPECT_GE(box.minX(), 0);
+
+    line->setVisible(false);
+    kit::toast("Sullen Magnus has joined the company.");
+    wait(1);
+    EXPECT_FLOAT_EQ(ui().getPendingToasts().at(1)->getPositionX(), middle.x);
 }
 
 TEST_F(Toasts, LaunchedHigherUpLeaveTheLowerOnesWhereTheyAre) {

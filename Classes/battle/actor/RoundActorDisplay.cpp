@@ -4,6 +4,7 @@
 #include "battle/BattleServices.h"
 #include "battle/actor/RoundActor.h"
 #include "battle/view/ActionCreator.h"
+#include "battle/view/BattleUIManager.h"
 #include "battle/view/DamageLabel.h"
 #include "battle/view/HpBar.h"
 #include "config/ConfigManager.h"
@@ -323,7 +324,7 @@ void RoundActor::updateInfo(float dt) {
         next->removeFromParent();
         return;
     }
-    DamageLabel::launch(next, speed, kLabelRise);
+    DamageLabel::launch(next, speed, kLabelRise, battle::presentation().topFurniture());
     m_lastLabel = next;
     m_pendingLabels.erase(m_pendingLabels.begin());
     m_labelTimer = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "battle/BattleTypes.h"
 #include "battle/flow/BTLWorld.h"
 #include "engine/Engine.h"
@@ -35,6 +37,9 @@ public:
     bool isBattleStarted() const { return m_battleStarted; }
     /// A fighter has fallen in a lesson, which starts over. Only the dungeon screen has lessons.
     virtual void resetLesson() {}
+    /// The world boxes of what runs along the window's top, such as counters and a lesson's goal: the words and
+    /// figures over the fighters fade before they reach it. The standalone battle has none.
+    virtual std::vector<engine::Rect> topFurniture() const { return {}; }
 
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchEnded(const engine::Touch& touch) override;

@@ -275,8 +275,21 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     banner->setPosition(at(isLeftAttack ? 0 : 1));
     banner->runAction(act::sequence(act::easeExponentialOut(act::moveTo(slideIn, rest)), act::delay(hold),
                                     act::spawn(act::fadeOut(fade), act::moveTo(fade, at(0.5f))), act::removeSelf()));
+    // Every banner drifts to the middle as it fades, so the one of the fighter who acted before would cross this one
+    // on the same line: the newer skill is the one being read.
+    removeSkillNamesOnLine(line, size.height);
     m_mainScene->addChild(banner, kBannerZOrder, kBannerTag);
     clearLessonGoal(slideIn + hold + fade);
+}
+
+void BattleUIManager::removeSkillNamesOnLine(float line, float height) {
+    std::vector<Node*> earlier;
+    for (Node* banner : m_mainScene->getChildren()) {
+        if (banner->getTag() != kBannerTag) continue;
+        const Rect box = banner->getBoundingBox();
+        if (box.minY() < line + height / 2 && box.maxY() > line - height / 2) earlier.push_back(banner);
+    }
+    for (Node* banner : earlier) banner->removeFromParent();
 }
 
 void BattleUIManager::setSkillNameVisible(bool visible) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "battle/BattleTypes.h"
 #include "engine/Engine.h"
@@ -77,6 +78,8 @@ public:
     // ---- Floating labels (BattleUIManagerLabels.cpp). A key names a row of the art-font table.
     ArtFontStyle getArtColor(const std::string& key) const;
     engine::Label* showArtFont(const std::string& text, engine::Color color, engine::Color outline, int size) const;
+    /// What stands along the top of the window, in world boxes, which the floating labels do not rise into.
+    std::vector<engine::Rect> topFurniture() const;
     void showEffectLabel(RoundActor* actor, const std::string& key);
     void showPassiveCharaLabel(RoundActor* actor, const std::string& key, EOutlineColor color);
     void showDamageLabel(RoundActor* actor, int value, EDamageType kind);
@@ -114,6 +117,9 @@ public:
     static constexpr float kSkillNameHalfHeight = 30;
 
 private:
+    /// Takes away the banners on their way whose ribbons lie across the line at `line`, `height` high.
+    void removeSkillNamesOnLine(float line, float height);
+
     void clearLessonGoal(float seconds) const;
     /// The height in the battle's space at which the banner of a skill runs.
     float skillNameLine(float bannerHeight) const;

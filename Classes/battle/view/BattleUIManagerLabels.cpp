@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "battle/BattleServices.h"
+#include "battle/flow/RoundBattleScene.h"
 #include "battle/skill/SkillData.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/BattleArt.h"
@@ -53,7 +54,8 @@ void riseOnMap(Node& host, Node* label, Vec2 position, int zOrder, const Node* o
     label->setPosition(position);
     label->setName(BattleUIManager::kRisingLabelName);
     host.addChild(label, zOrder);
-    DamageLabel::launchUnder(label, static_cast<float>(battle::timeScale()), kLabelRise, risen);
+    DamageLabel::launchUnder(label, static_cast<float>(battle::timeScale()), kLabelRise, risen,
+                             battle::presentation().topFurniture());
 }
 
 Node* sideBySide(Node* left, Node* right) {
@@ -199,6 +201,10 @@ void BattleUIManager::showDamageLabel(RoundActor* actor, int value, EDamageType 
         riseOnMap(*m_mainScene, label, actor->getParent()->convertToWorldSpace({actor->getPositionX(), kLabelY}),
                   zorder::kTopmost, actor->getParent());
     }
+}
+
+std::vector<Rect> BattleUIManager::topFurniture() const {
+    return m_mainScene ? m_mainScene->topFurniture() : std::vector<Rect>{};
 }
 
 bool BattleUIManager::isRisingOverParty() const {

@@ -57,15 +57,28 @@ float DamageLabel::dropClearOf(const Rect& box, const std::vector<Rect>& taken, 
     return clear == drops.end() ? drops.back() : *clear;
 }
 
-void DamageLabel::launch(Node* label, float duration, float rise) {
-    launchUnder(label, duration, rise, {});
+float DamageLabel::riseUnder(const Rect& box, float rise, const std::vector<Rect>& ceiling, float gap) {
+    float reach = rise;
+    for (const Rect& above : ceiling) {
+        const bool sharesWidth = above.minX() < box.maxX() && box.minX() < above.maxX();
+        if (sharesWidth && above.maxY() > box.minY()) reach = std::min(reach, above.minY() - gap - box.maxY());
+    }
+    return std::max(reach, 0.0f);
 }
 
-void DamageLabel::launchUnder(Node* label, float duration, float rise, const std::vector<Rect>& risen) {
+void DamageLabel::launch(Node* label, float duration, float rise, const std::vector<Rect>& ceiling) {
+    launchUnder(label, duration, rise, {}, ceiling);
+}
+
+void DamageLabel::launchUnder(Node* label, float duration, float rise, const std::vector<Rect>& risen,
+                              const std::vector<Rect>& ceiling) {
     namespace act = engine::act;
     constexpr float kRest = 0.2f;
     // Words that share a row keep more than a space between them, so that two are not read as one line.
     constexpr Size kGap{24, 2};
+    constexpr float kCeilingGap = 6;
+    constexpr float kFadeSeconds = 0.15f;
+    float fadeAt = -1;  // the share of the way up at which the label has gone, if it must go early
     if (const Node* parent = label->getParent(); parent && parent->isRunning()) {
         if (const std::optional<Rect> box = drawnBox(*label)) {
             const float shift = shiftInside(box->minX(), box->maxX(), winSize().width, kEdgeMargin);
@@ -75,7 +88,16 @@ void DamageLabel::launchUnder(Node* label, float duration, float rise, const std
                 const Vec2 world = parent->convertToWorldSpace(label->getPosition());
                 label->setPosition(parent->convertToNodeSpace(world + Vec2(shift, -drop)));
             }
+            const Rect placed(inside.minX(), inside.minY() - drop, inside.size.width, inside.size.height);
+            const float worldRise = parent->convertToWorldSpace({0, rise}).y - parent->convertToWorldSpace({}).y;
+            const float reach = riseUnder(placed, worldRise, ceiling, kCeilingGap);
+            if (worldRise > 0 && reach > 0 && reach < worldRise) fadeAt = reach / worldRise;
         }
     }
     label->runAction(act::sequence(act::delay(kRest), act::moveBy(duration - kRest, {0, rise}), act::removeSelf()));
+    if (fadeAt < 0) return;
+    const float gone = kRest + (duration - kRest) * fadeAt;
+    const float fade = std::min(kFadeSeconds, gone);
+    label->setCascadeOpacityEnabled(true);
+    label->runAction(act::sequence(act::delay(gone - fade), act::fadeOut(fade)));
 }

@@ -101,6 +101,7 @@ public:
     // ---- Tutorial
     void startLesson(int lesson);
     void resetLesson() override;
+    std::vector<engine::Rect> topFurniture() const override;
 
 private:
     using LayerList = engine::RefVector<ScrollFloorLayer>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/view/ActionCreator.h"
+#include "battle/view/DamageLabel.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
@@ -150,6 +151,23 @@ void ScrollMapScene::openBlackMarket() {
     if (shown.size.width <= room || shown.size.width <= 0) return;
     title->getLabel()->setMaxWidth(room * title->getContentSize().width / shown.size.width);
     market->calsButtonPosition();
+}
+
+// The purses, the level's ribbon and a lesson's goal, as far as they are drawn.
+std::vector<Rect> ScrollMapScene::topFurniture() const {
+    std::vector<Rect> boxes;
+    const auto add = [&boxes](const Node* node) {
+        if (const std::optional<Rect> box = node ? DamageLabel::drawnBoxOf(*node) : std::nullopt) boxes.push_back(*box);
+    };
+    if (m_resourcePanel && m_resourcePanel->isVisible()) {
+        for (const Node* purse : m_resourcePanel->getChildren()) {
+            if (purse->isVisible()) add(purse);
+        }
+    }
+    if (m_mapTitle && m_mapTitle->isVisible()) add(m_mapTitle);
+    // The goal also counts while it steps aside for a banner, since it comes back.
+    add(getChildByName(kLessonBoxName));
+    return boxes;
 }
 
 // ---- Blessings

@@ -240,6 +240,9 @@ const Tour kSettlement("settlement", [](Driver& driver) {
     settleRun(driver, enumMissionState::Won);
     driver.picture("settlement-won");
     driver.tap("Button_start");
+    // The rewards' toasts pile up to the window's top, and the oldest starts to leave.
+    driver.wait(2.4f);
+    driver.picture("settlement-rewards");
     driver.waitUntil([] { return !ui().isWeakMsgShowing(); }, "the toasts of the rewards to leave");
     driver.picture("settlement-taken");
     goHome(driver);
