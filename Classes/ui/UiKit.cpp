@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
@@ -169,6 +170,32 @@ void setFittedName(Node* node, const std::string& name, int width, float fontSiz
     const auto fitted = StringManager::sharedInstance()->fitName(name, width, label->getFontName(), fontSize);
     label->setFontSize(fitted.fontSize);
     setText(node, fitted.text);
+}
+
+void setAtOneSize(std::initializer_list<Node*> texts) {
+    const auto labelOf = [](Node* node) -> Label* {
+        if (auto* text = dynamic_cast<Text*>(node)) return text->getLabel();
+        if (auto* button = dynamic_cast<Button*>(node)) return button->getTitleLabel();
+        return dynamic_cast<Label*>(node);
+    };
+    // Measured as the label lays itself out, its outline on either side included.
+    const auto fittedSize = [](const Label& label) {
+        const std::string text(label.getString());
+        const float outline = 2 * label.getStyle().outline;
+        float size = label.getFontSize();
+        while (label.getMaxWidth() > 0 && size > 1 &&
+               engine::measureText(text, label.getFontName(), size).width + outline > label.getMaxWidth()) {
+            --size;
+        }
+        return size;
+    };
+    float size = std::numeric_limits<float>::max();
+    for (Node* node : texts) {
+        if (const Label* label = labelOf(node)) size = std::min(size, fittedSize(*label));
+    }
+    for (Node* node : texts) {
+        if (Label* label = labelOf(node)) label->setFontSize(std::min(size, label->getFontSize()));
+    }
 }
 
 void setActive(Widget* widget, bool active) {

@@ -414,3 +414,29 @@ TEST(HeroSheet, TheLevelsOfWornPiecesStayInSightOfTheButtonsBelow) {
         }
     });
 }
+
+// The buttons down the sheet's side are one column: in each language their words are set at one size, none made
+// smaller than the others to fit its button.
+TEST(HeroSheet, TheSideButtonsWordsAreOfOneSizeInEveryLanguage) {
+    for (const char* language : {"en", "de", "ru", "fr", "es", "pt", "idn", "kr"}) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [language](Driver& driver) {
+                enterCastle(driver);
+                openFromHud(driver, "btn_juese");
+                const engine::Node* sheet = Driver::find("HeroDetailDialog");
+                ASSERT_NE(sheet, nullptr);
+                // A word set smaller to fit its button stands on a lower line.
+                std::vector<float> heights;
+                for (const char* caption : {"LC_skills", "LC_gear", "LC_dismiss"}) {
+                    const auto* words = dynamic_cast<const engine::Text*>(sheet->find(caption));
+                    ASSERT_NE(words, nullptr) << caption;
+                    heights.push_back(words->getContentSize().height);
+                }
+                EXPECT_EQ(std::ranges::min(heights), std::ranges::max(heights))
+                    << language << ": " << heights[0] << ", " << heights[1] << ", " << heights[2];
+            },
+            options);
+    }
+}

@@ -50,4 +50,36 @@ TEST(MonsterSheet, MarksOnlyChangedValuesAndShowsADropWhileItIsHeld) {
     });
 }
 
+// The reach's caption stands left of its row of dots and the stance's right of its own: in every language each keeps
+// a little of its size clear of the dots, so that neither reads as run into them.
+TEST(MonsterSheet, TheReachAndStanceCaptionsKeepClearOfTheirDots) {
+    for (const char* language : {"en", "de", "ru", "fr", "es", "pt", "idn", "kr", "jp", "cn", "zh"}) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [language](Driver& driver) {
+                enterCastle(driver);
+                Explorer party(driver);
+                party.setOut(addTestLevel({{"<|main_door|", "|group(20300)|>"}}, enumLevelCompleteType::ClearAll));
+                party.walkTowards(nodesOfType(enumMapNodeType::group).front()->getPositionX());
+                CastleUIManager::sharedInstance()->showEnemyDetail(
+                    Explorer::scene().livingOf(EnumCampMask::EnemyMask).front());
+                const auto inkOf = [](const char* name) {
+                    const auto* words = dynamic_cast<const Text*>(Driver::find(name));
+                    EXPECT_NE(words, nullptr) << name;
+                    if (!words) return std::pair(Rect{}, 0.0f);
+                    const Label& label = *words->getLabel();
+                    const Rect ink = label.getWorldTransform().apply(label.getInkBox());
+                    return std::pair(ink, label.getFontSize() * ink.size.height / label.getInkBox().size.height);
+                };
+                const auto [reach, reachSize] = inkOf("LC_range");
+                EXPECT_GE(Driver::find("mubiao_3")->getWorldBox().minX() - reach.maxX(), 0.15f * reachSize) << language;
+                const auto [stance, stanceSize] = inkOf("LC_stance");
+                EXPECT_GE(stance.minX() - Driver::find("zhanwei_3")->getWorldBox().maxX(), 0.15f * stanceSize)
+                    << language;
+            },
+            options);
+    }
+}
+
 }  // namespace

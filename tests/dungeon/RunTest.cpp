@@ -1103,22 +1103,38 @@ TEST(Run, EndsInARetreatOnlyWithTheScrollTicked) {
     }
 }
 
-TEST(Run, TheTitleNamesTheLevelInPlainTypeAndPutsTheShareAfterIt) {
-    playLevel(kOneFight, Goal::ClearAll, [](Driver&, Explorer&) {
-        const auto* share = Driver::find<Text>("discoveryPercent");
-        ASSERT_NE(share, nullptr);
-        const Node* title = share->getParent();
-        const auto name = std::ranges::find_if(title->getChildren(),
-                                               [](Node* child) { return dynamic_cast<Label*>(child) != nullptr; });
-        ASSERT_NE(name, title->getChildren().end());
-        const auto* label = static_cast<const Label*>(name->get());
-        EXPECT_EQ(label->getPosition(), Vec2(40, title->getContentSize().height / 2));
-        EXPECT_EQ(label->getAnchorPoint(), anchor::kLeft);
-        EXPECT_EQ(label->getStyle().color, colors::kWhite);
-        EXPECT_EQ(label->getStyle().outline, 0);
-        EXPECT_EQ(share->getPositionX(), std::trunc(std::trunc(label->getBoundingBox().size.width + 40) + 10));
-        EXPECT_EQ(share->getPositionY(), label->getPositionY());
-    });
+// The name starts where the ribbon indents it, unless the round button over the ribbon's end reaches further: then it
+// keeps clear of the button's frame, on a wide screen and on a narrow one where the ribbon shrinks and the button not.
+TEST(Run, TheTitleNamesTheLevelInPlainTypeClearOfTheButtonAndPutsTheShareAfterIt) {
+    for (const Size window : {Size{1363, 768}, Size{1024, 768}}) {
+        DriverOptions options;
+        options.frameSize = window;
+        playGame(
+            [window](Driver& driver) {
+                enterCastle(driver);
+                Explorer party(driver);
+                party.setOut(addTestLevel(kOneFight, Goal::ClearAll, 1));
+                const auto* share = Driver::find<Text>("discoveryPercent");
+                ASSERT_NE(share, nullptr);
+                const Node* title = share->getParent();
+                const auto name = std::ranges::find_if(
+                    title->getChildren(), [](Node* child) { return dynamic_cast<Label*>(child) != nullptr; });
+                ASSERT_NE(name, title->getChildren().end());
+                const auto* label = static_cast<const Label*>(name->get());
+                EXPECT_GE(label->getPositionX(), 40) << window.width;
+                EXPECT_EQ(label->getPositionY(), title->getContentSize().height / 2);
+                EXPECT_EQ(label->getAnchorPoint(), anchor::kLeft);
+                EXPECT_EQ(label->getStyle().color, colors::kWhite);
+                EXPECT_EQ(label->getStyle().outline, 0);
+                const Rect ink = label->getWorldTransform().apply(label->getInkBox());
+                const float size = label->getFontSize() * title->getScale();
+                EXPECT_GE(ink.minX() - Driver::find("huicheng")->getWorldBox().maxX(), 0.4f * size) << window.width;
+                EXPECT_EQ(share->getPositionX(),
+                          std::trunc(std::trunc(label->getBoundingBox().size.width + label->getPositionX()) + 10));
+                EXPECT_EQ(share->getPositionY(), label->getPositionY());
+            },
+            options);
+    }
 }
 
 // Exploring shows share after share, and none of them makes a glyph in the middle of a walk.

@@ -278,7 +278,8 @@ TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
     }
 }
 
-// A level and a large number are written short as each language writes them, never with the English "Lv" or "k".
+// A level and a large number are written short as each language writes them: the English "Lv" only where the
+// language's own games write it too, and never the English "k".
 TEST_F(RankTexts, ShortFormsAreTheLanguages) {
     const std::tuple<const char*, std::int64_t, const char*, const char*> cases[] = {
         {"en", 39'250, "39.2k", "Lv.5"},
@@ -286,8 +287,8 @@ TEST_F(RankTexts, ShortFormsAreTheLanguages) {
         {"ru", 123'456'789, "123,4М", "Ур.5"},
         {"de", 39'250, "39,2\u00a0Tsd.", "St.5"},
         {"pt", 39'250, "39,2\u00a0mil", "Nv.\u00a05"},
-        {"kr", 39'250, "3.9만", "레벨\u00a05"},
-        {"kr", 1'248'900, "124.8만", "레벨\u00a05"},
+        {"kr", 39'250, "3.9만", "Lv.5"},
+        {"kr", 1'248'900, "124.8만", "Lv.5"},
         {"jp", 123'456'789, "1.2億", "Lv.5"},
     };
     for (const auto& [language, score, power, level] : cases) {

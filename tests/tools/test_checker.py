@@ -139,9 +139,8 @@ MISPUNCTUATED = (
     ("fr", "Gained :[%s](%d): x%d // 获得 :[%s](%d): x%d", "Obtenu : :[%s](%d): x%d", "a colon without a no-break"),
     ("fr", "Gained :[%s](%d): x%d // 获得 :[%s](%d): x%d", "Obtenu\u00a0: :[%s](%d): x%d", None),
     ("ru", "Gold :[%d](3) // 金币 :[%d](3)", "Золото :[%d](3)", None),  # a count agrees with nothing
-    ("kr", "Lv %d // 等级 %d", "Lv %d", "the English 'Lv'"),
     ("ru", "Crush Lv%d // 粉碎 %d", "Сокрушение Lv%d", "the English 'Lv'"),
-    ("kr", "Lv %d // 等级 %d", "%d레벨", None),
+    ("kr", "Lv %d // 等级 %d", "Lv.%d", None),
     ("jp", "Lv %d // 等级 %d", "Lv.%d", None),
     ("kr", "Three left // 剩三个", "세 개 남음", "a number word parted from its counter"),
     ("kr", "Three left // 剩三个", "세\u00a0개 남음", None),

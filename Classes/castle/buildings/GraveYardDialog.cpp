@@ -137,8 +137,11 @@ void GraveYardDialog::refreshEquipBox() {
     for (const EnumEquipmentType slot : kEquipmentSlots) {
         Node* box = equipBox(slot);
         box->removeAllChildren();
-        if (const ItemGameObject* worn = m_currentHero->getEquipment(slot))
+        if (ItemGameObject* worn = m_currentHero->getEquipment(slot)) {
+            // The slots stand in two rows: a level below the picture would lie under the row beneath.
+            worn->setLabelOnPicture(true);
             addCentred(box, worn->getNode(), 1, kItemTag);
+        }
         if (contains(m_selectedEquips, slot)) addCentred(box, kit::sprite("batch_select.png"), 1, kChoiceTag);
     }
     setText("text_heroname", m_currentHero->getName());

@@ -87,6 +87,7 @@ bool EnemyDetailDialog::loadEnemyDetail(RoundActor* fighter) {
 }
 
 void EnemyDetailDialog::initDialog() {
+    kit::setAtOneSize({require("LC_drops"), require("LC_skills")});
     refreshNewEnemyDetail(m_actor);
 }
 

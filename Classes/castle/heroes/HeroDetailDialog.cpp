@@ -56,6 +56,7 @@ void HeroDetailDialog::initDialog() {
     m_skillPage = require("Panel_skill_and_stand");
     m_skillList = require<ListView>("ListView");
     m_careerHomeX = require("lc_txt_professional")->getPositionX();
+    kit::setAtOneSize({require("LC_skills"), require("LC_gear"), require("LC_dismiss")});
     createPageExpander();
     initTraitLists();
     showPage(true);

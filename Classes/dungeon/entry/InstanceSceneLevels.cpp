@@ -25,6 +25,10 @@ constexpr int kArrowZOrder = 999;  // over every building
 constexpr Vec2 kMarkOffset{-150, 0};
 constexpr float kNameWidth = 240;
 constexpr float kRowBadgeScale = 0.65f;  // any larger, and the list cuts off the first row's
+// How far the arrow over a building rises and how much it grows as it bobs (`ActionCreator::runFlotageAction`).
+constexpr float kArrowRise = 20;
+constexpr float kArrowGrowth = 1.2f;
+constexpr float kArrowRoom = 4;  // between its highest reach and another building's name plate
 
 // The name stands in the middle of its row and keeps clear of the level's caption on the right, however long that is
 // in the language at hand.
@@ -75,6 +79,27 @@ Node* createKeyTag(level_rules::KeyCost keys) {
         group->addChild(part);
     }
     return group;
+}
+
+// The arrow stands on the top of the building's picture, and there the name plate of a building above may lie: it
+// comes down into the picture until the whole of its bob stays below every other building's plate.
+void keepArrowBelowOtherNames(Sprite& arrow, const Widget& building, const std::vector<Widget*>& buildings) {
+    const Rect rest = arrow.getWorldBox();
+    const float scale = rest.size.height / arrow.getContentSize().height;
+    const float grownHalfWidth = rest.size.width * kArrowGrowth / 2;
+    const Rect reach{{rest.midX() - grownHalfWidth, rest.minY()},
+                     {2 * grownHalfWidth, rest.size.height * (1 + kArrowGrowth) / 2 + kArrowRise * scale}};
+    float drop = 0;
+    for (const Widget* other : buildings) {
+        if (other == &building) continue;
+        const Node* facade = pictureOf(*other);
+        for (const Node* part : other->getChildren()) {
+            const Rect plate = part->getWorldBox();
+            if (part == facade || !part->isVisible() || !plate.intersects(reach)) continue;
+            drop = std::max(drop, reach.maxY() - plate.minY() + kArrowRoom * scale);
+        }
+    }
+    arrow.setPositionY(arrow.getPositionY() - drop / scale);
 }
 
 void addMark(Widget* row, Node* mark, Vec2 position, const char* name) {
@@ -153,6 +178,7 @@ bool InstanceScene::isSelectBuilding(Vec2 point) {
     m_buildingArrow->setPosition(picture->getContentSize().at(anchor::kTop));
     m_buildingArrow->setVisible(true);
     picture->addChild(m_buildingArrow);
+    keepArrowBelowOtherNames(*m_buildingArrow, *m_touchedBuilding, m_buildings);
     ActionCreator::runFlotageAction(m_buildingArrow, kBobTime);
 
     loadDungeonToList(m_touchedBuilding->getName());
@@ -231,7 +257,9 @@ void InstanceScene::addLevelRow(const baseLevelInfo& level) {
         Sprite* badge = kit::sprite("new_char.png");
         badge->setScale(kRowBadgeScale);
         badge->setAnchorPoint(anchor::kRight);
-        addMark(row, badge, {name->getBoundingBox().minX(), name->getBoundingBox().maxY()}, "newImg");
+        // Beside the name's first letter, with room between the two.
+        addMark(row, badge, {name->getBoundingBox().minX() - kit::kCaptionGap, name->getBoundingBox().maxY()},
+                "newImg");
     }
     addMark(row, createKeyTag(level_rules::getKeyIdAndCount(level, profile().getDiffcultMode())), middle + kMarkOffset,
             "keyImg");

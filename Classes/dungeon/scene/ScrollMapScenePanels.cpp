@@ -1,6 +1,7 @@
 // The title, the purse, the quest list and the blessings around the edge of the screen.
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/view/ActionCreator.h"
 #include "battle/view/DamageLabel.h"
@@ -20,6 +21,8 @@ constexpr int kMapTitleTag = 406;
 constexpr float kTitleIndent = 48;
 constexpr float kTitleNameWidth = 210;
 constexpr float kNameX = 40;
+// Between the round button over the ribbon's end and the first letter of the name, in the ribbon's points.
+constexpr float kNameRoom = 12;
 constexpr float kShareGap = 10;
 constexpr float kShareSize = 20;
 constexpr char kShareFigures[] = "0123456789%";
@@ -65,7 +68,11 @@ void ScrollMapScene::createMapTitle() {
     // The lesson's title stands alone in the middle; a level's is followed by its explored share.
     if (mapModel().isTutorial()) return;
     name->setAnchorPoint(anchor::kLeft);
-    name->setPositionX(kNameX);
+    // The button is larger than the ribbon's indent, and does not shrink with it: the name starts clear of its frame.
+    const float buttonEnd = m_mapTitle->convertToNodeSpace(Vec2(m_retreatButton->getWorldBox().maxX(), 0)).x;
+    const float nameX = std::max(kNameX, std::ceil(buttonEnd + kNameRoom));
+    name->setMaxWidth(kTitleNameWidth - (nameX - kNameX));
+    name->setPositionX(nameX);
 
     m_discoveryPercent = Text::create("0%", kNumberFont, kShareSize);
     m_discoveryPercent->setTextColor(colors::kGreen);

@@ -355,6 +355,42 @@ TEST(TrainingGround, PutsLevelsBookCountAndDescriptionLinesWhereTheyBelong) {
     });
 }
 
+// The fallen hero's gear stands in two rows: the level of each piece stays in sight, clear of the slots of the row
+// below.
+TEST(Graveyard, TheLevelsOfTheFallensGearStayClearOfTheRowBelow) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        profile().wearSuite(&hero(0), SuitesIndex::Green, 5);
+        const HeroData& fallen = bury(0);
+        openBuilding(driver, building::kGraveyard, "GraveYardDialog");
+        driver.tap("ListView_2/Panel_2#0");
+        driver.wait(0.5f);
+        std::vector<const Node*> slots;
+        for (int slot = 1; slot <= 6; ++slot) slots.push_back(Driver::find(formatText("equipslot_%d", slot)));
+        const auto holds = [](const Node& slot, const Node* node) {
+            for (; node; node = node->getParent())
+                if (node == &slot) return true;
+            return false;
+        };
+        int levels = 0;
+        for (const EnumEquipmentType piece : kEquipmentSlots) {
+            const ItemGameObject* worn = fallen.getEquipment(piece);
+            if (!worn) continue;
+            for (const Node* part : worn->getNode()->getChildren()) {
+                const auto* level = dynamic_cast<const Label*>(part);
+                if (!level || level->getString().empty()) continue;
+                ++levels;
+                for (const Node* slot : slots) {
+                    if (!slot || holds(*slot, level)) continue;
+                    EXPECT_FALSE(slot->getWorldBox().intersects(level->getWorldBox()))
+                        << level->getString() << " over " << slot->getName();
+                }
+            }
+        }
+        EXPECT_EQ(levels, 6);
+    });
+}
+
 TEST(Graveyard, ADeleteQuestionTappedAwayLeavesTheShownHeroToBeRevived) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);

@@ -1,6 +1,7 @@
 #include "config/GameData.h"
 #include "config/StringManager.h"
 #include "config/ids/Items.h"
+#include "dungeon/entry/LevelRules.h"
 #include "dungeon/entry/SettlementScene.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/castle/TownPlay.h"
@@ -85,6 +86,52 @@ TEST(InstanceScene, TheLevelHintLeavesTheBackButtonInSightOnANarrowScreen) {
                 ASSERT_TRUE(words && words->getChildrenCount() == 1) << language;
                 const Rect box = words->getChildren().front()->getWorldBox();
                 EXPECT_FALSE(box.intersects(Driver::find("btnClose")->getWorldBox())) << language;
+            },
+            narrow);
+    }
+}
+
+// The marks of an opened building keep off the words near them: the "new" badge of a row stands clear of the level's
+// name, and the arrow over the laboratory, bobbing, never reaches the name plate of the temple above it.
+TEST(InstanceScene, TheArrowAndTheNewBadgesKeepOffTheNamesOnANarrowScreen) {
+    for (const char* language : {"de", "en", "kr"}) {
+        DriverOptions narrow;
+        narrow.frameSize = {1024, 768};
+        narrow.language = language;
+        playGame(
+            [language](Driver& driver) {
+                enterCastle(driver);
+                openRegionMap(driver);
+                driver.tap("shiyans");
+                driver.wait(0.5f);
+                int badges = 0;
+                for (const Node* row : Driver::find<ListView>("LevelEntraceList")->getItems()) {
+                    const Node* badge = row->getChildByName("newImg");
+                    if (!badge) continue;
+                    ++badges;
+                    const auto* name = row->require<Text>("levelName")->getLabel();
+                    const Rect ink = name->getWorldTransform().apply(name->getInkBox());
+                    const float size = name->getFontSize() * ink.size.height / name->getInkBox().size.height;
+                    EXPECT_GE(ink.minX() - badge->getWorldBox().maxX(), 0.2f * size) << language;
+                }
+                EXPECT_GT(badges, 0) << language;
+
+                const Node* arrow = Driver::find("flag");
+                ASSERT_TRUE(arrow && arrow->isVisible()) << language;
+                for (int step = 0; step < 16; ++step) {
+                    for (const level_rules::Site& site : level_rules::sites()) {
+                        // The picture bears the name of its building, and is the front-most match.
+                        const Node* facade = Driver::find(site.name);
+                        if (!facade || std::string_view(site.name) == "shiyans") continue;
+                        const Node* building = facade->getParent();
+                        for (const Node* part : building->getChildren()) {
+                            if (part->getName() == site.name) continue;  // the picture, which the plate is not
+                            EXPECT_FALSE(part->getWorldBox().intersects(arrow->getWorldBox()))
+                                << language << " over " << site.name << " at step " << step;
+                        }
+                    }
+                    driver.wait(0.05f);
+                }
             },
             narrow);
     }

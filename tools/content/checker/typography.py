@@ -7,7 +7,7 @@ agree with a noun set a shown colon between such a word and a coloured name ("П
 can be of any gender. The colons of a product's list of fields and those beside a toast's coloured parts belong to the
 code and are never shown, so they are not held to this; nor is any colon followed by no blank.
 
-A pack whose screens say "Ур." or "레벨" keeps no English "Lv". No pack keeps the English "rd" for rounds, nor a plural
+A pack whose screens say "Ур." or "St." keeps no English "Lv". No pack keeps the English "rd" for rounds, nor a plural
 left open as "tour(s)": a noun that follows a count is a text of its forms, "one|other" (Russian "one|few|many"), and
 the game picks the form that the count asks for.
 """
@@ -30,7 +30,8 @@ _BEFORE_A_NAME = (
     "a word straight before the coloured name of a toast, which cannot agree with every name (write 'Word: :[%s]')",
 )
 
-# Japanese and Indonesian screens write a level "Lv" as English does; the others have a short form of their own.
+# Japanese, Korean and Indonesian screens write a level "Lv" as English does, as their games do; the others have a short
+# form of their own.
 _ENGLISH_LEVEL = (re.compile(r"(?<![A-Za-z])Lv(?![a-z])"), "the English 'Lv' for a level (write the language's own)")
 
 RULES = {
@@ -59,7 +60,6 @@ RULES = {
         ),
     ),
     "kr": (
-        _ENGLISH_LEVEL,
         (
             re.compile(rf"(?:^|(?<=[\s|\]$]))(?:{_NUMBER_WORDS}) (?={_COUNTERS})"),
             "a number word parted from its counter by a breaking blank (join them with U+00A0)",
