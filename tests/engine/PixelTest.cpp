@@ -156,6 +156,45 @@ TEST_F(Pixels, ProgramsTakeTheirUniformsAndABrokenOneFallsBack) {
     EXPECT_EQ(takeProblems().size(), 1u);
 }
 
+// The engine's programs get their corners placed for them; a content vertex shader places them from points and
+// u_projection. Both kinds in one frame, on the window and in a target of another size, land where they belong.
+TEST_F(Pixels, AVertexShaderOfItsOwnPlacesCornersLikeTheEngineDoes) {
+    const std::string fragment =
+        m_dataDir.write("plain.fsh",
+                        "precision mediump float; varying vec4 v_color; varying vec2 v_texCoord;"
+                        "uniform sampler2D u_texture0;"
+                        "void main() { gl_FragColor = v_color * texture2D(u_texture0, v_texCoord); }");
+    registerProgram("projected", fragment,
+                    m_dataDir.write("projected.vert",
+                                    "attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;"
+                                    "uniform mat4 u_projection; varying vec4 v_color; varying vec2 v_texCoord;"
+                                    "void main() { gl_Position = u_projection * a_position; v_color = a_color;"
+                                    " v_texCoord = a_texCoord; }"));
+    Sprite* own = stripe({colors::kRed}, {100, 40, 20, 20});
+    own->setProgram("projected");
+    scene()->addChild(own);
+    scene()->addChild(stripe({colors::kGreen}, {120, 40, 20, 20}));
+
+    RenderTexture* target = RenderTexture::create({200, 100}, 1);
+    target->beginWithClear(colors::kBlue);
+    Sprite* inside = stripe({colors::kRed}, {0, 0, 50, 50});
+    inside->setProgram("projected");
+    target->capture(inside);
+    target->capture(stripe({colors::kGreen}, {150, 50, 50, 50}));
+    target->end();
+    target->setPosition(500, 300);
+    scene()->addChild(target);
+
+    EXPECT_EQ(at(99, 50), colors::kBlack);
+    EXPECT_EQ(at(110, 50), colors::kRed);
+    EXPECT_EQ(at(130, 50), colors::kGreen);
+    EXPECT_EQ(at(140, 50), colors::kBlack);
+    EXPECT_EQ(at(405, 255), colors::kRed);
+    EXPECT_EQ(at(455, 305), colors::kBlue);
+    EXPECT_EQ(at(595, 345), colors::kGreen);
+    EXPECT_TRUE(takeProblems().empty());
+}
+
 TEST_F(Pixels, AGlyphHasItsOutlineAroundIt) {
     Label* label = Label::create("■", "", 100);
     label->enableOutline(colors::kRed, 6);
