@@ -367,6 +367,30 @@ TEST_P(PixelsOfPicturesDecodedAhead, AnOpaqueSheetOf565KeepsTwoBytesAPixelAndDra
     EXPECT_EQ(at(600, 200), colors::kBlue);
 }
 
+// A part hidden at rest whose sheet is left for later: only its size is read until a move shows it.
+TEST_F(Pixels, APartLeftForLaterIsDecodedWhenAMoveFirstShowsIt) {
+    writeSheet("sheet.png", colors::kBlue);
+    writeSheet("flash.png", colors::kRed);
+    armatures().load(m_dataDir.write("lit.csb", R"({"texture": "sheet.png", "frames": {"part": {"rect": [0, 0, 8, 8]},
+        "flash": {"rect": [0, 0, 8, 8], "texture": "flash.png", "later": true}},
+        "bones": [{"name": "body", "z": 0, "displays": [{"frame": "part", "scale": 4}]},
+                  {"name": "flash", "z": 1, "pos": [100, 0], "display": -1, "displays": [{"frame": "flash", "scale": 4}]}],
+        "movements": {"show": {"duration": 1, "loop": false, "tracks": {"flash": {"display": [[0, 0]]}}}}})"));
+    Armature* figure = Armature::create("lit");
+    figure->setPosition(300, 300);
+    scene()->addChild(figure);
+    const Texture* later = figure->getBone("flash")->getDisplays().front()->getTexture();
+    ASSERT_TRUE(later);
+    EXPECT_EQ(at(300, 300), colors::kBlue);
+    EXPECT_TRUE(later->isWaiting());
+    EXPECT_EQ(later->getSize(), Size(8, 8));
+
+    figure->play("show");
+    step();
+    EXPECT_EQ(at(400, 300), colors::kRed);
+    EXPECT_FALSE(later->isWaiting());
+}
+
 // The game lets the loader's context go while the title shows, and makes it again as the title is left.
 TEST_F(Pixels, ALoaderLetGoKeepsWhatItLoadedAndOneMadeAgainLoadsAsideAgain) {
     // As a thread that loads would, for the main thread's context stays its own.
