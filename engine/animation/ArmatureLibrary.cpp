@@ -14,15 +14,15 @@
 namespace engine {
 namespace {
 
-// One picture that frames are cut from, decoded or, when it is still being prefetched for a window, only its size:
-// its first drawing waits for it.
+// One picture that frames are cut from, decoded or, when it is still being prefetched for a window or is left for
+// later, only its size: its first drawing waits for it, or decodes it.
 struct SheetFile {
     std::string path;
     std::optional<Image> pixels;
     std::optional<Size> size;
 
-    explicit SheetFile(std::string file) : path(std::move(file)) {
-        if (Renderer::current() && isPrefetched(path)) {
+    explicit SheetFile(std::string file, bool later = false) : path(std::move(file)) {
+        if (Renderer::current() && (later || isPrefetched(path))) {
             size = readImageSize(path);
         } else {
             pixels = loadImage(path);
@@ -35,7 +35,8 @@ struct SheetFile {
 // The slow half of loading, which may run on any thread.
 struct ArmatureFiles {
     std::optional<rapidjson::Document> document;
-    // The animation's sheet first, then any that a frame names for itself (an opaque backdrop at 16 bits a pixel).
+    // The animation's sheet first, then any that a frame names for itself (an opaque backdrop at 16 bits a pixel, or a
+    // part that is hidden at rest, left for when it is first shown).
     std::vector<SheetFile> sheets;
 
     void read(const std::string& path) {
@@ -52,7 +53,7 @@ struct ArmatureFiles {
         for (const auto& [name, frame] : json["frames"].members()) {
             const std::string own = frame["texture"].text();
             if (!own.empty() && std::ranges::find(sheets, sheetAt(own), &SheetFile::path) == sheets.end())
-                sheets.emplace_back(sheetAt(own));
+                sheets.emplace_back(sheetAt(own), frame["later"].flag());
         }
     }
 

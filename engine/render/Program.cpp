@@ -10,15 +10,17 @@
 namespace engine {
 namespace {
 
+// The engine's own programs get their corners already placed on the surface, so they have no uniform to upload: with
+// one, software GL makes a buffer of a megabyte for uniforms in the first frame and keeps it for good. A vertex shader
+// of the content that declares u_projection gets points and the projection instead.
 constexpr char kStandardVertex[] = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
-uniform mat4 u_projection;
 varying vec4 v_color;
 varying vec2 v_texCoord;
 void main() {
-    gl_Position = u_projection * a_position;
+    gl_Position = a_position;
     v_color = a_color;
     v_texCoord = a_texCoord;
 })";

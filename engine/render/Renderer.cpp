@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxQuads = 4096;
+constexpr char kProjection[] = "u_projection";
 
 Renderer* g_current = nullptr;
 
@@ -188,7 +189,7 @@ void Renderer::fillRect(const Transform& toWorld, const Rect& target, Color colo
     drawQuad({m_white}, toWorld, target, {0, 0, 1, 1}, color);
 }
 
-void Renderer::useProgram(const Batch& batch) {
+bool Renderer::useProgram(const Batch& batch) {
     Program* program = m_masking       ? &Program::mask()
                        : batch.program ? &batch.program->getProgram()
                                        : &Program::standard();
@@ -201,21 +202,31 @@ void Renderer::useProgram(const Batch& batch) {
             std::visit(UniformUploader{location}, value);
     };
     const Size points = m_surfaces.back().points;
-    upload("u_projection", Mat4{2 / points.width, 0, 0, 0, 0, 2 / points.height, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1});
-    if (!batch.program) return;
-    upload("u_texelSize", Vec2{1 / batch.texture->getSize().width, 1 / batch.texture->getSize().height});
-    for (const auto& [name, value] : batch.program->getUniforms()) upload(name, value);
+    const bool projects = program->uniformLocation(kProjection) >= 0;
+    if (projects)
+        upload(kProjection, Mat4{2 / points.width, 0, 0, 0, 0, 2 / points.height, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1});
+    if (batch.program) {
+        upload("u_texelSize", Vec2{1 / batch.texture->getSize().width, 1 / batch.texture->getSize().height});
+        for (const auto& [name, value] : batch.program->getUniforms()) upload(name, value);
+    }
+    return projects;
 }
 
 void Renderer::flush() {
+    const Size points = m_surfaces.empty() ? Size{1, 1} : m_surfaces.back().points;
+    const Vec2 perPoint{2 / points.width, 2 / points.height};
     for (Batch& batch : std::span(m_batches).first(m_batchCount)) {
-        useProgram(batch);
+        const bool projects = useProgram(batch);
         glBlendFunc(batch.blend == Blend::Erase ? GL_ZERO : GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, batch.texture->getHandle());
         const Size size = batch.texture->getSize();
         const Vec2 perPixel{1 / size.width, 1 / size.height};
         for (Vertex& vertex : batch.vertices)
             vertex.texCoord = {vertex.texCoord.x * perPixel.x, vertex.texCoord.y * perPixel.y};
+        if (!projects) {
+            for (Vertex& vertex : batch.vertices)
+                vertex.position = {vertex.position.x * perPoint.x - 1, vertex.position.y * perPoint.y - 1};
+        }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex)),
                      batch.vertices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.boxes.size() * 6), GL_UNSIGNED_SHORT, nullptr);

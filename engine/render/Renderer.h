@@ -96,7 +96,8 @@ private:
     void flush();
     void bindSurface();
     void applyClip();
-    void useProgram(const Batch& batch);
+    // Says whether the program's vertex shader places the corners itself, from points and the projection.
+    bool useProgram(const Batch& batch);
 
     std::vector<Surface> m_surfaces;
     std::vector<Batch> m_batches;  // the first m_batchCount are in use

@@ -156,6 +156,45 @@ TEST_F(Pixels, ProgramsTakeTheirUniformsAndABrokenOneFallsBack) {
     EXPECT_EQ(takeProblems().size(), 1u);
 }
 
+// The engine's programs get their corners placed for them; a content vertex shader places them from points and
+// u_projection. Both kinds in one frame, on the window and in a target of another size, land where they belong.
+TEST_F(Pixels, AVertexShaderOfItsOwnPlacesCornersLikeTheEngineDoes) {
+    const std::string fragment =
+        m_dataDir.write("plain.fsh",
+                        "precision mediump float; varying vec4 v_color; varying vec2 v_texCoord;"
+                        "uniform sampler2D u_texture0;"
+                        "void main() { gl_FragColor = v_color * texture2D(u_texture0, v_texCoord); }");
+    registerProgram("projected", fragment,
+                    m_dataDir.write("projected.vert",
+                                    "attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;"
+                                    "uniform mat4 u_projection; varying vec4 v_color; varying vec2 v_texCoord;"
+                                    "void main() { gl_Position = u_projection * a_position; v_color = a_color;"
+                                    " v_texCoord = a_texCoord; }"));
+    Sprite* own = stripe({colors::kRed}, {100, 40, 20, 20});
+    own->setProgram("projected");
+    scene()->addChild(own);
+    scene()->addChild(stripe({colors::kGreen}, {120, 40, 20, 20}));
+
+    RenderTexture* target = RenderTexture::create({200, 100}, 1);
+    target->beginWithClear(colors::kBlue);
+    Sprite* inside = stripe({colors::kRed}, {0, 0, 50, 50});
+    inside->setProgram("projected");
+    target->capture(inside);
+    target->capture(stripe({colors::kGreen}, {150, 50, 50, 50}));
+    target->end();
+    target->setPosition(500, 300);
+    scene()->addChild(target);
+
+    EXPECT_EQ(at(99, 50), colors::kBlack);
+    EXPECT_EQ(at(110, 50), colors::kRed);
+    EXPECT_EQ(at(130, 50), colors::kGreen);
+    EXPECT_EQ(at(140, 50), colors::kBlack);
+    EXPECT_EQ(at(405, 255), colors::kRed);
+    EXPECT_EQ(at(455, 305), colors::kBlue);
+    EXPECT_EQ(at(595, 345), colors::kGreen);
+    EXPECT_TRUE(takeProblems().empty());
+}
+
 TEST_F(Pixels, AGlyphHasItsOutlineAroundIt) {
     Label* label = Label::create("■", "", 100);
     label->enableOutline(colors::kRed, 6);
@@ -326,6 +365,30 @@ TEST_P(PixelsOfPicturesDecodedAhead, AnOpaqueSheetOf565KeepsTwoBytesAPixelAndDra
     for (const int row : {0, 134, 135, 269, 270, kHeight - 1})
         EXPECT_EQ(at(600, 439 - row), rowOf565(row)) << "row " << row;
     EXPECT_EQ(at(600, 200), colors::kBlue);
+}
+
+// A part hidden at rest whose sheet is left for later: only its size is read until a move shows it.
+TEST_F(Pixels, APartLeftForLaterIsDecodedWhenAMoveFirstShowsIt) {
+    writeSheet("sheet.png", colors::kBlue);
+    writeSheet("flash.png", colors::kRed);
+    armatures().load(m_dataDir.write("lit.csb", R"({"texture": "sheet.png", "frames": {"part": {"rect": [0, 0, 8, 8]},
+        "flash": {"rect": [0, 0, 8, 8], "texture": "flash.png", "later": true}},
+        "bones": [{"name": "body", "z": 0, "displays": [{"frame": "part", "scale": 4}]},
+                  {"name": "flash", "z": 1, "pos": [100, 0], "display": -1, "displays": [{"frame": "flash", "scale": 4}]}],
+        "movements": {"show": {"duration": 1, "loop": false, "tracks": {"flash": {"display": [[0, 0]]}}}}})"));
+    Armature* figure = Armature::create("lit");
+    figure->setPosition(300, 300);
+    scene()->addChild(figure);
+    const Texture* later = figure->getBone("flash")->getDisplays().front()->getTexture();
+    ASSERT_TRUE(later);
+    EXPECT_EQ(at(300, 300), colors::kBlue);
+    EXPECT_TRUE(later->isWaiting());
+    EXPECT_EQ(later->getSize(), Size(8, 8));
+
+    figure->play("show");
+    step();
+    EXPECT_EQ(at(400, 300), colors::kRed);
+    EXPECT_FALSE(later->isWaiting());
 }
 
 // The game lets the loader's context go while the title shows, and makes it again as the title is left.

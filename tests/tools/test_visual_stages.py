@@ -237,6 +237,18 @@ class RigsTest(StageTest):
         self.assertEqual(pose.tobytes(), before.tobytes())
         self.assertEqual(json.loads(plain["anim/gate/gate.csb"])["frames"]["arch"]["rect"][2:], [242, 242])
 
+    def test_a_part_left_for_later_goes_on_a_sheet_of_its_own_and_the_rest_pose_is_as_before(self):
+        source = self.SOURCE.replace("</rig>", '<part bone="flash" hidden="yes"><rect x="0" y="-60" width="40" '
+                                     'height="8" fill="red"/></part><move name="show">flash: .5 o=1</move></rig>', 1)
+        plain = self.compile({"art/rig.svg": source})
+        files = self.compile({"art/rig.svg": source.replace('hidden="yes">', 'hidden="yes" later="yes">')})
+        data = json.loads(files["anim/right/right.csb"])
+        self.assertEqual(data["frames"]["flash"], {"rect": [0, 0, 82, 18], "texture": "right_flash.png", "later": True})
+        self.assertEqual(raster.decode(files["anim/right/right_flash.png"]).size, (82, 18))
+        sheet, before = (raster.decode(found["anim/right/right.png"]).size for found in (files, plain))
+        self.assertLess(sheet[0] * sheet[1], before[0] * before[1])
+        self.assertEqual(self.rest_pose(files, "right")[1].tobytes(), self.rest_pose(plain, "right")[1].tobytes())
+
     def test_565_is_dithered_evenly_and_keeps_exact_levels(self):
         grey = Image.new("RGBA", (8, 8), (100, 100, 100, 255))
         pixels = raster.decode(raster.encode_565(raster.encode(grey))).getdata()
@@ -294,6 +306,8 @@ class MistakesTest(StageTest):
             (drawing('<rig id="r"><part bone="a"/><move name="m">a: .6 r=3 | .2</move></rig>'), "must rise"),
             (drawing('<rig id="r"><part bone="a" hollow="yes"><rect width="9" height="9"/></part>'
                      '<move name="m">a: .5 r=3</move></rig>'), "cannot be hidden or moved"),
+            (drawing('<rig id="r"><part bone="a" later="yes"><rect width="9" height="9"/></part></rig>'),
+             "is hidden at rest"),
             (layout("{windw: bg}"), "did you mean 'window'"),
             (layout("{text: a, colour: red}"), "did you mean 'color'"),
             (layout("{image: a, picture: gone}"), "no picture 'gone.png'"),

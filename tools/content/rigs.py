@@ -178,6 +178,8 @@ class Rig:
             bones.append(entry)
             if bone.svg and bone.source.get("hollow"):
                 bones += self._in_pieces(entry, png, (0, 0, *pictures[frame][1]), pictures, own)
+            if bone.svg and bone.source.get("later"):
+                self._leave_for_later(bone, frame, pictures, own)
             window = self._set_apart(entry, bone, rendered, own) if bone.svg and bone.source.get("opaque") else None
             if window:
                 bones.append(window[0])
@@ -193,6 +195,16 @@ class Rig:
             left, top, width, height = (value * self.scale for value in self._holder("bounds").numbers("bounds", (4,)))
             data["bounds"] = [left if self.side > 0 else -left - width, -top - height, width, height]
         return data, pictures
+
+    def _leave_for_later(self, bone, frame, pictures, own):
+        """A part that is hidden at rest and marked `later` goes onto a sheet of its own, which the game decodes only
+        when the part is first shown, so that the rest pose does not hold it."""
+        if not bone.hidden:
+            raise bone.source.error("a part left for later is hidden at rest, or the rest pose would wait for it")
+        if bone.source.get("hollow") or bone.source.get("opaque"):
+            raise bone.source.error("a part left for later is neither hollow nor opaque")
+        png, size = pictures[frame]
+        own[frame] = png, {"rect": [0, 0, *size], "texture": f"{self.name}_{bone.name}.png", "later": True}
 
     def _set_apart(self, entry, bone, rendered, own):
         """An opaque part goes onto a sheet of its own at 16 bits a pixel and is drawn first of all. What shows through
