@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kPlainRing = 26003;
 constexpr int kGoodRing = 26024;
+constexpr int kGarrisonSword = 21005;
 
 HeroData* shownHero() {
     return Driver::find<HeroDetailDialog>("HeroDetailDialog")->getHeroData();
@@ -131,6 +132,22 @@ TEST(HeadList, TheRosterStandsClearOfTheCornerButtons) {
     });
 }
 
+TEST(HeadList, OpensWithADownArrowWhenSomeHeadsAreBelowTheFold) {
+    const std::pair<int, bool> cases[] = {{5, false}, {6, true}};
+    for (const auto& [heroes, arrow] : cases) {
+        playGame([heroes, arrow](Driver& driver) {
+            enterCastle(driver);
+            PlayerManager& player = *PlayerManager::sharedInstance();
+            ASSERT_LE(std::ssize(player.getRoster()), heroes);
+            while (std::ssize(player.getRoster()) < heroes) player.saveHero(player.createHero(100, true, "", 1, 50));
+            openFromHud(driver, "btn_juese");
+            driver.wait(1);
+            EXPECT_EQ(driver.sees("HeadListLayer/Image_down"), arrow) << heroes << " heroes";
+            EXPECT_FALSE(driver.sees("HeadListLayer/Image_up")) << heroes << " heroes";
+        });
+    }
+}
+
 TEST(HeadList, BadgesAHeroInATeamAtTheHeadsTopLeftWithAPlainNumber) {
     playGame([](Driver& driver) {
         enterCastle(driver);
@@ -149,6 +166,31 @@ TEST(HeadList, BadgesAHeroInATeamAtTheHeadsTopLeftWithAPlainNumber) {
         EXPECT_EQ(number->getString(), "3");
         EXPECT_EQ(number->getPosition(), badge->getContentSize().center() + engine::Vec2(0, 2));
         EXPECT_EQ(std::tuple(number->getFontSize(), number->getStyle().outline), std::tuple(24.0f, 0.0f));
+    });
+}
+
+// A comparison's backdrop is taller than the gap between the rows, so the figures of the rows beside it must be drawn
+// over it, never under it.
+TEST(HeroSheet, AComparisonCoversNoFigureOfTheRowsBesideIt) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        give(kGarrisonSword);
+        openFromHud(driver, "btn_beibao");
+        tapItem(driver, kGarrisonSword);
+        const std::vector<engine::Node*> drawn = screen::visibleNodes();
+        int compared = 0;
+        for (auto chip = drawn.begin(); chip != drawn.end(); ++chip) {
+            if (!(*chip)->getName().ends_with("_offset")) continue;
+            const engine::Rect backdrop = (*chip)->getChildByName("grey_bottom")->getWorldBox();
+            for (auto under = drawn.begin(); under != chip; ++under) {
+                const auto* figure = dynamic_cast<const engine::Text*>(*under);
+                if (!figure || figure->getParent() != (*chip)->getParent() || figure->getString().empty()) continue;
+                EXPECT_FALSE(backdrop.intersects(figure->getWorldBox()))
+                    << (*chip)->getName() << " covers " << figure->getName() << " \"" << figure->getString() << '"';
+            }
+            ++compared;
+        }
+        EXPECT_GT(compared, 0);
     });
 }
 

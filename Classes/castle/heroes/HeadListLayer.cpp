@@ -111,6 +111,19 @@ void HeadListLayer::refresh() {
     }
     refreshHeroStatus();
     addFrameOnFocused();
+    showArrowsForTheListsPlace();
+}
+
+// The list says when it reaches an end, but not where it opens or where a change of rows leaves it, and a list that
+// opens at its top with heads below the fold must show its down arrow from the start.
+void HeadListLayer::showArrowsForTheListsPlace() {
+    m_heroList->forceLayout();
+    const float y = m_heroList->getInnerContainerPosition().y;
+    if (y <= m_heroList->getContentSize().height - m_heroList->getInnerContainerSize().height) {
+        selectedItemEventScrollView(ScrollEvent::ReachedTop);
+    } else if (y >= 0) {
+        selectedItemEventScrollView(ScrollEvent::ReachedBottom);
+    }
 }
 
 void HeadListLayer::fillHead(Widget& item, HeroData& hero) {

@@ -72,6 +72,7 @@ private:
     void slideTo(engine::Vec2 position, bool animated);
     void onListTapped();
     void selectedItemEventScrollView(engine::ScrollEvent event);
+    void showArrowsForTheListsPlace();
     void sortHeroes(bool byLevel);
     void onDragAgentCallback(const engine::Event& event);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "battle/view/ActionCreator.h"
@@ -24,14 +25,22 @@ constexpr int kDraggedOpacity = 150;
 constexpr float kFitHpShare = 0.2f;
 constexpr int kTooManyBadTraits = 5;
 
-// The message that keeps a hero at home, or null.
-const char* objectionTo(const HeroData& hero) {
-    if (hero.getAppointStatus() != AppointStandby) return "currentHeroIsBusy";
+// A hero kept at home is sent to the building that mends it; while that building is still shut, the player is told
+// when it opens instead.
+std::string sentTo(const HeroData& hero, const char* building, const char* message, const char* whileShut) {
+    if (profile().isBuildingUnlock(building)) return formatText(kit::msgText(message), hero.getName());
+    return formatText(kit::msgText(whileShut), hero.getName(), PlayerManager::getBuildingUnlockLevel(building));
+}
+
+// What keeps a hero at home, or nothing.
+std::string objectionTo(const HeroData& hero) {
+    if (hero.getAppointStatus() != AppointStandby) return formatText(kit::msgText("currentHeroIsBusy"), hero.getName());
     if (hero.getCurrentHp() < kFitHpShare * hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final))
-        return "heroHpNotEough";
+        return sentTo(hero, building::kInn, "heroHpNotEough", "heroHurtInnNotOpen");
     const auto badTraits =
         std::ranges::count_if(hero.getCharactors(), [](const CharactorData* trait) { return !trait->isGoodChara(); });
-    return badTraits >= kTooManyBadTraits ? "heroTooManyBadChara" : nullptr;
+    if (badTraits < kTooManyBadTraits) return {};
+    return sentTo(hero, building::kHospital, "heroTooManyBadChara", "heroAilingHospitalNotOpen");
 }
 
 std::string presetButton(int preset) {
@@ -75,8 +84,8 @@ void InstanceScene::onClickedItem(Object* item) {
     auto* hero = dynamic_cast<HeroData*>(item);
     // The head list still takes taps while it slides away.
     if (!hero || !m_selectedLevelInfo) return;
-    if (const char* objection = hero->getIsPrepared() ? nullptr : objectionTo(*hero)) {
-        kit::toast(formatText(kit::msgText(objection), hero->getName()), kRefusalHeight);
+    if (const std::string objection = hero->getIsPrepared() ? std::string() : objectionTo(*hero); !objection.empty()) {
+        kit::toast(objection, kRefusalHeight);
         return cancelItem();
     }
     profile().pushPreparedHero(hero);
@@ -185,7 +194,7 @@ void InstanceScene::loadPreset(int preset) {
 void InstanceScene::takeLastTeam() {
     for (const int globalId : profile().loadLastTeam()) {
         HeroData* hero = profile().getHeroDataByGlobalID(globalId);
-        if (!hero || hero->getIsPrepared() || objectionTo(*hero)) continue;
+        if (!hero || hero->getIsPrepared() || !objectionTo(*hero).empty()) continue;
         profile().pushPreparedHero(hero);
         updatePreparedHero(hero);
     }

@@ -34,8 +34,6 @@ TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
     playGame([](Driver& driver) {
         enterCastle(driver);
         hero(0).setAppointStatus(AppointOutdoor);
-        hero(1).setCurrentHp(maxHp(hero(1)) * 0.19f);
-        for (int trait = 201; trait <= 205; ++trait) hero(2).addCharactorById(trait);
         openRegionMap(driver);
         const auto isRefusedWith = [&](const char* key) { return driver.tap("Button_start") && isTold(key); };
 
@@ -45,14 +43,42 @@ TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
         EXPECT_TRUE(isTold("levelNotEnought", 2));
         EXPECT_TRUE(isRefusedWith("needSelectDungeonLevel"));
         driver.tap("level_1");
-        int index = 0;
-        for (const char* objection : {"currentHeroIsBusy", "heroHpNotEough", "heroTooManyBadChara"}) {
-            tapHead(driver, index);
-            EXPECT_TRUE(isTold(objection, hero(index++).getName())) << objection;
-        }
+        tapHead(driver, 0);
+        EXPECT_TRUE(isTold("currentHeroIsBusy", hero(0).getName()));
         EXPECT_TRUE(profile().getPreparedHeroes().empty());
         EXPECT_TRUE(isRefusedWith("needFourHero"));
     });
+}
+
+// The wounded are sent to the inn and the ailing to the hospital, but while a building is still shut the player is
+// told when it opens rather than sent to a locked door.
+TEST(InstanceScene, SendsAHeroKeptAtHomeOnlyToABuildingThatIsOpen) {
+    const int innOpens = PlayerManager::getBuildingUnlockLevel(building::kInn);
+    const int hospitalOpens = PlayerManager::getBuildingUnlockLevel(building::kHospital);
+    for (const bool open : {false, true}) {
+        playGame([&](Driver& driver) {
+            enterCastle(driver);
+            ASSERT_LT(profile().getDiscoveryLv(), innOpens);
+            for (int next = profile().getDiscoveryLv(); open && next < hospitalOpens; ++next) {
+                profile().setUnLockLevel(next + 1);
+                profile().setCompleteLevel(next);
+            }
+            hero(0).setCurrentHp(maxHp(hero(0)) * 0.19f);
+            for (int trait = 201; trait <= 205; ++trait) hero(1).addCharactorById(trait);
+            openRegionMap(driver);
+            chooseLevel(driver, 1);
+            tapHead(driver, 0);
+            tapHead(driver, 1);
+            if (open) {
+                EXPECT_TRUE(isTold("heroHpNotEough", hero(0).getName()));
+                EXPECT_TRUE(isTold("heroTooManyBadChara", hero(1).getName()));
+            } else {
+                EXPECT_TRUE(isTold("heroHurtInnNotOpen", hero(0).getName(), innOpens));
+                EXPECT_TRUE(isTold("heroAilingHospitalNotOpen", hero(1).getName(), hospitalOpens));
+            }
+            EXPECT_TRUE(profile().getPreparedHeroes().empty());
+        });
+    }
 }
 
 TEST(InstanceScene, TheChallengeHelpOpensAtTheTouchAndTheBackButtonSwellsWhenPressed) {
