@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
+#include "host/PaymentSheet.h"
 
 namespace host {
 namespace {
@@ -24,7 +25,7 @@ std::string newLoginToken() {
 
 ChannelStandIn::Answer ChannelStandIn::answerLater(Call call, std::function<void(Answer)> reply) {
     ++m_calls[call];
-    const Answer answer = m_script.contains(call) ? m_script.at(call) : Answer::Succeed;
+    const Answer answer = scripted(call);
     if (answer != Answer::Never) engine::scheduler().post([answer, reply = std::move(reply)] { reply(answer); });
     return answer;
 }
@@ -55,14 +56,24 @@ void ChannelStandIn::logout() {
 
 void ChannelStandIn::pay(const OrderInfo& order, const GameRoleInfo& role) {
     if (!m_payNotifier) return;
+    ++m_calls[Call::Pay];
     m_lastOrder = order;
-    const std::string id = newOrderId();
-    const Answer outcome = answerLater(Call::Pay, [game = m_payNotifier, id, order](Answer answer) {
+    const Payment payment{newOrderId(), order.goodsID, role.gameRoleID, role.gameRoleName};
+    if (!m_askBeforePaying) return charge(payment, order, scripted(Call::Pay));
+    // With no screen to ask on, nobody agreed to pay.
+    const auto asked = PaymentSheet::open(order, [this, payment, order](bool paid) {
+        charge(payment, order, paid ? scripted(Call::Pay) : Answer::Cancel);
+    });
+    if (!asked) charge(payment, order, Answer::Cancel);
+}
+
+void ChannelStandIn::charge(const Payment& payment, const OrderInfo& order, Answer answer) {
+    if (answer == Answer::Succeed && m_paidHandler) m_paidHandler(payment);
+    if (answer == Answer::Never) return;
+    engine::scheduler().post([game = m_payNotifier, answer, id = payment.orderId, order] {
         if (answer == Answer::Succeed) return game->onPaySuccess(id, order.cpOrderID, order.extrasParams);
         answer == Answer::Cancel ? game->onPayCancel(id, order.cpOrderID) : game->onPayFailed(id, order.cpOrderID);
     });
-    if (outcome == Answer::Succeed && m_paidHandler)
-        m_paidHandler({id, order.goodsID, role.gameRoleID, role.gameRoleName});
 }
 
 void ChannelStandIn::exit() {

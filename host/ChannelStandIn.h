@@ -8,7 +8,8 @@
 
 namespace host {
 
-// The desktop's publisher channel: one local account, and payments that move no money.
+// The desktop's publisher channel: one local account, and payments that move no money. As a phone does, it asks the
+// player to confirm each payment, over the game, before it charges; a refusal reaches the game as a cancelled payment.
 class ChannelStandIn final : public QuickSDK {
 public:
     enum class Call { Init, Login, Logout, Pay, Exit };
@@ -29,6 +30,8 @@ public:
     // Every call succeeds until it is told otherwise.
     void script(Call call, Answer answer) { m_script[call] = answer; }
     void setChannelType(int channel) { m_channel = channel; }
+    // Off, every payment is taken as confirmed at once: for programs that play the game without a player.
+    void setAskBeforePaying(bool asking) { m_askBeforePaying = asking; }
     // A channel tells the game server of each payment before it tells the game.
     void onPaid(std::function<void(const Payment&)> handler) { m_paidHandler = std::move(handler); }
     // And of each login, with the token that it hands to the game, by which the server knows the account.
@@ -51,6 +54,9 @@ public:
 private:
     // Counts the call and, unless it is never to be answered, runs `reply` on a later frame.
     Answer answerLater(Call call, std::function<void(Answer)> reply);
+    Answer scripted(Call call) const { return m_script.contains(call) ? m_script.at(call) : Answer::Succeed; }
+    // Takes the money, if the answer says so, and tells the game on a later frame.
+    void charge(const Payment& payment, const OrderInfo& order, Answer answer);
 
     std::map<Call, Answer> m_script;
     std::map<Call, int> m_calls;
@@ -58,6 +64,7 @@ private:
     std::function<void(const std::string&, const std::string&)> m_loginHandler;
     OrderInfo m_lastOrder;
     int m_channel = 0;
+    bool m_askBeforePaying = true;
 };
 
 }  // namespace host

@@ -1,14 +1,20 @@
+#include <gmock/gmock.h>
+
 #include "config/GameData.h"
 #include "platform/ProductConfig.h"
 #include "platform/QuickSDKMgr.h"
 #include "platform/StoreOffer.h"
 #include "player/PlayerManager.h"
+#include "storage/DBManager.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
 #include "ui/Tags.h"
+#include "ui/UiKit.h"
 
 using play::Driver;
+using testing::AllOf;
+using testing::HasSubstr;
 using Channel = host::ChannelStandIn;
 
 namespace {
@@ -162,6 +168,56 @@ TEST(Store, StaysOpenDuringAPaymentAndIsUsableAgainAfterItsTimeOut) {
         driver.tap("TreasureDialog/btnClose");
         driver.waitGone("TreasureDialog");
     });
+}
+
+// Rows changed in the save since the game opened it.
+int saveWrites() {
+    const RowList rows = DBManager::getInstance()->excuteQuery("SELECT total_changes() AS n;");
+    return dataRows(rows).empty() ? -1 : dataRows(rows).front().integer("n");
+}
+
+TEST(Store, ChargesMoneyOnlyOnceThePlayerConfirmsThePaymentSheet) {
+    play::DriverOptions options;
+    options.network = play::Network::InProcess;
+    options.askBeforePaying = true;
+    playGame(
+        [](Driver& driver) {
+            openStore(driver);
+            const int before = gems();
+            const std::size_t heroes = PlayerManager::sharedInstance()->getRoster().size();
+            const int writes = saveWrites();
+            const std::function<void()> refusals[] = {
+                [&] { driver.tap("PaymentSheet/LC_no_btn"); },
+                [&] {
+                    driver.tap(engine::Vec2{60, 60});
+                },
+                [&] { driver.key(engine::Key::Back); },
+            };
+            for (const auto& refuse : refusals) {
+                driver.tap("iap_diamond_06");
+                ASSERT_TRUE(driver.waitFor("PaymentSheet"));
+                EXPECT_THAT(driver.textOf("PaymentSheet/lc_content_text"),
+                            AllOf(HasSubstr("Pinch of Gems"), HasSubstr("USD 0.99")));
+                refuse();
+                driver.waitGone("PaymentSheet");
+                driver.wait(0.5f);
+                EXPECT_TRUE(driver.sees("=" + kit::msgText("msg_PayFail")));
+                EXPECT_FALSE(QuickSDKMgr::getInstance()->getIsPayingIap());
+                driver.wait(5);
+                EXPECT_EQ(gems(), before);
+                EXPECT_EQ(PlayerManager::sharedInstance()->getRoster().size(), heroes);
+                EXPECT_EQ(saveWrites(), writes);
+            }
+
+            driver.tap("iap_diamond_06");
+            ASSERT_TRUE(driver.waitFor("PaymentSheet"));
+            driver.tap("PaymentSheet/LC_yes_btn");
+            driver.wait(10);
+            EXPECT_EQ(gems(), before + 60);
+            EXPECT_EQ(driver.game().channel().getCallCount(Channel::Call::Pay), 4);
+            EXPECT_FALSE(driver.sees("PaymentSheet"));
+        },
+        options);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ Driver::Driver(const DriverOptions& options) : m_options(options) {
         if (!m_window) noteProblem(error);
     }
     m_game = std::make_unique<host::Game>(options);
+    m_game->channel().setAskBeforePaying(options.askBeforePaying);
     if (!m_game->launch()) noteProblem("the game did not start");
     step();
 }

@@ -21,8 +21,9 @@ enum class Network {
 
 struct DriverOptions : host::GameOptions {
     Network network = Network::Offline;
-    bool draw = false;         // off-screen GL, which shot() needs
-    std::string pictureDir{};  // where picture() saves; empty for nowhere
+    bool draw = false;             // off-screen GL, which shot() needs
+    std::string pictureDir{};      // where picture() saves; empty for nowhere
+    bool askBeforePaying = false;  // the channel's payment sheet, which waits for a tap on it
 };
 
 // Plays the real game on a stepped clock, through real input only. Selectors are those of screen::find(); points are

@@ -18,6 +18,7 @@ constexpr std::int64_t kStartMillis = 1'700'000'000'000;
 
 GameFixture::GameFixture() {
     clock::setSource([] { return kStartMillis + static_cast<std::int64_t>(director().getStepCount()) * 1000 / 60; });
+    m_channel.setAskBeforePaying(false);  // nobody is there to answer its payment sheet
     QuickSDK::install(&m_channel);
     java::setVm(&m_java);
     AppDelegate::prepare();

@@ -32,4 +32,30 @@ const play::Tour kStore("store", [](play::Driver& driver) {
     driver.picture("store-confirm");
 });
 
+// The channel's sheet, over the store, for a pack of gems and for the treasure.
+const play::Tour kPaymentSheet(
+    "payment-sheet",
+    [](play::Driver& driver) {
+        play::enterCastle(driver, 30);
+        PlayerManager::sharedInstance()->generateTreasureEquip();
+        driver.tap("btn_shangdian");
+        driver.tap("first_consume_panel/btnClose");
+        driver.tap("iap_diamond_90");
+        driver.waitFor("PaymentSheet");
+        driver.wait(0.5f);
+        driver.picture("payment-sheet");
+        driver.tap("PaymentSheet/LC_no_btn");
+        driver.waitGone("PaymentSheet");
+        driver.wait(0.5f);
+        driver.picture("payment-refused");
+
+        driver.drag({engine::winSize().width - 100, 300}, {50, 300});
+        driver.wait(2);
+        driver.tap("equipment_diamond_198");
+        driver.waitFor("PaymentSheet");
+        driver.wait(0.5f);
+        driver.picture("payment-sheet-treasure");
+    },
+    [](play::DriverOptions& options) { options.askBeforePaying = true; });
+
 }  // namespace
