@@ -6,6 +6,7 @@
 #include "player/PlayerManager.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
+#include "tasks/TutorialManager.h"
 
 namespace {
 
@@ -34,8 +35,14 @@ int candidateLevel(double roll, int discovery) {
 
 void PlayerManager::loadFirstHero() {
     const SavingHeroes saving;
-    createHero(career::kCrusader, true, "1_1:2_0:3_0:4_1", 1, kRolled);
+    HeroData* knight = createHero(career::kCrusader, true, "1_1:2_0:3_0:4_1", 1, kRolled);
     createHero(career::kPriest, true, "9_1:10_0:11_1:12_0", 1, kRolled);
+    // The knight who led the lessons is the one who waits in town, so the player meets one man under one name.
+    const HeroList& lessonCast = TutorialManager::getInstance()->getLessonHeroes();
+    if (knight && !lessonCast.empty() && lessonCast.front()->getCareer() == career::kCrusader) {
+        knight->setName(lessonCast.front()->getName());
+        saveHero(knight);
+    }
 }
 
 void PlayerManager::GenerateFirstHeroInBar() {

@@ -210,8 +210,12 @@ void GameSettingsDialog::refreshUID() {
     const std::string server = NetworkManager::sharedInstance()->getServerID();
     const std::string account = QuickSDKMgr::getInstance()->getThirdUID();
     kit::setText(find("button_select_server"), formatText("svr: %s", server));
+    // The line names the player as the title does, and like the title says nothing before the server has named
+    // the player; the publisher's account shows in the cloud-save dialog.
     if (Node* line = find("text_uid")) {
-        kit::setText(line, formatText("uid: %s", account));
+        const std::string player = PlayerManager::sharedInstance()->GetDeviceID();
+        kit::setText(line, formatText("uid: %s", player));
+        line->setVisible(!player.empty());
     } else {
         setText("UID_label",
                 formatText("svr: %s  uid: %s", server, PlayerManager::sharedInstance()->GetDeviceID()) + "|" + account);

@@ -1,3 +1,4 @@
+#include "app/Messages.h"
 #include "app/SoundPlayer.h"
 #include "config/StringManager.h"
 #include "config/TextUtil.h"
@@ -8,6 +9,8 @@
 #include "settings/GameIntroduceDialog.h"
 #include "settings/GameSettingsDialog.h"
 #include "settings/RankDialog.h"
+#include "storage/KeyValueDAO.h"
+#include "storage/StorageKeys.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/SettingsErrands.h"
 #include "tests/support/GameFixture.h"
@@ -56,6 +59,32 @@ TEST(Settings, SwitchesNameAndLanguageLastThroughARestart) {
         EXPECT_EQ(driver.textOf("LC_Text_familiar_language"), "简体中文");
         EXPECT_FALSE(SoundPlayer::getInstance()->isMusicOn());
         EXPECT_TRUE(SoundPlayer::getInstance()->isSoundOn());
+    });
+}
+
+// The title and the settings, before and after the publisher's login, name the player by the one id.
+TEST(Settings, TheTitleAndTheSettingsNameThePlayerByOneId) {
+    playGame([](Driver& driver) {
+        driver.waitFor("MenuScene");
+        driver.tap("settingsButton");
+        driver.waitFor("GameSettingsDialog");
+        EXPECT_FALSE(Driver::sees("GameSettingsDialog/text_uid")) << "an empty id";
+        driver.tap("GameSettingsDialog/btnClose");
+        driver.waitGone("GameSettingsDialog");
+
+        KeyValueDAO::saveValue(key::kServerUid, "10000001");
+        notifications().post(msg::kRefreshUid);
+        EXPECT_EQ(driver.textOf("UID_label"), "uid: 10000001");
+        driver.tap("settingsButton");
+        driver.waitFor("GameSettingsDialog");
+        EXPECT_EQ(driver.textOf("GameSettingsDialog/text_uid"), "uid: 10000001");
+        driver.tap("GameSettingsDialog/btnClose");
+        driver.waitGone("GameSettingsDialog");
+
+        enterCastle(driver);
+        ASSERT_FALSE(QuickSDKMgr::getInstance()->getThirdUID().empty());
+        openSettings(driver);
+        EXPECT_EQ(driver.textOf("GameSettingsDialog/text_uid"), "uid: 10000001");
     });
 }
 

@@ -8,6 +8,7 @@
 #include "battle/skill/SkillData.h"
 #include "battle/view/BattleUIManager.h"
 #include "battle/view/DamageLabel.h"
+#include "config/ids/Careers.h"
 #include "config/ids/Items.h"
 #include "dungeon/map/MapManager.h"
 #include "dungeon/map/ScrollMapNode.h"
@@ -52,6 +53,19 @@ TEST(Lessons, LeadANewPlayerToTheCastleAcrossARestart) {
         driver.waitFor("MenuScene");
         driver.tap("startButton");
         driver.waitFor("MainCastle");
+    });
+}
+
+// The knight of the lessons is the one who waits in town when they are over.
+TEST(Lessons, TheLessonsKnightIsTheKnightWhoWaitsInTown) {
+    playGame([](Driver& driver) {
+        ASSERT_TRUE(Pupil(driver).passLesson(tutorial::kLessonCount));
+        driver.waitFor("MainCastle");
+        const HeroList& roster = PlayerManager::sharedInstance()->getRoster();
+        const auto knight =
+            std::ranges::find_if(roster, [](const HeroData* hero) { return hero->getCareer() == career::kCrusader; });
+        ASSERT_NE(knight, roster.end());
+        EXPECT_EQ((*knight)->getName(), TutorialManager::getInstance()->getLessonHeroes().front()->getName());
     });
 }
 

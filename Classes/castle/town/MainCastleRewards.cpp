@@ -25,6 +25,18 @@ constexpr float kHighToast = 0.7f;
 
 enum Unlock { kDoubleSpeed = 1, kAutoFight = 2, kCloudSave = 3 };
 
+// The server refuses a gift in a few words of its own; the player reads them in the pack's language. A refusal
+// that this build does not know is still shown as the server worded it, so that it can be reported.
+std::string refusalReason(const std::string& answer) {
+    constexpr std::pair<const char*, const char*> kReasons[] = {{"unknown code", "redeem_unknown_code"},
+                                                                {"already used", "redeem_already_used"},
+                                                                {"unknown player", "redeem_unknown_player"}};
+    for (const auto& [word, key] : kReasons) {
+        if (answer == word) return kit::uiText(key);
+    }
+    return answer;
+}
+
 ItemObject* createGift(int unitId, int amount, reward_text::EquipmentExtras extras) {
     if (reward_text::isEquipmentId(unitId)) {
         const int suited =
@@ -130,7 +142,7 @@ void MainCastle::onReceivedRedeemSucceed() {
 
 void MainCastle::grant(const redeemData& reward) {
     if (!reward.error.empty())
-        return kit::toast(kit::uiText("redeem_error") + "[" + reward.error + "]", kRefusalHeight);
+        return kit::toast(kit::uiText("redeem_error") + "[" + refusalReason(reward.error) + "]", kRefusalHeight);
 
     grantItems(reward.unitId);
     if (reward.diamond > 0) grantGems(reward.diamond);

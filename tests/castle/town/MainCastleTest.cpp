@@ -160,6 +160,28 @@ TEST(MainCastle, GrantsEachQueuedGiftOnceAndSkipsWhatDoesNotExist) {
     });
 }
 
+TEST(MainCastle, TellsARefusedGiftInThePlayersOwnWords) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        NetworkManager& server = *NetworkManager::sharedInstance();
+        const auto toldFor = [](const std::string& reason) {
+            return isToasted(kit::uiText("redeem_error") + "[" + reason + "]");
+        };
+        for (const auto& [answer, reasonKey] : {std::pair{"unknown code", "redeem_unknown_code"},
+                                                {"already used", "redeem_already_used"},
+                                                {"unknown player", "redeem_unknown_player"}}) {
+            server.addPendingRewards({{.error = answer}});
+            Driver::find<MainCastle>("MainCastle")->onReceivedRedeemSucceed();
+            EXPECT_NE(kit::uiText(reasonKey), answer);
+            EXPECT_TRUE(toldFor(kit::uiText(reasonKey))) << answer;
+        }
+        // A refusal that this build does not know still says what the server said.
+        server.addPendingRewards({{.error = "expired"}});
+        Driver::find<MainCastle>("MainCastle")->onReceivedRedeemSucceed();
+        EXPECT_TRUE(toldFor("expired"));
+    });
+}
+
 TEST(MainCastle, OnlyTheEighthVideoBringsTheBonus) {
     playGame([](Driver& driver) {
         enterCastle(driver);
