@@ -336,7 +336,7 @@ using PackTexts = GameFixture;
 // The Korean pack writes both forms of a particle after a name; the player reads the one the name takes.
 TEST_F(PackTexts, KoreanParticlesFitTheNamePutIn) {
     ASSERT_TRUE(StringManager::sharedInstance()->switchPack("kr"));
-    EXPECT_EQ(formatText(kit::msgText("heroHired"), "철벽 드로고"), "철벽 드로고가 성채에 합류했다.");
+    EXPECT_EQ(formatText(kit::msgText("heroHired"), "철벽 드로고"), "철벽 드로고가 요새에 합류했습니다.");
     EXPECT_THAT(formatText(kit::msgText("fireHero"), "미친 피치"), testing::StartsWith("미친 피치를 해고"));
     StringManager::sharedInstance()->switchPack("en");
     EXPECT_EQ(formatText(kit::msgText("heroHired"), "Drogo"), "Drogo joins the keep.");
