@@ -180,7 +180,7 @@ void setAtOneSize(std::initializer_list<Node*> texts) {
     };
     // Measured as the label lays itself out, its outline on either side included.
     const auto fittedSize = [](const Label& label) {
-        const std::string text(label.getString());
+        const std::string& text = label.getString();
         const float outline = 2 * label.getStyle().outline;
         float size = label.getFontSize();
         while (label.getMaxWidth() > 0 && size > 1 &&
