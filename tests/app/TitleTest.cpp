@@ -16,6 +16,8 @@
 #include "tasks/TutorialManager.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -207,6 +209,44 @@ TEST(Title, AnUpdateIsAnnouncedOncePerVersion) {
         driver.wait(1);
         EXPECT_FALSE(driver.sees("YesNoDialog"));
     });
+}
+
+// The notice opens under the sign-in toast, within the title's own view: the toast moves aside rather than lie across
+// the notice's lines.
+TEST(Title, TheSignInToastStaysOffTheUpdateNoticesWords) {
+    for (const char* language : {"ru", "de"}) {
+        play::DriverOptions options;
+        options.language = language;
+        playGame(
+            [language](Driver& driver) {
+                driver.waitFor("MenuScene");
+                driver.wait(1);
+                player().setNewVersion(1.35f);
+                KeyValueDAO::saveValue("SHOWED_NEW_VERSION", "1.30");
+                CastleUIManager::sharedInstance()->showExtendLocalMsg("login_success");
+                driver.wait(0.7f);
+                notifications().post(msg::kNoticeUpdateVersion);
+                driver.wait(0.7f);
+                const Node* notice = Driver::find<Node>("YesNoDialog");
+                ASSERT_NE(notice, nullptr);
+                const RefVector<MsgInfoBox> toasts = CastleUIManager::sharedInstance()->getPendingToasts();
+                ASSERT_EQ(toasts.size(), 1u);
+                const Rect toast = toasts[0]->getWorldBox();
+                const auto onNotice = [notice](const Node& node) {
+                    for (const Node* up = node.getParent(); up; up = up->getParent()) {
+                        if (up == notice) return true;
+                    }
+                    return false;
+                };
+                for (const Node* node : play::screen::visibleNodes()) {
+                    const auto* words = dynamic_cast<const Label*>(node);
+                    if (!words || words->getString().empty() || !onNotice(*words)) continue;
+                    EXPECT_FALSE(toast.intersects(words->getWorldTransform().apply(words->getInkBox())))
+                        << language << ": the toast lies on \"" << words->getString() << '"';
+                }
+            },
+            options);
+    }
 }
 
 TEST(Title, TheDevelopersPanelCanCutARunShort) {
