@@ -224,7 +224,7 @@ TEST(Title, TheSignInToastStaysOffTheUpdateNoticesWords) {
                 player().setNewVersion(1.35f);
                 KeyValueDAO::saveValue("SHOWED_NEW_VERSION", "1.30");
                 CastleUIManager::sharedInstance()->showExtendLocalMsg("login_success");
-                driver.wait(0.7f);
+                driver.wait(1.2f);
                 notifications().post(msg::kNoticeUpdateVersion);
                 driver.wait(0.7f);
                 const Node* notice = Driver::find<Node>("YesNoDialog");
@@ -232,18 +232,21 @@ TEST(Title, TheSignInToastStaysOffTheUpdateNoticesWords) {
                 const RefVector<MsgInfoBox> toasts = CastleUIManager::sharedInstance()->getPendingToasts();
                 ASSERT_EQ(toasts.size(), 1u);
                 const Rect toast = toasts[0]->getWorldBox();
-                const auto onNotice = [notice](const Node& node) {
-                    for (const Node* up = node.getParent(); up; up = up->getParent()) {
-                        if (up == notice) return true;
+                const std::function<void(const Node&)> expectClear = [&](const Node& node) {
+                    if (!node.isVisible()) return;
+                    if (const auto* words = dynamic_cast<const Label*>(&node); words && !words->getString().empty()) {
+                        // A line that the toast merely touches is as hard to read as one that it covers.
+                        const Rect ink = words->getWorldTransform().apply(words->getInkBox());
+                        const float room = words->getFontSize() * 0.2f;
+                        const Rect kept{ink.minX() - room, ink.minY() - room, ink.size.width + 2 * room,
+                                        ink.size.height + 2 * room};
+                        EXPECT_FALSE(toast.intersects(kept))
+                            << language << ": the toast lies on \"" << words->getString() << '"';
                     }
-                    return false;
+                    for (const Node* part : node.getParts()) expectClear(*part);
+                    for (const Node* child : node.getChildren()) expectClear(*child);
                 };
-                for (const Node* node : play::screen::visibleNodes()) {
-                    const auto* words = dynamic_cast<const Label*>(node);
-                    if (!words || words->getString().empty() || !onNotice(*words)) continue;
-                    EXPECT_FALSE(toast.intersects(words->getWorldTransform().apply(words->getInkBox())))
-                        << language << ": the toast lies on \"" << words->getString() << '"';
-                }
+                expectClear(*notice);
             },
             options);
     }
