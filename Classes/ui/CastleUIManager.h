@@ -301,6 +301,8 @@ private:
     Bag* openBag(EContainerType container, engine::Vec2 point, bool foodOnly);
 
     void checkAndShowMsgInfo(float elapsed);
+    // Toasts already up when a dialog opens under them move aside off its words, as a newcomer would.
+    void moveToastsOffDialogWords();
     // Hides the toasts that `banner`, when there is one, lies across, and shows the others.
     void holdToastsUnder(const engine::Node* banner);
     // How far each toast that is in must rise to make room for the one that comes in under it.

@@ -10,6 +10,7 @@
 #include "model/ItemGameObject.h"
 #include "player/PlayerManager.h"
 #include "storage/DBManager.h"
+#include "ui/BaseDialog.h"
 #include "ui/CastleUIManager.h"
 #include "ui/LocalText.h"
 #include "ui/MsgInfoBox.h"
@@ -84,6 +85,7 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
         toast->moveOut(toast->getlanchPos());
     }
     holdToastsUnder(findOnScene(tag::kBanner));
+    moveToastsOffDialogWords();
 
     const auto next = std::ranges::find(m_toasts, false, &MsgInfoBox::getisMoveIn);
     if (next == m_toasts.end() || (*next)->getisMovingIn()) return;
@@ -103,6 +105,21 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     entering->moveIn(entering->getlanchPos(), makesRoom ? shiftSeconds() : 0);
     getMainScene()->addChild(entering, zorder::kMessage, tag::kToast);
     shiftToastsAbove(*entering);
+}
+
+void CastleUIManager::moveToastsOffDialogWords() {
+    for (MsgInfoBox* toast : m_toasts) {
+        // One still on its way is judged where it comes to rest.
+        if (!toast->getisMoveIn() || toast->getisMovingOut() || !toast->isVisible() || toast->getActionCount() > 0)
+            continue;
+        const Rect path = toast->pathBox();
+        const BaseDialog* dialog = MsgInfoBox::frontDialogAcross(*getMainScene(), path);
+        if (!dialog) continue;
+        const float aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOf(*dialog), winSize().width);
+        if (aside == 0) continue;
+        toast->runAction(act::moveBy(shiftSeconds(), {aside, 0}));
+        toast->setlanchPos(toast->getlanchPos() + Vec2(aside, 0));
+    }
 }
 
 // The banner across the middle is read alone: the toasts that it would cross wait unseen until it has gone, and are

@@ -185,19 +185,34 @@ void collectWords(const Node& node, std::vector<Rect>& words) {
     for (const Node* child : node.getChildren()) collectWords(*child, words);
 }
 
+// The last dialog drawn across `path`, at any depth: a screen may open its notices inside a view of its own.
+void findFrontDialog(const Node& node, const Rect& path, const BaseDialog*& front) {
+    if (!node.isVisible() || dynamic_cast<const MsgInfoBox*>(&node)) return;
+    if (const auto* dialog = dynamic_cast<const BaseDialog*>(&node); dialog && dialog->frameBox().intersects(path))
+        front = dialog;
+    std::vector<const Node*> inDrawingOrder(node.getChildren().begin(), node.getChildren().end());
+    std::ranges::stable_sort(inDrawingOrder, {}, &Node::getLocalZOrder);
+    for (const Node* child : inDrawingOrder) findFrontDialog(*child, path, front);
+}
+
 }  // namespace
+
+const BaseDialog* MsgInfoBox::frontDialogAcross(const Node& holder, const Rect& path) {
+    const BaseDialog* front = nullptr;
+    findFrontDialog(holder, path, front);
+    return front;
+}
+
+std::vector<Rect> MsgInfoBox::wordsOf(const Node& node) {
+    std::vector<Rect> words;
+    collectWords(node, words);
+    return words;
+}
 
 // An open dialog hides the screen under it, so then only its own words are read.
 std::vector<Rect> MsgInfoBox::wordsOn(const Node& holder, const Rect& path) {
-    const BaseDialog* front = nullptr;
-    for (const Node* child : holder.getChildren()) {
-        const auto* dialog = dynamic_cast<const BaseDialog*>(child);
-        if (!dialog || !dialog->isVisible() || !dialog->frameBox().intersects(path)) continue;
-        if (!front || dialog->getLocalZOrder() >= front->getLocalZOrder()) front = dialog;
-    }
-    std::vector<Rect> words;
-    collectWords(front ? *front : holder, words);
-    return words;
+    const BaseDialog* front = frontDialogAcross(holder, path);
+    return wordsOf(front ? *front : holder);
 }
 
 Rect MsgInfoBox::comingInFrom(Vec2 from) {

@@ -7,6 +7,8 @@
 #include "ui/DynamicExpandBox.h"
 #include "ui/MsgInfo.h"
 
+class BaseDialog;
+
 // A toast, drawn from toast markup; or, through directShow(), a plain notice.
 class MsgInfoBox : public DynamicExpandBox {
 public:
@@ -48,6 +50,10 @@ public:
     // Where, on `holder`, the letters of its texts are drawn, toasts aside: only those of the front dialog open across
     // `path`, if there is one.
     static std::vector<engine::Rect> wordsOn(const engine::Node& holder, const engine::Rect& path);
+    // The dialog drawn last across `path`, at any depth below `holder`, or null.
+    static const BaseDialog* frontDialogAcross(const engine::Node& holder, const engine::Rect& path);
+    // The letters of `node`'s texts and those below it, toasts aside.
+    static std::vector<engine::Rect> wordsOf(const engine::Node& node);
     // Every toast that the node holds, in its own right or waiting to leave.
     static std::vector<const MsgInfoBox*> toastsOn(const engine::Node& holder);
     // Lays the message out as plain wrapped lines; the caller places the box.

@@ -16,6 +16,8 @@
 #include "tasks/TutorialManager.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -207,6 +209,47 @@ TEST(Title, AnUpdateIsAnnouncedOncePerVersion) {
         driver.wait(1);
         EXPECT_FALSE(driver.sees("YesNoDialog"));
     });
+}
+
+// The notice opens under the sign-in toast, within the title's own view: the toast moves aside rather than lie across
+// the notice's lines.
+TEST(Title, TheSignInToastStaysOffTheUpdateNoticesWords) {
+    for (const char* language : {"ru", "de"}) {
+        play::DriverOptions options;
+        options.language = language;
+        playGame(
+            [language](Driver& driver) {
+                driver.waitFor("MenuScene");
+                driver.wait(1);
+                player().setNewVersion(1.35f);
+                KeyValueDAO::saveValue("SHOWED_NEW_VERSION", "1.30");
+                CastleUIManager::sharedInstance()->showExtendLocalMsg("login_success");
+                driver.wait(1.2f);
+                notifications().post(msg::kNoticeUpdateVersion);
+                driver.wait(0.7f);
+                const Node* notice = Driver::find<Node>("YesNoDialog");
+                ASSERT_NE(notice, nullptr);
+                const RefVector<MsgInfoBox> toasts = CastleUIManager::sharedInstance()->getPendingToasts();
+                ASSERT_EQ(toasts.size(), 1u);
+                const Rect toast = toasts[0]->getWorldBox();
+                const std::function<void(const Node&)> expectClear = [&](const Node& node) {
+                    if (!node.isVisible()) return;
+                    if (const auto* words = dynamic_cast<const Label*>(&node); words && !words->getString().empty()) {
+                        // A line that the toast merely touches is as hard to read as one that it covers.
+                        const Rect ink = words->getWorldTransform().apply(words->getInkBox());
+                        const float room = words->getFontSize() * 0.2f;
+                        const Rect kept{ink.minX() - room, ink.minY() - room, ink.size.width + 2 * room,
+                                        ink.size.height + 2 * room};
+                        EXPECT_FALSE(toast.intersects(kept))
+                            << language << ": the toast lies on \"" << words->getString() << '"';
+                    }
+                    for (const Node* part : node.getParts()) expectClear(*part);
+                    for (const Node* child : node.getChildren()) expectClear(*child);
+                };
+                expectClear(*notice);
+            },
+            options);
+    }
 }
 
 TEST(Title, TheDevelopersPanelCanCutARunShort) {

@@ -1,3 +1,6 @@
+#include <set>
+
+#include "battle/skill/SkillData.h"
 #include "castle/heroes/HeadListLayer.h"
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/items/Bag.h"
@@ -28,6 +31,16 @@ HeroData* shownHero() {
 int wornRing() {
     const ItemGameObject* ring = shownHero()->getEquipment(EnumEquipmentType::Ring);
     return ring ? ring->getItem()->getUnitID() : 0;
+}
+
+// The size that a caption's letters are drawn at, once set smaller to fit its width.
+float drawnSize(const engine::Label& caption) {
+    float size = caption.getFontSize();
+    if (caption.getMaxWidth() <= 0) return size;
+    while (size > 1 &&
+           engine::measureText(caption.getString(), caption.getFontName(), size).width > caption.getMaxWidth())
+        --size;
+    return size;
 }
 
 int comparisonsShown() {
@@ -232,8 +245,7 @@ TEST(HeroSheet, StandsSkillIconsOnTheirCaptionsAndSpacesTheHelpParagraphsByTheir
             const auto* caption = dynamic_cast<const engine::Label*>(item->getChildren()[0].get());
             const engine::Node* icon = item->getChildren()[1];
             ASSERT_NE(caption, nullptr);
-            EXPECT_EQ(std::tuple(caption->getFontName(), caption->getFontSize()),
-                      std::tuple(std::string(StringManager::kSystemFont), 20.0f));
+            EXPECT_EQ(caption->getFontName(), StringManager::kSystemFont);
             EXPECT_EQ(icon->getAnchorPoint(), engine::anchor::kBottom);
             EXPECT_EQ(icon->getPosition(), engine::Vec2(38.5f, caption->getContentSize().height + 10));
         }
@@ -459,6 +471,48 @@ TEST(HeroSheet, TheLevelsOfWornPiecesStayInSightOfTheButtonsBelow) {
 
 // The buttons down the sheet's side are one column: in each language their words are set at one size, none made
 // smaller than the others to fit its button.
+// A long skill name is not set smaller than the rest of its row: the row shares one size, not below a floor, the
+// icons stand on one line and each shows its level in its corner.
+TEST(HeroSheet, TheSkillCaptionsOfARowShareOneSizeAndStayWithinTheirPlace) {
+    for (const char* language : {"de", "fr", "ru", "kr", "en"}) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [language](Driver& driver) {
+                enterCastle(driver);
+                openFromHud(driver, "btn_juese");
+                driver.tap("Button_equip");
+                auto* list = Driver::find<engine::ListView>("HeroDetailDialog/ListView");
+                ASSERT_TRUE(list && list->getItemCount() > 1) << language;
+                std::set<float> sizes;
+                std::set<float> iconLines;
+                float lastRight = -1e9f;
+                for (const engine::Widget* item : list->getItems()) {
+                    const auto* caption = dynamic_cast<const engine::Label*>(item->getChildren()[0].get());
+                    ASSERT_NE(caption, nullptr);
+                    sizes.insert(drawnSize(*caption));
+                    const engine::Node* icon = item->getChildren()[1];
+                    iconLines.insert(icon->getPositionY());
+                    const auto* skill = item->getUserObject<SkillData>();
+                    const bool levelShown = std::ranges::any_of(icon->getChildren(), [&](const engine::Node* part) {
+                        const auto* level = dynamic_cast<const engine::Label*>(part);
+                        return level && level->getString() == kit::levelText(skill->getSkillLevel());
+                    });
+                    EXPECT_TRUE(levelShown) << language << ": " << caption->getString();
+                    EXPECT_FALSE(caption->overflows()) << language << ": " << caption->getString();
+                    const engine::Rect ink = caption->getWorldTransform().apply(caption->getInkBox());
+                    EXPECT_GT(ink.minX() - lastRight, caption->getFontSize() * 0.5f)
+                        << language << ": \"" << caption->getString() << "\" runs into its neighbour";
+                    lastRight = ink.maxX();
+                }
+                EXPECT_EQ(sizes.size(), 1u) << language << ": " << *sizes.begin() << " beside " << *sizes.rbegin();
+                EXPECT_GE(*sizes.begin(), 16) << language;
+                EXPECT_EQ(iconLines.size(), 1u) << language;
+            },
+            options);
+    }
+}
+
 TEST(HeroSheet, TheSideButtonsWordsAreOfOneSizeInEveryLanguage) {
     for (const char* language : {"en", "de", "ru", "fr", "es", "pt", "idn", "kr"}) {
         DriverOptions options;

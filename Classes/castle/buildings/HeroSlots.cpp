@@ -78,10 +78,28 @@ Node* HeroSlots::head(int slot) const {
     return node(slot)->getChildByTag(kHeadTag);
 }
 
-void HeroSlots::createLeftDay(int slot, int days, float y, int zOrder) const {
+Label* HeroSlots::createLeftDay(int slot, int days, float y, int zOrder) const {
     Label* label = kit::label(formatText(kit::uiText("leftTime"), days), 24, kit::kTitleColor);
     label->setPosition(0, y);
     node(slot)->addChild(label, zOrder);
+    return label;
+}
+
+void HeroSlots::standClearAbove(Label& words, const Sprite& below) {
+    constexpr float kClearShare = 0.25f;
+    const Node& slot = *words.getParent();
+    const Rect ink = words.getWorldTransform().apply(words.getInkBox());
+    const float inkBottom = slot.convertToNodeSpace({ink.minX(), ink.minY()}).y;
+    const float belowTop = slot.convertToNodeSpace({ink.minX(), paintedTop(below)}).y;
+    const float rise = belowTop + kClearShare * words.getFontSize() - inkBottom;
+    if (rise > 0) words.setPositionY(words.getPositionY() + rise);
+}
+
+float HeroSlots::paintedTop(const Sprite& picture) {
+    const SpriteFrame* frame = picture.getSpriteFrame();
+    float top = picture.getContentSize().height;
+    if (frame && frame->size.height > 0) top *= (frame->size.height - frame->offset.y) / frame->size.height;
+    return picture.convertToWorldSpace({0, top}).y;
 }
 
 Button* HeroSlots::addButton(int slot, const std::string& picture, float y, std::function<void()> onClick) const {

@@ -34,7 +34,12 @@ public:
     // The hero's head, under the emblem of the work it is at unless the building lays its own cover on it.
     void drawHead(int slot, bool withEmblem = true) const;
     engine::Node* head(int slot) const;
-    void createLeftDay(int slot, int days, float y, int zOrder) const;
+    engine::Label* createLeftDay(int slot, int days, float y, int zOrder) const;
+    // Raises `words` until their letters clear what `below`, a picture on the same slot, paints by a quarter of their
+    // size: the letters of some scripts reach below the line.
+    static void standClearAbove(engine::Label& words, const engine::Sprite& below);
+    // The height, in the window, of the top of what `picture` paints, its transparent margin aside.
+    static float paintedTop(const engine::Sprite& picture);
     engine::Button* addButton(int slot, const std::string& picture, float y, std::function<void()> onClick) const;
 
 private:

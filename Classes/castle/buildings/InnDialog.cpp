@@ -112,9 +112,13 @@ void InnDialog::loadHeroInfo2Slot(int slot) {
     Node* bed = m_slots.node(slot);
     bed->setLocalZOrder(kOverTheRest);
     m_slots.drawHead(slot, false);
-    m_slots.createLeftDay(slot, restDays(kind, hero.getCurrentHp(), maxHpOf(hero)), kDaysY, kOverTheRest);
+    Label* days = m_slots.createLeftDay(slot, restDays(kind, hero.getCurrentHp(), maxHpOf(hero)), kDaysY, kOverTheRest);
     if (isGuest(&hero)) {
-        if (const char* cover = workEmblem(kind)) bed->addChild(kit::sprite(cover));
+        if (const char* picture = workEmblem(kind)) {
+            Sprite* cover = kit::sprite(picture);
+            bed->addChild(cover);
+            HeroSlots::standClearAbove(*days, *cover);
+        }
         m_slots.addButton(slot, "chacha.png", kButtonY, [this, slot] { cancelStay(slot); });
         return;
     }

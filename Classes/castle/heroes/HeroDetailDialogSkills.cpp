@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "battle/skill/SkillData.h"
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/heroes/StanceDiagram.h"
@@ -17,24 +22,43 @@ namespace {
 constexpr float kSkillItemWidth = 77;
 constexpr float kCaptionWidth = 128;
 constexpr float kCaptionFontSize = 20;
+// Below this a name is hard to read beside the icons.
+constexpr float kSmallestCaption = 16;
 constexpr float kIconAboveCaption = 10;
+constexpr int kLevelFontSize = 18;
+constexpr Vec2 kLevelInset{-4, 4};
 constexpr int kHelpFontSize = 24;
 
-Widget* makeSkillItem(SkillData* skill, float height) {
-    const skillConfigInfo& record = *skill->getConfig();
-    const bool isChinese = isAnyOf(StringManager::sharedInstance()->getCurLanguageStr(), "zh", "cn");
-    const std::string text = isChinese ? formatText("%s %d", localName(record), skill->getSkillLevel())
-                                       : kit::nameAndLevel(localName(record), skill->getSkillLevel());
-    Label* caption = Label::create(text, StringManager::kSystemFont, kCaptionFontSize);
+float captionWidth(const std::string& text, float size) {
+    return measureText(text, StringManager::kSystemFont, size).width;
+}
+
+// The names of a row share one size, the largest at which each fits its place, so that none stands out.
+float rowCaptionSize(const std::vector<std::string>& names) {
+    float size = kCaptionFontSize;
+    for (const std::string& name : names) {
+        const float width = captionWidth(name, kCaptionFontSize);
+        if (width > kCaptionWidth) size = std::min(size, std::floor(kCaptionFontSize * kCaptionWidth / width));
+    }
+    return std::max(size, kSmallestCaption);
+}
+
+// The name stands under the icon and the level in the icon's corner, as on the pieces of gear, so that a long name
+// in a long language keeps the row's size.
+Widget* makeSkillItem(SkillData* skill, const std::string& name, float captionSize, float height) {
+    Label* caption = Label::create(name, StringManager::kSystemFont, captionSize);
     caption->setTextColor(kit::kTitleColor);
     caption->setMaxWidth(kCaptionWidth);
     caption->setAnchorPoint(anchor::kBottom);
     caption->setPosition(kSkillItemWidth / 2, 0);
 
-    Sprite* icon = kit::sprite(record.btnIcon);
+    Sprite* icon = kit::sprite(skill->getConfig()->btnIcon);
     icon->setAnchorPoint(anchor::kBottom);
     icon->setPosition(kSkillItemWidth / 2, caption->getContentSize().height + kIconAboveCaption);
     if (skill->getSkillLevel() == 0) icon->setProgram("ETC_Gray");
+    Label* level = kit::iconLevelLabel(skill->getSkillLevel(), kLevelFontSize, icon->getContentSize().width);
+    level->setPosition(Vec2(icon->getContentSize().width, 0) + kLevelInset);
+    icon->addChild(level);
 
     Panel* item = Panel::create({kSkillItemWidth, height});
     item->addChild(caption);
@@ -96,10 +120,19 @@ void showStanceHelp() {
 void HeroDetailDialog::loadSkill() {
     m_skillList->setClippingEnabled(false);
     m_skillList->removeAllItems();
-    StanceDiagram stance;
+    std::vector<SkillData*> shown;
+    std::vector<std::string> names;
     for (SkillData* skill : m_hero->getSkills()) {
         if (!skill->getConfig()) continue;
-        m_skillList->pushBackCustomItem(makeSkillItem(skill, m_skillList->getContentSize().height));
+        shown.push_back(skill);
+        names.push_back(localName(*skill->getConfig()));
+    }
+    const float captionSize = rowCaptionSize(names);
+    StanceDiagram stance;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        SkillData* skill = shown[index];
+        m_skillList->pushBackCustomItem(
+            makeSkillItem(skill, names[index], captionSize, m_skillList->getContentSize().height));
         if (skill->getSkillLevel() != 0) stance.addSlot(*skill, skill->getStyle() != SkillStyle::Melee);
     }
     stance.updateLaunchAndTarget2(*m_skillPage);

@@ -86,6 +86,8 @@ private:
     void unpackRewards();
     void getRewardAsMoreAsPossible();
     void grantResources();
+    // Where the rewards' toasts rise from: over the emblem, left of the hero rows, so that both can be read.
+    engine::Vec2 rewardToastSpot();
     void markRewardTaken();
 
     enumSettleType m_settleType = SETTLE_WIN;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "castle/ItemSupplies.h"
 #include "castle/RewardStrip.h"
 #include "castle/Services.h"
@@ -13,6 +15,7 @@
 #include "model/ItemGameObject.h"
 #include "storage/KeyValueDAO.h"
 #include "storage/SaveBatch.h"
+#include "ui/MsgInfoBox.h"
 #include "ui/PageExpander.h"
 
 using namespace engine;
@@ -125,7 +128,8 @@ void SettlementScene::onMainButtonClicked() {
     if (m_hasGotReward) return gotoCastle();
     unpackRewards();
     const SaveBatch batch;
-    if (!supplies::deliver(m_pendingItemIcons, 0.7f)) return m_pageExpander->showConfirmFull("sortExpandOrGiveup");
+    if (!supplies::deliver(m_pendingItemIcons, 0.7f, rewardToastSpot()))
+        return m_pageExpander->showConfirmFull("sortExpandOrGiveup");
     markRewardTaken();
     grantResources();
     refreshMainButton();
@@ -163,7 +167,7 @@ void SettlementScene::getRewardAsMoreAsPossible() {
             ItemGameObject* icon = m_pendingItemIcons.back();
             MsgInfoBox* toast = CastleUIManager::getGainItemMsg(icon);
             const bool placed = inventory().tryAddItemGO(icon, container) >= 0;
-            ui().queueToast(toast, winSize().center());
+            ui().queueToast(toast, rewardToastSpot());
             m_pendingItemIcons.pop_back();
             if (!placed) break;
         }
@@ -172,15 +176,28 @@ void SettlementScene::getRewardAsMoreAsPossible() {
     grantResources();
 }
 
+// The toasts set out just above the outcome's plate and stack up over the emblem.
+Vec2 SettlementScene::rewardToastSpot() {
+    constexpr float kHalfToast = 30;
+    constexpr float kGap = 8;
+    const Node* title = require("title_bg");
+    const Vec2 middle = title->getParent()->convertToWorldSpace(title->getPosition());
+    float plateTop = middle.y;
+    for (const Node* part : title->getChildren()) {
+        if (part->getName() != "icon") plateTop = std::max(plateTop, part->getWorldBox().maxY());
+    }
+    return {middle.x, plateTop + kGap + kHalfToast};
+}
+
 // The totals beside the purse then count what was just handed out as well.
 void SettlementScene::grantResources() {
     if (m_rewardGold > 0) {
         profile().gainGold(m_rewardGold);
-        ui().showResItemMsginfo(item::kGold, m_rewardGold, winSize().center());
+        ui().showResItemMsginfo(item::kGold, m_rewardGold, rewardToastSpot());
     }
     if (m_rewardWater > 0) {
         profile().addResource(enumResourceType::Water, m_rewardWater);
-        ui().showResItemMsginfo(item::kWater, m_rewardWater, winSize().center());
+        ui().showResItemMsginfo(item::kWater, m_rewardWater, rewardToastSpot());
     }
     loadItems();
 }

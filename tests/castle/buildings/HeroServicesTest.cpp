@@ -1,4 +1,5 @@
 #include "battle/skill/SkillData.h"
+#include "castle/buildings/HeroSlots.h"
 #include "castle/buildings/HospitalDialog.h"
 #include "castle/buildings/InnDialog.h"
 #include "castle/buildings/SkillTrian.h"
@@ -162,6 +163,31 @@ TEST(Inn, AHeroDraggedToABedPaysForABedAndWakesWhole) {
             Driver::sees("HeroCureInfo/=" + formatText(kit::uiText("cureComplete"), static_cast<int>(maxHp(hero(1))))));
         EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby);
     });
+}
+
+// The badge of the guest's pastime lies over its head; the days left stand above it with room to read, in a script
+// whose letters reach below the line as well.
+TEST(Inn, AGuestsDaysLeftStandClearOfTheBadgeUnderThem) {
+    for (const char* language : {"ru", "en"}) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [language](Driver& driver) {
+                enterCastle(driver, kWholeTown);
+                hero(1).setCurrentHp(maxHp(hero(1)) / 5);
+                openBuilding(driver, building::kInn, "InnDialog");
+                tapHead(driver, 1);
+                doubleTap(driver, "Node_1/slot_button");
+                const Node* bed = Driver::find<InnDialog>("InnDialog")->find("Node_1");
+                const auto* badge = dynamic_cast<const Sprite*>(pictureIn(*bed, "inn_wine.png"));
+                const Label* days = daysLeftIn(*bed);
+                ASSERT_TRUE(badge && days) << language;
+                const Rect words = days->getWorldTransform().apply(days->getInkBox());
+                EXPECT_GE(words.minY() - HeroSlots::paintedTop(*badge), days->getFontSize() * 0.2f)
+                    << language << ": \"" << days->getString() << "\" touches the badge";
+            },
+            options);
+    }
 }
 
 TEST(Inn, DoesNotBringBackAGuestWhoWasDismissed) {

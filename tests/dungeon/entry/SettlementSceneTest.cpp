@@ -13,6 +13,7 @@
 #include "model/ItemObject.h"
 #include "storage/KeyValueDAO.h"
 #include "tests/castle/TownPlay.h"
+#include "ui/MsgInfoBox.h"
 
 using namespace engine;
 using namespace play;
@@ -209,6 +210,48 @@ TEST(Settlement, TakingWhatFitsLeavesThePieceThatTheBagRefused) {
 
 // What the player is told of the purse agrees with what is put in it: the gold of the reward list is counted on its
 // icon, and once handed out it is counted in the total beside the purse.
+// The rewards are told while the heroes' rows are still on the screen: the player reads both, in a long language and
+// on a narrow window as well.
+TEST(Settlement, TheRewardsToastsLeaveTheHeroRowsAndTheOutcomeToBeRead) {
+    for (const Size window : {Size{1024, 768}, Size{1363, 768}}) {
+        DriverOptions options;
+        options.frameSize = window;
+        options.language = "ru";
+        playGame(
+            [window](Driver& driver) {
+                enterCastle(driver);
+                settleRun(driver, enumMissionState::Won);
+                std::vector<std::pair<std::string, Rect>> words;
+                const std::function<void(const Node&)> collect = [&](const Node& node) {
+                    if (!node.isVisible()) return;
+                    const auto* label = dynamic_cast<const Label*>(&node);
+                    if (label && !label->getString().empty())
+                        words.emplace_back(label->getString(), label->getWorldTransform().apply(label->getInkBox()));
+                    for (const Node* part : node.getParts()) collect(*part);
+                    for (const Node* child : node.getChildren()) collect(*child);
+                };
+                collect(*Driver::find("hero_list"));
+                collect(*Driver::find("title_bg"));
+                ASSERT_FALSE(words.empty());
+                driver.tap("Button_start");
+                int seen = 0;
+                for (int look = 0; look < 30 && ui().isWeakMsgShowing(); ++look) {
+                    driver.wait(0.2f);
+                    for (const MsgInfoBox* toast : ui().getPendingToasts()) {
+                        if (!toast->getParent() || !toast->isVisible()) continue;
+                        ++seen;
+                        for (const auto& [text, ink] : words) {
+                            EXPECT_FALSE(toast->getWorldBox().intersects(ink))
+                                << window.width << ": a toast covers \"" << text << '"';
+                        }
+                    }
+                }
+                EXPECT_GT(seen, 0);
+            },
+            options);
+    }
+}
+
 TEST(Settlement, TheGoldHandedOutIsCountedOnItsIconAndThenInTheTotal) {
     playGame([](Driver& driver) {
         enterCastle(driver);
