@@ -312,8 +312,8 @@ TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
 TEST_F(RankTexts, ShortFormsAreTheLanguages) {
     const std::tuple<const char*, std::int64_t, const char*, const char*> cases[] = {
         {"en", 39'250, "39.2k", "Lv.5"},
-        {"ru", 39'250, "39,2К", "Ур.5"},
-        {"ru", 123'456'789, "123,4М", "Ур.5"},
+        {"ru", 39'250, "39,2\u00a0тыс.", "Ур.5"},
+        {"ru", 123'456'789, "123,4\u00a0млн", "Ур.5"},
         {"de", 39'250, "39,2\u00a0Tsd.", "St.5"},
         {"pt", 39'250, "39,2\u00a0mil", "Nv.\u00a05"},
         {"kr", 39'250, "3.9만", "Lv.5"},
