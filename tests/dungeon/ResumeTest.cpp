@@ -236,6 +236,34 @@ TEST(Resume, AGoalMetBeforeTheBattleStaysMetAfterAnEscape) {
     });
 }
 
+// The saved run forgets a group beaten where a portal set the party down.
+TEST(Resume, AGroupBeatenAtAPortalsFarEndStaysBeaten) {
+    const TempFolder save;
+    const auto addPortalLevel = [] {
+        return addTestLevel({{"<|main_door|portal(1)", "||>"}, {"<|portal(1)#group(20000:20100)|", "||>"}},
+                            enumLevelCompleteType::FindExit);
+    };
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        Explorer party(driver);
+        party.setOut(addPortalLevel());
+        party.use(mapModel().getMapNodeByType(0, NodeType::portal));
+        ASSERT_EQ(Explorer::scene().getcurrentFloor(), 1);
+        party.walkTowards(first(NodeType::group)->getPositionX());
+        party.winBattle();
+        party.settle();
+        ASSERT_EQ(mapModel().getMonsterCount(false), 0);
+    });
+    playGame(save, [&](Driver& driver) {
+        addPortalLevel();
+        Explorer party(driver);
+        party.resume();
+        EXPECT_EQ(Explorer::scene().getcurrentFloor(), 1);
+        EXPECT_EQ(mapModel().getMonsterCount(false), 0);
+        EXPECT_TRUE(nodesOfType(NodeType::group).empty());
+    });
+}
+
 // The fight that met the goal is won, and the game closes while the party walks back, before the panel is up.
 TEST(Resume, TheLevelCompletePanelThatWaitedComesUpOnTheNextStart) {
     const TempFolder save;

@@ -737,6 +737,31 @@ TEST(Run, AChangeOfFloorStacksItsLayersByHowFarItGoes) {
     });
 }
 
+// A group that waits at a portal's far end is fought on arrival and is gone for good once beaten.
+TEST(Run, AGroupBeatenAtAPortalsFarEndStaysBeaten) {
+    const Floors floors{{"<|main_door|portal(1)", "||>"}, {"<|portal(1)#group(20000:20100)|", "||>"}};
+    playLevel(floors, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        party.use(mapModel().getMapNodeByType(0, NodeType::portal));
+        ASSERT_EQ(Explorer::scene().getcurrentFloor(), 1);
+        ASSERT_EQ(mapModel().getMonsterCount(false), 2);
+        startFight(driver, party);
+        party.winBattle();
+        party.settle();
+        ASSERT_EQ(Explorer::scene().getcurrentFloor(), 1);
+        EXPECT_EQ(mapModel().getMonsterCount(false), 0);
+        EXPECT_TRUE(nodesOfType(NodeType::group).empty());
+
+        // Back through the portal and out again: the floor is built anew, without them.
+        party.use(mapModel().getMapNodeByType(1, NodeType::portal));
+        ASSERT_EQ(Explorer::scene().getcurrentFloor(), 0);
+        party.use(mapModel().getMapNodeByType(0, NodeType::portal));
+        ASSERT_EQ(Explorer::scene().getcurrentFloor(), 1);
+        party.walkTowards(Explorer::partyX() + 400);
+        EXPECT_FALSE(control().isInBattle());
+        EXPECT_TRUE(nodesOfType(NodeType::group).empty());
+    });
+}
+
 // The HUD's torch stands at the main door while the party comes out of it, and goes with the leader from then on.
 TEST(Run, TheHudsTorchFollowsTheLeaderOnceThePartyIsOut) {
     playGame([](Driver& driver) {
