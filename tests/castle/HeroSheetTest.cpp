@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 
 #include "battle/skill/SkillData.h"
@@ -41,6 +42,22 @@ float drawnSize(const engine::Label& caption) {
            engine::measureText(caption.getString(), caption.getFontName(), size).width > caption.getMaxWidth())
         --size;
     return size;
+}
+
+// Opens the first hero's sheet in each language and hands it to `check`.
+void onTheSheetIn(std::initializer_list<const char*> languages,
+                  const std::function<void(Driver&, const char* language)>& check) {
+    for (const char* language : languages) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [&check, language](Driver& driver) {
+                enterCastle(driver);
+                openFromHud(driver, "btn_juese");
+                check(driver, language);
+            },
+            options);
+    }
 }
 
 int comparisonsShown() {
@@ -469,70 +486,54 @@ TEST(HeroSheet, TheLevelsOfWornPiecesStayInSightOfTheButtonsBelow) {
     });
 }
 
-// The buttons down the sheet's side are one column: in each language their words are set at one size, none made
-// smaller than the others to fit its button.
 // A long skill name is not set smaller than the rest of its row: the row shares one size, not below a floor, the
 // icons stand on one line and each shows its level in its corner.
 TEST(HeroSheet, TheSkillCaptionsOfARowShareOneSizeAndStayWithinTheirPlace) {
-    for (const char* language : {"de", "fr", "ru", "kr", "en"}) {
-        DriverOptions options;
-        options.language = language;
-        playGame(
-            [language](Driver& driver) {
-                enterCastle(driver);
-                openFromHud(driver, "btn_juese");
-                driver.tap("Button_equip");
-                auto* list = Driver::find<engine::ListView>("HeroDetailDialog/ListView");
-                ASSERT_TRUE(list && list->getItemCount() > 1) << language;
-                std::set<float> sizes;
-                std::set<float> iconLines;
-                float lastRight = -1e9f;
-                for (const engine::Widget* item : list->getItems()) {
-                    const auto* caption = dynamic_cast<const engine::Label*>(item->getChildren()[0].get());
-                    ASSERT_NE(caption, nullptr);
-                    sizes.insert(drawnSize(*caption));
-                    const engine::Node* icon = item->getChildren()[1];
-                    iconLines.insert(icon->getPositionY());
-                    const auto* skill = item->getUserObject<SkillData>();
-                    const bool levelShown = std::ranges::any_of(icon->getChildren(), [&](const engine::Node* part) {
-                        const auto* level = dynamic_cast<const engine::Label*>(part);
-                        return level && level->getString() == kit::levelText(skill->getSkillLevel());
-                    });
-                    EXPECT_TRUE(levelShown) << language << ": " << caption->getString();
-                    EXPECT_FALSE(caption->overflows()) << language << ": " << caption->getString();
-                    const engine::Rect ink = caption->getWorldTransform().apply(caption->getInkBox());
-                    EXPECT_GT(ink.minX() - lastRight, caption->getFontSize() * 0.5f)
-                        << language << ": \"" << caption->getString() << "\" runs into its neighbour";
-                    lastRight = ink.maxX();
-                }
-                EXPECT_EQ(sizes.size(), 1u) << language << ": " << *sizes.begin() << " beside " << *sizes.rbegin();
-                EXPECT_GE(*sizes.begin(), 16) << language;
-                EXPECT_EQ(iconLines.size(), 1u) << language;
-            },
-            options);
-    }
+    onTheSheetIn({"de", "fr", "ru", "kr", "en"}, [](Driver& driver, const char* language) {
+        driver.tap("Button_equip");
+        auto* list = Driver::find<engine::ListView>("HeroDetailDialog/ListView");
+        ASSERT_TRUE(list && list->getItemCount() > 1) << language;
+        std::set<float> sizes;
+        std::set<float> iconLines;
+        float lastRight = -1e9f;
+        for (const engine::Widget* item : list->getItems()) {
+            const auto* caption = dynamic_cast<const engine::Label*>(item->getChildren()[0].get());
+            ASSERT_NE(caption, nullptr);
+            sizes.insert(drawnSize(*caption));
+            const engine::Node* icon = item->getChildren()[1];
+            iconLines.insert(icon->getPositionY());
+            const auto* skill = item->getUserObject<SkillData>();
+            const bool levelShown = std::ranges::any_of(icon->getChildren(), [&](const engine::Node* part) {
+                const auto* level = dynamic_cast<const engine::Label*>(part);
+                return level && level->getString() == kit::levelText(skill->getSkillLevel());
+            });
+            EXPECT_TRUE(levelShown) << language << ": " << caption->getString();
+            EXPECT_FALSE(caption->overflows()) << language << ": " << caption->getString();
+            const engine::Rect ink = caption->getWorldTransform().apply(caption->getInkBox());
+            EXPECT_GT(ink.minX() - lastRight, caption->getFontSize() * 0.5f)
+                << language << ": \"" << caption->getString() << "\" runs into its neighbour";
+            lastRight = ink.maxX();
+        }
+        EXPECT_EQ(sizes.size(), 1u) << language << ": " << *sizes.begin() << " beside " << *sizes.rbegin();
+        EXPECT_GE(*sizes.begin(), 16) << language;
+        EXPECT_EQ(iconLines.size(), 1u) << language;
+    });
 }
 
+// The buttons down the sheet's side are one column: in each language their words are set at one size, none made
+// smaller than the others to fit its button.
 TEST(HeroSheet, TheSideButtonsWordsAreOfOneSizeInEveryLanguage) {
-    for (const char* language : {"en", "de", "ru", "fr", "es", "pt", "idn", "kr"}) {
-        DriverOptions options;
-        options.language = language;
-        playGame(
-            [language](Driver& driver) {
-                enterCastle(driver);
-                openFromHud(driver, "btn_juese");
-                const engine::Node* sheet = Driver::find("HeroDetailDialog");
-                ASSERT_NE(sheet, nullptr);
-                // A word set smaller to fit its button stands on a lower line.
-                std::vector<float> heights;
-                for (const char* caption : {"LC_skills", "LC_gear", "LC_dismiss"}) {
-                    const auto* words = dynamic_cast<const engine::Text*>(sheet->find(caption));
-                    ASSERT_NE(words, nullptr) << caption;
-                    heights.push_back(words->getContentSize().height);
-                }
-                EXPECT_EQ(std::ranges::min(heights), std::ranges::max(heights))
-                    << language << ": " << heights[0] << ", " << heights[1] << ", " << heights[2];
-            },
-            options);
-    }
+    onTheSheetIn({"en", "de", "ru", "fr", "es", "pt", "idn", "kr"}, [](Driver&, const char* language) {
+        const engine::Node* sheet = Driver::find("HeroDetailDialog");
+        ASSERT_NE(sheet, nullptr);
+        // A word set smaller to fit its button stands on a lower line.
+        std::vector<float> heights;
+        for (const char* caption : {"LC_skills", "LC_gear", "LC_dismiss"}) {
+            const auto* words = dynamic_cast<const engine::Text*>(sheet->find(caption));
+            ASSERT_NE(words, nullptr) << caption;
+            heights.push_back(words->getContentSize().height);
+        }
+        EXPECT_EQ(std::ranges::min(heights), std::ranges::max(heights))
+            << language << ": " << heights[0] << ", " << heights[1] << ", " << heights[2];
+    });
 }
