@@ -95,7 +95,8 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     if (findOnScene(tag::kBanner) || !hasRoomFor(*entering)) return;
     if (std::ranges::any_of(m_toasts, &MsgInfoBox::getisMovingOut)) return;
     // Over an open list or a line of the screen it moves aside, rather than cut the words that it lies across.
-    const Vec2 launch = entering->getlanchPos();
+    const Vec2 launch = entering->keptInWindow(entering->getlanchPos());
+    entering->setlanchPos(launch);
     const Rect path = entering->comingInFrom(launch);
     const float aside =
         MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOn(*getMainScene(), path), winSize().width);

@@ -27,6 +27,8 @@ public:
 
     // Lays the toast out, once, so that it can be measured before it comes in.
     void prepare();
+    // A toast launched by the edge of the window moves in far enough to be read whole, its frame clear of the edge.
+    engine::Vec2 keptInWindow(engine::Vec2 from) const;
     // The toast queue drives these two.
     void moveIn(engine::Vec2 from, float afterSeconds = 0);
     void moveOut(engine::Vec2 from);
@@ -79,8 +81,6 @@ protected:
 private:
     engine::Action* leave(engine::Vec2 from) const;
     void queueMessage(bool asMarkup);
-    // A toast launched by the edge of the window moves in far enough to be read whole.
-    engine::Vec2 keptInWindow(engine::Vec2 from) const;
     void layOut(float wrapWidth);
 
     MsgInfo m_message;

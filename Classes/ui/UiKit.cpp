@@ -172,7 +172,7 @@ void setFittedName(Node* node, const std::string& name, int width, float fontSiz
     setText(node, fitted.text);
 }
 
-void setAtOneSize(std::initializer_list<Node*> texts) {
+void setAtOneSize(const std::vector<Node*>& texts) {
     const auto labelOf = [](Node* node) -> Label* {
         if (auto* text = dynamic_cast<Text*>(node)) return text->getLabel();
         if (auto* button = dynamic_cast<Button*>(node)) return button->getTitleLabel();

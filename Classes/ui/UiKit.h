@@ -80,7 +80,7 @@ void setText(engine::Node* node, const std::string& text);
 void setFittedName(engine::Node* node, const std::string& name, int width, float fontSize);
 // Texts that stand together, as the captions of a column of buttons do, set at one size: the largest at which each
 // shows whole within the width that its layout gives it, so that none reads smaller than its neighbours.
-void setAtOneSize(std::initializer_list<engine::Node*> texts);
+void setAtOneSize(const std::vector<engine::Node*>& texts);
 // Enables and brightens, or disables and greys.
 void setActive(engine::Widget* widget, bool active);
 // Greys a control that is not open yet and hangs a padlock on its left end. It still takes taps, to say why.

@@ -26,6 +26,7 @@
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
 #include "storage/KeyValueDAO.h"
+#include "tasks/TaskPanel.h"
 #include "tests/play/BattleErrands.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
@@ -168,6 +169,29 @@ TEST(Run, ANearObjectsHaloStandsOnTheScreenUnderTheObjectsTag) {
         party.walkTowards(5000);
         ASSERT_FALSE(chest->getIsNear());
         EXPECT_EQ(haloOf(chest), nullptr);
+    });
+}
+
+// The quest list hangs over the floor: a hint under it, such as the "!" of a monster behind the party, shows through
+// it, and the list is whole again once nothing lies under it.
+TEST(Run, AHintUnderTheQuestListShowsThroughIt) {
+    playLevel({{"<|main_door|chest", "||", "||", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        ScrollMapScene& scene = Explorer::scene();
+        TaskPanel* quests = scene.getTaskPanel();
+        ASSERT_NE(quests, nullptr);
+        quests->setVisible(true);
+        ScrollMapNode* chest = first(NodeType::chest);
+        party.walkTowards(chest->getPositionX());
+        Node* hint = chest->getChildByTag(ScrollMapNode::kHintTag);
+        ASSERT_NE(hint, nullptr);
+        const Vec2 clear = hint->getPosition();
+        const Rect list = quests->getWorldBox();
+        hint->setPosition(chest->convertToNodeSpace(list.center()));
+        driver.wait(0.1f);
+        EXPECT_LT(quests->getOpacity(), 128);
+        hint->setPosition(clear);
+        driver.wait(0.1f);
+        EXPECT_EQ(quests->getOpacity(), 255);
     });
 }
 

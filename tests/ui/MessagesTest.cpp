@@ -169,14 +169,29 @@ TEST_F(Toasts, LaunchedHigherUpLeaveTheLowerOnesWhereTheyAre) {
     EXPECT_NEAR(ui().getPendingToasts().at(0)->getPositionY(), ui().getPosAt(0.5f, 0.4f).y + 100, 0.01);
 }
 
-TEST_F(Toasts, ALootMessageAtTheEdgeOfTheScreenStaysWhole) {
-    for (const float x : {0.0f, winSize().width}) {
-        MsgInfoBox* message = MsgInfoBox::create("", "Gained [Undying Ember](3)");
-        screen()->addChild(message);
-        message->lanchAtPos({x, 300});
-        wait(0.5f);
-        EXPECT_GE(message->getWorldBox().minX(), 0);
-        EXPECT_LE(message->getWorldBox().maxX(), winSize().width);
+// Loot picked up at the edge of the screen, or a reward told over an emblem near it: the message is read whole, its
+// frame clear of the window's edge.
+TEST_F(Toasts, AMessageLaunchedAtTheEdgeOfTheScreenStaysWholeAndClearOfIt) {
+    const std::string text = "Gained [Undying Ember of the Sunken Dock](3)";
+    wait(1);
+    for (const bool queued : {false, true}) {
+        for (const float x : {0.0f, winSize().width}) {
+            MsgInfoBox* message = nullptr;
+            if (queued) {
+                ui().showWeakMsgInfo("", text + (x > 0 ? " " : ""), {x, 300});
+                message = ui().getPendingToasts().back();
+            } else {
+                message = MsgInfoBox::create("", text);
+                screen()->addChild(message);
+                message->lanchAtPos({x, 300});
+            }
+            // A queued one waits for the messages still rising over its way.
+            for (int look = 0; look < 20 && !message->getParent(); ++look) wait(0.3f);
+            wait(0.5f);
+            const Rect box = message->getWorldBox();
+            EXPECT_GE(box.minX(), MsgInfoBox::kMargin - 0.5f) << "queued " << queued << " at " << x;
+            EXPECT_LE(box.maxX(), winSize().width - MsgInfoBox::kMargin + 0.5f) << "queued " << queued << " at " << x;
+        }
     }
 }
 

@@ -48,6 +48,7 @@ bool InstanceScene::initInstanceScene() {
     m_rootNode->setAnchorPoint(anchor::kCenter);
     addCentred(this, m_rootNode);
     strings().initLocationText("InstanceScene", m_rootNode);
+    setBuildingNamesAtOneSize();
     hub::fillBadges(m_rootNode);
     listenForTouches(false);
 
@@ -66,6 +67,15 @@ bool InstanceScene::initInstanceScene() {
     m_backButton->setPressedZoomEnabled(true);
     disableTouch();
     return true;
+}
+
+// The buildings' names are read as one set across the map: a long one shrinks them all alike.
+void InstanceScene::setBuildingNamesAtOneSize() {
+    std::vector<Node*> names;
+    for (const level_rules::Site& site : level_rules::sites()) {
+        if (Node* name = m_rootNode->find(std::string("LC_") + site.name)) names.push_back(name);
+    }
+    kit::setAtOneSize(names);
 }
 
 void InstanceScene::initTestlayer() {

@@ -50,6 +50,7 @@ private:
 
     // --- The screen (InstanceScene.cpp) ---
     bool initInstanceScene();
+    void setBuildingNamesAtOneSize();
     void initTestlayer();
     void secondPhaseInit();
     void disableTouch();

@@ -28,11 +28,12 @@ struct Outcome {
     const char* sound;
 };
 
-// By enumSettleType.
+// By enumSettleType. A run given up comes home under the retreat's flag, as the day's report shows it: only a
+// completed level is shown under the victory's emblem.
 constexpr Outcome kOutcomes[] = {
     {"jiesuan_win.png", "settle_light_win.png", "win", "success_info", kit::kGreen, "battle_win"},
     {"jiesuan_dead.png", "settle_light_lose.png", "teamOver", "alldead", colors::kWhite, "battle_lose"},
-    {"jiesuan_win.png", "settle_light_win.png", "giveUp", "giveup_info", colors::kWhite, "battle_lose"},
+    {"jiesuan_retreat.png", "settle_light_lose.png", "giveUp", "giveup_info", colors::kWhite, "battle_lose"},
     {"jiesuan_retreat.png", "settle_light_lose.png", "survive", "survive_info", kit::kGreen, "battle_win"},
 };
 

@@ -351,6 +351,7 @@ void ScrollMapScene::releaseMoveButtons() {
 void ScrollMapScene::update(float dt) {
     if (!m_isSceneReady || m_isLeaving) return;
     if (mapModel().isTutorial()) keepLessonGoalClear();
+    seeThroughTaskPanel();
     checkItemInfo(dt);
     recycleHalo();
     control().updateAndRunAction(dt);

@@ -278,6 +278,7 @@ private:
     bool lessonCheckPoint(ScrollMapNode* node);
     void showLessonCondition(int lesson);
     void keepLessonGoalClear();
+    void seeThroughTaskPanel();
     void delayJumpLesson();
     static void delayJumpCastle();
     void showTutorialBtn();

@@ -6,6 +6,7 @@
 #include "battle/view/ActionCreator.h"
 #include "battle/view/DamageLabel.h"
 #include "dungeon/Services.h"
+#include "dungeon/map/ScrollMapNode.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "tasks/TaskPanel.h"
@@ -18,6 +19,7 @@ using namespace dungeon;
 namespace {
 
 constexpr int kMapTitleTag = 406;
+constexpr int kTaskPanelSeeThrough = 90;
 constexpr float kTitleIndent = 48;
 constexpr float kTitleNameWidth = 210;
 constexpr float kNameX = 40;
@@ -108,6 +110,29 @@ void ScrollMapScene::createTaskPanel() {
     m_taskPanel->setVisible(false);
     addChild(m_taskPanel, z::kTaskPanel);
     CastleUIManager::doAdjustLocation(m_taskPanel, true);
+}
+
+// The quest list hangs over the floor, where the "!" of a monster behind the party can stand: while a hint lies
+// under it, the list lets it show through.
+void ScrollMapScene::seeThroughTaskPanel() {
+    if (!m_taskPanel) return;
+    bool overHint = false;
+    if (m_taskPanel->isVisible()) {
+        std::vector<Rect> shown;
+        for (const Node* part : m_taskPanel->getChildren()) {
+            if (part->isVisible()) shown.push_back(part->getWorldBox());
+        }
+        overHint = std::ranges::any_of(mapModel().getNodes(getcurrentFloor()), [&shown](const ScrollMapNode* node) {
+            const Node* hint = node->getChildByTag(ScrollMapNode::kHintTag);
+            if (!hint || !hint->isVisible() || !node->isVisible()) return false;
+            const Rect box = hint->getWorldBox();
+            return std::ranges::any_of(shown, [&box](const Rect& part) { return part.intersects(box); });
+        });
+    }
+    const int opacity = overHint ? kTaskPanelSeeThrough : 255;
+    if (m_taskPanel->getOpacity() == opacity) return;
+    m_taskPanel->setCascadeOpacityEnabled(true);
+    m_taskPanel->setOpacity(opacity);
 }
 
 void ScrollMapScene::createResourcePanel() {

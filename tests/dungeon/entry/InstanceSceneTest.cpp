@@ -1,3 +1,5 @@
+#include <set>
+
 #include "config/GameData.h"
 #include "config/StringManager.h"
 #include "config/ids/Items.h"
@@ -160,6 +162,37 @@ TEST(InstanceScene, TheArrowAndTheNewBadgesKeepOffTheNamesOnANarrowScreen) {
                 }
             },
             narrow);
+    }
+}
+
+// The buildings' names on the map are read as one set: a long one ("Das versunkene Dock") shrinks the others with it
+// rather than stand out in a smaller face.
+TEST(InstanceScene, TheBuildingsNamesOnTheMapShareOneSize) {
+    for (const char* language : {"de", "ru", "fr", "kr"}) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [language](Driver& driver) {
+                enterCastle(driver);
+                openRegionMap(driver);
+                std::set<float> sizes;
+                for (const level_rules::Site& site : level_rules::sites()) {
+                    const auto* caption = Driver::find<Text>(std::string("LC_") + site.name);
+                    ASSERT_NE(caption, nullptr) << site.name;
+                    // A name too wide for its plate is drawn smaller than its size: the size it is drawn at counts.
+                    const Label* label = caption->getLabel();
+                    float size = label->getFontSize();
+                    const float outline = 2 * label->getStyle().outline;
+                    while (size > 1 && label->getMaxWidth() > 0 &&
+                           measureText(label->getString(), label->getFontName(), size).width + outline >
+                               label->getMaxWidth()) {
+                        --size;
+                    }
+                    sizes.insert(size);
+                }
+                EXPECT_EQ(sizes.size(), 1U) << language;
+            },
+            options);
     }
 }
 

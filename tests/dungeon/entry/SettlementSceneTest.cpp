@@ -182,6 +182,28 @@ TEST(Settlement, PaintsTheOutcomeAndEachFateInItsOwnColour) {
     });
 }
 
+// Only a completed level is shown under the victory's emblem and light; a run given up or retreated from comes home
+// under the retreat's flag, as the day's report tells it too.
+TEST(Settlement, OnlyAWinIsShownUnderTheVictorysEmblem) {
+    const std::pair<enumMissionState, const char*> outcomes[] = {
+        {enumMissionState::Won, "jiesuan_win.png"},
+        {enumMissionState::GaveUp, "jiesuan_retreat.png"},
+        {enumMissionState::Retreated, "jiesuan_retreat.png"},
+        {enumMissionState::Lost, "jiesuan_dead.png"},
+    };
+    for (const auto& [state, emblem] : outcomes) {
+        playGame([state, emblem](Driver& driver) {
+            enterCastle(driver);
+            settleRun(driver, state);
+            EXPECT_EQ(Driver::find<Sprite>("icon")->getSpriteFrame()->name, emblem);
+            const bool won = state == enumMissionState::Won;
+            EXPECT_EQ(Driver::find<Sprite>("guang")->getSpriteFrame()->name,
+                      won ? "settle_light_win.png" : "settle_light_lose.png")
+                << emblem;
+        });
+    }
+}
+
 // Taking what fits names the piece that the bag turns away and leaves it; the warehouse takes the next ones.
 TEST(Settlement, TakingWhatFitsLeavesThePieceThatTheBagRefused) {
     playGame([](Driver& driver) {
