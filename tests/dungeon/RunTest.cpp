@@ -329,6 +329,32 @@ TEST(Run, TheMessagesOfAHeapOfLootNeverLieOverEachOtherNorOverAToast) {
     });
 }
 
+// The level-complete panel comes up as the last fight's loot lands, and going home from it must not leave that loot
+// on the floor.
+TEST(Run, GoingHomeFromAWonLevelTakesTheLootLyingOnThePartysFloor) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        constexpr int kApple = 11002;
+        startFight(driver, party);
+        party.winBattle();
+        ASSERT_TRUE(driver.waitFor("btn_gohome"));
+        const int goldBefore = profile().getGold();
+        const int applesBefore = countOf(kApple);
+        const Vec2 field = Explorer::scene().getFirstOne(false)->getWorldPosition() + Vec2(500, 0);
+        presentation().dropItems(field, {ItemObject::create(item::kGold, 37), ItemObject::create(kApple, 2)});
+        driver.wait(2);
+        int goldLying = 0;  // the fight's own and the 37
+        for (const ScrollMapNode* node : nodesOfType(NodeType::item)) {
+            const ItemObject& lying = *node->getItemGameObject()->getItem();
+            if (lying.getUnitID() == item::kGold) goldLying += lying.getCount();
+        }
+        ASSERT_GE(goldLying, 37);
+        driver.tap("btn_gohome");
+        expectSettlement(driver, enumMissionState::Won);
+        EXPECT_EQ(profile().getGold(), goldBefore + goldLying);
+        EXPECT_EQ(countOf(kApple), applesBefore + 2);
+    });
+}
+
 // One tap feeds one ration. A hurried double tap is one tap, not two rations, while a second tap a moment later feeds
 // another.
 TEST(Run, AHurriedDoubleTapOnARationFeedsOne) {
