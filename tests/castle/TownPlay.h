@@ -58,6 +58,18 @@ inline void doubleTap(Driver& driver, const std::string& selector) {
     driver.wait(0.5f);
 }
 
+// As a hurried thumb taps twice: a tenth of a second or so between the taps, several steps, not one.
+inline void doubleTapByHand(Driver& driver, engine::Vec2 point) {
+    constexpr int kStepsBetween = 8;
+    tapAtOnce(driver, point);
+    driver.step(kStepsBetween);
+    tapAtOnce(driver, point);
+    driver.wait(0.5f);
+}
+inline void doubleTapByHand(Driver& driver, const std::string& selector) {
+    doubleTapByHand(driver, driver.locate(selector).value_or(engine::Vec2{}));
+}
+
 // Every draw of the die gives this fraction from now on.
 inline void loadDie(double fraction) {
     engine::random::setSource([fraction] { return static_cast<int>(fraction * engine::random::kMax); });

@@ -27,6 +27,7 @@
 #include "model/ItemGameObject.h"
 #include "storage/KeyValueDAO.h"
 #include "tasks/TaskPanel.h"
+#include "tests/castle/TownPlay.h"
 #include "tests/play/BattleErrands.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
@@ -349,6 +350,55 @@ TEST(Run, TheMessagesOfAHeapOfLootNeverLieOverEachOtherNorOverAToast) {
         EXPECT_GE(told, 2) << "they are told side by side";
         EXPECT_TRUE(nodesOfType(NodeType::item).empty());
         EXPECT_TRUE(overlaps.empty()) << fmt::format("{}", fmt::join(overlaps, "; "));
+    });
+}
+
+// The level-complete panel comes up as the last fight's loot lands, and going home from it must not leave that loot
+// on the floor.
+TEST(Run, GoingHomeFromAWonLevelTakesTheLootLyingOnThePartysFloor) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        constexpr int kApple = 11002;
+        startFight(driver, party);
+        party.winBattle();
+        ASSERT_TRUE(driver.waitFor("btn_gohome"));
+        const int goldBefore = profile().getGold();
+        const int applesBefore = countOf(kApple);
+        const Vec2 field = Explorer::scene().getFirstOne(false)->getWorldPosition() + Vec2(500, 0);
+        presentation().dropItems(field, {ItemObject::create(item::kGold, 37), ItemObject::create(kApple, 2)});
+        driver.wait(2);
+        int goldLying = 0;  // the fight's own and the 37
+        for (const ScrollMapNode* node : nodesOfType(NodeType::item)) {
+            const ItemObject& lying = *node->getItemGameObject()->getItem();
+            if (lying.getUnitID() == item::kGold) goldLying += lying.getCount();
+        }
+        ASSERT_GE(goldLying, 37);
+        driver.tap("btn_gohome");
+        expectSettlement(driver, enumMissionState::Won);
+        EXPECT_EQ(profile().getGold(), goldBefore + goldLying);
+        EXPECT_EQ(countOf(kApple), applesBefore + 2);
+    });
+}
+
+// One tap feeds one ration. A hurried double tap is one tap, not two rations, while a second tap a moment later feeds
+// another.
+TEST(Run, AHurriedDoubleTapOnARationFeedsOne) {
+    playLevel({{"<|main_door|", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer&) {
+        static constexpr int kRation = 11008;
+        give(kRation, 3);
+        for (RoundActor* hero : Explorer::scene().livingOf(EnumCampMask::HeroMask)) hero->setCurrentHP(1);
+        driver.tap("select_hero_panel/slot_0");
+        driver.tap("=" + ConfigManager::sharedInstance()->getMapInfo("hero_func_btn_0"));
+        driver.wait(0.5f);
+        const auto ration = [] {
+            const auto icons = ItemGOManager::getInstance()->getItemGOModel(ContainerBag)->getItemGOs();
+            const auto found = std::ranges::find(
+                icons, kRation, [](const ItemGameObject* icon) { return icon->getItem()->getUnitID(); });
+            return found == icons.end() ? Vec2{} : (*found)->getNode()->getWorldPosition();
+        };
+        doubleTapByHand(driver, ration());
+        EXPECT_EQ(countOf(kRation), 2);
+        tapItem(driver, kRation);
+        EXPECT_EQ(countOf(kRation), 1);
     });
 }
 
@@ -696,7 +746,8 @@ TEST(Run, AForgeServesThreeTimes) {
         EXPECT_EQ(level->getAnchorPoint(), anchor::kBottomRight);
         EXPECT_EQ(level->getStyle().outline, 0);
         EXPECT_EQ(Driver::find<Text>("green_text_1")->getTextColor(), Color(0, 255, 0));
-        driver.tap("LC_Button_forging");
+        doubleTapByHand(driver, "LC_Button_forging");
+        EXPECT_EQ(driver.textOf("curLv_text"), "Lv.17") << "a hurried double tap forges once";
         driver.tap("LC_Button_forging");
         EXPECT_EQ(driver.textOf("curLv_text"), "Lv.18");
         EXPECT_EQ(countInBag(item::kOre), 0);

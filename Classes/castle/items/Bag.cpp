@@ -209,7 +209,7 @@ void Bag::onTouchCancelled(const Touch&) {
 void Bag::onIconTapped(ItemGameObject* icon, Vec2 point) {
     ItemGOManager* items = ItemGOManager::getInstance();
     if (m_isFoodOnly && icon->getItem()->getItemType() == EnumItemType::Food) {
-        eatFood(icon);
+        if (m_foodGuard.letThrough()) eatFood(icon);
     } else if (!items->getisBatchSaveMode()) {
         if (!icon->getDragMode() && !m_isBatchMode) CastleUIManager::sharedInstance()->showItemGODetail(icon, point);
     } else if (items->hasEnoughSpace(ContainerWareHouse, icon)) {

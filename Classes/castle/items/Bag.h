@@ -2,6 +2,7 @@
 
 #include "castle/items/ContainerDialog.h"
 #include "ui/ModalLayerAgent.h"
+#include "ui/TapGuard.h"
 
 // The bag's dialog. Besides showing items it sells or discards them in batches, lets the forge pick a piece and, when
 // it shows only food, feeds the selected hero.
@@ -71,6 +72,7 @@ private:
     void pickForForging(ItemGameObject* icon, GridSlot slot);
 
     bool m_isFoodOnly = false;
+    TapGuard m_foodGuard;
     engine::RefPtr<engine::Widget> m_openerButton;
     engine::RefPtr<ItemGameObject> m_touchedIcon;
     bool m_isLongPressShown = false;

@@ -5,6 +5,7 @@
 #include "model/HeroTypes.h"
 #include "model/ItemTypes.h"
 #include "ui/DynamicExpandBox.h"
+#include "ui/TapGuard.h"
 
 class EquipmentObject;
 class HeroData;
@@ -82,4 +83,7 @@ private:
 
     engine::RefPtr<ItemGameObject> m_icon;
     engine::RefPtr<HeroData> m_hero;
+    // Buying, selling and reading leave the box open while there is more.
+    TapGuard m_buttonGuard;
+    TapGuard m_sellGuard;
 };

@@ -78,7 +78,7 @@ bool grantReward(ItemObject* reward) {
 }  // namespace
 
 void ItemBox::onButtonClicked(int button) {
-    if (!getIsShow() || !m_icon) return;
+    if (!getIsShow() || !m_icon || !m_buttonGuard.letThrough()) return;
     switch (button) {
         case item_button::kBuy: return buyItem();
         case item_button::kSell: return sellItem();
@@ -155,7 +155,7 @@ bool ItemBox::sellOneUnit() {
 
 // The confirmation stays open while there is more to sell.
 void ItemBox::onSellClicked() {
-    if (!sellOneUnit()) CastleUIManager::sharedInstance()->hideDialogByTag(tag::kConfirm);
+    if (m_sellGuard.letThrough() && !sellOneUnit()) CastleUIManager::sharedInstance()->hideDialogByTag(tag::kConfirm);
 }
 
 void ItemBox::confirmDelete() {

@@ -198,6 +198,7 @@ void ForgingSysDialog::refreshConditionList() {
 // ---- Forging
 
 void ForgingSysDialog::onForgingButtonClicked() {
+    if (!m_forgeGuard.letThrough()) return;
     const EquipmentObject* piece = equipment();
     if (!piece) return kit::toastMsg("select_forging_equip");
     if (piece->getLevel() >= kMaxEquipmentLevel) return kit::toastMsg("maximum_level");

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "model/HeroTypes.h"
 #include "ui/BaseDialog.h"
+#include "ui/TapGuard.h"
 
 class EquipmentObject;
 class ItemGameObject;
@@ -43,5 +44,6 @@ private:
     engine::RefPtr<ItemGameObject> m_selectedIcon;
     std::vector<SItemPair> m_conditions;
     int m_Cellid = 0;
+    TapGuard m_forgeGuard;
     engine::Color m_priceColor;  // the layout's, while the water lasts
 };

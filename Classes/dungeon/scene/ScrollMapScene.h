@@ -148,6 +148,7 @@ private:
     // What a won fight still owes each hero: the party has it once it is back on the map.
     int owedBattleExp() const;
     void payBattleExp();
+    void gatherLootLeftAbout();
     // Pays the party and shows what it earned.
     void awardBattleExp();
     void passThroughGate();

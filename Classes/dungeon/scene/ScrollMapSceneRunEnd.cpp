@@ -16,6 +16,7 @@
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/HeroData.h"
+#include "model/ItemGameObject.h"
 #include "tasks/TipController.h"
 #include "ui/ModalLayer.h"
 #include "ui/YesNoDialog.h"
@@ -104,11 +105,27 @@ void ScrollMapScene::leaveDungeon() {
     // A party that goes home from the level-complete panel while it walks back from its last fight has that fight
     // paid all the same.
     if (control().getPlayerAction() == PlayerAction::BackToMap) payBattleExp();
+    gatherLootLeftAbout();
     control().destroy();
     if (!mapModel().isTutorial()) profile().clearHeroDungeonInfo();
     if (mapModel().isEndless()) profile().checkMaxTowerFloor(towerRecord());
     profile().saveIsLisghtShow(false);
     Loading::gotoLoadingScene(JUMP_SETTLEMENT);
+}
+
+// A party that goes home with the level won takes along what lies about its floor, above all the loot of the fight that
+// won it, which the level-complete panel leaves no time to pick up. What the bag has no room for stays.
+void ScrollMapScene::gatherLootLeftAbout() {
+    if (profile().getMissionStatus() != enumMissionState::Won) return;
+    const MapManager::NodeList lying = mapModel().getNodes(getcurrentFloor());
+    for (ScrollMapNode* node : lying) {
+        ItemGameObject* icon = node->getType() == NodeType::item ? node->getItemGameObject() : nullptr;
+        if (!icon) continue;
+        const bool isPurse = isAnyOf(icon->getItem()->getUnitID(), item::kGold, item::kWater);
+        if (!isPurse && !inventory().hasEnoughSpace(ContainerBag, icon)) continue;
+        removeMapNode(node);
+        gainItem(node);
+    }
 }
 
 // ---- The run's buttons

@@ -84,6 +84,25 @@ TEST(Shop, SellsTheGoodInTheTouchedCell) {
     });
 }
 
+// The box stays open while the shop has more of the good, so a hurried second tap would buy another.
+TEST(Shop, AHurriedDoubleTapOnBuyBuysOneAndADeliberateSecondTapAnother) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        setGold(100000);
+        const RefPtr<ItemObject> good = profile().getShopItems(enumShopType::Town).at(3);
+        good->setCount(5);
+        const int owned = inBag(good->getUnitID());
+        openBuilding(driver, building::kShop, "ShopDialog");
+        driver.tap("goods_4");
+        doubleTapByHand(driver, "ItemBox/Button");
+        EXPECT_EQ(inBag(good->getUnitID()), owned + 1);
+        EXPECT_EQ(good->getCount(), 4);
+        driver.tap("ItemBox/Button");
+        EXPECT_EQ(inBag(good->getUnitID()), owned + 2);
+        EXPECT_EQ(gold(), 100000 - 2 * good->getPrice(false));
+    });
+}
+
 TEST(Shop, MarksEachGoodsCountOrLevelBelowRightOfItsPicture) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);

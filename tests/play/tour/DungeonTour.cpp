@@ -1,10 +1,12 @@
 #include "castle/Services.h"
+#include "config/ConfigManager.h"
 #include "config/ids/Items.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/EquipmentObject.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
+#include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Tour.h"
@@ -14,6 +16,9 @@ using namespace play;
 using namespace dungeon;
 
 namespace {
+
+constexpr int kTrailRation = 11008;
+constexpr int kBandage = 11003;
 
 ScrollMapNode* discover(NodeType secret) {
     ScrollMapNode* node = first(secret);
@@ -36,6 +41,13 @@ const Tour kDungeon("dungeon", [](Driver& driver) {
 
     driver.tap("select_hero_panel/slot_1");
     driver.picture("dungeon-head-menu");
+    give(kTrailRation, 3);
+    give(kBandage, 1);
+    driver.tap("=" + ConfigManager::sharedInstance()->getMapInfo("hero_func_btn_0"));
+    driver.wait(0.5f);
+    driver.picture("dungeon-feed");
+    driver.tap("Bag/btnClose");
+    driver.waitGone("Bag");
 
     party.use(first(NodeType::chest));
     driver.wait(1.6f);
