@@ -28,11 +28,13 @@ void collectTexts(const engine::Node& node, std::vector<std::string>& texts) {
 
 using ItemLines = ModelFixture;
 
-// A count in brackets after a name is spaced where the language spaces, and full-width where it writes so.
+// A count in brackets after a name is spaced where the language spaces, by a space that keeps it on the name's line,
+// and full-width where the language writes so.
 TEST_F(ItemLines, ASuitsCountsStandInTheLanguagesBrackets) {
     const baseSuitInfo& suit = *GameData::getSuitInfo(1);
-    const std::pair<const char*, const char*> cases[] = {{"en", "%s (%s)"}, {"de", "%s (%s)"},  {"ru", "%s (%s)"},
-                                                         {"kr", "%s(%s)"},  {"jp", "%s（%s）"}, {"cn", "%s（%s）"}};
+    const std::pair<const char*, const char*> cases[] = {{"en", "%s\u00a0(%s)"}, {"de", "%s\u00a0(%s)"},
+                                                         {"ru", "%s\u00a0(%s)"}, {"kr", "%s(%s)"},
+                                                         {"jp", "%s（%s）"},     {"cn", "%s（%s）"}};
     for (const auto& [language, form] : cases) {
         ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
         ItemBox* box = ItemBox::create();
