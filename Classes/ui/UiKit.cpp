@@ -95,9 +95,9 @@ std::string inUnit(std::int64_t score, const std::string& form, std::int64_t uni
 std::string shortNumber(std::int64_t score) {
     if (score < 0) return "error";
     if (score < 10'000) return std::to_string(score);
-    // "1248.9k" reads badly; a language goes to its larger unit as soon as the number holds one.
+    // A language that counts in thousands goes to millions at a million, for "1248,9 тыс." reads badly.
     const std::int64_t large = unitOf("millionsUnit", 1'000'000);
-    if (score < large) return inUnit(score, "thousands", unitOf("thousandsUnit", 1000));
+    if (score < unitOf("millionsFrom", 100'000'000)) return inUnit(score, "thousands", unitOf("thousandsUnit", 1000));
     return inUnit(score, "millions", large);
 }
 

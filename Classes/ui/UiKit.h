@@ -42,9 +42,9 @@ std::string percent(const std::string& number);
 // brackets where it writes them.
 std::string bracketed(const std::string& text, const std::string& addition);
 // A level and a battle power written short, as the language writes them: "Lv.5" on an icon, "Lv 5" under a skill,
-// "Crush Lv5" in a caption; a power below 10,000 whole, then in thousands ("12.3k") and from a million on in
-// millions ("1.2m"), cut to the tenth; a language that counts in ten thousands ("3.9만") names its own two units and
-// turns to the second at its size.
+// "Crush Lv5" in a caption; a power below 10,000 whole, then in thousands ("12.3k") and in millions ("123.4m") from
+// where the language turns to them, cut to the tenth; a language that counts in ten thousands ("3.9만") names its own
+// two units and turns to the second at its size.
 std::string levelText(int level);
 std::string spacedLevelText(int level);
 std::string nameAndLevel(const std::string& name, int level);

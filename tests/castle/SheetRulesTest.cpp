@@ -14,9 +14,10 @@ namespace {
 using BattlePower = ModelFixture;
 
 TEST_F(BattlePower, IsShortenedByCuttingDigitsOff) {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {-1, "error"},          {0, "0"}, {9999, "9999"}, {12'399, "12.3k"}, {999'999, "999.9k"}, {1'000'000, "1.0m"},
-        {100'012'345, "100.0m"}};
+    const std::pair<std::int64_t, const char*> cases[] = {{-1, "error"},          {0, "0"},
+                                                          {9999, "9999"},         {12'399, "12.3k"},
+                                                          {999'999, "999.9k"},    {99'999'999, "99999.9k"},
+                                                          {100'012'345, "100.0m"}};
     for (const auto& [score, shown] : cases) EXPECT_EQ(sheet::formatBattlePower(score), shown);
 }
 

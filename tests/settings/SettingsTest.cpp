@@ -298,7 +298,7 @@ TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
                                       {9999, "9999"},
                                       {10099, "10.0k"},
                                       {999999, "999.9k"},
-                                      {1248900, "1.2m"},
+                                      {1248900, "1248.9k"},
                                       {123456789, "123.4m"}}) {
         EXPECT_EQ(RankDialog::powerText(score), text);
     }
