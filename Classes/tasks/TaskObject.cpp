@@ -9,6 +9,7 @@
 #include "player/PlayerManager.h"
 #include "storage/TaskDAO.h"
 #include "ui/LocalText.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -69,7 +70,7 @@ std::string TaskObject::getTargetName() const {
     if (unit->quality <= 0) return name;
     const std::string rank =
         ConfigManager::sharedInstance()->getMonsterCharactor("m_quality_" + std::to_string(unit->quality));
-    return name + "(" + rank + ")";
+    return kit::bracketed(name, rank);
 }
 
 int TaskObject::getUnlockDiscoveryLv(int taskId) {

@@ -61,6 +61,10 @@ std::string percent(const std::string& number) {
     return engine::formatText(uiText("percent"), number);
 }
 
+std::string bracketed(const std::string& text, const std::string& addition) {
+    return engine::formatText(uiText("bracketed"), text, addition);
+}
+
 std::string levelText(int level) {
     return engine::formatText(uiText("level"), level);
 }
@@ -75,11 +79,14 @@ std::string nameAndLevel(const std::string& name, int level) {
 
 namespace {
 
-// A number in the unit that the pack names for its short form, cut to the tenth: a language may count in ten
-// thousands ("3.9만") where English counts in thousands ("39.2k").
-std::string inUnit(std::int64_t score, const std::string& form, const std::string& unitKey, std::int64_t usual) {
+// The size of one of the pack's two units for the short form, or the usual size when it names none.
+std::int64_t unitOf(const std::string& unitKey, std::int64_t usual) {
     const std::int64_t written = text::toInt64(uiText(unitKey));
-    const std::int64_t unit = written >= 10 ? written : usual;
+    return written >= 10 ? written : usual;
+}
+
+// A number in one of those units, cut to the tenth.
+std::string inUnit(std::int64_t score, const std::string& form, std::int64_t unit) {
     return engine::formatText(uiText(form), score / unit, score % unit / (unit / 10));
 }
 
@@ -88,8 +95,10 @@ std::string inUnit(std::int64_t score, const std::string& form, const std::strin
 std::string shortNumber(std::int64_t score) {
     if (score < 0) return "error";
     if (score < 10'000) return std::to_string(score);
-    if (score < 100'000'000) return inUnit(score, "thousands", "thousandsUnit", 1000);
-    return inUnit(score, "millions", "millionsUnit", 1'000'000);
+    // A language that counts in thousands goes to millions at a million, for "1248,9 тыс." reads badly.
+    const std::int64_t large = unitOf("millionsUnit", 1'000'000);
+    if (score < unitOf("millionsFrom", 100'000'000)) return inUnit(score, "thousands", unitOf("thousandsUnit", 1000));
+    return inUnit(score, "millions", large);
 }
 
 std::string counted(const std::string& forms, long long count) {

@@ -38,9 +38,13 @@ std::string tipText(const std::string& key);
 std::string labelled(const std::string& label, const std::string& value);
 std::string listed(const std::vector<std::string>& items);
 std::string percent(const std::string& number);
+// A text with an addition in brackets after it, "Warden's Suit (3/5)": spaced where the language spaces, in full-width
+// brackets where it writes them.
+std::string bracketed(const std::string& text, const std::string& addition);
 // A level and a battle power written short, as the language writes them: "Lv.5" on an icon, "Lv 5" under a skill,
-// "Crush Lv5" in a caption; a power below 10,000 whole, then in thousands ("12.3k") and from 100,000,000 on in
-// millions ("123.4m"), cut to the tenth, or in the larger units that the language counts in.
+// "Crush Lv5" in a caption; a power below 10,000 whole, then in thousands ("12.3k") and in millions ("123.4m") from
+// where the language turns to them, cut to the tenth; a language that counts in ten thousands ("3.9만") names its own
+// two units and turns to the second at its size.
 std::string levelText(int level);
 std::string spacedLevelText(int level);
 std::string nameAndLevel(const std::string& name, int level);

@@ -4,6 +4,7 @@
 #include "castle/heroes/SkillText.h"
 #include "castle/heroes/StanceDiagram.h"
 #include "castle/items/ExpBooks.h"
+#include "castle/items/ItemBox.h"
 #include "config/StringManager.h"
 #include "tests/model/ModelFixture.h"
 
@@ -13,9 +14,39 @@ namespace {
 using BattlePower = ModelFixture;
 
 TEST_F(BattlePower, IsShortenedByCuttingDigitsOff) {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {-1, "error"}, {0, "0"}, {9999, "9999"}, {12'399, "12.3k"}, {99'999'999, "99999.9k"}, {100'012'345, "100.0m"}};
+    const std::pair<std::int64_t, const char*> cases[] = {{-1, "error"},          {0, "0"},
+                                                          {9999, "9999"},         {12'399, "12.3k"},
+                                                          {999'999, "999.9k"},    {99'999'999, "99999.9k"},
+                                                          {100'012'345, "100.0m"}};
     for (const auto& [score, shown] : cases) EXPECT_EQ(sheet::formatBattlePower(score), shown);
+}
+
+// Every text that the box shows, depth first.
+void collectTexts(const engine::Node& node, std::vector<std::string>& texts) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(&node)) texts.push_back(label->getString());
+    for (const engine::Node* child : node.getChildren()) collectTexts(*child, texts);
+}
+
+using ItemLines = ModelFixture;
+
+// A count in brackets after a name is spaced where the language spaces, by a space that keeps it on the name's line,
+// and full-width where the language writes so.
+TEST_F(ItemLines, ASuitsCountsStandInTheLanguagesBrackets) {
+    const baseSuitInfo& suit = *GameData::getSuitInfo(1);
+    const std::pair<const char*, const char*> cases[] = {{"en", "%s\u00a0(%s)"}, {"de", "%s\u00a0(%s)"},
+                                                         {"ru", "%s\u00a0(%s)"}, {"kr", "%s(%s)"},
+                                                         {"jp", "%s（%s）"},     {"cn", "%s（%s）"}};
+    for (const auto& [language, form] : cases) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+        ItemBox* box = ItemBox::create();
+        box->loadItemInfo(icon(kFirstSuitPiece), 0, nullptr);
+        std::vector<std::string> texts;
+        collectTexts(*box, texts);
+        const auto words = [](const std::string& key) { return StringManager::sharedInstance()->getStringURI(key); };
+        EXPECT_THAT(texts, testing::Contains(engine::formatText(form, words(suit.local_name), "5"))) << language;
+        EXPECT_THAT(texts, testing::Contains(engine::formatText(form, words(suit.local_desc_2), "2"))) << language;
+    }
+    StringManager::sharedInstance()->switchPack("en");
 }
 
 TEST(ExpBooks, HoldTwoFifthsInTheLargestSizes) {

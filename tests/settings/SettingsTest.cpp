@@ -297,7 +297,8 @@ TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
                                       {-1, "error"},
                                       {9999, "9999"},
                                       {10099, "10.0k"},
-                                      {99999999, "99999.9k"},
+                                      {999999, "999.9k"},
+                                      {1248900, "1248.9k"},
                                       {123456789, "123.4m"}}) {
         EXPECT_EQ(RankDialog::powerText(score), text);
     }
@@ -308,13 +309,21 @@ TEST_F(RankTexts, ScoresAreShortenedAndTowerScoresNameTheirDifficulty) {
 }
 
 // A level and a large number are written short as each language writes them: the English "Lv" only where the
-// language's own games write it too, and never the English "k".
+// language's own games write it too, never the English "k", and millions from a million on where a language counts
+// in thousands, from a hundred million where it counts in ten thousands.
 TEST_F(RankTexts, ShortFormsAreTheLanguages) {
     const std::tuple<const char*, std::int64_t, const char*, const char*> cases[] = {
         {"en", 39'250, "39.2k", "Lv.5"},
         {"ru", 39'250, "39,2\u00a0тыс.", "Ур.5"},
         {"ru", 123'456'789, "123,4\u00a0млн", "Ур.5"},
+        {"ru", 1'248'900, "1,2\u00a0млн", "Ур.5"},
         {"de", 39'250, "39,2\u00a0Tsd.", "St.5"},
+        {"de", 1'248'900, "1,2\u00a0Mio.", "St.5"},
+        {"fr", 999'999, "999,9\u00a0k", "N.5"},
+        {"es", 1'248'900, "1,2\u00a0M", "Nv.5"},
+        {"idn", 1'248'900, "1,2\u00a0jt", "Lv.5"},
+        {"cn", 1'248'900, "124.8万", "Lv.5"},
+        {"cn", 123'456'789, "1.2亿", "Lv.5"},
         {"pt", 39'250, "39,2\u00a0mil", "Nv.\u00a05"},
         {"kr", 39'250, "3.9만", "Lv.5"},
         {"kr", 1'248'900, "124.8만", "Lv.5"},

@@ -1,7 +1,10 @@
+#include "config/ConfigManager.h"
+#include "config/StringManager.h"
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/map/MapManager.h"
 #include "tasks/TaskManager.h"
 #include "tests/model/ModelFixture.h"
+#include "ui/LocalText.h"
 
 namespace {
 
@@ -46,6 +49,24 @@ protected:
         return nullptr;
     }
 };
+
+// A boss's rank follows its name in brackets as the language writes them.
+TEST_F(Tasks, AQuestNamesARankedTargetWithItsRankInTheLanguagesBrackets) {
+    constexpr int kBoss = 20099;
+    actorConfigInfo boss = *GameData::getActorInfoFromMap(kOoze);
+    boss.id = kBoss, boss.quality = 3;
+    GameData::addActorInfo2Map(kBoss, boss);
+    GameData::addTaskInfo2Map({.quest_id = 292, .level = "2", .type = 1, .condition = "20099_1"});
+    tasks().assignNewTasks({292});
+    TaskObject* task = stored(292);
+    ASSERT_NE(task, nullptr);
+    for (const auto& [language, form] : {std::pair{"en", "%s\u00a0(%s)"}, {"kr", "%s(%s)"}, {"jp", "%s（%s）"}}) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+        const std::string rank = ConfigManager::sharedInstance()->getMonsterCharactor("m_quality_3");
+        EXPECT_EQ(task->getTargetName(), engine::formatText(form, localName(boss), rank)) << language;
+    }
+    StringManager::sharedInstance()->switchPack("en");
+}
 
 TEST_F(Tasks, OpenRewardLevelsAreFilledInEntryByEntry) {
     TaskObject* task = stored(kHunt);

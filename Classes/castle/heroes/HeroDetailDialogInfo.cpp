@@ -55,7 +55,10 @@ Whereabouts fitnessOf(const HeroData& hero) {
 Whereabouts whereaboutsOf(const HeroData& hero) {
     const auto daysLeft = [&] { return PlayerManager::sharedInstance()->caculateLeftWatingDay(&hero); };
     const auto away = [&](const char* key) {
-        return Whereabouts{kit::uiText(key) + "(" + formatText(kit::uiText("leftTime"), daysLeft()) + ")"};
+        // Some packs end the place with a blank of their own; the brackets bring the language's spacing.
+        std::string place = kit::uiText(key);
+        place.erase(place.find_last_not_of(' ') + 1);
+        return Whereabouts{kit::bracketed(place, formatText(kit::uiText("leftTime"), daysLeft()))};
     };
     switch (hero.getAppointStatus()) {
         case AppointStandby:

@@ -167,8 +167,9 @@ void ItemBox::addSuitLines(int suitId, const HeroData* hero) {
         return isTranslated ? localText(key) : plain;
     };
     const std::string count =
-        hero ? formatText("(%d/%d)", hero->checkSuitCountOnbody(suitId), suit->total) : formatText("(%d)", suit->total);
-    addLine(words(suit->local_name, suit->name) + count, kit::kTitleColor, kLineSize, false, false, Align::Left);
+        hero ? formatText("%d/%d", hero->checkSuitCountOnbody(suitId), suit->total) : std::to_string(suit->total);
+    addLine(kit::bracketed(words(suit->local_name, suit->name), count), kit::kTitleColor, kLineSize, false, false,
+            Align::Left);
 
     const std::pair<std::string, int> bonuses[] = {{words(suit->local_desc_2, suit->desc_2), 2},
                                                    {words(suit->local_desc_4, suit->desc_4), 4},
@@ -176,7 +177,7 @@ void ItemBox::addSuitLines(int suitId, const HeroData* hero) {
     const int tiersReached = hero ? hero->checkSuitEffect(suitId) : 0;
     for (int tier = 0; const auto& [bonus, pieces] : bonuses) {
         const Color color = ++tier <= tiersReached ? kit::kGreen : kGrey;
-        if (!text::isNone(bonus)) addLine(formatText("%s (%d)", bonus, pieces), color, kLineSize);
+        if (!text::isNone(bonus)) addLine(kit::bracketed(bonus, std::to_string(pieces)), color, kLineSize);
     }
     if (suitId == EnumAncient) addLine(kit::msgText("ancient_property"), kit::kGreen, kLineSize);
 }

@@ -96,7 +96,7 @@ private:
     void enterBuilding();
     void onCloseUpOver();
     void runActionHideBuildBg(float delay);
-    void pointOutMessage(engine::Widget* building);
+    void pointOutMessage(const Building& building);
 
     void createNamePanel();
     void createSequelPanel();

@@ -49,6 +49,14 @@ constexpr BuildingRow kBuildings[] = {
     {building::kGamble, [] { openShop(enumShopType::Gamble); }},
 };
 
+// The name that a building's plate shows, as the town's captions give it.
+std::string plateName(const Node& plate) {
+    for (const Node* child : plate.getChildren()) {
+        if (const auto* caption = dynamic_cast<const Text*>(child)) return caption->getString();
+    }
+    return {};
+}
+
 }  // namespace
 
 bool MainCastle::Building::contains(Vec2 point) const {
@@ -200,7 +208,7 @@ void MainCastle::onTouchEnded(const Touch& touch) {
     if (!m_pressed) return;
     const bool tapped = std::abs(touch.location.x - touch.start.x) <= kTapSlack && m_pressed->contains(touch.location);
     if (tapped && profile().isBuildingUnlock(m_pressed->widget->getName())) return onBuildingClicked();
-    if (tapped) pointOutMessage(m_pressed->widget);
+    if (tapped) pointOutMessage(*m_pressed);
     setBuildingEffect(false);
 }
 
@@ -213,10 +221,11 @@ void MainCastle::setBuildingEffect(bool on) {
     if (!on) m_pressed = nullptr;
 }
 
-void MainCastle::pointOutMessage(Widget* building) {
-    if (Node* lock = building->getChildByTag(kLockTag)) ActionCreator::runDuangAction(lock, 0.3f, 1.1f);
-    kit::toast(
-        formatText(kit::uiText("lockBuilingMessage"), PlayerManager::getBuildingUnlockLevel(building->getName())));
+void MainCastle::pointOutMessage(const Building& building) {
+    Widget* widget = building.widget;
+    if (Node* lock = widget->getChildByTag(kLockTag)) ActionCreator::runDuangAction(lock, 0.3f, 1.1f);
+    kit::toast(formatText(kit::uiText("lockBuilingMessage"), plateName(*building.title),
+                          PlayerManager::getBuildingUnlockLevel(widget->getName())));
 }
 
 void MainCastle::onBuildingClicked() {

@@ -107,11 +107,11 @@ TEST(MainCastle, NoNameIsCutByTheWindowsEdgeAtAnyScroll) {
     });
 }
 
-TEST(MainCastle, NamesTheLevelOfALockedBuildingAndTheHeroesThatAreMissing) {
+TEST(MainCastle, NamesALockedBuildingAndItsLevelAndTheHeroesThatAreMissing) {
     playGame([](Driver& driver) {
         enterCastle(driver);
         driver.tap("zhuc_yiyuan_title");
-        EXPECT_TRUE(isToasted(formatText(kit::uiText("lockBuilingMessage"), 5)));
+        EXPECT_TRUE(isToasted(formatText(kit::uiText("lockBuilingMessage"), "Hospital", 5)));
         profile().getRoster().resize(3);
         driver.tap("Button_start");
         EXPECT_TRUE(isTold("needFourHero"));
