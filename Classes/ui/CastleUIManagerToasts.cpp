@@ -99,6 +99,7 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     const Rect path = entering->comingInFrom(launch);
     const Vec2 aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOn(*getMainScene(), path), winSize());
     if (aside != Vec2()) entering->setlanchPos(launch + aside);
+    if (aside.y != 0) entering->setFadesInPlace();
     const auto rises = risesFor(*entering);
     const bool makesRoom = std::ranges::any_of(rises, [](const auto& rise) { return rise.second > 0; });
     entering->moveIn(entering->getlanchPos(), makesRoom ? shiftSeconds() : 0);
@@ -118,6 +119,7 @@ void CastleUIManager::moveToastsOffDialogWords() {
         if (aside == Vec2()) continue;
         toast->runAction(act::moveBy(shiftSeconds(), aside));
         toast->setlanchPos(toast->getlanchPos() + aside);
+        if (aside.y != 0) toast->setFadesInPlace();
     }
 }
 

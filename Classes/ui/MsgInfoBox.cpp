@@ -29,7 +29,7 @@ constexpr float kGap = 5;
 Action* MsgInfoBox::leave(Vec2 from) const {
     const float halfHeight = getContentSize().height * getScaleY() / 2;
     const float highest = std::max(getPositionY(), winSize().height - halfHeight);
-    const Vec2 gone{from.x, std::min(from.y + kGone.y, highest)};
+    const Vec2 gone{from.x, m_fadesInPlace ? from.y + kRest.y : std::min(from.y + kGone.y, highest)};
     return act::spawn(act::moveTo(kLeaveSeconds, gone), act::fadeOut(kLeaveSeconds));
 }
 
@@ -86,7 +86,7 @@ Rect MsgInfoBox::pathBox() const {
     const Rect box = getWorldBox();
     const float height = getContentSize().height * getScaleY();
     float top = std::max(box.maxY(), m_lanchPos.y + kRest.y + height / 2);
-    if (m_isMovingOut) top = std::max(top, m_lanchPos.y + kGone.y + height / 2);
+    if (m_isMovingOut && !m_fadesInPlace) top = std::max(top, m_lanchPos.y + kGone.y + height / 2);
     return {box.minX(), box.minY(), box.size.width, top - box.minY()};
 }
 

@@ -73,6 +73,8 @@ public:
     bool getisMoveIn() const { return m_isMoveIn; }
     bool getisMovingOut() const { return m_isMovingOut; }
     bool getisMoveOut() const { return m_isMoveOut; }
+    // One moved above or below a dialog's words leaves by fading where it rests, rather than rise across them.
+    void setFadesInPlace() { m_fadesInPlace = true; }
 
 protected:
     engine::Size getCustomZoneHeight(const std::string& zone) override;
@@ -93,4 +95,5 @@ private:
     bool m_isMoveIn = false;
     bool m_isMovingOut = false;
     bool m_isMoveOut = false;
+    bool m_fadesInPlace = false;
 };

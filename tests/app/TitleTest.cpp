@@ -274,7 +274,15 @@ TEST(Title, TheSignInToastLeavesTheNewGameQuestionWhole) {
                     driver.wait(1.5f);
                     const Node* question = Driver::find<Node>("YesNoDialog");
                     ASSERT_NE(question, nullptr);
-                    expectToastClearOf(*question, fmt::format("{} at {}", language, window.width));
+                    const std::string where = fmt::format("{} at {}", language, window.width);
+                    expectToastClearOf(*question, where);
+                    // Nor does it cross them on its way out, while it can still be seen.
+                    for (int frame = 0; frame < 90; frame += 3) {
+                        driver.wait(0.05f);
+                        const RefVector<MsgInfoBox> toasts = CastleUIManager::sharedInstance()->getPendingToasts();
+                        if (toasts.empty()) break;
+                        if (toasts[0]->getDisplayedOpacity() >= 60) expectToastClearOf(*question, where + " leaving");
+                    }
                 },
                 options);
         }
