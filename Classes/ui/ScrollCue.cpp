@@ -75,7 +75,8 @@ Button* addArrow(ScrollView& view, const std::string& name, const std::string& p
 // Views only: their arrows are added as they are found, to the lists being walked.
 void collect(Node& node, std::vector<ScrollView*>& views) {
     for (Node* child : node.getChildren()) {
-        if (auto* view = dynamic_cast<ScrollView*>(child)) {
+        // A list that the player cannot scroll, such as a log that keeps its newest line in sight, needs none.
+        if (auto* view = dynamic_cast<ScrollView*>(child); view && view->isTouchEnabled()) {
             const ScrollDirection way = view->getDirection();
             if (way == ScrollDirection::Horizontal || way == ScrollDirection::Vertical) views.push_back(view);
         }

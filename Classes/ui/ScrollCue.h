@@ -23,8 +23,8 @@ inline constexpr char kDownArrow[] = "arrow_down";
 inline constexpr float kAtStart = -1;
 void attach(engine::ScrollView& view, float across = 0.5f);
 
-// Every scroll view below `root` that scrolls one way gets them, so that no list of a dialog runs past its frame
-// unannounced.
+// Every scroll view below `root` that the player scrolls one way gets them, so that no list of a dialog runs past its
+// frame unannounced.
 void attachToEvery(engine::Node& root);
 
 }  // namespace scroll_cue
