@@ -13,7 +13,6 @@
 #include "player/PlayerManager.h"
 #include "storage/KeyValueDAO.h"
 #include "ui/CastleUIManager.h"
-#include "ui/ScrollCue.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -61,7 +60,6 @@ void TreasureDialog::initDialog() {
     m_listView->setItemModel(require<Widget>("item_model"));
     setShown("item_model", false);
     fitToWindow();
-    scroll_cue::attach(*m_listView);
 
     m_firstConsumePanel = require<Widget>("first_consume_panel");
     m_firstConsumePanel->setVisible(false);

@@ -5,6 +5,7 @@
 #include "app/CSBCreator.h"
 #include "config/StringManager.h"
 #include "ui/CastleUIManager.h"
+#include "ui/ScrollCue.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -45,6 +46,7 @@ bool BaseDialog::createUI(const std::string& layout) {
     initDialog();
     addEvents();
     correctSafeArena(0);
+    if (cuesItsLists()) scroll_cue::attachToEvery(*m_root);
     return true;
 }
 

@@ -95,6 +95,8 @@ protected:
     virtual void secondPhaseInit(float /*dt*/) {}
     virtual void correctSafeArena(float dt);
     virtual void longPressCallBack(float /*dt*/) {}
+    // Whether the layout's lists get the arrows that say where they run on; a dialog that says so its own way opts out.
+    virtual bool cuesItsLists() const { return true; }
     // Where in the world a dialog that slides in from the right comes to rest: by the window's right edge.
     virtual engine::Vec2 slideRest() const;
 

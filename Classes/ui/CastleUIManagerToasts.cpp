@@ -98,9 +98,9 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     const Vec2 launch = entering->keptInWindow(entering->getlanchPos());
     entering->setlanchPos(launch);
     const Rect path = entering->comingInFrom(launch);
-    const float aside =
-        MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOn(*getMainScene(), path), winSize().width);
-    if (aside != 0) entering->setlanchPos(launch + Vec2(aside, 0));
+    const Vec2 aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOn(*getMainScene(), path), winSize());
+    if (aside != Vec2()) entering->setlanchPos(launch + aside);
+    if (aside.y != 0) entering->setFadesInPlace();
     const auto rises = risesFor(*entering);
     const bool makesRoom = std::ranges::any_of(rises, [](const auto& rise) { return rise.second > 0; });
     entering->moveIn(entering->getlanchPos(), makesRoom ? shiftSeconds() : 0);
@@ -116,10 +116,11 @@ void CastleUIManager::moveToastsOffDialogWords() {
         const Rect path = toast->pathBox();
         const BaseDialog* dialog = MsgInfoBox::frontDialogAcross(*getMainScene(), path);
         if (!dialog) continue;
-        const float aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOf(*dialog), winSize().width);
-        if (aside == 0) continue;
-        toast->runAction(act::moveBy(shiftSeconds(), {aside, 0}));
-        toast->setlanchPos(toast->getlanchPos() + Vec2(aside, 0));
+        const Vec2 aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOf(*dialog), winSize());
+        if (aside == Vec2()) continue;
+        toast->runAction(act::moveBy(shiftSeconds(), aside));
+        toast->setlanchPos(toast->getlanchPos() + aside);
+        if (aside.y != 0) toast->setFadesInPlace();
     }
 }
 

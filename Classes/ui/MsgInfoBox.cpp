@@ -29,7 +29,7 @@ constexpr float kGap = 5;
 Action* MsgInfoBox::leave(Vec2 from) const {
     const float halfHeight = getContentSize().height * getScaleY() / 2;
     const float highest = std::max(getPositionY(), winSize().height - halfHeight);
-    const Vec2 gone{from.x, std::min(from.y + kGone.y, highest)};
+    const Vec2 gone{from.x, m_fadesInPlace ? from.y + kRest.y : std::min(from.y + kGone.y, highest)};
     return act::spawn(act::moveTo(kLeaveSeconds, gone), act::fadeOut(kLeaveSeconds));
 }
 
@@ -86,7 +86,7 @@ Rect MsgInfoBox::pathBox() const {
     const Rect box = getWorldBox();
     const float height = getContentSize().height * getScaleY();
     float top = std::max(box.maxY(), m_lanchPos.y + kRest.y + height / 2);
-    if (m_isMovingOut) top = std::max(top, m_lanchPos.y + kGone.y + height / 2);
+    if (m_isMovingOut && !m_fadesInPlace) top = std::max(top, m_lanchPos.y + kGone.y + height / 2);
     return {box.minX(), box.minY(), box.size.width, top - box.minY()};
 }
 
@@ -149,28 +149,59 @@ std::optional<Vec2> MsgInfoBox::clearLaunchPoint(Vec2 from, const std::vector<co
     return std::nullopt;
 }
 
-float MsgInfoBox::shiftClearOfWords(const Rect& path, const std::vector<Rect>& words, float width) {
-    constexpr float kWordGap = 8;
-    const auto covers = [](const Rect& box, const Rect& word) {
-        return box.intersects(word) && !(word.minX() >= box.minX() && word.maxX() <= box.maxX() &&
-                                         word.minY() >= box.minY() && word.maxY() <= box.maxY());
-    };
+namespace {
+
+constexpr float kWordGap = 8;
+
+bool coversInPart(const Rect& box, const Rect& word) {
+    return box.intersects(word) && !(word.minX() >= box.minX() && word.maxX() <= box.maxX() &&
+                                     word.minY() >= box.minY() && word.maxY() <= box.maxY());
+}
+
+float sidewaysClear(const Rect& path, const std::vector<Rect>& words, float width) {
     const auto coversAny = [&](const Rect& box) {
-        return std::ranges::any_of(words, [&](const Rect& word) { return covers(box, word); });
+        return std::ranges::any_of(words, [&](const Rect& word) { return coversInPart(box, word); });
     };
-    if (!coversAny(path)) return 0;
     std::vector<float> shifts;
     for (const Rect& word : words) {
-        if (!covers(path, word)) continue;
+        if (!coversInPart(path, word)) continue;
         shifts.push_back(word.minX() - kWordGap - path.maxX());
         shifts.push_back(word.maxX() + kWordGap - path.minX());
     }
     std::ranges::sort(shifts, {}, [](float shift) { return std::abs(shift); });
     for (const float shift : shifts) {
         const Rect moved(path.minX() + shift, path.minY(), path.size.width, path.size.height);
-        if (moved.minX() >= kMargin && moved.maxX() <= width - kMargin && !coversAny(moved)) return shift;
+        if (moved.minX() >= MsgInfoBox::kMargin && moved.maxX() <= width - MsgInfoBox::kMargin && !coversAny(moved))
+            return shift;
     }
     return 0;
+}
+
+// Above or below the words the toast hides none of them, not even a short one that it would cover whole.
+float upOrDownClear(const Rect& path, const std::vector<Rect>& words, float height) {
+    const auto coversAny = [&](const Rect& box) {
+        return std::ranges::any_of(words, [&](const Rect& word) { return box.intersects(word); });
+    };
+    std::vector<float> shifts;
+    for (const Rect& word : words) {
+        shifts.push_back(word.maxY() + kWordGap - path.minY());
+        shifts.push_back(word.minY() - kWordGap - path.maxY());
+    }
+    std::ranges::sort(shifts, {}, [](float shift) { return std::abs(shift); });
+    for (const float shift : shifts) {
+        const Rect moved(path.minX(), path.minY() + shift, path.size.width, path.size.height);
+        if (moved.minY() >= MsgInfoBox::kMargin && moved.maxY() <= height - MsgInfoBox::kMargin && !coversAny(moved))
+            return shift;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Vec2 MsgInfoBox::shiftClearOfWords(const Rect& path, const std::vector<Rect>& words, Size window) {
+    if (!std::ranges::any_of(words, [&](const Rect& word) { return coversInPart(path, word); })) return {};
+    if (const float aside = sidewaysClear(path, words, window.width); aside != 0) return {aside, 0};
+    return {0, upOrDownClear(path, words, window.height)};
 }
 
 namespace {

@@ -46,9 +46,11 @@ public:
     // none when it would have to rest above the top of the window: then it must wait for them to go.
     std::optional<engine::Vec2> clearLaunchPoint(engine::Vec2 from, const std::vector<const MsgInfoBox*>& others,
                                                  std::optional<engine::Rect> kept = std::nullopt);
-    // How far to move a toast sideways so that `path`, the part of the window that it crosses, covers none of the
-    // `words` in part: the least such shift that keeps it inside a window `width` wide, or none.
-    static float shiftClearOfWords(const engine::Rect& path, const std::vector<engine::Rect>& words, float width);
+    // How far to move a toast so that `path`, the part of the window that it crosses, covers none of the `words` in
+    // part: the least sideways shift that keeps it inside the `window`; where the toast is too wide for a place beside
+    // them, the least shift up or down that leaves every one of the words uncovered; or none.
+    static engine::Vec2 shiftClearOfWords(const engine::Rect& path, const std::vector<engine::Rect>& words,
+                                          engine::Size window);
     // Where, on `holder`, the letters of its texts are drawn, toasts aside: only those of the front dialog open across
     // `path`, if there is one.
     static std::vector<engine::Rect> wordsOn(const engine::Node& holder, const engine::Rect& path);
@@ -73,6 +75,8 @@ public:
     bool getisMoveIn() const { return m_isMoveIn; }
     bool getisMovingOut() const { return m_isMovingOut; }
     bool getisMoveOut() const { return m_isMoveOut; }
+    // One moved above or below a dialog's words leaves by fading where it rests, rather than rise across them.
+    void setFadesInPlace() { m_fadesInPlace = true; }
 
 protected:
     engine::Size getCustomZoneHeight(const std::string& zone) override;
@@ -91,4 +95,5 @@ private:
     bool m_isMoveIn = false;
     bool m_isMovingOut = false;
     bool m_isMoveOut = false;
+    bool m_fadesInPlace = false;
 };

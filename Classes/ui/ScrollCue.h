@@ -3,19 +3,28 @@
 #include <string>
 
 namespace engine {
+class Node;
 class ScrollView;
-}
+}  // namespace engine
 
-// Arrows at the two ends of a sideways scroll view that say there is more to see that way: each shows while the view
-// can still move towards it, and a tap on it moves the view that way. They stand beside the view, in its parent, and go
-// with it.
+// Arrows at the two ends of a scroll view that say there is more to see that way: each shows while the view can still
+// move towards it, and a tap on it moves the view that way. They stand beside the view, in its parent, and go with it.
+// A sideways view has them at its left and right ends, an upright one at its top and bottom.
 namespace scroll_cue {
 
-// The arrows' names, which are also their pictures'.
+// The arrows' names; the sideways ones are also their pictures', which the upright ones turn.
 inline constexpr char kLeftArrow[] = "arrow_left";
 inline constexpr char kRightArrow[] = "arrow_right";
+inline constexpr char kUpArrow[] = "arrow_up";
+inline constexpr char kDownArrow[] = "arrow_down";
 
-// At that share of the view's height, from its bottom.
-void attach(engine::ScrollView& view, float height = 0.5f);
+// Across the view, at that share of its height from its bottom, or of its width from its left; an upright view's may
+// stand at its left end instead, where its rows' pictures are, rather than over their words.
+inline constexpr float kAtStart = -1;
+void attach(engine::ScrollView& view, float across = 0.5f);
+
+// Every scroll view below `root` that the player scrolls one way gets them, so that no list of a dialog runs past its
+// frame unannounced.
+void attachToEvery(engine::Node& root);
 
 }  // namespace scroll_cue

@@ -26,6 +26,7 @@ public:
     ScrollView();
 
     virtual void setDirection(ScrollDirection direction) { m_direction = direction; }
+    ScrollDirection getDirection() const { return m_direction; }
     void setBounceEnabled(bool enabled) { m_bounce = enabled; }
     void setInertiaEnabled(bool enabled) { m_inertia = enabled; }
     void onScroll(std::function<void(ScrollEvent)> handler) { m_scrollHandler = std::move(handler); }

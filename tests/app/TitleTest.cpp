@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "app/Loading.h"
@@ -211,6 +212,27 @@ TEST(Title, AnUpdateIsAnnouncedOncePerVersion) {
     });
 }
 
+// Every line of `dialog` is clear of the one toast up, with a little room: a line that a toast merely touches is as
+// hard to read as one that it covers.
+void expectToastClearOf(const Node& dialog, const std::string& where) {
+    const RefVector<MsgInfoBox> toasts = CastleUIManager::sharedInstance()->getPendingToasts();
+    ASSERT_EQ(toasts.size(), 1u) << where;
+    const Rect toast = toasts[0]->getWorldBox();
+    const std::function<void(const Node&)> expectClear = [&](const Node& node) {
+        if (!node.isVisible()) return;
+        if (const auto* words = dynamic_cast<const Label*>(&node); words && !words->getString().empty()) {
+            const Rect ink = words->getWorldTransform().apply(words->getInkBox());
+            const float room = words->getFontSize() * 0.2f;
+            const Rect kept{ink.minX() - room, ink.minY() - room, ink.size.width + 2 * room,
+                            ink.size.height + 2 * room};
+            EXPECT_FALSE(toast.intersects(kept)) << where << ": the toast lies on \"" << words->getString() << '"';
+        }
+        for (const Node* part : node.getParts()) expectClear(*part);
+        for (const Node* child : node.getChildren()) expectClear(*child);
+    };
+    expectClear(dialog);
+}
+
 // The notice opens under the sign-in toast, within the title's own view: the toast moves aside rather than lie across
 // the notice's lines.
 TEST(Title, TheSignInToastStaysOffTheUpdateNoticesWords) {
@@ -229,26 +251,41 @@ TEST(Title, TheSignInToastStaysOffTheUpdateNoticesWords) {
                 driver.wait(0.7f);
                 const Node* notice = Driver::find<Node>("YesNoDialog");
                 ASSERT_NE(notice, nullptr);
-                const RefVector<MsgInfoBox> toasts = CastleUIManager::sharedInstance()->getPendingToasts();
-                ASSERT_EQ(toasts.size(), 1u);
-                const Rect toast = toasts[0]->getWorldBox();
-                const std::function<void(const Node&)> expectClear = [&](const Node& node) {
-                    if (!node.isVisible()) return;
-                    if (const auto* words = dynamic_cast<const Label*>(&node); words && !words->getString().empty()) {
-                        // A line that the toast merely touches is as hard to read as one that it covers.
-                        const Rect ink = words->getWorldTransform().apply(words->getInkBox());
-                        const float room = words->getFontSize() * 0.2f;
-                        const Rect kept{ink.minX() - room, ink.minY() - room, ink.size.width + 2 * room,
-                                        ink.size.height + 2 * room};
-                        EXPECT_FALSE(toast.intersects(kept))
-                            << language << ": the toast lies on \"" << words->getString() << '"';
-                    }
-                    for (const Node* part : node.getParts()) expectClear(*part);
-                    for (const Node* child : node.getChildren()) expectClear(*child);
-                };
-                expectClear(*notice);
+                expectToastClearOf(*notice, language);
             },
             options);
+    }
+}
+
+// Asked for a new game before signing in, the player signs in and is asked at once: on a narrow window the toast is
+// too wide to stand beside the question, so it stands above or below it instead.
+TEST(Title, TheSignInToastLeavesTheNewGameQuestionWhole) {
+    for (const char* language : {"ru", "de", "fr", "jp"}) {
+        for (const Size window : {Size{1024, 768}, Size{1792, 768}}) {
+            play::DriverOptions options;
+            options.language = language;
+            options.frameSize = window;
+            playGame(
+                [&](Driver& driver) {
+                    driver.waitFor("MenuScene");
+                    // The button takes taps a moment after the title opens.
+                    driver.wait(2.5f);
+                    driver.tap("restartBtnName");
+                    driver.wait(1.5f);
+                    const Node* question = Driver::find<Node>("YesNoDialog");
+                    ASSERT_NE(question, nullptr);
+                    const std::string where = fmt::format("{} at {}", language, window.width);
+                    expectToastClearOf(*question, where);
+                    // Nor does it cross them on its way out, while it can still be seen.
+                    for (int frame = 0; frame < 90; frame += 3) {
+                        driver.wait(0.05f);
+                        const RefVector<MsgInfoBox> toasts = CastleUIManager::sharedInstance()->getPendingToasts();
+                        if (toasts.empty()) break;
+                        if (toasts[0]->getDisplayedOpacity() >= 60) expectToastClearOf(*question, where + " leaving");
+                    }
+                },
+                options);
+        }
     }
 }
 

@@ -1,5 +1,8 @@
+#include "castle/Services.h"
+#include "player/PlayerTypes.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Screen.h"
+#include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/ScrollCue.h"
 
@@ -20,27 +23,35 @@ int tapUntilGone(Driver& driver, const std::string& arrow) {
     return taps;
 }
 
-// Wherever the town or the store's shelf goes on past the window, an arrow at that end says so, and taps on it go
-// there until there is no more.
+// Wherever the town or a dialog's list goes on past its frame, an arrow at that end says so, and taps on it go there
+// until there is no more. `view` is the place of the view, under `screen`, where its arrows also stand.
 void expectCues(Driver& driver, const std::string& screen, const std::string& viewName) {
     ScrollView* view = nullptr;
     for (Node* node : play::screen::findAll(screen + "/" + viewName)) {
         if (!view) view = dynamic_cast<ScrollView*>(node);
     }
     ASSERT_NE(view, nullptr) << screen;
-    const float hidden = view->getInnerContainerSize().width - view->getContentSize().width;
-    const std::string left = screen + "/" + scroll_cue::kLeftArrow;
-    const std::string right = screen + "/" + scroll_cue::kRightArrow;
+    const bool upright = view->getDirection() == ScrollDirection::Vertical;
+    const auto travelled = [&] {
+        return upright ? view->getInnerContainerPosition().y -
+                             (view->getContentSize().height - view->getInnerContainerSize().height)
+                       : -view->getInnerContainerPosition().x;
+    };
+    const float hidden = upright ? view->getInnerContainerSize().height - view->getContentSize().height
+                                 : view->getInnerContainerSize().width - view->getContentSize().width;
+    const std::string back = screen + "/" + (upright ? scroll_cue::kUpArrow : scroll_cue::kLeftArrow);
+    const std::string on = screen + "/" + (upright ? scroll_cue::kDownArrow : scroll_cue::kRightArrow);
     if (hidden <= 4) {
-        EXPECT_FALSE(Driver::sees(left) || Driver::sees(right)) << screen << " shows all there is";
+        EXPECT_FALSE(Driver::sees(back) || Driver::sees(on)) << screen << " shows all there is";
         return;
     }
-    EXPECT_TRUE(Driver::sees(right)) << screen << " gives no sign of what lies to the right";
-    EXPECT_GT(tapUntilGone(driver, right), 0);
-    EXPECT_NEAR(view->getInnerContainerPosition().x, -hidden, 4) << screen << " stops short of its right end";
-    EXPECT_TRUE(Driver::sees(left)) << screen << " gives no sign of what lies to the left";
-    tapUntilGone(driver, left);
-    EXPECT_NEAR(view->getInnerContainerPosition().x, 0, 4) << screen << " stops short of its left end";
+    EXPECT_EQ(Driver::sees(back), travelled() > 4) << screen << " points back where there is nothing, or the other way";
+    EXPECT_TRUE(Driver::sees(on)) << screen << " gives no sign of what lies past its frame";
+    EXPECT_GT(tapUntilGone(driver, on), 0);
+    EXPECT_NEAR(travelled(), hidden, 4) << screen << " stops short of its far end";
+    EXPECT_TRUE(Driver::sees(back)) << screen << " gives no sign of what it has left behind";
+    tapUntilGone(driver, back);
+    EXPECT_NEAR(travelled(), 0, 4) << screen << " stops short of its start";
 }
 
 TEST(ScrollCue, TheTownAndTheStoreSayWhereTheyGoOnAndGoThereOnATap) {
@@ -52,6 +63,16 @@ TEST(ScrollCue, TheTownAndTheStoreSayWhereTheyGoOnAndGoThereOnATap) {
         driver.wait(1);
         if (Driver::sees("first_consume_panel")) driver.tap("first_consume_panel/btnClose");
         expectCues(driver, "TreasureDialog", "listview");
+    });
+}
+
+// A list that runs on below its frame, as the tavern's candidates do, says so with arrows at its top and bottom.
+TEST(ScrollCue, TheTavernsListSaysItRunsOnBelow) {
+    playAtSizes({Size{1024, 768}, Size{1792, 768}}, [](Driver& driver) {
+        play::enterCastle(driver, 30);
+        services::profile().GenerateBatchHeroInBar();
+        play::openBuilding(driver, building::kTavern, "HeroBarDialog");
+        expectCues(driver, "HeroBarDialog", "HeroList");
     });
 }
 

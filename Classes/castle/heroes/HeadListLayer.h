@@ -61,6 +61,8 @@ protected:
     void initDialog() override;
     void addEvents() override;
     engine::Vec2 slideRest() const override;
+    // The list has arrows of its own in its layout.
+    bool cuesItsLists() const override { return false; }
 
 private:
     engine::RefVector<HeroData>& heroSource() const;
