@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 
+#include "app/MenuScene.h"
 #include "app/PackageCheck.h"
 #include "config/ConfigManager.h"
 #include "config/StringManager.h"
@@ -89,7 +90,10 @@ void prefetchTitle(const std::string& dataDir, const std::string& language) {
     AppDelegate::addSearchPaths();
     // The texts that the title's words come from, in the language that a save which has chosen none speaks.
     StringManager::readPackAhead(packLanguage(language));
-    tablesBeingRead() = std::async(std::launch::async, [] { ConfigManager::sharedInstance()->loadAllPropertyOnce(); });
+    tablesBeingRead() = std::async(std::launch::async, [] {
+        ConfigManager::sharedInstance()->loadAllPropertyOnce();
+        MenuScene::readSharedSheetsAhead();
+    });
     packageBeingChecked() = std::async(std::launch::async, [root = findPackage()] {
         const auto started = std::chrono::steady_clock::now();
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kCheckThreads);
