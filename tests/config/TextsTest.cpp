@@ -66,21 +66,24 @@ TEST_F(Texts, ASheetCutAnywhereIsRefused) {
 TEST_F(Texts, APackReadAheadIsTakenOnlyInItsOwnLanguage) {
     ASSERT_TRUE(loadSheet(packed({"greeting"}), packed({"Hello"})));
     m_dataDir.write("text/textconfig.ru", packed({"Привет"}));
-    StringManager::readPackAhead("ru");
-    strings()->switchPack("en");
-    EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "Hello");
-    StringManager::readPackAhead("ru");
-    strings()->switchPack("ru");
-    EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "Привет");
+    // A switch sets the fonts' language too, for the rest of the process.
+    inOwnProcess([this] {
+        StringManager::readPackAhead("ru");
+        strings()->switchPack("en");
+        EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "Hello");
+        StringManager::readPackAhead("ru");
+        strings()->switchPack("ru");
+        EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "Привет");
 
-    std::vector<std::string> unreadable;
-    files::setUnreadableSink([&unreadable](const std::string& path) { unreadable.push_back(path); });
-    m_dataDir.write("text/textconfig.ru", packed({"Привет"}).substr(0, 5));
-    StringManager::readPackAhead("ru");
-    strings()->switchPack("ru");
-    files::setUnreadableSink({});
-    EXPECT_THAT(unreadable, ElementsAre("text/textconfig.ru"));
-    EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "LC_TEXTCONFIG_greeting");
+        std::vector<std::string> unreadable;
+        files::setUnreadableSink([&unreadable](const std::string& path) { unreadable.push_back(path); });
+        m_dataDir.write("text/textconfig.ru", packed({"Привет"}).substr(0, 5));
+        StringManager::readPackAhead("ru");
+        strings()->switchPack("ru");
+        files::setUnreadableSink({});
+        EXPECT_THAT(unreadable, ElementsAre("text/textconfig.ru"));
+        EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "LC_TEXTCONFIG_greeting");
+    });
 }
 
 TEST_F(Texts, TraditionalChineseBorrowsTheLogosAndLessonsOfSimplified) {
