@@ -129,6 +129,7 @@ void dropPrefetched() {
 Game::Game(const GameOptions& options) {
     if (tablesBeingRead().valid()) tablesBeingRead().get();
     if (packageBeingChecked().valid()) packageBeingChecked().wait();
+    StringManager::waitForPackReadAhead();
     returnLargeBlocksToTheSystem();
     files::setPackageRoot(findPackage());
     files::setWritablePath(options.dataDir);

@@ -144,6 +144,10 @@ void StringManager::readPackAhead(const std::string& language) {
     });
 }
 
+void StringManager::waitForPackReadAhead() {
+    if (packReadAhead().valid()) packReadAhead().wait();
+}
+
 void StringManager::dropPackReadAhead() {
     if (packReadAhead().valid()) packReadAhead().get();
 }

@@ -34,7 +34,9 @@ public:
     // Reads a language's whole pack on a thread of its own, for the first switchPack() in that language to take. The
     // package's search paths must be settled, and stay so until the pack is taken or dropped.
     static void readPackAhead(const std::string& language);
-    // Waits for that thread and throws its pack away, for a start that ends before the save is open.
+    // Waits for that thread, which reads through the package's search paths, before they may change.
+    static void waitForPackReadAhead();
+    // Waits for it and throws its pack away, for a start that ends before the save is open.
     static void dropPackReadAhead();
     bool switchPack(const std::string& language);
     bool preloadPack(const std::string& language, const std::vector<std::string>& sheets);
