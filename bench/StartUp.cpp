@@ -245,7 +245,7 @@ BENCHMARK(StartUp)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMilli
 
 int showFirstFrame(const std::string& dataDir, bool offline) {
     const host::GameOptions options{.dataDir = dataDir};
-    host::prefetchTitle(dataDir);
+    host::prefetchTitle(dataDir, options.language);
     std::string error;
     const auto window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error);
     if (!window) return EXIT_FAILURE;

@@ -8,8 +8,10 @@
 
 #include <malloc.h>
 
+#include "app/MenuScene.h"
 #include "app/PackageCheck.h"
 #include "config/ConfigManager.h"
+#include "config/StringManager.h"
 #include "engine/Engine.h"
 #include "engine/base/Background.h"
 #include "engine/render/ImageFile.h"
@@ -78,7 +80,7 @@ std::string findPackage() {
     return std::filesystem::exists(package / "res/text/textconfig.idx", error) ? package.string() : std::string();
 }
 
-void prefetchTitle(const std::string& dataDir) {
+void prefetchTitle(const std::string& dataDir, const std::string& language) {
     returnLargeBlocksToTheSystem();
     DBManager::getInstance()->openAhead(dataDir);
     prefetchImage(findPackage() + "/res/anim/ui/login/login.png");
@@ -86,7 +88,12 @@ void prefetchTitle(const std::string& dataDir) {
     // Where the game finds its files is settled before the reading starts, and nothing changes it until it is over.
     files::setPackageRoot(findPackage());
     AppDelegate::addSearchPaths();
-    tablesBeingRead() = std::async(std::launch::async, [] { ConfigManager::sharedInstance()->loadAllPropertyOnce(); });
+    // The texts that the title's words come from, in the language that a save which has chosen none speaks.
+    StringManager::readPackAhead(packLanguage(language));
+    tablesBeingRead() = std::async(std::launch::async, [] {
+        ConfigManager::sharedInstance()->loadAllPropertyOnce();
+        MenuScene::readSharedSheetsAhead();
+    });
     packageBeingChecked() = std::async(std::launch::async, [root = findPackage()] {
         const auto started = std::chrono::steady_clock::now();
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kCheckThreads);
@@ -115,12 +122,14 @@ std::string packLanguage(const std::string& wanted) {
 void dropPrefetched() {
     if (packageBeingChecked().valid()) packageBeingChecked().get();
     if (tablesBeingRead().valid()) tablesBeingRead().get();
+    StringManager::dropPackReadAhead();
     DBManager::getInstance()->dropOpenedAhead();
 }
 
 Game::Game(const GameOptions& options) {
     if (tablesBeingRead().valid()) tablesBeingRead().get();
     if (packageBeingChecked().valid()) packageBeingChecked().wait();
+    StringManager::waitForPackReadAhead();
     returnLargeBlocksToTheSystem();
     files::setPackageRoot(findPackage());
     files::setWritablePath(options.dataDir);

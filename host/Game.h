@@ -27,8 +27,8 @@ struct GameOptions {
 std::string findPackage();
 
 // Call it before opening the window, which takes long enough to decode the title's pictures, to key the save in the
-// data folder and to read the tables meanwhile. The Game waits for the tables.
-void prefetchTitle(const std::string& dataDir);
+// data folder and to read the tables and the texts of the device's language meanwhile. The Game waits for the tables.
+void prefetchTitle(const std::string& dataDir, const std::string& language);
 // After prefetchTitle(): the package's file that is damaged or missing, or a table that does not read; empty when the
 // install is whole. It waits for the check, which runs beside the window's opening.
 std::string damagedPackageFile();

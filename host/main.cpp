@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
     // The data folder comes last, so that a start which is refused has touched nothing.
     if (host::findPackage().empty()) return refuse("the content package is missing; ./play builds it");
-    host::prefetchTitle(options.dataDir);
+    host::prefetchTitle(options.dataDir, options.language);
     std::string error;
     const auto window = host::Window::open(
         options.frameSize, fullscreen ? host::Window::Mode::Fullscreen : host::Window::Mode::Windowed, error);

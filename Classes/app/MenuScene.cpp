@@ -84,6 +84,12 @@ void MenuScene::loadSharedSheets() {
     }
 }
 
+void MenuScene::readSharedSheetsAhead() {
+    for (const char* sheet : kSharedSheets) {
+        if (files::exists(sheet)) readPropertyListAhead(sheet);
+    }
+}
+
 bool MenuScene::init() {
     loadSharedSheets();
     m_view = MenuSceneView::create(this);

@@ -12,6 +12,8 @@ public:
     static engine::Scene* createScene();
     // The atlases that stay loaded from the first title screen on.
     static void loadSharedSheets();
+    // Their lists, read and parsed on a thread while the window opens, for loadSharedSheets() to take.
+    static void readSharedSheetsAhead();
 
     bool init() override;
     void onEnter() override;

@@ -1,6 +1,7 @@
 #include "config/StringManager.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 #include "app/BuildSettings.h"
@@ -59,6 +60,54 @@ std::optional<std::vector<std::string>> readTexts(const std::string& path, std::
     return texts;
 }
 
+using SheetKeys = std::map<std::string, std::map<std::string, std::size_t>>;
+using SheetTexts = std::map<std::string, std::vector<std::string>>;
+
+// A sheet's keys by their place in its texts. The keys are the same in every language.
+bool readSheetKeys(const std::string& sheet, SheetKeys& keys, std::vector<std::string>& unreadable) {
+    if (sheet.empty() || sheet.size() > kMaxSheetNameLength) return false;
+    auto& index = keys[sheet];
+    index.clear();
+    const std::string path = "text/" + sheet + ".idx";
+    const auto read = readTexts(path, kMaxKeyLength);
+    if (!read) {
+        unreadable.push_back(path);
+        return false;
+    }
+    for (std::size_t i = 0; i < read->size(); ++i) index.try_emplace((*read)[i], i);
+    return true;
+}
+
+bool readSheet(const std::string& language, const std::string& sheet, SheetKeys& keys, SheetTexts& texts,
+               std::vector<std::string>& unreadable) {
+    // The language comes from the save, which may have come from the server: it must not steer the path.
+    if (language.find_first_of("./\\") != std::string::npos || !readSheetKeys(sheet, keys, unreadable)) return false;
+    const std::string path = "text/" + sheet + "." + language;
+    auto read = readTexts(path);
+    if (!read) unreadable.push_back(path);
+    if (read) texts[sheet] = std::move(*read);  // a sheet loaded again takes its new texts
+    return read.has_value();
+}
+
+void reportUnreadable(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) engine::files::reportUnreadable(path);
+}
+
+// A whole pack, read on a thread of its own while the window opens. What does not read is told once the pack is taken,
+// when there is a screen to tell it on.
+struct Pack {
+    std::string language;
+    SheetKeys keys;
+    SheetTexts texts;
+    std::vector<std::string> unreadable;
+    bool complete = true;
+};
+
+std::future<Pack>& packReadAhead() {
+    static std::future<Pack> reading;
+    return reading;
+}
+
 }  // namespace
 
 StringManager* StringManager::sharedInstance() {
@@ -86,13 +135,43 @@ std::string StringManager::getFacebookUrlStr() const {
 
 // ---- Text packs ----
 
+void StringManager::readPackAhead(const std::string& language) {
+    packReadAhead() = std::async(std::launch::async, [language] {
+        Pack pack{.language = language};
+        for (const char* sheet : kSheets)
+            pack.complete = readSheet(language, sheet, pack.keys, pack.texts, pack.unreadable) && pack.complete;
+        return pack;
+    });
+}
+
+void StringManager::waitForPackReadAhead() {
+    if (packReadAhead().valid()) packReadAhead().wait();
+}
+
+void StringManager::dropPackReadAhead() {
+    if (packReadAhead().valid()) packReadAhead().get();
+}
+
 bool StringManager::switchPack(const std::string& language) {
     m_curLanguage = language;
     engine::setFontLanguage(language);
     engine::setFormatLanguage(language);
-    const bool complete = preloadPack(language, {std::begin(kSheets), std::end(kSheets)});
+    const std::optional<bool> readAhead = takePackReadAhead(language);
+    const bool complete = readAhead ? *readAhead : preloadPack(language, {std::begin(kSheets), std::end(kSheets)});
     engine::setDecimalMark(getStringURI("LC_TEXTCONFIG_castleUI_decimalMark"));
     return complete;
+}
+
+// The pack is taken only by the first switch, and only in the language it was read in; whichever language the save
+// chose instead is read here as before.
+std::optional<bool> StringManager::takePackReadAhead(const std::string& language) {
+    if (!packReadAhead().valid()) return std::nullopt;
+    Pack pack = packReadAhead().get();
+    if (pack.language != language) return std::nullopt;
+    m_sheetKeys = std::move(pack.keys);
+    m_sheetTexts = std::move(pack.texts);
+    reportUnreadable(pack.unreadable);
+    return pack.complete;
 }
 
 bool StringManager::preloadPack(const std::string& language, const std::vector<std::string>& sheets) {
@@ -103,26 +182,17 @@ bool StringManager::preloadPack(const std::string& language, const std::vector<s
 }
 
 bool StringManager::preloadPackSheet(const std::string& language, const std::string& sheet) {
-    // The language comes from the save, which may have come from the server: it must not steer the path.
-    if (language.find_first_of("./\\") != std::string::npos || !preloadPackSheetIndex(sheet)) return false;
-    const std::string path = "text/" + sheet + "." + language;
-    auto texts = readTexts(path);
-    if (!texts) engine::files::reportUnreadable(path);
-    if (texts) m_sheetTexts[sheet] = std::move(*texts);  // a sheet loaded again takes its new texts
-    return texts.has_value();
+    std::vector<std::string> unreadable;
+    const bool read = readSheet(language, sheet, m_sheetKeys, m_sheetTexts, unreadable);
+    reportUnreadable(unreadable);
+    return read;
 }
 
 bool StringManager::preloadPackSheetIndex(const std::string& sheet) {
-    if (sheet.empty() || sheet.size() > kMaxSheetNameLength) return false;
-    auto& index = m_sheetKeys[sheet];
-    index.clear();
-    const auto keys = readTexts("text/" + sheet + ".idx", kMaxKeyLength);
-    if (!keys) {
-        engine::files::reportUnreadable("text/" + sheet + ".idx");
-        return false;
-    }
-    for (std::size_t i = 0; i < keys->size(); ++i) index.try_emplace((*keys)[i], i);
-    return true;
+    std::vector<std::string> unreadable;
+    const bool read = readSheetKeys(sheet, m_sheetKeys, unreadable);
+    reportUnreadable(unreadable);
+    return read;
 }
 
 void StringManager::unloadPack() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ public:
     std::string getFacebookUrlStr() const;
 
     // ---- Text packs ----
+    // Reads a language's whole pack on a thread of its own, for the first switchPack() in that language to take. The
+    // package's search paths must be settled, and stay so until the pack is taken or dropped.
+    static void readPackAhead(const std::string& language);
+    // Waits for that thread, which reads through the package's search paths, before they may change.
+    static void waitForPackReadAhead();
+    // Waits for it and throws its pack away, for a start that ends before the save is open.
+    static void dropPackReadAhead();
     bool switchPack(const std::string& language);
     bool preloadPack(const std::string& language, const std::vector<std::string>& sheets);
     bool preloadPackSheet(const std::string& language, const std::string& sheet);
@@ -71,6 +79,8 @@ public:
 
 private:
     StringManager();
+    // Whether the pack read ahead is complete, once it has been taken; nothing when there is none of this language.
+    std::optional<bool> takePackReadAhead(const std::string& language);
 
     std::string m_curLanguage;
     std::string m_selectedLanguage;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <mutex>
 
 #include <pugixml.hpp>
 
@@ -12,6 +13,15 @@ namespace engine {
 namespace {
 
 constexpr int kDeepestNesting = 32;
+
+std::mutex g_readAheadMutex;
+std::map<std::string, Value> g_readAhead;  // by full path
+
+std::optional<Value> takeReadAhead(const std::string& fullPath) {
+    const std::lock_guard lock(g_readAheadMutex);
+    auto entry = g_readAhead.extract(fullPath);
+    return entry ? std::optional<Value>(std::move(entry.mapped())) : std::nullopt;
+}
 
 Value readValue(pugi::xml_node node, int depth) {
     Value value;
@@ -71,7 +81,17 @@ std::optional<Value> readPropertyList(std::string_view bytes) {
     return readValue(top, 0);
 }
 
+void readPropertyListAhead(const std::string& path) {
+    const std::string fullPath = files::fullPath(path);
+    const auto bytes = files::read(path);
+    std::optional<Value> top = bytes ? readPropertyList(*bytes) : std::nullopt;
+    if (fullPath.empty() || !top) return;
+    const std::lock_guard lock(g_readAheadMutex);
+    g_readAhead.insert_or_assign(fullPath, std::move(*top));
+}
+
 Value loadPropertyList(const std::string& path) {
+    if (std::optional<Value> ahead = takeReadAhead(files::fullPath(path))) return std::move(*ahead);
     const auto bytes = files::read(path);
     if (std::optional<Value> top = bytes ? readPropertyList(*bytes) : std::nullopt) return std::move(*top);
     logLine("cannot load property list " + path);

@@ -25,6 +25,9 @@ struct Value {
 
 // The top dictionary of an XML property list; empty, and logged, when the file is missing or malformed.
 Value loadPropertyList(const std::string& path);
+// Reads and parses a list on the caller's thread, for the next loadPropertyList() of the same file to take; one that
+// does not read is left for that load to read again and report.
+void readPropertyListAhead(const std::string& path);
 // The same of the list's bytes; null when they do not read as one.
 std::optional<Value> readPropertyList(std::string_view bytes);
 

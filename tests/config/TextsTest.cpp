@@ -61,6 +61,31 @@ TEST_F(Texts, ASheetCutAnywhereIsRefused) {
     }
 }
 
+// The host has the device's language read while its window opens. The save may have chosen another, and then that one
+// is read; a damaged sheet read ahead is told of once the pack is taken, as one read in place is.
+TEST_F(Texts, APackReadAheadIsTakenOnlyInItsOwnLanguage) {
+    ASSERT_TRUE(loadSheet(packed({"greeting"}), packed({"Hello"})));
+    m_dataDir.write("text/textconfig.ru", packed({"Привет"}));
+    // A switch sets the fonts' language too, for the rest of the process.
+    inOwnProcess([this] {
+        StringManager::readPackAhead("ru");
+        strings()->switchPack("en");
+        EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "Hello");
+        StringManager::readPackAhead("ru");
+        strings()->switchPack("ru");
+        EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "Привет");
+
+        std::vector<std::string> unreadable;
+        files::setUnreadableSink([&unreadable](const std::string& path) { unreadable.push_back(path); });
+        m_dataDir.write("text/textconfig.ru", packed({"Привет"}).substr(0, 5));
+        StringManager::readPackAhead("ru");
+        strings()->switchPack("ru");
+        files::setUnreadableSink({});
+        EXPECT_THAT(unreadable, ElementsAre("text/textconfig.ru"));
+        EXPECT_EQ(strings()->getStringURI("LC_TEXTCONFIG_greeting"), "LC_TEXTCONFIG_greeting");
+    });
+}
+
 TEST_F(Texts, TraditionalChineseBorrowsTheLogosAndLessonsOfSimplified) {
     strings()->setSelectedLanguage("zh");
     EXPECT_EQ(strings()->getLocalizedFile("loading"), "loading_logo_cn.png");

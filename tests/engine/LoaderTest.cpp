@@ -71,6 +71,29 @@ TEST_F(Loaders, MissingCutAndMalformedFilesGiveOneLineAndNoCrash) {
     takeProblems();
 }
 
+// The host has the title's lists read while its window opens. A list is taken once, so that a file loaded again later
+// is read again; a damaged one is left for the load, which tells of it as it would have.
+TEST_F(Loaders, APropertyListReadAheadIsTakenOnceAndADamagedOneIsStillToldOf) {
+    const auto list = [](const std::string& number) {
+        return "<plist><dict><key>a</key><string>" + number + "</string></dict></plist>";
+    };
+    const std::string path = m_dataDir.write("list.plist", list("1"));
+    readPropertyListAhead(path);
+    m_dataDir.write("list.plist", list("2"));
+    EXPECT_EQ(loadPropertyList(path)["a"].text, "1");
+    EXPECT_EQ(loadPropertyList(path)["a"].text, "2");
+
+    std::vector<std::string> unreadable;
+    files::setUnreadableSink([&](const std::string& damaged) { unreadable.push_back(damaged); });
+    const std::string cut = m_dataDir.write("cut.plist", list("1").substr(0, 20));
+    readPropertyListAhead(cut);
+    EXPECT_TRUE(loadPropertyList(cut).isEmpty());
+    files::setUnreadableSink({});
+    EXPECT_THAT(unreadable, ElementsAre(cut));
+    EXPECT_THAT(m_log, ElementsAre(HasSubstr(cut)));
+    takeProblems();
+}
+
 // Pictures of every kind a PNG can be, each read to premultiplied RGBA; the game's own are all RGB or RGBA.
 TEST_F(Loaders, EveryKindOfPngIsReadToPremultipliedRgbaAndABrokenOneToNothing) {
     using Pixels = std::vector<std::uint8_t>;
