@@ -73,6 +73,12 @@ bool isClosingMark(char32_t character) {
     return kClosing.find(character) != std::u32string_view::npos;
 }
 
+// The brackets that begin a phrase.
+bool isOpeningMark(char32_t character) {
+    constexpr std::u32string_view kOpening = U"「『（【〔〈《(";
+    return kOpening.find(character) != std::u32string_view::npos;
+}
+
 bool isHyphen(char32_t character) {
     return character == '-' || character == 0x2010;
 }
@@ -239,11 +245,21 @@ std::size_t TextLayout::findLineEnd(std::size_t first, float width, const std::v
         if (i > first && breaks[i - 1] == LINEBREAK_ALLOWBREAK) breakBefore = std::exchange(lastBreak, i);
         used += items[i].width;
         if (used > width && i > first && items[i].character != ' ') {
-            if (lastBreak == first) return i;
+            if (lastBreak == first) return forcedLineEnd(first, i);
             return breakBefore > first && endsWithShortNumber(items, lastBreak) ? breakBefore : lastBreak;
         }
     }
     return items.size();
+}
+
+// Where a word that fills the line is cut, given the first item that does not fit: never before a closing mark or a
+// small kana, nor after an opening bracket, while the line keeps at least one character.
+std::size_t TextLayout::forcedLineEnd(std::size_t first, std::size_t end) const {
+    for (std::size_t cut = end; cut > first + 1; --cut) {
+        const char32_t before = items[cut - 1].character, after = items[cut].character;
+        if (!isClosingMark(after) && !neverStartsALine(after) && !isOpeningMark(before)) return cut;
+    }
+    return end;
 }
 
 // Sets the line below those already placed and returns where it ends.

@@ -45,6 +45,7 @@ struct TextLayout {
 private:
     void shape();
     std::size_t findLineEnd(std::size_t first, float width, const std::vector<char>& breaks) const;
+    std::size_t forcedLineEnd(std::size_t first, std::size_t end) const;
     float placeLine(std::span<Item> line, float left);
 };
 

@@ -318,6 +318,10 @@ TEST_F(Widgets, LinesBreakWhereTheirScriptAllows) {
         {"a chama-dragões", measureText("chama-dragões", "", 20).width + 1, {"a", "chama-dragões"}},
         {"あい先代の", 80, {"あい", "先代の"}},          // a Japanese text keeps a run of Han whole
         {"あ一二三四五", 80, {"あ", "一二三四", "五"}},  // unless it is longer than the line
+        // A word cut because it fills the line still leaves no closing mark or small kana to start the next one.
+        {"あ一二三四」", 80, {"あ", "一二三", "四」"}},
+        {"あ一二三四ょう", 80, {"あ", "一二三", "四ょう"}},
+        {"一二三四ー", 80, {"一二三", "四ー"}},
         {"de nível 1.", measureText("de nível", "", 20).width + 1, {"de", "nível 1."}},  // a closing number its word
         {"aaa 12 b", measureText("12 b", "", 20).width + 1, {"aaa", "12 b"}},  // but one in the midst may start a line
         {"one two\nthree", 0, {"one two", "three"}},
