@@ -192,6 +192,9 @@ void HeroData::recover() {
 void HeroData::resetDungeonProperty() {
     m_dungeonPropertyTable = m_finalPropertyTable;
     m_buffStr.clear();
+    // Health that the run's blessings gave ends with the run.
+    const float maxHp = finalValue(EnumBaseProperty::MaxHp);
+    if (m_currentHp.value > maxHp) setCurrentHp(maxHp);
 }
 
 ItemGameObject* HeroData::getEquipment(EnumEquipmentType slot) const {

@@ -160,6 +160,7 @@ void TutorialDialog::delayShow(float seconds) {
 
 void TutorialDialog::onConfirmButtonClicked() {
     if (!isDialogShowed() || getIsDialogShowing()) return;
+    if (!isLessonPage() && (finishTyping() || !m_closeGuard.letThrough())) return;
     const baseTutorialInfo* record = isLessonPage() ? GameData::getTutorialInfoFromMap(m_step->tutorialId) : nullptr;
     if (record && record->nextId > 0) {
         TutorialManager::getInstance()->showTutorial(record->nextId, true);
@@ -176,13 +177,19 @@ void TutorialDialog::onTouchEnded(const Touch&) {
     onModalTouched();
 }
 
-// The first tap while the words are still being typed shows them whole; the next one closes.
+// The first tap while the words are still being typed, on her button too, shows them whole; the next one closes.
 void TutorialDialog::onModalTouched() {
-    if (isLessonPage()) return;
-    if (!m_isTyping) return hideDialog(true);
+    if (isLessonPage() || finishTyping() || !m_closeGuard.letThrough()) return;
+    hideDialog(true);
+}
+
+bool TutorialDialog::finishTyping() {
+    if (!m_isTyping) return false;
     unschedule(kTypingTimer);
     setText(kDescription, m_description);
     m_isTyping = false;
+    m_closeGuard.letThrough();
+    return true;
 }
 
 void TutorialDialog::onDialogHided() {

@@ -4,6 +4,7 @@
 
 #include "ui/BaseDialog.h"
 #include "ui/ModalLayerAgent.h"
+#include "ui/TapGuard.h"
 
 class TutorialData;
 
@@ -40,6 +41,8 @@ private:
     void showPicture(const std::string& file);
     void showMarkup(engine::Text& field);
     void typeNext();
+    // True when the words were still being typed, and are now shown whole.
+    bool finishTyping();
     void onConfirmButtonClicked();
     void onDelayTimeout() { showDialog(DialogAniScale); }
 
@@ -48,4 +51,5 @@ private:
     engine::Vec2 m_layoutSpot;  // of the talker's picture
     int m_typedCount = 0;
     bool m_isTyping = false;
+    TapGuard m_closeGuard;  // so that a hurried double tap cannot show the words and close them at once
 };

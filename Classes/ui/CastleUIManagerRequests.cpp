@@ -95,6 +95,8 @@ void CastleUIManager::showEditBox(Node* box, const std::string& title, const std
     box->setVisible(true);
     ActionCreator::moveInFrom(box, EnumOritation::Above, kEditBoxDrop, kEditBoxSlideSeconds, panelSize(*box));
     if (onShown) box->runAction(act::callAfter(kEditBoxSlideSeconds, std::move(onShown)));
+    // The box is kept between uses; what was typed last time, taken or refused, is not to be typed after.
+    if (EditBox* field = box->find<EditBox>(kFieldName)) field->setText("");
     setEditBoxContent(box, title, hint);
     showGuardModalLayer(box, true, tag::kGuard);
 }

@@ -184,6 +184,43 @@ TEST_F(Hero, BlessingsCountOnlyInADungeonAndOnlyTheGreaterOnePassesTheCap) {
     EXPECT_EQ(final(hero, Attack), 55);
 }
 
+// The health a blessing gave goes with it, from the fighter in the dungeon as from the hero at home.
+TEST_F(Hero, HealthFallsWithAMaximumThatFalls) {
+    HeroData* hero = recruit();
+    player().getSelectedHeroList().push_back(hero);
+    const float whole = final(hero, MaxHp);
+    ui().pushUIStatus(UIStatusDungeonMap);
+    GameControlManager* control = GameControlManager::sharedInstance();
+    control->clearAllBless();
+    control->setPlayerAction(PlayerAction::Idle);
+    RoundActor* fighter = RoundActor::create(hero);
+    const auto blessAndHeal = [&] {
+        control->addBless(enumBless::Health, 1, false);
+        ASSERT_GT(fighter->getMaxHP(), whole);
+        fighter->setCurrentHP(fighter->getMaxHP());
+        hero->loadBattleInfo(fighter);
+    };
+
+    blessAndHeal();
+    while (control->getBlessCount(enumBless::Health) > 0) control->updateBlessInfoCheckRoom();
+    EXPECT_EQ(fighter->getMaxHP(), whole);
+    EXPECT_EQ(fighter->getCurrentHP(), whole) << "not what it had under the blessing";
+    hero->loadBattleInfo(fighter);
+    EXPECT_EQ(hero->getCurrentHp(true), whole);
+
+    blessAndHeal();
+    player().clearHeroDungeonInfo();
+    EXPECT_EQ(hero->getCurrentHp(true), whole) << "the run ended with the blessing still on";
+
+    control->clearAllBless();
+    ui().popUIStatus(true);
+    hero->setCurrentHp(whole * 2);
+    player().saveHero(hero);
+    const int id = hero->getGlobalId();
+    restart();
+    EXPECT_EQ(player().getHeroDataByGlobalID(id)->getCurrentHp(true), whole) << "a save from before the mend";
+}
+
 TEST_F(Hero, ALivingFighterComesBackWithAtLeastOnePoint) {
     HeroData* hero = recruit();
     RoundActor* fighter = RoundActor::create(hero);

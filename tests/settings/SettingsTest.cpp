@@ -97,6 +97,11 @@ TEST(Settings, AGiftCodeAndTheRatingEachPayOnce) {
             const int before = gold();
             for (const char* code : {"NONSENSE", "BRANNOCH", "BRANNOCH"}) answerEditPanel(driver, "LC_cdkey_btn", code);
             EXPECT_EQ(gold(), before + 2000);
+            driver.tap("LC_cdkey_btn");
+            ASSERT_TRUE(driver.waitUntil([] { return EditBox::focused() != nullptr; }, "the gift-code panel"));
+            EXPECT_EQ(EditBox::focused()->getText(), "") << "a new code is not typed after the last one";
+            driver.tap(EditBox::focused()->getParent()->require("LC_btn_no"));
+            driver.wait(1);
 
             ASSERT_TRUE(QuickSDKMgr::getInstance()->getStorePage().empty());
             for (const char* offer : {"good_comment_btn", "Node_comment", "LC_comment_desc"})

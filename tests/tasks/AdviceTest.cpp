@@ -57,4 +57,41 @@ TEST(Advice, TheStewardsWordsStandClearOfHerButtonInEveryLanguage) {
     }
 }
 
+// However she is tapped while she speaks, on her words, hurriedly twice or on her button, the first tap shows her words
+// whole and leaves them up to be read; a later tap closes them.
+TEST(Advice, TheFirstTapWhileSheSpeaksShowsHerWordsWhole) {
+    constexpr int kStewardsSecond = 11;
+    playGame([](Driver& driver) {
+        play::enterCastle(driver, 30);
+        const auto speaking = [&] {
+            TutorialManager::getInstance()->showTutorial(kStewardsSecond, true);
+            driver.waitFor("TutorialDialog");
+            TutorialDialog* dialog = CastleUIManager::sharedInstance()->getTutorialDialog();
+            EXPECT_TRUE(dialog && dialog->isTyping());
+            return dialog;
+        };
+        const auto quickTap = [&](Vec2 point) {
+            driver.press(point);
+            driver.step(2);
+            driver.release();
+            driver.step(4);
+        };
+        for (const char* way : {"words", "double", "button"}) {
+            TutorialDialog* dialog = speaking();
+            ASSERT_NE(dialog, nullptr);
+            const Vec2 words = dialog->find<Node>("lc_description")->getWorldBox().center();
+            const Vec2 button = dialog->find<Node>("LC_Button_confirm")->getWorldBox().center();
+            const std::string_view how = way;
+            quickTap(how == "button" ? button : words);
+            if (how == "double") quickTap(words);
+            driver.wait(0.5f);
+            ASSERT_EQ(CastleUIManager::sharedInstance()->getTutorialDialog(), dialog) << way;
+            EXPECT_FALSE(dialog->isTyping()) << way;
+            driver.tap(button);
+            driver.wait(1);
+            EXPECT_EQ(CastleUIManager::sharedInstance()->getTutorialDialog(), nullptr) << way;
+        }
+    });
+}
+
 }  // namespace

@@ -202,6 +202,8 @@ void RoundActor::refreshBattleData(HeroData* hero, bool restoreFullHealth) {
     settleBuffs();
     for (Buff* buff : getLiveBuffs()) buff->reapplyPropertyChange();
 
+    // A maximum that fell, such as a blessing's that faded, takes the health above it along.
+    m_currentHp = std::min(m_currentHp, m_maxHp);
     if (restoreFullHealth && m_currentHp != m_maxHp) {
         m_currentHp = m_maxHp;
         PlayerManager::sharedInstance()->saveHero(hero);

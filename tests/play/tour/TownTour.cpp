@@ -4,10 +4,12 @@
 #include "config/ids/Levels.h"
 #include "model/HeroData.h"
 #include "storage/KeyValueDAO.h"
+#include "tasks/TutorialDialog.h"
 #include "tasks/TutorialManager.h"
 #include "tests/play/Screen.h"
 #include "tests/play/Tour.h"
 #include "tests/play/TownErrands.h"
+#include "ui/CastleUIManager.h"
 
 using namespace play;
 using namespace services;
@@ -174,6 +176,12 @@ const Tour kAdvice("town-advice", [](Driver& driver) {
                                         figure->getWorldBox().center().distance(picture->getWorldBox().center()) < 1;
                              });
         if (!inPlace) driver.noteProblem("the " + name + "'s keeper is seen twice in his advice");
+        // While he still speaks, the first tap shows his words whole and the second puts them away.
+        const TutorialDialog* advice = CastleUIManager::sharedInstance()->getTutorialDialog();
+        if (advice && advice->isTyping()) {
+            driver.tap("LC_Button_confirm");
+            driver.wait(0.5f);
+        }
         driver.tap("LC_Button_confirm");
         driver.waitGone("TutorialDialog");
         leaveBuilding(driver, dialog);
