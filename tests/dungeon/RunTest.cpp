@@ -990,6 +990,22 @@ TEST(Run, AnAmbushInAHiddenRoomStaysInIt) {
 
 // ---- Battles
 
+// A fight can stand beside a gate, a lever or a sprung trap; the fighters and their bars come in front of them.
+TEST(Run, NothingOnTheFloorIsDrawnOverTheFighters) {
+    const Floors besideAGate = {
+        {"<|main_door|", "controller(1)|group(20000:20100)|trap(601)", "control_door(1)|barrier|>"}};
+    playLevel(besideAGate, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        startFight(driver, party);
+        const Node* floor = Explorer::scene().getCurrentFloorLayer();
+        ASSERT_EQ(formation().getParent(), floor);
+        for (const Node* child : floor->getChildren()) {
+            if (child == &formation() || !child->isVisible()) continue;
+            EXPECT_LT(child->getLocalZOrder(), formation().getLocalZOrder()) << child->getName();
+        }
+        party.winBattle();
+    });
+}
+
 TEST(Run, SmokeLeavesTheMonstersWhereTheyStood) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         give(item::kSmokeBomb, 1);
