@@ -402,12 +402,33 @@ TEST(Run, AHurriedDoubleTapOnARationFeedsOne) {
     });
 }
 
+// The hero bar comes back where the battle's skills were, so a tap aimed at a skill as the fight ends lands on a head.
+TEST(Run, AHeadTakesNoTapForAMomentAfterTheBarComesBack) {
+    playLevel(kOneFight, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const Vec2 head = *driver.locate("select_hero_panel/slot_0");
+        const std::string feed = "=" + ConfigManager::sharedInstance()->getMapInfo("hero_func_btn_0");
+        startFight(driver, party);
+        party.winBattle();
+        const auto heroBarIsBack = [] {
+            const auto* bar = Driver::find<MapControlDialog>("MapControlDialog");
+            return bar && bar->getIsDialogShowed() && isExploring();
+        };
+        driver.waitUntil(heroBarIsBack, "the hero bar to be back and taking taps", 5);
+        driver.hold(head, 0);
+        EXPECT_FALSE(Driver::sees(feed)) << "a tap just as the bar came back";
+        driver.wait(1);
+        driver.hold(head, 0);
+        EXPECT_TRUE(Driver::sees(feed)) << "a tap a moment later";
+    });
+}
+
 // A hero's menu opened while the party's level-ups rise, before the panel of the level comes up, would stand over the
 // panel, out of reach of any tap that could close it.
 TEST(Run, TheLevelCompletePanelPutsAwayAHerosMenu) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         winTheFightThatRaisesTheParty(driver, party);
         driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
+        driver.wait(0.5f);  // the heads take no tap aimed at the battle's skills
         ASSERT_FALSE(Driver::sees("btn_gohome")) << "the level-ups still rise";
         driver.tap("select_hero_panel/slot_0");
         const std::string feed = "=" + ConfigManager::sharedInstance()->getMapInfo("hero_func_btn_0");
