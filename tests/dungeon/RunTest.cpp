@@ -284,6 +284,29 @@ TEST(Run, AFullBagOffersToMakeRoomOnlyOnceAndStillTakesGold) {
     });
 }
 
+// Loot that falls on a portal's step is taken by a tap on its picture, and the portal waits for its own tap.
+TEST(Run, ATapOnLootBeforeAPortalTakesTheLoot) {
+    const Floors floors{{"<|main_door|portal(1)", "||>"}, {"<||", "portal(1)||>"}};
+    playLevel(floors, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const ScrollMapNode* portal = first(NodeType::portal);
+        party.walkTowards(portal->getPositionX());
+        ASSERT_TRUE(portal->getIsNear());
+        presentation().dropItems(portal->getWorldPosition(), {ItemObject::create(item::kGold, 70)});
+        driver.wait(2);
+        const int gold = profile().getGold();
+        const ScrollMapNode* loot = first(NodeType::item);
+        ASSERT_NE(loot, nullptr);
+        const Rect icon = loot->getChildByTag(ScrollMapNode::kBodyTag)->getChildren().front()->getWorldBox();
+        doubleTapByHand(driver, icon.center());
+        driver.wait(1);
+        EXPECT_EQ(profile().getGold(), gold + 70);
+        EXPECT_EQ(Explorer::scene().getcurrentFloor(), portal->getFloor()) << "the party went through the portal";
+
+        ASSERT_TRUE(party.use(first(NodeType::portal)));
+        EXPECT_NE(Explorer::scene().getcurrentFloor(), portal->getFloor()) << "the portal's own tap a moment later";
+    });
+}
+
 // What the party picks up is told over the map, never over a sheet that the player opens on it.
 TEST(Run, LootIsToldOverTheMapAndNotOverTheBag) {
     playLevel({{"<|main_door|>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
