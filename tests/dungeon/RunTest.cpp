@@ -284,8 +284,9 @@ TEST(Run, AFullBagOffersToMakeRoomOnlyOnceAndStillTakesGold) {
     });
 }
 
-// Loot that falls on a portal's step is taken by a tap on its picture, and the portal waits for its own tap.
-TEST(Run, ATapOnLootBeforeAPortalTakesTheLoot) {
+// Loot often falls on a portal's step. The first tap of a hurried double tap lifts it, and the second must not fall
+// through to the portal, which waits for a tap of its own.
+TEST(Run, AHurriedDoubleTapOnLootBeforeAPortalTakesOnlyTheLoot) {
     const Floors floors{{"<|main_door|portal(1)", "||>"}, {"<||", "portal(1)||>"}};
     playLevel(floors, Goal::FindExit, [](Driver& driver, Explorer& party) {
         const ScrollMapNode* portal = first(NodeType::portal);
