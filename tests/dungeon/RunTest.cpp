@@ -284,6 +284,30 @@ TEST(Run, AFullBagOffersToMakeRoomOnlyOnceAndStillTakesGold) {
     });
 }
 
+// Loot often falls on a portal's step. The first tap of a hurried double tap lifts it, and the second must not fall
+// through to the portal, which waits for a tap of its own.
+TEST(Run, AHurriedDoubleTapOnLootBeforeAPortalTakesOnlyTheLoot) {
+    const Floors floors{{"<|main_door|portal(1)", "||>"}, {"<||", "portal(1)||>"}};
+    playLevel(floors, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const ScrollMapNode* portal = first(NodeType::portal);
+        party.walkTowards(portal->getPositionX());
+        ASSERT_TRUE(portal->getIsNear());
+        presentation().dropItems(portal->getWorldPosition(), {ItemObject::create(item::kGold, 70)});
+        driver.wait(2);
+        const int gold = profile().getGold();
+        const ScrollMapNode* loot = first(NodeType::item);
+        ASSERT_NE(loot, nullptr);
+        const Rect icon = loot->getChildByTag(ScrollMapNode::kBodyTag)->getChildren().front()->getWorldBox();
+        doubleTapByHand(driver, icon.center());
+        driver.wait(1);
+        EXPECT_EQ(profile().getGold(), gold + 70);
+        EXPECT_EQ(Explorer::scene().getcurrentFloor(), portal->getFloor()) << "the party went through the portal";
+
+        ASSERT_TRUE(party.use(first(NodeType::portal)));
+        EXPECT_NE(Explorer::scene().getcurrentFloor(), portal->getFloor()) << "the portal's own tap a moment later";
+    });
+}
+
 // What the party picks up is told over the map, never over a sheet that the player opens on it.
 TEST(Run, LootIsToldOverTheMapAndNotOverTheBag) {
     playLevel({{"<|main_door|>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
@@ -402,12 +426,33 @@ TEST(Run, AHurriedDoubleTapOnARationFeedsOne) {
     });
 }
 
+// The hero bar comes back where the battle's skills were, so a tap aimed at a skill as the fight ends lands on a head.
+TEST(Run, AHeadTakesNoTapForAMomentAfterTheBarComesBack) {
+    playLevel(kOneFight, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const Vec2 head = *driver.locate("select_hero_panel/slot_0");
+        const std::string feed = "=" + ConfigManager::sharedInstance()->getMapInfo("hero_func_btn_0");
+        startFight(driver, party);
+        party.winBattle();
+        const auto heroBarIsBack = [] {
+            const auto* bar = Driver::find<MapControlDialog>("MapControlDialog");
+            return bar && bar->getIsDialogShowed() && isExploring();
+        };
+        driver.waitUntil(heroBarIsBack, "the hero bar to be back and taking taps", 5);
+        driver.hold(head, 0);
+        EXPECT_FALSE(Driver::sees(feed)) << "a tap just as the bar came back";
+        driver.wait(1);
+        driver.hold(head, 0);
+        EXPECT_TRUE(Driver::sees(feed)) << "a tap a moment later";
+    });
+}
+
 // A hero's menu opened while the party's level-ups rise, before the panel of the level comes up, would stand over the
 // panel, out of reach of any tap that could close it.
 TEST(Run, TheLevelCompletePanelPutsAwayAHerosMenu) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         winTheFightThatRaisesTheParty(driver, party);
         driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::Idle; }, "the party's return");
+        driver.wait(0.5f);  // the heads take no tap aimed at the battle's skills
         ASSERT_FALSE(Driver::sees("btn_gohome")) << "the level-ups still rise";
         driver.tap("select_hero_panel/slot_0");
         const std::string feed = "=" + ConfigManager::sharedInstance()->getMapInfo("hero_func_btn_0");
@@ -989,6 +1034,22 @@ TEST(Run, AnAmbushInAHiddenRoomStaysInIt) {
 }
 
 // ---- Battles
+
+// A fight can stand beside a gate, a lever or a sprung trap; the fighters and their bars come in front of them.
+TEST(Run, NothingOnTheFloorIsDrawnOverTheFighters) {
+    const Floors besideAGate = {
+        {"<|main_door|", "controller(1)|group(20000:20100)|trap(601)", "control_door(1)|barrier|>"}};
+    playLevel(besideAGate, Goal::ClearAll, [](Driver& driver, Explorer& party) {
+        startFight(driver, party);
+        const Node* floor = Explorer::scene().getCurrentFloorLayer();
+        ASSERT_EQ(formation().getParent(), floor);
+        for (const Node* child : floor->getChildren()) {
+            if (child == &formation() || !child->isVisible()) continue;
+            EXPECT_LT(child->getLocalZOrder(), formation().getLocalZOrder()) << child->getName();
+        }
+        party.winBattle();
+    });
+}
 
 TEST(Run, SmokeLeavesTheMonstersWhereTheyStood) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {

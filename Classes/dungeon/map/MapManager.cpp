@@ -25,7 +25,6 @@ constexpr float kWallClearance = 200;
 constexpr int kDepthOrigin = 1000;
 constexpr int kHeroDepthBias = 5;
 constexpr int kItemDepthBias = 50;
-constexpr int kForeground = 2000;
 
 std::unique_ptr<MapManager> instance;
 
@@ -147,7 +146,7 @@ void MapManager::setMapNodeZorder(ScrollMapNode* node) {
     } else if (type == item) {
         node->setLocalZOrder(depth + kItemDepthBias);
     } else if (isAnyOf(type, barrier, control_door)) {
-        node->setLocalZOrder(kForeground);
+        node->setLocalZOrder(kForegroundZOrder);
     } else if (!isAnyOf(type, tutorial, slot, guide_point)) {
         node->setLocalZOrder(type == statue ? 1 : 0);
     }

@@ -49,6 +49,8 @@ public:
     static constexpr int kFloorsPerKey = 1000;
     static constexpr int kNoCell = 0;  // cell 0 always holds a wall
     static constexpr int kNoLevel = -1;
+    // Gates and barriers stand in front of everything else on a floor.
+    static constexpr int kForegroundZOrder = 2000;
 
     static MapManager* getInstance();
     // Forgets the run; the next getInstance starts afresh.

@@ -230,7 +230,7 @@ bool MapHeroSelect::onTouchBegan(const Vec2& point) {
     if (!m_panel->isVisibleInTree()) return false;
     hideHeadMenu();
     hideFrame();
-    if (!iconAt(point) || !isExploring()) return false;
+    if (!iconAt(point) || !isExploring() || m_comebackGuard.isHolding()) return false;
     if (!mapModel().getIsEnableTouchHead()) kit::toastMsg("tempinvalid");
     return mapModel().getIsEnableTouchHead();
 }

@@ -4,6 +4,7 @@
 
 #include "dungeon/map/DungeonEnums.h"
 #include "engine/Engine.h"
+#include "ui/TapGuard.h"
 
 class DynamicExpandBox;
 class HeroData;
@@ -32,9 +33,12 @@ public:
     HeroData* getSelectHeroData(enumLocationType& place);
     void hideHeadMenu();
     void showBagInfo();
+    // The heads come back where the battle's skills were: for a moment they take no tap, which was aimed at a skill.
+    void holdTaps() { m_comebackGuard.hold(); }
 
 private:
     static constexpr int kNoSelection = -1;
+    static constexpr float kComebackSeconds = 0.5f;
 
     engine::Node* slotNode(int slot) const;
     engine::Node* iconAt(const engine::Vec2& worldPoint) const;
@@ -63,4 +67,5 @@ private:
     engine::RefPtr<DynamicExpandBox> m_headMenu;
     bool m_isExchanging = false;
     engine::RefVector<engine::Sprite> m_exchangePrompts;
+    TapGuard m_comebackGuard{kComebackSeconds};
 };

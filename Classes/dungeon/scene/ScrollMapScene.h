@@ -9,6 +9,7 @@
 #include "dungeon/map/ScrollMapNode.h"
 #include "dungeon/scene/ScrollFloorLayer.h"
 #include "engine/Engine.h"
+#include "ui/TapGuard.h"
 
 class ItemObject;
 class MapControlDialog;
@@ -321,6 +322,8 @@ private:
     float m_infoBoxTimer = 0;
     engine::Vec2 m_touchStartPos;
     engine::Vec2 m_nodeTouchStartPos;
+    // Loot often lies before a door or a chest: the second half of a hurried double tap on it lands on what was under.
+    TapGuard m_afterPickUp;
 
     // Battles
     bool m_isResumedBattle = false;

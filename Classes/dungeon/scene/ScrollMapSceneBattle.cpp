@@ -24,7 +24,8 @@ using namespace dungeon;
 
 namespace {
 
-constexpr int kFormationOnFloorZOrder = 730;
+// A fight may stand among gates, levers and sprung traps; the fighters, their bars and their marks come in front.
+constexpr int kFormationOnFloorZOrder = MapManager::kForegroundZOrder + 1;
 constexpr int kBannerTag = 503;
 constexpr float kFirstTurnDelay = 0.6f;
 constexpr int kSummoned = -1;  // the origin id of a fighter without a map node

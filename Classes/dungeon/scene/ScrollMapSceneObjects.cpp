@@ -158,6 +158,7 @@ bool ScrollMapScene::tryCollectMapItem(ScrollMapNode* node, bool byTouch) {
     }
 
     const RefPtr<ScrollMapNode> keep = node;
+    if (byTouch) m_afterPickUp.hold();
     removeMapNode(node);
     if (const RoundActor* thief = found.isEquipment() ? tryTriggerCharactor(trait::kThief) : nullptr) {
         kit::toast(formatText(mapText("steal_item"), thief->getNameStr(), found.getNameStr()));

@@ -7,6 +7,7 @@
 #include "dungeon/Services.h"
 #include "dungeon/map/EventResult.h"
 #include "dungeon/scene/MapControlDialog.h"
+#include "dungeon/scene/MapHeroSelect.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "model/HeroData.h"
@@ -284,6 +285,7 @@ void ScrollMapScene::checkArrival() {
     switch (control().getPlayerAction()) {
         case PlayerAction::BackToMap:
             regainControl();
+            if (MapControlDialog* bar = hud()) bar->getHeroSelect()->holdTaps();
             awardBattleExp();
             showOwedLevelComplete();
             break;

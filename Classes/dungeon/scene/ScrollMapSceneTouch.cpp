@@ -82,6 +82,7 @@ void ScrollMapScene::setMapNodeTouchEnabled(ScrollMapNode* node, bool enabled) {
 
 bool ScrollMapScene::onMapNodeTouchBegan(ScrollMapNode* node, const Vec2& point) {
     if (!isExploring() || node->getIsUsed() || !node->isContainerPos(point)) return false;
+    if (node->getType() != NodeType::item && m_afterPickUp.isHolding()) return false;
     m_nodeTouchStartPos = point;
     if (node->getType() == NodeType::group) introduceMonster(node);
     return !node->IsBgDoor() || node->getIsNear();

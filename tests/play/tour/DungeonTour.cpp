@@ -90,6 +90,18 @@ const Tour kDungeon("dungeon", [](Driver& driver) {
     driver.picture("dungeon-way-home");
 });
 
+// A fight beside a locked gate and its lever: the fighters and their bars stand in front of the bars and spikes.
+const Tour kGateFight("dungeon-gate-fight", [](Driver& driver) {
+    enterCastle(driver);
+    Explorer party(driver);
+    party.setOut(addTestLevel({{"<|main_door|controller(1)", "control_door(1)#group(20000:20100:20200)|barrier|>"}},
+                              enumLevelCompleteType::FindExit));
+    party.walkTowards(first(NodeType::group)->getPositionX());
+    driver.waitUntil([] { return control().isInBattle(); }, "the battle");
+    driver.wait(1.5f);
+    driver.picture("dungeon-gate-fight");
+});
+
 // The last fight of a level raises the whole party: the heroes' words rise, and then the level-complete panel comes up.
 const Tour kLevelUp("dungeon-level-up", [](Driver& driver) {
     enterCastle(driver);
