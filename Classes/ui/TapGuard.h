@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -31,8 +32,8 @@ public:
 
 private:
     static std::uint64_t now() { return engine::director().getStepCount(); }
-    static constexpr std::uint64_t stepsOf(float seconds) {
-        return static_cast<std::uint64_t>(seconds / engine::Director::kStepSeconds + 0.5f);
+    static std::uint64_t stepsOf(float seconds) {
+        return static_cast<std::uint64_t>(std::lround(seconds / engine::Director::kStepSeconds));
     }
 
     std::uint64_t m_steps = stepsOf(kSeconds);
