@@ -260,33 +260,27 @@ TEST(Title, TheSignInToastStaysOffTheUpdateNoticesWords) {
 // Asked for a new game before signing in, the player signs in and is asked at once: on a narrow window the toast is
 // too wide to stand beside the question, so it stands above or below it instead.
 TEST(Title, TheSignInToastLeavesTheNewGameQuestionWhole) {
-    for (const char* language : {"ru", "de", "fr", "jp"}) {
-        for (const Size window : {Size{1024, 768}, Size{1792, 768}}) {
-            play::DriverOptions options;
-            options.language = language;
-            options.frameSize = window;
-            playGame(
-                [&](Driver& driver) {
-                    driver.waitFor("MenuScene");
-                    // The button takes taps a moment after the title opens.
-                    driver.wait(2.5f);
-                    driver.tap("restartBtnName");
-                    driver.wait(1.5f);
-                    const Node* question = Driver::find<Node>("YesNoDialog");
-                    ASSERT_NE(question, nullptr);
-                    const std::string where = fmt::format("{} at {}", language, window.width);
-                    expectToastClearOf(*question, where);
-                    // Nor does it cross them on its way out, while it can still be seen.
-                    for (int frame = 0; frame < 90; frame += 3) {
-                        driver.wait(0.05f);
-                        const RefVector<MsgInfoBox> toasts = CastleUIManager::sharedInstance()->getPendingToasts();
-                        if (toasts.empty()) break;
-                        if (toasts[0]->getDisplayedOpacity() >= 60) expectToastClearOf(*question, where + " leaving");
-                    }
-                },
-                options);
-        }
-    }
+    playInLanguagesAtSizes({"ru", "de", "fr", "jp"}, {Size{1024, 768}, Size{1792, 768}},
+                           [](Driver& driver, const char* language, Size window) {
+                               driver.waitFor("MenuScene");
+                               // The button takes taps a moment after the title opens.
+                               driver.wait(2.5f);
+                               driver.tap("restartBtnName");
+                               driver.wait(1.5f);
+                               const Node* question = Driver::find<Node>("YesNoDialog");
+                               ASSERT_NE(question, nullptr);
+                               const std::string where = fmt::format("{} at {}", language, window.width);
+                               expectToastClearOf(*question, where);
+                               // Nor does it cross them on its way out, while it can still be seen.
+                               for (int frame = 0; frame < 90; frame += 3) {
+                                   driver.wait(0.05f);
+                                   const RefVector<MsgInfoBox> toasts =
+                                       CastleUIManager::sharedInstance()->getPendingToasts();
+                                   if (toasts.empty()) break;
+                                   if (toasts[0]->getDisplayedOpacity() >= 60)
+                                       expectToastClearOf(*question, where + " leaving");
+                               }
+                           });
 }
 
 TEST(Title, TheDevelopersPanelCanCutARunShort) {

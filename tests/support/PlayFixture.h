@@ -32,3 +32,18 @@ inline void playAtSizes(std::initializer_list<engine::Size> windows, const std::
         playGame(script, options);
     }
 }
+
+// Plays `script` once for each language in a window of each size, on a fresh data folder each time; the script is told
+// which, to name them in its failures.
+inline void playInLanguagesAtSizes(
+    std::initializer_list<const char*> languages, std::initializer_list<engine::Size> windows,
+    const std::function<void(play::Driver&, const char* language, engine::Size window)>& script) {
+    for (const char* language : languages) {
+        for (const engine::Size window : windows) {
+            play::DriverOptions options;
+            options.language = language;
+            options.frameSize = window;
+            playGame([&](play::Driver& driver) { script(driver, language, window); }, options);
+        }
+    }
+}

@@ -29,32 +29,24 @@ float lowestWords(const Node& node) {
 // and the widest window its last line stands clear above her button, however many lines the language takes.
 TEST(Advice, TheStewardsWordsStandClearOfHerButtonInEveryLanguage) {
     constexpr int kStewardsSecond = 11;
-    for (const char* language : {"en", "de", "ru", "fr", "es", "pt", "idn", "kr", "jp", "cn"}) {
-        for (const Size window : {Size{1024, 768}, Size{1792, 768}}) {
-            play::DriverOptions options;
-            options.language = language;
-            options.frameSize = window;
-            playGame(
-                [&](Driver& driver) {
-                    play::enterCastle(driver, 30);
-                    TutorialManager::getInstance()->showTutorial(kStewardsSecond, true);
-                    driver.waitFor("TutorialDialog");
-                    driver.wait(1);
-                    // A tap while she speaks shows her words whole.
-                    CastleUIManager::sharedInstance()->getTutorialDialog()->onModalTouched();
-                    driver.wait(0.5f);
-                    const TutorialDialog* dialog = CastleUIManager::sharedInstance()->getTutorialDialog();
-                    ASSERT_NE(dialog, nullptr);
-                    const auto* button = dialog->find<Node>("LC_Button_confirm");
-                    ASSERT_NE(button, nullptr);
-                    const float buttonTop = button->getWorldBox().maxY();
-                    const float gap = lowestWords(*dialog) - buttonTop;
-                    EXPECT_GE(gap, 6) << language << " at " << window.width << ": her words end " << gap
-                                      << " px above her button";
-                },
-                options);
-        }
-    }
+    playInLanguagesAtSizes({"en", "de", "ru", "fr", "es", "pt", "idn", "kr", "jp", "cn"},
+                           {Size{1024, 768}, Size{1792, 768}}, [&](Driver& driver, const char* language, Size window) {
+                               play::enterCastle(driver, 30);
+                               TutorialManager::getInstance()->showTutorial(kStewardsSecond, true);
+                               driver.waitFor("TutorialDialog");
+                               driver.wait(1);
+                               // A tap while she speaks shows her words whole.
+                               CastleUIManager::sharedInstance()->getTutorialDialog()->onModalTouched();
+                               driver.wait(0.5f);
+                               const TutorialDialog* dialog = CastleUIManager::sharedInstance()->getTutorialDialog();
+                               ASSERT_NE(dialog, nullptr);
+                               const auto* button = dialog->find<Node>("LC_Button_confirm");
+                               ASSERT_NE(button, nullptr);
+                               const float buttonTop = button->getWorldBox().maxY();
+                               const float gap = lowestWords(*dialog) - buttonTop;
+                               EXPECT_GE(gap, 6) << language << " at " << window.width << ": her words end " << gap
+                                                 << " px above her button";
+                           });
 }
 
 // However she is tapped while she speaks, on her words, hurriedly twice or on her button, the first tap shows her words
