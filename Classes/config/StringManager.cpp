@@ -78,15 +78,25 @@ bool readSheetKeys(const std::string& sheet, SheetKeys& keys, std::vector<std::s
     return true;
 }
 
-bool readSheet(const std::string& language, const std::string& sheet, SheetKeys& keys, SheetTexts& texts,
-               std::vector<std::string>& unreadable) {
-    // The language comes from the save, which may have come from the server: it must not steer the path.
-    if (language.find_first_of("./\\") != std::string::npos || !readSheetKeys(sheet, keys, unreadable)) return false;
+// A language code that could steer a path: the language comes from the save, which may have come from the server.
+bool isUnsafeLanguage(const std::string& language) {
+    return language.find_first_of("./\\") != std::string::npos;
+}
+
+// A sheet's texts in one language, once its keys are read.
+bool readSheetTexts(const std::string& language, const std::string& sheet, SheetTexts& texts,
+                    std::vector<std::string>& unreadable) {
     const std::string path = "text/" + sheet + "." + language;
     auto read = readTexts(path);
     if (!read) unreadable.push_back(path);
     if (read) texts[sheet] = std::move(*read);  // a sheet loaded again takes its new texts
     return read.has_value();
+}
+
+bool readSheet(const std::string& language, const std::string& sheet, SheetKeys& keys, SheetTexts& texts,
+               std::vector<std::string>& unreadable) {
+    if (isUnsafeLanguage(language) || !readSheetKeys(sheet, keys, unreadable)) return false;
+    return readSheetTexts(language, sheet, texts, unreadable);
 }
 
 void reportUnreadable(const std::vector<std::string>& paths) {
@@ -182,8 +192,9 @@ bool StringManager::preloadPack(const std::string& language, const std::vector<s
 }
 
 bool StringManager::preloadPackSheet(const std::string& language, const std::string& sheet) {
+    if (isUnsafeLanguage(language) || !preloadPackSheetIndex(sheet)) return false;
     std::vector<std::string> unreadable;
-    const bool read = readSheet(language, sheet, m_sheetKeys, m_sheetTexts, unreadable);
+    const bool read = readSheetTexts(language, sheet, m_sheetTexts, unreadable);
     reportUnreadable(unreadable);
     return read;
 }
