@@ -11,6 +11,7 @@
 #include "host/LocalServer.h"
 #include "host/MainLoop.h"
 #include "host/Options.h"
+#include "host/SessionBus.h"
 #include "host/Window.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
 
     // The data folder comes last, so that a start which is refused has touched nothing.
     if (host::findPackage().empty()) return refuse("the content package is missing; ./play builds it");
+    host::nameAnAbsentSessionBus();
     host::prefetchTitle(options.dataDir, options.language);
     std::string error;
     const auto window = host::Window::open(
