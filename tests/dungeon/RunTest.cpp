@@ -153,6 +153,58 @@ TEST(Run, WallsAndLockedDoorsStopThePartyUntilTheLeverIsPulled) {
               });
 }
 
+// Only a battle at hand takes the touch away. Where the party may not walk, the button is taken as held while the
+// finger is on it and no longer.
+TEST(Run, AMoveButtonIsDeadOnlyBeforeABattleAndHeldOnlyWhileTouched) {
+    playLevel({{"<|main_door|", "||", "||", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer&) {
+        const Vec2 right = *driver.locate("Button_right");
+        const auto* button = Driver::find<Button>("Button_right");
+        const auto* hud = Driver::find<MapControlDialog>("MapControlDialog");
+        struct Case {
+            PlayerAction action;
+            bool held;
+            bool walks;
+        };
+        for (const auto& [action, held, walks] :
+             {Case{PlayerAction::BattleStart, false, false}, Case{PlayerAction::Digging, true, false},
+              Case{PlayerAction::None, true, true}, Case{PlayerAction::Idle, true, true}}) {
+            control().setPlayerAction(action);
+            const float before = Explorer::partyX();
+            driver.press(right);
+            driver.wait(0.3f);
+            EXPECT_EQ(hud->getMoveBtnStatus() == EnumMoveBtnStatus::Right, held) << static_cast<int>(action);
+            EXPECT_EQ(Explorer::partyX() > before + 1, walks) << static_cast<int>(action);
+            driver.release();
+            EXPECT_FALSE(button->isHighlighted()) << static_cast<int>(action);
+            EXPECT_EQ(hud->getMoveBtnStatus(), EnumMoveBtnStatus::None) << static_cast<int>(action);
+            EXPECT_FALSE(isAnyOf(control().getPlayerAction(), PlayerAction::Walking)) << static_cast<int>(action);
+        }
+    });
+}
+
+TEST(Run, TheBagButtonGoesAwayWithTheHudAndComesBackWithItOnce) {
+    playLevel(kOneFight, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const auto bagButtons = [] {
+            const Node* place = Driver::find("bag_pos_node");
+            if (!place) return -1;
+            return static_cast<int>(std::ranges::count_if(place->getParent()->getChildren(), [](const Node* child) {
+                return child->getTag() == tag::kBagButton;
+            }));
+        };
+        EXPECT_EQ(bagButtons(), 1);
+        startFight(driver, party);
+        driver.waitUntil([] { return !Driver::find<MapControlDialog>("MapControlDialog")->isDialogShowed(); },
+                         "the strip to be put away");
+        EXPECT_EQ(bagButtons(), 0);
+        party.winBattle();
+        driver.waitUntil([] { return Driver::find<MapControlDialog>("MapControlDialog")->isDialogShowed(); },
+                         "the strip to come back", 5);
+        EXPECT_EQ(bagButtons(), 1);
+        driver.tap("btn_bag");
+        EXPECT_TRUE(ui().getBagDialog());
+    });
+}
+
 // It lights the chest through the fog, and so is drawn only there.
 TEST(Run, ANearObjectsHaloStandsOnTheScreenUnderTheObjectsTag) {
     playLevel({{"<|main_door|chest", "||", "||", "||>"}}, Goal::FindExit, [](Driver&, Explorer& party) {
