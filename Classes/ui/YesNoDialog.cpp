@@ -40,8 +40,7 @@ void YesNoDialog::addEvents() {
 }
 
 Button* YesNoDialog::bindClosingButton(const std::string& name) {
-    Button* button = require<Button>(name);
-    if (button) button->setTitleOutline(colors::kBlack, 1);
+    Button* button = kit::outlineTitle(require<Button>(name));
     return kit::onClick(button, [this, button] {
         button->startCooldown(kCooldownSeconds);
         hideDialog(true);

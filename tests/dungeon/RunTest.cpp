@@ -1085,6 +1085,33 @@ TEST(Run, AnAmbushInAHiddenRoomStaysInIt) {
         12);
 }
 
+// The room's layer is shown whole points beside the floor's, however the doors stand, going in and coming out.
+TEST(Run, AHiddenRoomIsShownWholePointsBesideItsFloor) {
+    playLevel(
+        kOneFight, Goal::ClearAll,
+        [](Driver& driver, Explorer& party) {
+            ScrollMapNode* in = first(NodeType::hide_door_in);
+            ScrollMapNode* out = first(NodeType::hide_door_out);
+            in->setIsUnlocked(true);
+            Explorer::scene().addTouchEventByType(in);
+            in->setPositionX(in->getPositionX() + 0.25f);
+            out->setPositionX(out->getPositionX() + 0.75f);
+            for (ScrollMapNode* door : {in, out}) {
+                const ScrollFloorLayer* from = Explorer::scene().getCurrentFloorLayer();
+                ASSERT_TRUE(party.goTo(door));
+                party.touch(door);
+                driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::ChangingFloor; },
+                                 "the change of floor");
+                const float apart = std::trunc((door == in ? out : in)->getPositionX() - door->getPositionX());
+                EXPECT_EQ(Explorer::scene().getCurrentFloorLayer()->getPositionX(), from->getPositionX() - apart)
+                    << (door == in ? "going in" : "coming out");
+                party.settle();
+            }
+            EXPECT_EQ(Explorer::scene().getcurrentFloor(), 0);
+        },
+        12);
+}
+
 // ---- Battles
 
 // A fight can stand beside a gate, a lever or a sprung trap; the fighters and their bars come in front of them.
