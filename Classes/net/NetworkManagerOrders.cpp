@@ -89,6 +89,8 @@ void NetworkManager::purchaseConfirm(const std::string& orderId, const std::stri
     stopVanishLoop();
     channel->setIsPayingIap(false);
     CastleUIManager::sharedInstance()->hideWaitingBox();
+    // The goods are here, so the word that they are on their way is no longer true.
+    CastleUIManager::sharedInstance()->tryResetWeakMsg("", kit::msgText("msg_fetchingGoods"));
     if (!isUnlockCloudSave()) requestDateTime(1);  // a purchase may unlock it
     if (orderId.empty() && productId.empty()) {
         kit::report("unhandle case orderId == null && productId == null ");

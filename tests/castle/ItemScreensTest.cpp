@@ -9,6 +9,7 @@
 #include "model/ItemGOManager.h"
 #include "model/ItemGOModel.h"
 #include "player/PlayerManager.h"
+#include "tests/castle/TownPlay.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
@@ -343,6 +344,29 @@ TEST(Warehouse, MovesItemsBothWaysAndNeverIntoThemselves) {
         EXPECT_EQ(countOf(item::kHide, ContainerWareHouse), 3);
         EXPECT_EQ(countOf(item::kOre), 4);
         EXPECT_EQ(countOf(item::kHide) + countOf(item::kOre, ContainerWareHouse), 0);
+    });
+}
+
+// A refusal for want of room names the place that is full: storing from the bag into a full warehouse is the
+// warehouse's fault, and taking back into a full bag the bag's.
+TEST(Warehouse, ARefusalForWantOfRoomNamesThePlaceThatIsFull) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kShopsOpen);
+        const auto hasRoomFor = [](EContainerType container) {
+            return services::inventory().hasEnoughSpace(container,
+                                                        ItemGameObject::create(ItemObject::create(item::kHide, 1)));
+        };
+        const int fullStack = ItemObject::create(item::kOre, 1)->getMaxCount();
+        for (int stacks = 0; stacks < 1000 && hasRoomFor(ContainerWareHouse); ++stacks)
+            give(item::kOre, fullStack, ContainerWareHouse);
+        give(item::kHide, 1);
+        ui().showWarehouse();
+        driver.wait(1);
+        tapItem(driver, item::kHide);
+        driver.tap("ItemBox/save");
+        EXPECT_TRUE(isTold("notEnoughSpaceWareHouse"));
+        EXPECT_FALSE(isTold("notEnoughSpace"));
+        EXPECT_EQ(countOf(item::kHide), 1);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <set>
 
 #include <fmt/ranges.h>
@@ -741,6 +742,30 @@ TEST(Run, TheHeadMenuStacksItsButtonsFromTheBottomInsideItsBox) {
     });
 }
 
+// The hero's menu stands over the map: a tap on its frame beside a button must not walk the party to what is behind.
+TEST(Run, ATapOnTheHeadMenusFrameStaysWithTheMenu) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
+        int reachedBelow = 0;
+        Layer* below = Layer::create();
+        below->addTouchListener({.began =
+                                     [&reachedBelow](const Touch&) {
+                                         ++reachedBelow;
+                                         return true;
+                                     },
+                                 .swallow = true});
+        Explorer::scene().addChild(below, 0);
+        driver.tap("select_hero_panel/slot_0");
+        const Node* menu = Explorer::scene().getChildByTag(219);
+        ASSERT_NE(menu, nullptr);
+        for (const char* entry : {"0", "1", "2"}) {
+            const Rect button = menu->getChildByName(entry)->getWorldBox();
+            driver.tap(Vec2(button.maxX() + 20, button.center().y));
+        }
+        EXPECT_EQ(reachedBelow, 0);
+        below->removeFromParent();
+    });
+}
+
 TEST(Run, OneFallenHeroIsRevivedFromItsHead) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
         RoundActor* front = Explorer::scene().getFirstOne(false);
@@ -859,6 +884,56 @@ TEST(Run, AForgeServesThreeTimes) {
         EXPECT_EQ(driver.textOf("curLv_text"), "Lv.19");
         EXPECT_EQ(profile().getResource(enumResourceType::Water), water);
         EXPECT_LT(profile().getResource(enumResourceType::Gem), gems);
+    });
+}
+
+// The last number of a text: a figure of a row, or its change.
+double lastNumberOf(const std::string& text) {
+    static const std::regex number(R"([-+]?\d+(\.\d+)?)");
+    double last = std::nan("");
+    for (auto found = std::sregex_iterator(text.begin(), text.end(), number); found != std::sregex_iterator(); ++found)
+        last = std::stod(found->str());
+    return last;
+}
+
+// The forge names every material that is short, and its change beside each row is what the row reads after forging.
+TEST(Run, AForgeNamesEveryShortMaterialAndPromisesWhatItGives) {
+    playLevel({{"<|main_door|", "dump(706)||>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        for (const int level : {16, 21}) {
+            EquipmentObject* piece = DropsManager::getFixLevelEquipment(level, IQUncommon, enumDropFrom::DFEvent, 0);
+            inventory().tryAddItemGO(ItemGameObject::create(piece), ContainerBag);
+        }
+        give(item::kOre, 6);
+        profile().addResource(enumResourceType::Water, 50000);
+        profile().addResource(enumResourceType::Gem, -profile().getResource(enumResourceType::Gem));
+        party.use(first(NodeType::dump));
+        driver.tap("=Lv.16");
+        driver.tap("LC_Button_forging");
+        const auto nameOf = [](int unitId) {
+            return battle::localized(GameData::getItemInfoFromMap(unitId)->local_name);
+        };
+        EXPECT_TRUE(isToasted(
+            formatText(mapText("material_not_enough"), kit::listed({nameOf(item::kHide), nameOf(item::kTimber)}))));
+        EXPECT_EQ(driver.textOf("curLv_text"), "Lv.16");
+
+        give(item::kHide, 6);
+        give(item::kTimber, 6);
+        for (int forging = 0; forging < 3; ++forging) {
+            if (forging == 1) driver.tap("=Lv.21");  // the other piece
+            std::vector<std::pair<double, double>> promised;
+            for (int row = 1; row <= 6 && driver.sees(formatText("attribute_%d", row)); ++row) {
+                promised.emplace_back(lastNumberOf(driver.textOf(formatText("attribute_%d", row))),
+                                      lastNumberOf(driver.textOf(formatText("green_text_%d", row))));
+            }
+            ASSERT_FALSE(promised.empty());
+            driver.tap("LC_Button_forging");
+            driver.wait(0.5f);
+            for (std::size_t row = 0; row < promised.size(); ++row) {
+                const std::string name = formatText("attribute_%d", static_cast<int>(row) + 1);
+                EXPECT_NEAR(lastNumberOf(driver.textOf(name)), promised[row].first + promised[row].second, 1e-6)
+                    << driver.textOf(name) << " after forging " << forging;
+            }
+        }
     });
 }
 

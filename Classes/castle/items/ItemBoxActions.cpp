@@ -222,7 +222,7 @@ void ItemBox::moveItem(EContainerType target) {
     // A worn piece comes off the hero it was shown for, whom the sheet may have left or dismissed since.
     const bool isWorn = m_icon->getItem()->getContainerType() == ContainerHero;
     if (isWorn && !ItemGOManager::isWornBy(m_icon, m_hero)) return removeSelf();
-    if (!items->hasEnoughSpace(target, m_icon.get())) return kit::toastMsg("notEnoughSpace", 0.7f);
+    if (!items->hasEnoughSpace(target, m_icon.get())) return kit::toastMsg(ItemGOManager::fullMessageKey(target), 0.7f);
     items->exchangeContainer(m_icon, target, -1, isWorn ? m_hero.get() : nullptr);
     CastleUIManager::sharedInstance()->removeCheckData();
     removeSelf();
