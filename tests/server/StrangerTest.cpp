@@ -265,6 +265,31 @@ TEST_F(Stranger, IdsNeverUsedAgainGiveWayToNewPlayersButNoPlayerLosesItsOwn) {
     std::cout << fmt::format("state.json: {} bytes after {} new players\n", stateSize(), kMany);
 }
 
+// The channel records a login at each start of the game, with the server or without it. Only the latest logins of
+// each account prove it, and the record stays small however often the game is started.
+TEST_F(Stranger, KeepsTheChannelsLoginsFewAndTheAccountsKnown) {
+    constexpr int kStarts = 200;
+    constexpr char kAccount[] = "local-player";
+    server::recordLogin(folder(), "odo", "login-token-of-odo");
+    for (int start = 0; start < kStarts; ++start)
+        server::recordLogin(folder(), kAccount, fmt::format("login-{}", start));
+    std::error_code ignored;
+    EXPECT_LT(std::filesystem::file_size(folder() + "/channel-logins.txt", ignored), 1024u);
+
+    server::recordPayment(folder(), {"A", "diamond_30", kAccount});
+    server::recordPayment(folder(), {"B", "diamond_30", "odo"});
+    const auto confirms = [this](const char* order, const char* account, const std::string& login) {
+        return ask("vanish",
+                   fmt::format(R"({{"order_id":"{}","product_id":"diamond_30","uid":"{}","third_token":"{}"}})", order,
+                               account, login));
+    };
+    EXPECT_THAT(confirms("A", kAccount, fmt::format("login-{}", kStarts - 1)), HasSubstr(R"("success":true)"));
+    EXPECT_THAT(confirms("A", kAccount, "login-0"), HasSubstr(R"("success":false)"));
+    EXPECT_THAT(confirms("B", "odo", "login-token-of-odo"), HasSubstr(R"("success":true)"));
+    // Still the channel's: naming it as a player gives no secret.
+    EXPECT_EQ(member(ask("user", R"({"identity":"local-player","name":"Odo"})"), "uid_secret"), "");
+}
+
 // ---- Its state through damage ----
 
 // A state that is not the server's own, cut short or of another shape, is set aside. Were it taken for an empty one,
