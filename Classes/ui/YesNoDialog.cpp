@@ -74,7 +74,10 @@ void YesNoDialog::setPrice(enumResourceType resource, bool isCost, int amount) {
     m_priceLine->addText(kit::msgText(isCost ? "costInfo" : "gainInfo") + "  ",
                          {.font = StringManager::sharedInstance()->getFontName(),
                           .size = 28,
-                          .color = isCost ? colors::kRed : colors::kGreen,
+                          // Red says that a price is being paid; a price of nothing is no warning.
+                          .color = !isCost      ? colors::kGreen
+                                   : amount > 0 ? colors::kRed
+                                                : colors::kWhite,
                           .outline = 1});
     if (const std::string icon = kit::resourceIcon(resource); !icon.empty())
         m_priceLine->addPicture(icon, kPriceIconScale);

@@ -283,6 +283,13 @@ class CheckerTest(unittest.TestCase):
         errors = problems(change=renamed)
         self.assert_reported(errors, "hints.fr.txt", 22, "does not call 20151 'Points lâches'")
 
+    def test_a_trait_banner_has_one_blank_before_a_dash(self):
+        def doubled(facts):
+            facts["words"].sheets["textconfig"]["castleUI_traitEffect"].by_language["de"] = "%s  %s"
+
+        errors = problems(change=doubled)
+        self.assert_reported(errors, "punctuation.de.txt", 5, "two blanks before the dash of info_102 in de")
+
     def test_row_that_the_game_asks_for(self):
         errors = problems(change=lambda facts: facts["tables"]["buffs"].pop())
         self.assert_reported(errors, "buffs.yaml", 0, "the game needs row 53 of the buffs table")
