@@ -76,7 +76,7 @@ void YesNoDialog::setPrice(enumResourceType resource, bool isCost, int amount) {
                          {.font = StringManager::sharedInstance()->getFontName(),
                           .size = 28,
                           .color = (isCost ? colors::kRed : colors::kGreen).withAlpha(kCaptionOpacity),
-                          .shadowColor = colors::kBlack,
+                          .shadowColor = colors::kBlack.withAlpha(kCaptionOpacity),
                           .shadowOffset = kPriceShadowOffset});
     if (const std::string icon = kit::resourceIcon(resource); !icon.empty())
         m_priceLine->addPicture(icon, kPriceIconScale);

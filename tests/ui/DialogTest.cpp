@@ -131,9 +131,11 @@ TEST_F(Dialogs, APriceLineShowsItsCaptionAndAmountOverABlackShadow) {
         EXPECT_EQ(styles[0].color, colour.withAlpha(250));
         EXPECT_EQ(styles[1].size, 20);
         EXPECT_EQ(styles[1].color, colors::kWhite);
+        // The caption is a shade short of opaque, its shadow with it; the amount is opaque.
+        EXPECT_EQ(styles[0].shadowColor, colors::kBlack.withAlpha(250));
+        EXPECT_EQ(styles[1].shadowColor, colors::kBlack);
         for (const TextStyle& style : styles) {
             EXPECT_EQ(style.outline, 0);
-            EXPECT_EQ(style.shadowColor, colors::kBlack);
             EXPECT_EQ(style.shadowOffset, (Vec2{2, -2}));
         }
     }
