@@ -115,6 +115,12 @@ Sprite* TurnStrip::tryTouchHeadIcon(Vec2 worldPoint) const {
     return found == m_shownIcons.end() ? nullptr : found->get();
 }
 
+Sprite* TurnStrip::iconOf(const RoundActor* actor) const {
+    const auto found = std::ranges::find_if(
+        m_shownIcons, [actor](const Sprite* icon) { return icon->getUserObject<RoundActor>() == actor; });
+    return found == m_shownIcons.end() ? nullptr : found->get();
+}
+
 void TurnStrip::pointAt(const Sprite& icon) {
     placeMarkerUnder(icon.getPosition());
 }
