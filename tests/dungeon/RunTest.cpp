@@ -154,6 +154,58 @@ TEST(Run, WallsAndLockedDoorsStopThePartyUntilTheLeverIsPulled) {
               });
 }
 
+// Only a battle at hand takes the touch away. Where the party may not walk, the button is taken as held while the
+// finger is on it and no longer.
+TEST(Run, AMoveButtonIsDeadOnlyBeforeABattleAndHeldOnlyWhileTouched) {
+    playLevel({{"<|main_door|", "||", "||", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer&) {
+        const Vec2 right = *driver.locate("Button_right");
+        const auto* button = Driver::find<Button>("Button_right");
+        const auto* hud = Driver::find<MapControlDialog>("MapControlDialog");
+        struct Case {
+            PlayerAction action;
+            bool held;
+            bool walks;
+        };
+        for (const auto& [action, held, walks] :
+             {Case{PlayerAction::BattleStart, false, false}, Case{PlayerAction::Digging, true, false},
+              Case{PlayerAction::None, true, true}, Case{PlayerAction::Idle, true, true}}) {
+            control().setPlayerAction(action);
+            const float before = Explorer::partyX();
+            driver.press(right);
+            driver.wait(0.3f);
+            EXPECT_EQ(hud->getMoveBtnStatus() == EnumMoveBtnStatus::Right, held) << static_cast<int>(action);
+            EXPECT_EQ(Explorer::partyX() > before + 1, walks) << static_cast<int>(action);
+            driver.release();
+            EXPECT_FALSE(button->isHighlighted()) << static_cast<int>(action);
+            EXPECT_EQ(hud->getMoveBtnStatus(), EnumMoveBtnStatus::None) << static_cast<int>(action);
+            EXPECT_FALSE(isAnyOf(control().getPlayerAction(), PlayerAction::Walking)) << static_cast<int>(action);
+        }
+    });
+}
+
+TEST(Run, TheBagButtonGoesAwayWithTheHudAndComesBackWithItOnce) {
+    playLevel(kOneFight, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const auto bagButtons = [] {
+            const Node* place = Driver::find("bag_pos_node");
+            if (!place) return -1;
+            return static_cast<int>(std::ranges::count_if(place->getParent()->getChildren(), [](const Node* child) {
+                return child->getTag() == tag::kBagButton;
+            }));
+        };
+        EXPECT_EQ(bagButtons(), 1);
+        startFight(driver, party);
+        driver.waitUntil([] { return !Driver::find<MapControlDialog>("MapControlDialog")->isDialogShowed(); },
+                         "the strip to be put away");
+        EXPECT_EQ(bagButtons(), 0);
+        party.winBattle();
+        driver.waitUntil([] { return Driver::find<MapControlDialog>("MapControlDialog")->isDialogShowed(); },
+                         "the strip to come back", 5);
+        EXPECT_EQ(bagButtons(), 1);
+        driver.tap("btn_bag");
+        EXPECT_TRUE(ui().getBagDialog());
+    });
+}
+
 // It lights the chest through the fog, and so is drawn only there.
 TEST(Run, ANearObjectsHaloStandsOnTheScreenUnderTheObjectsTag) {
     playLevel({{"<|main_door|chest", "||", "||", "||>"}}, Goal::FindExit, [](Driver&, Explorer& party) {
@@ -1118,6 +1170,33 @@ TEST(Run, AnAmbushInAHiddenRoomStaysInIt) {
             Explorer::scene().tryDirectBattle();
             party.settle();
             party.use(first(NodeType::hide_door_out));
+            EXPECT_EQ(Explorer::scene().getcurrentFloor(), 0);
+        },
+        12);
+}
+
+// The room's layer is shown whole points beside the floor's, however the doors stand, going in and coming out.
+TEST(Run, AHiddenRoomIsShownWholePointsBesideItsFloor) {
+    playLevel(
+        kOneFight, Goal::ClearAll,
+        [](Driver& driver, Explorer& party) {
+            ScrollMapNode* in = first(NodeType::hide_door_in);
+            ScrollMapNode* out = first(NodeType::hide_door_out);
+            in->setIsUnlocked(true);
+            Explorer::scene().addTouchEventByType(in);
+            in->setPositionX(in->getPositionX() + 0.25f);
+            out->setPositionX(out->getPositionX() + 0.75f);
+            for (ScrollMapNode* door : {in, out}) {
+                const ScrollFloorLayer* from = Explorer::scene().getCurrentFloorLayer();
+                ASSERT_TRUE(party.goTo(door));
+                party.touch(door);
+                driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::ChangingFloor; },
+                                 "the change of floor");
+                const float apart = std::trunc((door == in ? out : in)->getPositionX() - door->getPositionX());
+                EXPECT_EQ(Explorer::scene().getCurrentFloorLayer()->getPositionX(), from->getPositionX() - apart)
+                    << (door == in ? "going in" : "coming out");
+                party.settle();
+            }
             EXPECT_EQ(Explorer::scene().getcurrentFloor(), 0);
         },
         12);

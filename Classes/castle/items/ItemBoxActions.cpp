@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/Messages.h"
 #include "app/SoundPlayer.h"
 #include "battle/flow/GameControlManager.h"
@@ -118,7 +120,9 @@ bool ItemBox::payFor(const ItemObject& good) {
     CastleUIManager* ui = CastleUIManager::sharedInstance();
     const int gems = gemPriceOf(good);
     if (gems <= 0) {
-        if (player->gainGold(-good.getPrice(true))) return true;
+        // What costs nothing is given: a purse asked for nothing would refuse.
+        const int gold = std::max(good.getPrice(true), 0);
+        if (gold == 0 || player->gainGold(-gold)) return true;
         if (ui->getUIStatus() != UIStatusDungeonMap) return false;
     } else if (player->getResource(enumResourceType::Gem) >= gems) {
         player->addResource(enumResourceType::Gem, -gems);
