@@ -179,6 +179,14 @@ TEST_F(BattlePanel, TheTurnLineNamesWhoeverActs) {
     EXPECT_EQ(panel().require<Text>("lc_txt_name")->getString(), "Second");
 }
 
+// The strip's mark stands under the place of the fighter whose turn it is, also while the heads still slide there.
+TEST_F(BattlePanel, TheStripsMarkStandsUnderTheActingFightersPlace) {
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_second));
+    const Node* strip = panel().require("aocaodiban");
+    EXPECT_EQ(strip->getChildByTag(201)->getPosition(), strip->require("slot_1")->getPosition() - Vec2(0, 50));
+}
+
 class TurnLine : public BattleFixture {};
 
 // The level under the strip is the one that the hero has reached, also when it rises in the fight.
