@@ -120,7 +120,7 @@ TEST_F(Roster, TavernLevelsAreBoundedByDiscovery) {
 TEST_F(Roster, TheInnHealsOnceADayUntilTheGuestIsWhole) {
     HeroData* guest = atWork(AppointInnBed);
     guest->setCurrentHp(55);
-    EXPECT_EQ(player().caculateLeftWatingDay(guest), 2);
+    EXPECT_EQ(player().caculateLeftWatingDay(guest), 3) << "two days bring the guest to 107 of 110";
 
     settleAfter(1);
     settleAfter(0);
