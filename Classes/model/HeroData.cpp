@@ -144,6 +144,7 @@ void HeroData::gainExp(int amount) {
 void HeroData::celebrateLevelUp() const {
     RoundActor* fighter = actorOnStage();
     if (!fighter) return;
+    fighter->setLevel(getLevel());
     // The heal figure goes up first, where it always rises; the word then stands under it and under the words of the
     // heroes raised in the same moment.
     fighter->recoverWhenUpgrade();

@@ -287,6 +287,8 @@ public:
 
     void settleHeroStatus();
     int caculateLeftWatingDay(const HeroData* hero) const;
+    // The days of rest, at `ratePerDay` of the maximum a day, after which the daily settlement finds the hero whole.
+    static int daysToRestWhole(float hp, float maxHp, float ratePerDay);
     static bool isWaitingDayStatus(AppointStatus status);
     // The daily report lists these and empties the list.
     std::vector<HeroCureStatus>& getHeroCureStatus() { return m_heroCureStatus; }

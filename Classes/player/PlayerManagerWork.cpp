@@ -79,10 +79,20 @@ int PlayerManager::caculateLeftWatingDay(const HeroData* hero) const {
         return trait ? trait->cure_time - elapsed : 0;
     }
     if (const float rate = innRate(status); rate > 0) {
-        const float maxHp = hero->getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Current);
-        return maxHp > 0 ? rules::truncate((1 - hero->getCurrentHp() / maxHp) / rate + 0.5) : 0;
+        return daysToRestWhole(hero->getCurrentHp(), hero->getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Current),
+                               rate);
     }
     return daysAway(status) > 0 ? daysAway(status) - elapsed : 0;
+}
+
+// Counted as the settlement heals, cut to whole points, rather than rounded to the nearest day, which could promise
+// a guest whole a day before the settlement makes it so.
+int PlayerManager::daysToRestWhole(float hp, float maxHp, float ratePerDay) {
+    constexpr int kLongestRest = 1000;
+    if (maxHp <= 0 || ratePerDay <= 0) return 0;
+    int days = 0;
+    while (days < kLongestRest && std::trunc(hp + maxHp * static_cast<float>(days) * ratePerDay) < maxHp) ++days;
+    return days;
 }
 
 void PlayerManager::settleHeroStatus() {

@@ -165,6 +165,45 @@ TEST_F(BattlePanel, TheStripNamesWhoActsAndWhoIsTouched) {
     EXPECT_EQ(name(), "Second");
 }
 
+// A hero that the computer plays and that aims at an ally keeps its own skills on the panel.
+TEST_F(BattlePanel, AHeroActingOnAnAllyKeepsItsOwnSkills) {
+    m_first->selectSkill(m_first->getSkillDataBySlot(0));
+    m_first->createSkillAction(m_second);
+    EXPECT_EQ(panel().require("skillbtn_0")->getUserObject<SkillData>(), m_first->getSkillDataBySlot(0));
+}
+
+// Whoever acts out of the strip's order, as a counter-blow does, is the one the line under the strip names.
+TEST_F(BattlePanel, TheTurnLineNamesWhoeverActs) {
+    m_second->setNameStr("Second");
+    control().setControlActor(m_second, true);
+    EXPECT_EQ(panel().require<Text>("lc_txt_name")->getString(), "Second");
+}
+
+// The strip's mark stands under the place of the fighter whose turn it is, also while the heads still slide there.
+TEST_F(BattlePanel, TheStripsMarkStandsUnderTheActingFightersPlace) {
+    press("Button_pass");
+    ASSERT_TRUE(waitForOrders(m_second));
+    const Node* strip = panel().require("aocaodiban");
+    EXPECT_EQ(strip->getChildByTag(201)->getPosition(), strip->require("slot_1")->getPosition() - Vec2(0, 50));
+}
+
+class TurnLine : public BattleFixture {};
+
+// The level under the strip is the one that the hero has reached, also when it rises in the fight.
+TEST_F(TurnLine, ShowsTheLevelThatAHeroReachesInTheFight) {
+    HeroData* recruit = enlist(10000, 1);
+    RoundActor* fighter = field(recruit);
+    monster();
+    fighter->setSpeed(50);
+    m_arena->startFirstTurn();
+    ASSERT_TRUE(waitForOrders(fighter));
+    const auto shownLevel = [] { return panel().require<Text>("txt_hero_lv")->getString(); };
+    EXPECT_EQ(shownLevel(), "1");
+    recruit->gainExp(HeroData::getLvNeedExp(3) - recruit->getExp());
+    ASSERT_EQ(recruit->getLevel(), 3);
+    EXPECT_EQ(shownLevel(), "3");
+}
+
 // The loading screen makes the panel's glyphs, so that its first frame in a battle outlines none.
 TEST_F(BattlePanel, ItsPreparedTextsMakeNoGlyphWhenFirstDrawn) {
     std::string error;

@@ -293,6 +293,21 @@ TEST(Run, EveryKindOfDeviceIsUsedOnce) {
     });
 }
 
+// The mother's bowl heals what it says it heals, and the hero bar shows it.
+TEST(Run, AShrinesHealReachesTheHeroesAndTheirBar) {
+    playLevel({{"<|main_door|", "statue(302)||>"}}, Goal::FindExit, [](Driver&, Explorer& party) {
+        RoundActor* hero = Explorer::scene().getFirstOne(false);
+        hero->setCurrentHP(hero->getMaxHP() - 5);
+        battle::refreshPartyPanel();
+        party.use(first(NodeType::statue));
+        EXPECT_EQ(control().getBlessCount(enumBless::Healing), 1);
+        EXPECT_FLOAT_EQ(hero->getCurrentHP(), hero->getMaxHP());
+        const Node* numbers = Driver::find<Node>("select_hero_panel/slot_0")->getChildByTag(1013);
+        ASSERT_NE(numbers, nullptr);
+        EXPECT_EQ(screen::textOf(*numbers), formatText("%.0f/%.0f", hero->getMaxHP(), hero->getMaxHP()));
+    });
+}
+
 TEST(Run, AnItemPickedUpAtAWallIsGainedOnce) {
     playLevel({{"<|main_door|>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
         party.walkTowards(-500);

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "castle/buildings/InnDialog.h"
 #include "config/ids/Traits.h"
 #include "storage/BagDAO.h"
 #include "storage/KeyValueDAO.h"
@@ -29,6 +32,27 @@ protected:
         return ids;
     }
 };
+
+// The days that the inn shows a guest are the days after which the daily settlement finds it whole, not a day fewer:
+// 54 % short at a tenth a day is six days, though 5.4 rounds to five.
+TEST_F(Roster, AnInnGuestIsWholeOnTheDayThatTheInnPromised) {
+    const std::pair<AppointStatus, float> cases[] = {
+        {AppointInnWine, 0.46f}, {AppointInnWine, 0.05f}, {AppointInnCasino, 0.3f}, {AppointInnBed, 0.53f}};
+    for (const auto& [room, share] : cases) {
+        HeroData* guest = atWork(room);
+        const float maxHp = guest->getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final);
+        const float hp = std::trunc(maxHp * share);
+        guest->setCurrentHp(hp);
+        const int promised = player().caculateLeftWatingDay(guest);
+        EXPECT_EQ(InnDialog::restDays(room, hp, maxHp), promised);
+        settleAfter(promised - 1);
+        EXPECT_EQ(guest->getAppointStatus(), room) << share << " is whole a day early";
+        guest->setCurrentHp(hp);
+        guest->setStartWatingDay(player().getDay());
+        settleAfter(promised);
+        EXPECT_EQ(guest->getAppointStatus(), AppointStandby) << share << " after " << promised << " days";
+    }
+}
 
 TEST_F(Roster, HiringNeedsGoldAndRoom) {
     HeroData* candidate = player().createHero(10100, false, "", 1, 1);
@@ -96,7 +120,7 @@ TEST_F(Roster, TavernLevelsAreBoundedByDiscovery) {
 TEST_F(Roster, TheInnHealsOnceADayUntilTheGuestIsWhole) {
     HeroData* guest = atWork(AppointInnBed);
     guest->setCurrentHp(55);
-    EXPECT_EQ(player().caculateLeftWatingDay(guest), 2);
+    EXPECT_EQ(player().caculateLeftWatingDay(guest), 3) << "two days bring the guest to 107 of 110";
 
     settleAfter(1);
     settleAfter(0);

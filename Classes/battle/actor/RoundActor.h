@@ -60,6 +60,8 @@ public:
     int getGlobalID() const { return m_globalId; }
     void setGlobalID(int id) { m_globalId = id; }
     int getLevel() const { return m_level; }
+    /// The hero of the profile that this fighter plays, or null for a monster.
+    const HeroData* getHeroData() const { return m_hero.get(); }
     void setLevel(int level) { m_level = level; }
     EnumMonsterType getQualityLevel() const { return m_quality; }
     void setQualityLevel(EnumMonsterType quality) { m_quality = quality; }

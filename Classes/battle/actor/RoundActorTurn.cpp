@@ -151,10 +151,10 @@ void RoundActor::createSkillAction(RoundActor* target) {
         control().pushTimeTask(enumActionType::SkillName, 0, warning, this);
     }
     RoundTimeAction* release = control().pushTimeTask(enumActionType::Release, warning, 0, this);
-    if (target) {
-        release->actorList.push_back(target);
-        presentation().loadBattlePanel(target);
-    }
+    if (!target) return;
+    release->actorList.push_back(target);
+    // A hero that acts keeps its own skills on the panel; only a foe's blow shows the hero that it is aimed at.
+    if (!isOnHeroSide()) presentation().loadBattlePanel(target);
 }
 
 void RoundActor::doAttackAlly(RoundActor* ally) {

@@ -128,6 +128,7 @@ void BattleUIManager::loadActiveQueueUI() {
 void BattleUIManager::loadBattlePanel(RoundActor* actor) {
     if (!getBattlePanel()) loadActiveQueueUI();
     RoundBattleDialog* panel = getBattlePanel();
+    if (panel && actor == control().getControlActor()) panel->showTurnOf(*actor);
     if (!panel || !actor->isOnHeroSide()) return;
 
     panel->loadHeroPanel(actor);

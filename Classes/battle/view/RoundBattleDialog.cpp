@@ -8,6 +8,7 @@
 #include "battle/view/BattleUIManager.h"
 #include "config/StringManager.h"
 #include "dungeon/map/DungeonEnums.h"
+#include "model/HeroData.h"
 #include "player/PlayerManager.h"
 #include "tasks/TutorialNode.h"
 #include "ui/CastleUIManager.h"
@@ -77,6 +78,11 @@ void RoundBattleDialog::addEvents() {
     notifications().observe(this, msg::kCheckRole, [this] { onReceivedCheckRole(); });
     notifications().observe(this, msg::kRoleDead,
                             [this](Object* dead) { onReceivedRoleDead(dynamic_cast<RoundActor*>(dead)); });
+    // A hero who rises a level in the fight shows the new level at once.
+    notifications().observe(this, msg::kHeroUpgrade, [this] {
+        const Sprite* icon = m_strip.iconOf(m_infoFighter);
+        if (icon && require("txt_hero_lv")->isVisible()) writeInfoLine(*icon->getUserObject<RoundActor>());
+    });
     // The hit may have started a cool-down or moved somebody.
     events().listen(this, event::kCloseup, [this](Event& event) {
         if (event.getText() == cue::kAtHit && m_shownFighter && m_shownFighter->isOnHeroSide())
@@ -211,18 +217,30 @@ void RoundBattleDialog::showFitted(Text& name, const std::string& text, int room
     kit::setFittedName(&name, text, room, m_nameFontSize);
 }
 
+void RoundBattleDialog::showTurnOf(const RoundActor& actor) {
+    if (Sprite* icon = m_strip.iconOf(&actor)) return loadHeadIconInfo(*icon);
+    m_infoFighter = &actor;
+    writeInfoLine(actor);
+}
+
+// The line is written again for the fighter it already shows, whose level may have risen since.
 void RoundBattleDialog::loadHeadIconInfo(Sprite& icon) {
     const auto* actor = icon.getUserObject<RoundActor>();
-    if (std::exchange(m_infoFighter, actor) == actor) return;
     m_strip.pointAt(icon);
-    ActionCreator::runDuangAction(&icon, kBounceSeconds, kBounceScale);
+    if (std::exchange(m_infoFighter, actor) != actor)
+        ActionCreator::runDuangAction(&icon, kBounceSeconds, kBounceScale);
+    writeInfoLine(*actor);
+}
 
+void RoundBattleDialog::writeInfoLine(const RoundActor& fighter) {
+    const RoundActor* actor = &fighter;
     auto* name = require<Text>("lc_txt_name");
     const Node* caption = require("LC_txt_current_action");
     name->setPosition(caption->getPositionX() + caption->getContentSize().width + kNameGap, caption->getPositionY());
     const float room = require("txt_hero_lv")->getParent()->getBoundingBox().minX() - name->getPositionX() - 10;
     showFitted(*name, displayNameOf(*actor), static_cast<int>(room));
     name->setVisible(true);
-    setText("txt_hero_lv", std::to_string(actor->getLevel()));
+    const HeroData* hero = actor->getHeroData();
+    setText("txt_hero_lv", std::to_string(hero ? hero->getLevel() : actor->getLevel()));
     setShown("txt_hero_lv", true);
 }

@@ -44,6 +44,8 @@ public:
     void onReceivedCheckRound();
     void onReceivedCheckRole();
     void onReceivedRoleDead(const RoundActor* actor);
+    /// The fighter whose turn it is takes the line under the strip, and the strip's mark, whatever the strip's order.
+    void showTurnOf(const RoundActor& actor);
 
 protected:
     void initDialog() override;
@@ -79,6 +81,7 @@ private:
     static void onYesSuicideClicked();
     void showFrontOfStrip();
     void loadHeadIconInfo(engine::Sprite& icon);
+    void writeInfoLine(const RoundActor& actor);
     void showFitted(engine::Text& name, const std::string& text, int room);
 
     TurnStrip m_strip;

@@ -115,8 +115,18 @@ Sprite* TurnStrip::tryTouchHeadIcon(Vec2 worldPoint) const {
     return found == m_shownIcons.end() ? nullptr : found->get();
 }
 
+Sprite* TurnStrip::iconOf(const RoundActor* actor) const {
+    const auto found = std::ranges::find_if(
+        m_shownIcons, [actor](const Sprite* icon) { return icon->getUserObject<RoundActor>() == actor; });
+    return found == m_shownIcons.end() ? nullptr : found->get();
+}
+
+// Under the place where the icon comes to rest, which an icon still sliding into the strip has not reached.
 void TurnStrip::pointAt(const Sprite& icon) {
-    placeMarkerUnder(icon.getPosition());
+    const auto shown = std::ranges::find_if(m_shownIcons, [&icon](const Sprite* held) { return held == &icon; });
+    const auto place = static_cast<std::size_t>(shown - m_shownIcons.begin()) + 1;
+    placeMarkerUnder(shown != m_shownIcons.end() && place < m_slotPositions.size() ? m_slotPositions[place]
+                                                                                   : icon.getPosition());
 }
 
 void TurnStrip::setHeadIconSelectAtFocus() {

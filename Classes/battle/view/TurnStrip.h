@@ -22,6 +22,8 @@ public:
     /// Null while the strip is empty.
     engine::Sprite* front() const { return m_shownIcons.empty() ? nullptr : m_shownIcons.front().get(); }
     engine::Sprite* tryTouchHeadIcon(engine::Vec2 worldPoint) const;
+    /// The shown icon of a fighter, or null.
+    engine::Sprite* iconOf(const RoundActor* actor) const;
     void pointAt(const engine::Sprite& icon);
     void setHeadIconSelectAtFocus();
 

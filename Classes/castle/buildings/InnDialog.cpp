@@ -74,7 +74,7 @@ int InnDialog::getTreatmentPrice(AppointStatus kind, int heroLevel) {
 int InnDialog::restDays(AppointStatus kind, float hp, float maxHp) {
     const RestKind* rest = restKind(kind);
     if (!rest) kit::report("unexpect case!");
-    return static_cast<int>(std::lround((maxHp - hp) / maxHp / (rest ? rest->hpPerDay : 1)));
+    return PlayerManager::daysToRestWhole(hp, maxHp, rest ? rest->hpPerDay : 1);
 }
 
 bool InnDialog::needsRest(float hp, float maxHp) {

@@ -63,6 +63,8 @@ void setCompareData(const Text& figure, float difference, const std::string& lab
     parent->addChild(offset, kCompareZOrder, figure.getName() + "_offset");
 }
 
+constexpr char kNoFigure[] = "–";
+
 Color challengeColor(float relativeDifficulty) {
     if (relativeDifficulty > 0) return colors::kGreen;
     return relativeDifficulty > -0.01f ? colors::kWhite : colors::kRed;
@@ -163,6 +165,11 @@ void InstanceScene::refreshExpPlus() {
     const auto change = static_cast<float>(shown - base);
     setCompareData(*experience, change,
                    kit::percent(formatText("%.0f", base > 0 ? std::abs(change) / static_cast<float>(base) * 100 : 0)));
+    // The challenge is that of a party of four; until there is one it has no figure, rather than an old team's.
+    if (!isTeamComplete()) {
+        writeText(m_questPanel, "Text_challenge", kNoFigure, colors::kWhite);
+        return;
+    }
     const float challenge = drops.getRelativeDifficult();
     writeText(m_questPanel, "Text_challenge", formatShown("%0.1f", challenge), challengeColor(challenge));
 }

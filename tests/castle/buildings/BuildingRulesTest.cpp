@@ -44,9 +44,10 @@ TEST(BuildingPrices, TrainingFollowsItsBands) {
     EXPECT_EQ(SkillTrian::getBookIdByRoleId(20000), 0);
 }
 
-TEST(InnRest, DaysAreRoundedAndTheNearlyWholeAreTurnedAway) {
+// A bed restores 24 a day of 100: four days leave a guest at 96, so from nothing it takes five.
+TEST(InnRest, DaysAreThoseToWholeAndTheNearlyWholeAreTurnedAway) {
     for (const auto& [kind, fromNothing, fromHalf] :
-         {std::tuple{AppointInnWine, 10, 5}, {AppointInnCasino, 6, 3}, {AppointInnBed, 4, 2}}) {
+         {std::tuple{AppointInnWine, 10, 5}, {AppointInnCasino, 6, 3}, {AppointInnBed, 5, 3}}) {
         EXPECT_EQ(InnDialog::restDays(kind, 0, 100), fromNothing);
         EXPECT_EQ(InnDialog::restDays(kind, 50, 100), fromHalf);
     }

@@ -3,6 +3,7 @@
 #include "config/GameData.h"
 #include "config/StringManager.h"
 #include "config/ids/Items.h"
+#include "dungeon/drops/DropsManager.h"
 #include "dungeon/entry/LevelRules.h"
 #include "dungeon/entry/SettlementScene.h"
 #include "storage/KeyValueDAO.h"
@@ -211,6 +212,24 @@ TEST(InstanceScene, TheLevelsExperienceIsTheSettlementsForThePickedParty) {
     });
 }
 
+// The challenge is a team's: with fewer than four picked it shows no figure, neither an earlier team's nor a made-up
+// nought, and the experience is the level's own.
+TEST(InstanceScene, AChallengeIsShownOnlyForATeamOfFour) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, 4);
+        openRegionMap(driver);
+        chooseLevel(driver, 2);
+        const std::string base =
+            std::to_string(DropsManager::getOriginExp(GameData::getDungeonEntranceFloor(2)->difficult_lv));
+        EXPECT_EQ(driver.textOf("Text_challenge"), "–");
+        pickFirstFour(driver);
+        EXPECT_EQ(driver.textOf("Text_challenge"), "1.0");
+        driver.drag(*driver.locate("slot_3"), windowAt(0.75f, 0.5f));
+        EXPECT_EQ(driver.textOf("Text_challenge"), "–");
+        EXPECT_EQ(driver.textOf("Text_exp"), base);
+    });
+}
+
 // The level's challenge and, in the dungeon, the party's chance to disarm a trap are written with the decimal mark of
 // the language.
 TEST(InstanceScene, TheChallengeAndTheDisarmChanceTakeTheLanguagesDecimalMark) {
@@ -280,6 +299,25 @@ TEST(InstanceScene, TheLastPartyIsPickedAgainWithoutThoseWhoCannotGo) {
         openRegionMap(driver);
         chooseLevel(driver, 1);
         EXPECT_EQ(rosterPlaces(profile().getPreparedHeroes()), (std::vector{2, 0, 4}));
+    });
+}
+
+TEST(InstanceScene, ProbeFigures) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, 4);
+        openRegionMap(driver);
+        chooseLevel(driver, 2);
+        pickFirstFour(driver);
+        std::printf("hand: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
+        profile().saveLastTeam(profile().getPreparedHeroes());
+        driver.drag(*driver.locate("slot_3"), windowAt(0.75f, 0.5f));
+        std::printf("three: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
+        driver.drag(*driver.locate("slot_2"), windowAt(0.75f, 0.5f));
+        std::printf("two: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
+        chooseLevel(driver, 1);
+        chooseLevel(driver, 2);
+        std::printf("remembered: %s %s %d\n", driver.textOf("Text_exp").c_str(),
+                    driver.textOf("Text_challenge").c_str(), (int)profile().getPreparedHeroes().size());
     });
 }
 
