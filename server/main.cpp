@@ -165,8 +165,9 @@ int main(int argc, char** argv) {
         const auto length = lengthOf(request);
         if (!length) return refuse(400);
         if (*length > kLargestRequest) return refuse(413);
-        // A body that does not say its length may grow to the largest.
-        const server::BodyRoom::Share share(room, *length != 0 ? *length : kLargestRequest);
+        // A body that does not say its length, or comes in pieces whatever it says, may grow to the largest.
+        const bool isSaid = request.has_header("Content-Length") && !request.has_header("Transfer-Encoding");
+        const server::BodyRoom::Share share(room, isSaid ? *length : kLargestRequest);
         if (!share) return refuse(503);
         std::string body;
         body.reserve(*length);
