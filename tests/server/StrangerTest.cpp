@@ -255,6 +255,9 @@ TEST_F(Stranger, IdsNeverUsedAgainGiveWayToNewPlayersButNoPlayerLosesItsOwn) {
     EXPECT_THAT(
         ask("redeem", fmt::format(R"({{"identity":"{}","uid_secret":"{}","code":"BRANNOCH"}})", player, secret)),
         HasSubstr("loot"));
+    const auto flooded = engine::loadJson(folder() + "/state.json");
+    ASSERT_TRUE(flooded);
+    EXPECT_FALSE(Json(*flooded)["players"][quiet]) << "the oldest unused id kept its place";
     EXPECT_THAT(claim(quiet, "", "Odo"), Not(HasSubstr(quiet)));
     EXPECT_THAT(claim(quiet, std::string(quietSecret).replace(0, 1, "x"), "Odo"), Not(HasSubstr(quiet)));
     EXPECT_THAT(claim(quiet, quietSecret, "Quiet"), HasSubstr(quiet));
