@@ -144,7 +144,7 @@ ItemObject* treasureOnOffer() {
 std::string title(const productInfo& product) {
     if (isPack(product)) return localText(product.local_name);
     const std::string format = localText(product.local_desc);
-    if (costsGems(product)) return formatText(format, resourceAmount(product));
+    if (costsGems(product)) return formatText(format, kit::grouped(resourceAmount(product)));
     if (product.productType == product_kind::kVideo) return formatText(format, profile().getTreasureDimoand());
     const std::string reward = formatText(format, product.productReward);
     return isTreasure(product) ? kit::labelled(ConfigManager::sharedInstance()->getBagInfo("quality_5"), reward)
@@ -181,7 +181,7 @@ std::string help(const productInfo& product) {
 std::string question(const productInfo& product) {
     if (!isPack(product)) {
         const char* key = product.productType == product_kind::kGold ? "msg_sureBuyGold" : "msg_sureBuyWater";
-        return formatText(kit::msgText(key), resourceAmount(product));
+        return formatText(kit::msgText(key), kit::grouped(resourceAmount(product)));
     }
     if (!offerFlag(product)) return {};
     return kit::msgText(product.productID == product_id::kNewbiePack ? "msg_buyPackNewbie" : "msg_buyPackProphet");

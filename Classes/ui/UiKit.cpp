@@ -61,6 +61,17 @@ std::string percent(const std::string& number) {
     return engine::formatText(uiText("percent"), number);
 }
 
+std::string grouped(long long number) {
+    constexpr long long kGroupedFrom = 10000;
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    if (number <= -kGroupedFrom || number >= kGroupedFrom) {
+        const std::string mark = uiText("thousandsMark");
+        for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(static_cast<std::size_t>(at), mark);
+    }
+    return number < 0 ? "-" + digits : digits;
+}
+
 std::string bracketed(const std::string& text, const std::string& addition) {
     return engine::formatText(uiText("bracketed"), text, addition);
 }
@@ -161,6 +172,11 @@ void setIconLevel(Label* label, int level, int fontSize, float pictureWidth) {
 
 Button* onClick(Button* button, std::function<void()> handler) {
     if (button) button->onClick(std::move(handler));
+    return button;
+}
+
+Button* outlineTitle(Button* button) {
+    if (button) button->setTitleOutline(colors::kBlack, 1);
     return button;
 }
 

@@ -38,6 +38,8 @@ std::string tipText(const std::string& key);
 std::string labelled(const std::string& label, const std::string& value);
 std::string listed(const std::vector<std::string>& items);
 std::string percent(const std::string& number);
+// A sum of five digits and more with the language's mark between its thousands ("64,900", "64.900").
+std::string grouped(long long number);
 // A text with an addition in brackets after it, "Warden's Suit (3/5)": spaced where the language spaces, in full-width
 // brackets where it writes them.
 std::string bracketed(const std::string& text, const std::string& addition);
@@ -77,6 +79,8 @@ inline constexpr float kCaptionGap = 7;
 
 // These do nothing for a null node.
 engine::Button* onClick(engine::Button* button, std::function<void()> handler);
+// A thin black line around a button's title, as the stock boxes draw theirs.
+engine::Button* outlineTitle(engine::Button* button);
 // For a text, a label or a button's title.
 void setText(engine::Node* node, const std::string& text);
 // For a name in a text, a label or a button's title that has `width` to show in: set a point at a time smaller than

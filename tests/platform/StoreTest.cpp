@@ -1,6 +1,10 @@
+#include <regex>
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "config/GameData.h"
+#include "config/StringManager.h"
 #include "platform/ProductConfig.h"
 #include "platform/QuickSDKMgr.h"
 #include "platform/StoreOffer.h"
@@ -9,6 +13,7 @@
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
 #include "ui/Tags.h"
 #include "ui/UiKit.h"
 
@@ -170,6 +175,28 @@ TEST(Store, StaysOpenDuringAPaymentAndIsUsableAgainAfterItsTimeOut) {
     });
 }
 
+// "Your purchase is being processed" is withdrawn the moment the gems arrive: once they are there it is no longer true.
+TEST(Store, SaysAPurchaseIsBeingProcessedOnlyUntilItsGoodsArrive) {
+    play::DriverOptions options;
+    options.network = play::Network::InProcess;
+    playGame(
+        [](Driver& driver) {
+            openStore(driver);
+            const int before = gems();
+            const std::string processing = kit::msgText("msg_fetchingGoods");
+            const auto isProcessing = [&] {
+                return std::ranges::any_of(CastleUIManager::sharedInstance()->getPendingToasts(),
+                                           [&](const MsgInfoBox* toast) { return toast->isSameMsg("", processing); });
+            };
+            driver.tap("iap_diamond_06");
+            ASSERT_TRUE(driver.waitUntil([&] { return gems() > before || isProcessing(); }, "the payment", 5));
+            ASSERT_TRUE(driver.waitUntil([&] { return gems() > before; }, "the gems", 10));
+            driver.wait(0.1f);
+            EXPECT_FALSE(isProcessing());
+        },
+        options);
+}
+
 // Rows changed in the save since the game opened it.
 int saveWrites() {
     const RowList rows = DBManager::getInstance()->excuteQuery("SELECT total_changes() AS n;");
@@ -218,6 +245,30 @@ TEST(Store, ChargesMoneyOnlyOnceThePlayerConfirmsThePaymentSheet) {
             EXPECT_FALSE(driver.sees("PaymentSheet"));
         },
         options);
+}
+
+// A sum of five digits and more is written with the language's mark between its thousands, on a gold offer's card
+// and in its question as in the run's account.
+TEST(Store, WritesAGoldOffersSumWithTheLanguagesThousandsMark) {
+    const std::tuple<const char*, long long, const char*> cases[] = {
+        {"en", 64900, "64,900"},      {"es", 64900, "64.900"},   {"de", 1234567, "1.234.567"},
+        {"fr", 64900, "64\u202f900"}, {"jp", -12000, "-12,000"}, {"es", 1200, "1200"},
+    };
+    playGame([&cases](Driver& driver) {
+        for (const auto& [language, number, expected] : cases) {
+            ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+            EXPECT_EQ(kit::grouped(number), expected) << language;
+        }
+        openStore(driver);
+        const productInfo* gold = GameData::getInfoByProductId("gold_100");
+        ASSERT_NE(gold, nullptr);
+        ASSERT_GE(store_offer::resourceAmount(*gold), 10000);
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack("es"));
+        const std::regex bare("\\d{5}");
+        EXPECT_FALSE(std::regex_search(store_offer::title(*gold), bare)) << store_offer::title(*gold);
+        EXPECT_FALSE(std::regex_search(store_offer::question(*gold), bare)) << store_offer::question(*gold);
+        StringManager::sharedInstance()->switchPack("en");
+    });
 }
 
 }  // namespace

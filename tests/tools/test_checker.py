@@ -11,6 +11,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 
 from content import tables
+from content.checker.naming import names_in
 from content.errors import BuildFailed
 from content.package import Package
 from content.source import Mapping, load_yaml
@@ -89,6 +90,7 @@ BROKEN_ROWS = (
     ("questions", f"id: 900, answers: [{ANSWER}, {ANSWER}, {ANSWER}]", "empty pockets"),
     ("tutorials", "id: 900, nextId: 900", "never ends"),
     ("tasks", "id: 299, type: 1, level: [1], condition: {22100: 1}", "22100 is never met there"),
+    ("tasks", "id: 299, type: 1, level: [1], condition: {20000: 3}, mission: Destroy three oozes.", "call 20000 'Vat Ooze'"),
     ("levels", hand_laid("<|main_door| |group(999)|>"), "999 is not in the units table"),
     ("levels", hand_laid("<|main_door| |group(20000)|>") + ", prize: item(999)", "999 is not in the items table"),
     ("levels", hand_laid("<|| |group(20000)|>"), "exactly one main_door"),
@@ -144,6 +146,26 @@ MISPUNCTUATED = (
     ("jp", "Lv %d // 等级 %d", "Lv.%d", None),
     ("kr", "Three left // 剩三个", "세 개 남음", "a number word parted from its counter"),
     ("kr", "Three left // 剩三个", "세\u00a0개 남음", None),
+)
+
+# (language, a text that sends the player after a monster, the monster's name, whether the text calls it so)
+MONSTER_NAMES = (
+    ("en", "Destroy three vat oozes.", "Vat Ooze", True),
+    ("en", "Destroy five stitched men.", "Stitched Man", True),
+    ("en", "Destroy six scarabs.", "Tomb Scarab", False),
+    ("en", "Walk into the |[stitched man](255_211_90)|.", "Loose Stitches", False),
+    ("de", "Töte den |[Genähten Späher](255_211_90)| vorn.", "Genähter Späher", True),
+    ("de", "Töte zehn Glockenturm-Fledermäuse.", "Glockenturm-Fledermaus", True),
+    ("de", "Töte den |[Späher](255_211_90)| vorn.", "Genähter Späher", False),
+    ("es", "Derrota al Primer Rey.", "El Primer Rey", True),
+    ("es", "Mata al |[vigía](255_211_90)|.", "Vigía cosido", False),
+    ("fr", "Marchez jusqu'au |[porteur cousu](255_211_90)|.", "Vigie cousue", False),
+    ("fr", "Battez le |[garde d'os](255_211_90)|.", "Vieux os", False),
+    ("ru", "Уничтожьте три слизи из чана.", "Слизь из чана", True),
+    ("ru", "Уничтожьте три чановые слизи.", "Слизь из чана", False),
+    ("jp", "[古い骨](255_211_90)|を倒そう。", "古い骨", True),
+    ("jp", "[骸骨衛兵](255_211_90)|を倒そう。", "古い骨", False),
+    ("kr", "지옥에서 늙은 닻 처치.", "낡은 닻", False),
 )
 
 
@@ -248,6 +270,25 @@ class CheckerTest(unittest.TestCase):
             "skillPrefix_rounds has an empty form in es",
             "skillPrefix_rounds has 2 forms in jp, but the language has 1",
         })
+
+    def test_a_monster_is_sent_for_by_the_name_on_its_card(self):
+        for language, text, name, named in MONSTER_NAMES:
+            with self.subTest(text):
+                self.assertEqual(names_in(text, name, language), named)
+
+        def renamed(facts):
+            goal = facts["words"].sheets["textconfig"]["mapInfo_lesson_condition_4"]
+            goal.by_language["fr"] = "Marchez jusqu'au |[porteur cousu](255_211_90)| et battez-le."
+
+        errors = problems(change=renamed)
+        self.assert_reported(errors, "hints.fr.txt", 22, "does not call 20151 'Points lâches'")
+
+    def test_a_trait_banner_has_one_blank_before_a_dash(self):
+        def doubled(facts):
+            facts["words"].sheets["textconfig"]["castleUI_traitEffect"].by_language["de"] = "%s  %s"
+
+        errors = problems(change=doubled)
+        self.assert_reported(errors, "punctuation.de.txt", 5, "two blanks before the dash of info_102 in de")
 
     def test_row_that_the_game_asks_for(self):
         errors = problems(change=lambda facts: facts["tables"]["buffs"].pop())

@@ -244,8 +244,8 @@ void BattleUIManager::showCharactorInfo(RoundActor* actor, const CharactorData* 
     const charactorInfo* row = GameData::getCharactorInfoFromMap(fired->getCharId());
     if (!row) return;
 
-    control().pushTimeTask(enumActionType::Banner, 0, kSeconds, actor)->param =
-        kit::msgText("peculiarity") + fired->getNameStr() + "  " + battle::localized(row->info);
+    control().pushTimeTask(enumActionType::Banner, 0, kSeconds, actor)->param = engine::formatText(
+        kit::uiText("traitEffect"), kit::msgText("peculiarity") + fired->getNameStr(), battle::localized(row->info));
     control()
         .pushTimeTask(enumActionType::Talk, kSeconds * static_cast<float>(battle::timeScale()), kSeconds, actor)
         ->param = battle::localized(row->word);

@@ -51,7 +51,8 @@ ItemIcons decodeItems(const std::string& list) {
 }
 
 void writeChange(Node* screen, const char* name, int change, const char* gainKey, const char* lossKey) {
-    writeText(screen, name, formatText(kit::msgText(change > 0 ? gainKey : lossKey), change), kit::kTitleColor);
+    writeText(screen, name, formatText(kit::msgText(change > 0 ? gainKey : lossKey), kit::grouped(change)),
+              kit::kTitleColor);
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ def check(catalogue):
                 if found := pattern.search(version):
                     yield text.error(f"{key} has {problem} in {language}: '{found[0]}'", language)
     yield from _counted(catalogue)
+    yield from _trait_banners(catalogue)
 
 
 def _counted(catalogue):
@@ -130,3 +131,15 @@ def _counted(catalogue):
                 yield text.error(f"{key} has an empty form in {language}", language)
             elif len(forms) != wanted and not (language in PAIRED and len(forms) == 1):
                 yield text.error(f"{key} has {len(forms)} forms in {language}, but the language has {wanted}", language)
+
+
+def _trait_banners(catalogue):
+    """A battle banner joins a trait's name to what it does by `traitEffect`: no doubled blank may stand before a dash."""
+    words = catalogue.facts["words"]
+    join = words.sheets["textconfig"]["castleUI_traitEffect"]
+    for language in (*PAIRED, *checked(catalogue.facts.get("checked_languages"))):
+        separator = join.by_language.get(language, "").replace("%s", "")
+        for key, text in words.sheets["charactor"].items():
+            effect = text.by_language.get(language)
+            if key.startswith("info_") and effect and re.match(r"\s\s[-–—―]", separator[-2:] + effect):
+                yield join.error(f"castleUI_traitEffect sets two blanks before the dash of {key} in {language}", language)
