@@ -202,8 +202,10 @@ JsonText GameServer::user(const Json& request) {
     if ((isBack && !m_idSecrets.proves(held, id)) || (isNew && isChannelAccount(m_folder, id) && !actsFor(request, id)))
         return object({{"error", "not this player's"}});
     std::optional<Released> released;
-    if (isNew && m_players.size() >= kMostPlayers && !(released = releaseOldestUnused()))
-        return object({{"error", "no room for more players"}});
+    if (isNew && m_players.size() >= kMostPlayers) {
+        released = releaseOldestUnused();
+        if (!released) return object({{"error", "no room for more players"}});
+    }
     if (isFresh) id = nextId();
 
     std::string secret;  // to hand out with this answer

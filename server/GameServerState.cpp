@@ -82,12 +82,12 @@ bool isOwnShape(const Value& state, bool mayBeFromBeforeSecrets) {
 }
 
 // A file kept aside is never replaced by a later one.
-void keepAside(const std::string& path) {
+void keepAside(const std::string& path, const char* fault) {
     std::string aside = path + ".damaged";
     for (int copy = 2; engine::files::exists(aside); ++copy) aside = path + ".damaged." + std::to_string(copy);
     const bool kept = engine::files::rename(path, aside);
-    engine::logLine(path + (kept ? " cannot be read: it is kept as " + aside.substr(aside.rfind('/') + 1)
-                                 : " cannot be read, nor set aside"));
+    engine::logLine(path + fault +
+                    (kept ? ": it is kept as " + aside.substr(aside.rfind('/') + 1) : ", nor set aside"));
 }
 
 }  // namespace
@@ -107,7 +107,8 @@ void GameServer::load() {
             if (name != kStateFile) engine::logLine(path + " is taken in place of state.json");
             return;
         }
-        if (engine::files::exists(path)) wasDamaged = true, keepAside(path);
+        if (engine::files::exists(path))
+            wasDamaged = true, keepAside(path, document ? " is not in the server's own shape" : " cannot be read");
     }
     if (wasDamaged) engine::logLine(m_folder + " has no state that can be read: the server starts afresh");
 }

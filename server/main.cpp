@@ -158,16 +158,17 @@ int main(int argc, char** argv) {
     // The body is read and opened while other requests are answered: only the answer needs the state.
     https.Post(".*", [&](const httplib::Request& request, httplib::Response& response,
                          const httplib::ContentReader& readBody) {
-        const auto refuse = [&response](int status) {
+        const auto turnAway = [&response](int status) {
             response.status = status;
             response.set_header("Connection", "close");  // what is left of the body is not read
         };
         const auto length = lengthOf(request);
-        if (!length) return refuse(400);
-        if (*length > kLargestRequest) return refuse(413);
-        // A body that does not say its length may grow to the largest.
-        const server::BodyRoom::Share share(room, *length != 0 ? *length : kLargestRequest);
-        if (!share) return refuse(503);
+        if (!length) return turnAway(400);
+        if (*length > kLargestRequest) return turnAway(413);
+        // A body that does not say its length, or comes in pieces whatever it says, may grow to the largest.
+        const bool isSaid = request.has_header("Content-Length") && !request.has_header("Transfer-Encoding");
+        const server::BodyRoom::Share share(room, isSaid ? *length : kLargestRequest);
+        if (!share) return turnAway(503);
         std::string body;
         body.reserve(*length);
         bool isTooLarge = false;
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
             if (!isTooLarge) body.append(data, size);
             return !isTooLarge;
         });
-        if (!whole) return refuse(isTooLarge ? 413 : 400);
+        if (!whole) return turnAway(isTooLarge ? 413 : 400);
         const auto opened = server::GameServer::read(request.path, std::move(body));
         if (!opened) return void(response.status = 400);
         std::string answer;
