@@ -124,8 +124,21 @@ play read-only --data-dir /proc/brannoch
 await "the box about a folder that cannot be written" find_box
 ends "in the box about a folder that cannot be written" 1 "$player"
 
-next_display
 damage fonts/fonts.plist garbage
+next_display
 game=$work/damaged/bin/brannoch play damaged --data-dir "$work/title-$how" --language de
 await "the box about a damaged install" find_box "Das Spiel ist beschädigt"
 ends "in the box about a damaged install" 1 "$player"
+
+# The box's child is forked while the GL driver's threads are busy, and one of them may hold a lock then, which the
+# child's copy of the driver would wait for in its exit handlers. A display that goes as the box comes up found that
+# about once in six.
+if [ "$mode" = display ]; then
+    for _ in $(seq 12); do
+        next_display
+        game=$work/damaged/bin/brannoch play damaged --data-dir "$work/title-$how" --language de
+        await "the window" xdotool search --name '^Brannoch$'
+        sleep 0.3
+        ends "as the box about a damaged install comes up" 1 "$player"
+    done
+fi
