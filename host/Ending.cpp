@@ -4,9 +4,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -33,6 +36,7 @@ Shared* g_shared = nullptr;
 pid_t g_game = 0;
 pthread_t g_mainThread{};
 std::atomic<bool> g_boxUp{false};
+bool g_boxNeedsUtf8 = false;  // whether the locale of the environment cannot write the box's words
 std::atomic<bool> g_displayLost{false};
 std::function<void()> g_store;  // on the main thread only
 
@@ -72,6 +76,17 @@ void enterChild() {
     if (getppid() != g_game || g_shared->asked != 0) _exit(EXIT_FAILURE);
     // Run before every handler registered earlier, the GL driver's among them, and in place of them.
     on_exit([](int status, void*) { _exit(status); }, nullptr);
+    // The box takes its characters from the environment's locale, and where that has no UTF-8 (none is set, or "C")
+    // its words would stop at the first letter that is not ASCII.
+    if (g_boxNeedsUtf8) setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+bool speaksUtf8() {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
+    if (!locale) return false;
+    const bool utf8 = std::string_view(nl_langinfo_l(CODESET, locale)) == "UTF-8";
+    freelocale(locale);
+    return utf8;
 }
 
 }  // namespace
@@ -111,6 +126,7 @@ bool isEndAsked() {
 }
 
 BoxInChild::BoxInChild() {
+    g_boxNeedsUtf8 = !speaksUtf8();
     g_boxUp = true;
 }
 

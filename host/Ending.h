@@ -18,7 +18,8 @@ void setStoreOnLoss(std::function<void()> store);
 bool isEndAsked();
 
 // While one lives, a box is up in a child that the window library forks for it. That child ends when the game does,
-// when it is asked to end or its display goes, and never through exit(); a signal to the game ends the box too.
+// when it is asked to end or its display goes, and never through exit(); a signal to the game ends the box too. It
+// writes its words in UTF-8 whatever the environment's locale.
 class BoxInChild {
 public:
     BoxInChild();

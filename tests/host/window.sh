@@ -28,11 +28,12 @@ start_display -extension GLX
 refuses "OpenGL" env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent "$game" --data-dir "$work/untouched"
 
 # refuses_in_a_box WORDS COMMAND...: as refuses, but once the window is up the refusal also waits in a box until the
-# player closes it. $box_title names the box when it is not the host's own.
+# player closes it, whose width is then in $box_width. $box_title names the box when it is not the host's own.
 refuses_in_a_box() {
     "${@:2}" >"$work/said" 2>&1 &
     local refused=$!
     await "a box that says why ${*:2} will not start" find_box "${box_title:-}"
+    box_width=$(xwininfo -id "$(find_box "${box_title:-}")" | awk '/Width:/ { print $2 }')
     xdotool windowfocus --sync "$(find_box "${box_title:-}")" key Return
     if wait "$refused"; then fail "${*:2} started"; fi
     output=$(cat "$work/said")
@@ -86,7 +87,16 @@ damage text/textconfig.de remove
 refuses_in_a_box "res/text/textconfig.de is damaged" "$work/damaged/bin/brannoch" --data-dir "$work/save" --language de
 box_title="Das Spiel ist beschädigt"
 damage fonts/fonts.plist garbage
-refuses_in_a_box "res/fonts/fonts.plist ist beschädigt" "$work/damaged/bin/brannoch" --data-dir "$work/save" --language de
+# Where the machine sets no locale, or one without UTF-8, the box still writes every word: it is as wide as where one
+# has it.
+widths=()
+for locale in C.UTF-8 C ""; do
+    refuses_in_a_box "res/fonts/fonts.plist ist beschädigt" env -u LANG LC_ALL="$locale" "$work/damaged/bin/brannoch" \
+        --data-dir "$work/save" --language de
+    widths+=("$box_width")
+done
+[ "${widths[*]}" = "${widths[0]} ${widths[0]} ${widths[0]}" ] ||
+    fail "the box was ${widths[*]} points wide under C.UTF-8, C and no locale"
 [ "$(state_of_save)" = "$saved" ] || fail "a refused start changed the save"
 
 # A window asked wider than the screen is made to fit it, picture and all; a machine without a sound card plays in
