@@ -80,14 +80,15 @@ next_display() {
 # as the refusal it shows.
 if [ "$mode" = display ]; then how=display ended=1 enders=(display); else how=TERM ended=0 enders=(TERM INT HUP); fi
 
+# The title's save is in a folder whose name is not ASCII, which the game must handle under any locale.
 for how in "${enders[@]}"; do
     next_display
-    play title --data-dir "$work/title-$how"
+    play title --data-dir "$work/Spielstände $how"
     await "the title" on_screen MenuScene
     sleep 0.5
     ends "at the title" "$ended" "$player"
     saw_display_go "its display go at the title"
-    [ -s "$work/title-$how/BattleDB.sqlite" ] || fail "the title's save was not made"
+    [ -s "$work/Spielstände $how/BattleDB.sqlite" ] || fail "the title's save was not made"
 done
 [ "$mode" = display ] || how=TERM
 
@@ -126,7 +127,7 @@ ends "in the box about a folder that cannot be written" 1 "$player"
 
 damage fonts/fonts.plist garbage
 next_display
-game=$work/damaged/bin/brannoch play damaged --data-dir "$work/title-$how" --language de
+game=$work/damaged/bin/brannoch play damaged --data-dir "$work/Spielstände $how" --language de
 await "the box about a damaged install" find_box "Das Spiel ist beschädigt"
 ends "in the box about a damaged install" 1 "$player"
 
@@ -136,7 +137,7 @@ ends "in the box about a damaged install" 1 "$player"
 if [ "$mode" = display ]; then
     for _ in $(seq 12); do
         next_display
-        game=$work/damaged/bin/brannoch play damaged --data-dir "$work/title-$how" --language de
+        game=$work/damaged/bin/brannoch play damaged --data-dir "$work/Spielstände $how" --language de
         await "the window" xdotool search --name '^Brannoch$'
         sleep 0.3
         ends "as the box about a damaged install comes up" 1 "$player"
