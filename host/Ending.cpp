@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // From the moment the game is told to end, or its display goes, it has this long. What has not been stored by then is
-// left as a power cut would leave it, which the save is made to survive; a driver's handler that waits for a lock
-// that will never come free is cut short.
+// left as a power cut would leave it, which the save is made to survive; a GL driver's exit handler that waits for a
+// lock that will never come free is cut short.
 constexpr unsigned kSecondsToEnd = 2;
 
 // Written by the game and by the children that it forks, and read by both.
@@ -44,7 +44,8 @@ bool inGame() {
     return getpid() == g_game;
 }
 
-// A forked child that shows a box holds nothing of the game's: it ends at once, however it is asked to.
+// The first signal asks the main loop to end the game, starts the time it has for that and ends a box that is up; a
+// second one ends the game at once. A forked child that shows a box holds nothing of the game's: it ends at once.
 void endSignalled(int signal) {
     if (!inGame() || g_shared->asked.exchange(signal) != 0) _exit(128 + signal);
     alarm(kSecondsToEnd);
