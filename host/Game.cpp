@@ -172,6 +172,11 @@ bool Game::launch() {
     return m_application.didFinishLaunching();
 }
 
+void Game::storeWhatWaits() {
+    DBManager::getInstance()->setStoresByStep(false);
+    DBManager::getInstance()->storeWaitingSteps();
+}
+
 void Game::enterBackground() {
     if (!std::exchange(m_inBackground, true)) m_application.didEnterBackground();
 }

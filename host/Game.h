@@ -53,6 +53,8 @@ public:
     void enterForeground();
     // The window is closed: the game ends, or first asks about play that the disk has not taken.
     void close() { m_application.willClose(); }
+    // Hands the steps that wait to the disk and waits for them, for an end that runs nothing more of the game.
+    void storeWhatWaits();
     bool isInBackground() const { return m_inBackground; }
     ChannelStandIn& channel() { return m_channel; }
     DesktopJava& javaSide() { return m_java; }

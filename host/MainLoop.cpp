@@ -1,13 +1,19 @@
 #include "host/MainLoop.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <typeinfo>
 
 #include <SDL.h>
+#include <cxxabi.h>
 
+#include "engine/base/Log.h"
 #include "engine/http/Http.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Director.h"
+#include "host/Ending.h"
 #include "host/Game.h"
 #include "host/Window.h"
 
@@ -21,6 +27,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStep = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
 // A slow machine skips pictures to keep time; after a real stall the game just carries on.
 constexpr int kMostStepsAFrame = 4;
+// How often a game in the background looks whether it is asked to end.
+constexpr int kSignalCheckMillis = 100;
 
 void pasteClipboard() {
     char* text = SDL_GetClipboardText();
@@ -73,6 +81,24 @@ void handle(const SDL_Event& event, Game& game, const Window& window) {
     }
 }
 
+std::string classOf(const Node& node) {
+    char* name = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, nullptr);
+    std::string named = name ? name : typeid(node).name();
+    std::free(name);
+    return named;
+}
+
+// The log names each screen as it comes up, by the class of the scene or, for a plain one, of what it holds first:
+// that tells a test of the real program where the game is.
+void noteScreen(const Scene*& noted) {
+    const Scene* scene = director().getRunningScene();
+    if (!scene || scene == noted) return;
+    noted = scene;
+    std::string name = classOf(*scene);
+    if (name == "engine::Scene" && scene->getChildrenCount() > 0) name = classOf(*scene->getChildren().front());
+    logLine("the screen is " + name);
+}
+
 }  // namespace
 
 void runMainLoop(Game& game, Window& window, const std::function<void()>& afterFirstPicture) {
@@ -81,9 +107,16 @@ void runMainLoop(Game& game, Window& window, const std::function<void()>& afterF
     auto due = Clock::now();
     bool firstFrame = true;
     const Scene* shownFirst = nullptr;
+    const Scene* noted = nullptr;
     while (!director().hasEnded()) {
+        // Asked by a signal, the game ends with no question: no one may be there to answer it. What waits is stored
+        // on the way out.
+        if (isEndAsked()) {
+            director().end();
+            return;
+        }
         SDL_Event event;
-        if (game.isInBackground() && SDL_WaitEvent(&event)) handle(event, game, window);
+        if (game.isInBackground() && SDL_WaitEventTimeout(&event, kSignalCheckMillis)) handle(event, game, window);
         while (SDL_PollEvent(&event)) handle(event, game, window);
         if (game.isInBackground()) continue;
 
@@ -96,6 +129,7 @@ void runMainLoop(Game& game, Window& window, const std::function<void()>& afterF
         }
         if (steps == kMostStepsAFrame) due = Clock::now();
 
+        noteScreen(noted);
         if (director().isDrawing()) window.present();
         // The title is up, and what it asked of the server meanwhile can go. Its pictures are all on the card, so the
         // loader's context is let go until the player leaves it.

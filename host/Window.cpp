@@ -11,6 +11,7 @@
 #include "engine/render/LoaderContext.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Director.h"
+#include "host/Ending.h"
 #include "host/SharedContext.h"
 
 using namespace engine;
@@ -57,9 +58,11 @@ std::unique_ptr<Window> Window::open(Size size, Mode mode, std::string& error) {
     if (mode == Mode::Offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11",
                             SDL_HINT_DEFAULT);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, mode == Mode::Offscreen ? "1" : "0");
+    // The program answers signals itself, and a window closed by the player differs from a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("there is no display to open a window on");
+    watchDisplay();
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -183,6 +186,7 @@ void Window::showRefusal(const std::string& reason) const {
 
 void Window::showRefusal(const std::string& title, const std::string& reason) const {
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") return;
+    const BoxInChild box;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), reason.c_str(), m_window);
 }
 

@@ -7,6 +7,7 @@
 #include "app/PackageCheck.h"
 #include "engine/Engine.h"
 #include "host/DataFolder.h"
+#include "host/Ending.h"
 #include "host/Game.h"
 #include "host/LocalServer.h"
 #include "host/MainLoop.h"
@@ -42,6 +43,7 @@ bool openInBrowser(const std::string& url) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::installEndings();
     host::GameOptions options{
         .dataDir = host::DataFolder::defaultPath(),
         .language = desktopLanguage(),
@@ -92,9 +94,11 @@ int main(int argc, char** argv) {
 
     host::Game game(options);
     if (!game.launch()) return refuseInWindow("the game could not start");
+    host::setStoreOnLoss([&game] { game.storeWhatWaits(); });
     host::runMainLoop(game, *window, [&server] {
         if (server) server->release();
     });
+    host::setStoreOnLoss({});
     engine::audio().closeDevice();
     return EXIT_SUCCESS;
 }

@@ -2,31 +2,10 @@
 # window.sh PROGRAM: the real program in a real window, and the ways in which it must refuse to start.
 set -euo pipefail
 game=$1
+package=$(realpath "$(dirname "$game")/../package")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR
-export SDL_AUDIODRIVER=none
-
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
-
-await() {
-    for _ in $(seq 600); do
-        "${@:2}" && return
-        sleep 0.2
-    done
-    fail "waited in vain for $1"
-}
-
-start_display() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -noreset -screen 0 1024x600x24 "$@" 3>"$work/display" 2>/dev/null &
-    await "the display" test -s "$work/display"
-    DISPLAY=:$(cat "$work/display")
-    export DISPLAY
-}
+source "$(dirname "$0")/common.sh"
 
 # refuses WORDS COMMAND...: one line that has those words, a failure that is not a crash, and no data folder made.
 refuses() {
@@ -48,18 +27,13 @@ refuses "content" "$work/bin/brannoch" --data-dir "$work/untouched"
 start_display -extension GLX
 refuses "OpenGL" env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent "$game" --data-dir "$work/untouched"
 
-# find_box [TITLE]: the window of the box that refuses a start.
-find_box() {
-    xwininfo -root -tree | awk -v title="\"${1:-Brannoch cannot start}\"" 'index($0, title) { print $1; found = 1; exit }
-        END { exit !found }'
-}
-
 # refuses_in_a_box WORDS COMMAND...: as refuses, but once the window is up the refusal also waits in a box until the
-# player closes it. $box_title names the box when it is not the host's own.
+# player closes it, whose width is then in $box_width. $box_title names the box when it is not the host's own.
 refuses_in_a_box() {
     "${@:2}" >"$work/said" 2>&1 &
     local refused=$!
     await "a box that says why ${*:2} will not start" find_box "${box_title:-}"
+    box_width=$(xwininfo -id "$(find_box "${box_title:-}")" | awk '/Width:/ { print $2 }')
     xdotool windowfocus --sync "$(find_box "${box_title:-}")" key Return
     if wait "$refused"; then fail "${*:2} started"; fi
     output=$(cat "$work/said")
@@ -87,27 +61,11 @@ kill -TERM "$player"
 wait "$player" || fail "closing the game ended in status $?"
 
 # A damaged install is refused in a box that names the file, in the player's language, and the save is not touched.
-package=$(realpath "$(dirname "$game")/../package")
-mkdir -p "$work/damaged/bin" && cp "$game" "$work/damaged/bin/"
 state_of_save() { (cd "$work/save" && find . -type f -exec sha256sum {} + | sort); }
 saved=$(state_of_save)
 
-# damage FILE HOW: a package of links to the built one, but for FILE (below res/), which HOW (a command given the built
-# file that writes the damaged one) makes anew, or "remove" leaves out. With "listed", the manifest agrees with the damage.
-damage() {
-    rm -rf "$work/damaged/package" && cp -rs "$package" "$work/damaged/package"
-    local target=$work/damaged/package/res/$1
-    rm "$target"
-    [ "$2" = remove ] || $2 "$package/res/$1" >"$target"
-    if [ "${3:-}" = listed ]; then
-        rm "$work/damaged/package/res/manifest.txt"
-        awk -v path="$1" -v line="$(stat -c %s "$target") $(sha256sum <"$target" | cut -d' ' -f1) $1" \
-            '$3 == path { $0 = line } { print }' "$package/res/manifest.txt" >"$work/damaged/package/res/manifest.txt"
-    fi
-}
 cut_in_half() { head -c "$(($(stat -c %s "$1") / 2))" "$1"; }
 flip_a_byte() { python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[len(b) // 2] ^= 1; sys.stdout.buffer.write(b)' "$1"; }
-garbage() { head -c "$(stat -c %s "$1")" /dev/urandom; }
 
 box_title="The game is damaged"
 damage data/item_property.json cut_in_half
@@ -129,7 +87,16 @@ damage text/textconfig.de remove
 refuses_in_a_box "res/text/textconfig.de is damaged" "$work/damaged/bin/brannoch" --data-dir "$work/save" --language de
 box_title="Das Spiel ist beschädigt"
 damage fonts/fonts.plist garbage
-refuses_in_a_box "res/fonts/fonts.plist ist beschädigt" "$work/damaged/bin/brannoch" --data-dir "$work/save" --language de
+# Where the machine sets no locale, or one without UTF-8, the box still writes every word: it is as wide as where one
+# has it.
+widths=()
+for locale in C.UTF-8 C ""; do
+    refuses_in_a_box "res/fonts/fonts.plist ist beschädigt" env -u LANG LC_ALL="$locale" "$work/damaged/bin/brannoch" \
+        --data-dir "$work/save" --language de
+    widths+=("$box_width")
+done
+[ "${widths[*]}" = "${widths[0]} ${widths[0]} ${widths[0]}" ] ||
+    fail "the box was ${widths[*]} points wide under C.UTF-8, C and no locale"
 [ "$(state_of_save)" = "$saved" ] || fail "a refused start changed the save"
 
 # A window asked wider than the screen is made to fit it, picture and all; a machine without a sound card plays in

@@ -6,8 +6,10 @@
 #include "storage/KeyValueDAO.h"
 #include "storage/StorageKeys.h"
 #include "tasks/TutorialManager.h"
+#include "tests/play/BattleErrands.h"
 #include "tests/play/Pupil.h"
 #include "tests/play/Script.h"
+#include "tests/play/TownErrands.h"
 
 namespace play {
 namespace {
@@ -30,6 +32,13 @@ void skipHints() {
 
 const Journey kCastle("castle", [](Driver& driver) { enterCastle(driver); });
 const Journey kGrownCastle("grown-castle", [](Driver& driver) { enterCastle(driver, kEveryBuildingOpen); });
+// A party set upon in the first level, with the first hero's orders awaited.
+const Journey kAmbushed("ambushed", [](Driver& driver) {
+    enterCastle(driver);
+    enterDungeon(driver, 1);
+    springAmbush(driver);
+    waitForOrders(driver);
+});
 
 // "do lessons-3" passes the first three lessons, so that a save can be picked up at the fourth.
 const std::vector<Journey> kLessons = [] {
