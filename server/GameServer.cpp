@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include <fmt/chrono.h>
-#include <openssl/rand.h>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -17,18 +16,13 @@
 namespace server {
 namespace {
 
-constexpr char kStateFile[] = "/state.json";
-constexpr char kGoodStateFile[] = "/state.json.good";
 constexpr char kFeedbackFile[] = "/feedback.txt";
 constexpr char kCodesFile[] = "/gift-codes.json";
 constexpr char kFirstCodes[] = "{\n  \"BRANNOCH\": {\"gold\": 2000, \"water\": 200, \"diamond\": 30}\n}\n";
-constexpr char kNoUserId[] = "00000000";
-constexpr int kFirstUserId = 10'000'001;
 constexpr std::size_t kLargestPage = 200;
 constexpr char kSmallestProduct[] = "diamond_06";  // the one purchase that does not open the cloud save
 constexpr int kTransfersADay = 5;
 constexpr int kUnlockCloudSave = 3;  // a gift code's "function"
-constexpr std::size_t kSecretBytes = 16;
 // Members that may be longer than kLongestField: the name is cut, feedback is cut to its own length, and the tables
 // of a cloud save are bounded together.
 constexpr std::size_t kLongestFeedback = 2048;
@@ -36,6 +30,7 @@ constexpr std::uintmax_t kLargestFeedbackFile = 1 << 20;
 constexpr std::size_t kLargestCloudSave = 8 << 20;
 // The game's requests are small objects: the user info, the largest, nests its heroes two deep.
 constexpr int kDeepestRequest = 3;
+constexpr char kNoUserId[] = "00000000";
 constexpr rapidjson::SizeType kMostMembers = 32;
 
 enum CloudStatus { kDone, kLocked, kNoneLeft, kFailed };
@@ -87,15 +82,6 @@ bool isWithinLimits(const rapidjson::Value& value, int depth, bool mayBeLong) {
     return true;
 }
 
-// A file kept aside is never replaced by a later one.
-void keepAside(const std::string& path) {
-    std::string aside = path + ".damaged";
-    for (int copy = 2; engine::files::exists(aside); ++copy) aside = path + ".damaged." + std::to_string(copy);
-    const bool kept = engine::files::rename(path, aside);
-    engine::logLine(path + (kept ? " cannot be read: it is kept as " + aside.substr(aside.rfind('/') + 1)
-                                 : " cannot be read, nor set aside"));
-}
-
 // A file written by hand, or cut short, must not pass for an empty one without a word.
 std::optional<rapidjson::Document> loadOrSay(const std::string& path) {
     auto document = engine::loadJson(path);
@@ -103,17 +89,21 @@ std::optional<rapidjson::Document> loadOrSay(const std::string& path) {
     return document;
 }
 
+std::string madeFolder(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return std::filesystem::absolute(folder);
+}
+
 }  // namespace
 
-GameServer::GameServer(const std::string& folder) : m_folder(std::filesystem::absolute(folder)) {
-    std::error_code ignored;
-    std::filesystem::create_directories(m_folder, ignored);
+GameServer::GameServer(const std::string& folder) : m_folder(madeFolder(folder)), m_idSecrets(m_folder) {
     if (!engine::files::exists(m_folder + kCodesFile)) engine::files::write(m_folder + kCodesFile, kFirstCodes);
     load();
 }
 
-std::optional<std::string> GameServer::answer(const std::string& path, const std::string& body) {
-    static const std::map<std::string, JsonText (GameServer::*)(const Json&)> kHandlers{
+GameServer::Handler GameServer::handlerOf(const std::string& path) {
+    static const std::map<std::string, Handler> kHandlers{
         {"/conversion/notice2", &GameServer::notice},
         {"/conversion/dateTime", &GameServer::dateTime},
         {"/conversion/user", &GameServer::user},
@@ -136,61 +126,28 @@ std::optional<std::string> GameServer::answer(const std::string& path, const std
         {"/conversion/share_status", &GameServer::decline},
     };
     const auto handler = kHandlers.find(path);
-    const auto content = envelope::open(body);
-    if (handler == kHandlers.end() || !content) return std::nullopt;
-    const rapidjson::Document request = parseJson(*content);
-    if (request.HasParseError() || !isWithinLimits(request, 0, false)) return std::nullopt;
-    return envelope::seal((this->*handler->second)(Json(request)).text);
+    return handler == kHandlers.end() ? nullptr : handler->second;
 }
 
-// A damaged state would lose the players and make used gift codes good again, so the copy written beside it is
-// taken instead, and what was damaged is kept for a look.
-void GameServer::load() {
-    bool wasDamaged = false;
-    for (const char* name : {kStateFile, kGoodStateFile}) {
-        const std::string path = m_folder + name;
-        const auto document = engine::loadJson(path);
-        if (document && apply(Json(*document))) {
-            if (name != kStateFile) engine::logLine(path + " is taken in place of state.json");
-            return;
-        }
-        if (engine::files::exists(path)) wasDamaged = true, keepAside(path);
-    }
-    if (wasDamaged) engine::logLine(m_folder + " has no state that can be read: the server starts afresh");
+// Each form of the request goes once the next is made, so that a large one is held no more than three times over.
+std::optional<GameServer::Request> GameServer::read(const std::string& path, std::string body) {
+    if (!handlerOf(path)) return std::nullopt;
+    auto content = envelope::open(std::exchange(body, {}));
+    if (!content) return std::nullopt;
+    Request request{path, parseJson(std::exchange(*content, {}))};
+    if (request.content.HasParseError() || !isWithinLimits(request.content, 0, false)) return std::nullopt;
+    return request;
 }
 
-bool GameServer::apply(const Json& state) {
-    if (!state.get()->IsObject()) return false;
-    for (const auto& [id, row] : state["players"].members()) {
-        m_players[id] = {row.at(0).text(), row.at(1).integer(), row.at(2).integer(), row.at(3).integer(),
-                         row.at(4).integer()};
-    }
-    for (const auto& [id, digest] : state["secrets"].members()) {
-        m_secrets[id] = digest.text();
-        m_owners[digest.text()] = id;
-    }
-    for (const auto& [account, row] : state["clouds"].members()) {
-        m_clouds[account] = {row.at(0).flag(), row.at(1).text(), row.at(2).integer(), row.at(3).integer(),
-                             row.at(4).text()};
-    }
-    for (const Json& order : state["delivered"].elements()) m_deliveredOrders.insert(order.text());
-    for (const Json& code : state["usedCodes"].elements()) m_usedCodes.insert(code.text());
-    return true;
+std::string GameServer::answer(const Request& request) {
+    const Json content(request.content);
+    noteUse(content);
+    return envelope::seal((this->*handlerOf(request.path))(content).text);
 }
 
-bool GameServer::store() const {
-    Members players, secrets, clouds;
-    for (const auto& [id, p] : m_players) players.emplace_back(id, array({p.name, p.power, p.level, p.days, p.tower}));
-    for (const auto& [id, digest] : m_secrets) secrets.emplace_back(id, digest);
-    for (const auto& [account, c] : m_clouds)
-        clouds.emplace_back(account, array({c.granted, c.day, c.uploads, c.downloads, c.savedAt}));
-    const JsonText state = object({{"players", object(players)},
-                                   {"secrets", object(secrets)},
-                                   {"clouds", object(clouds)},
-                                   {"delivered", array({m_deliveredOrders.begin(), m_deliveredOrders.end()})},
-                                   {"usedCodes", array({m_usedCodes.begin(), m_usedCodes.end()})}});
-    return engine::files::write(m_folder + kGoodStateFile, state.text) &&
-           engine::files::write(m_folder + kStateFile, state.text);
+std::optional<std::string> GameServer::answer(const std::string& path, const std::string& body) {
+    const auto request = read(path, body);
+    return request ? std::optional(answer(*request)) : std::nullopt;
 }
 
 bool GameServer::actsFor(const Json& request, const std::string& identity) const {
@@ -201,18 +158,6 @@ bool GameServer::actsFor(const Json& request, const std::string& identity) const
     const std::string secret = request["uid_secret"].text();
     const auto owner = secret.empty() ? m_owners.end() : m_owners.find(digestOf(secret));
     return owner != m_owners.end() && owner->second == identity && !isChannelAccount(m_folder, identity);
-}
-
-// Only its digest is kept: the secret itself goes to the player alone.
-std::string GameServer::newSecret(const std::string& player) {
-    unsigned char bytes[kSecretBytes];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
-    std::string secret;
-    for (const unsigned char byte : bytes) secret += fmt::format("{:02x}", byte);
-    if (const auto old = m_secrets.find(player); old != m_secrets.end()) m_owners.erase(old->second);
-    m_secrets[player] = digestOf(secret);
-    m_owners[m_secrets[player]] = player;
-    return secret;
 }
 
 JsonText GameServer::accept(const Json&) {
@@ -247,23 +192,28 @@ JsonText GameServer::dateTime(const Json& request) {
 }
 
 // A new player gets an id and the secret that proves it from then on. A player from before secrets, which has none
-// yet, gets one on its first claim.
+// yet, gets one on its first claim. An id that gave way comes back to whoever holds its secret, and to nobody else.
 JsonText GameServer::user(const Json& request) {
     std::string id = request["identity"].text();
-    std::string secret;
-    const bool isNew = id.empty() || id == kNoUserId || !m_players.contains(id);
-    if (isNew && m_players.size() >= kMostPlayers) return object({{"error", "no room for more players"}});
-    if (isNew && isChannelAccount(m_folder, id) && !actsFor(request, id))
+    const bool isFresh = id.empty() || id == kNoUserId;
+    const bool isNew = isFresh || !m_players.contains(id);
+    const bool isBack = isNew && !isFresh && wasHandedOut(id);
+    const std::string held = request["uid_secret"].text();
+    if ((isBack && !m_idSecrets.proves(held, id)) || (isNew && isChannelAccount(m_folder, id) && !actsFor(request, id)))
         return object({{"error", "not this player's"}});
-    if (id.empty() || id == kNoUserId) {
-        int number = kFirstUserId;
-        while (m_players.contains(id = std::to_string(number))) ++number;
-    }
-    if (!m_secrets.contains(id)) {
-        secret = newSecret(id);
-        if (secret.empty()) return object({{"error", "no secret to be had"}});
+    std::optional<Released> released;
+    if (isNew && m_players.size() >= kMostPlayers && !(released = releaseOldestUnused()))
+        return object({{"error", "no room for more players"}});
+    if (isFresh) id = nextId();
+
+    std::string secret;  // to hand out with this answer
+    if (isBack) {
+        keepSecret(id, held);
+    } else if (!m_secrets.contains(id)) {
+        secret = newSecret(id, isFresh);
+        if (secret.empty()) return putBack(released), object({{"error", "no secret to be had"}});
     } else if (!actsFor(request, id)) {
-        return object({{"error", "not this player's"}});
+        return putBack(released), object({{"error", "not this player's"}});
     }
     const Json standing = request["discovery"];
     Player player{shortName(request["name"].text()), 0, standing["level"].integer(), standing["cost"].integer(),
@@ -272,16 +222,13 @@ JsonText GameServer::user(const Json& request) {
     const std::optional<Player> before =
         m_players.contains(id) ? std::optional(m_players[id]) : std::optional<Player>();
     m_players[id] = player;
+    if (isNew && !isBack) m_neverUsed.push_back(id);
     // A secret that the server would forget must not be handed out: its id could then be claimed again. Nor may it
     // stay in memory, where nobody holds it and a later write would keep it.
     if (!store() && !secret.empty()) {
-        m_owners.erase(m_secrets[id]);
-        m_secrets.erase(id);
-        if (before) {
-            m_players[id] = *before;
-        } else {
-            m_players.erase(id);
-        }
+        forget(id);
+        if (before) m_players[id] = *before;
+        putBack(released);
         return object({{"error", "cannot keep a secret"}});
     }
     if (secret.empty()) return object({{"identity", id}});

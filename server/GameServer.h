@@ -4,7 +4,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include <rapidjson/document.h>
+
+#include "server/IdSecrets.h"
 #include "server/JsonText.h"
 
 namespace server {
@@ -13,12 +17,17 @@ namespace server {
 inline constexpr std::size_t kLongestName = 64;
 // The longest of every other text that a request carries, but feedback and cloud saves: ids, codes, secrets.
 inline constexpr std::size_t kLongestField = 64;
-// Players that it keeps. A game makes one on each machine, and the developers' robots a few hundred.
+// The first id that it hands out; the next one is one more, and so on.
+inline constexpr int kFirstUserId = 10'000'001;
+// Players that it keeps. A game makes one on each machine, and the developers' robots a few hundred. When there is
+// no more room, the id that was handed out first and never used since gives way.
 inline constexpr std::size_t kMostPlayers = 500;
 
 // Answers everything that the game asks of its server, for play on one machine and for tests. Its folder holds:
-//   state.json        players with a digest of each one's secret, delivered orders, used codes and cloud-save
-//                     counts; state.json.good holds the same, written first, for when state.json is found damaged
+//   state.json        players with a digest of each one's secret, the ids never used since they were handed out,
+//                     delivered orders, used codes and cloud-save counts; state.json.good holds the same, written
+//                     first, for when state.json is found damaged
+//   server-key        by which it checks the secrets of the ids that it handed out
 //   gift-codes.json   {"CODE": {"gold": 500, ...}}, to edit by hand
 //   notices.json      {"review": {"body": 1, "content": "..."}}, optional, to edit by hand
 //   paid-orders.txt   written by the payment channel
@@ -28,11 +37,22 @@ class GameServer {
 public:
     explicit GameServer(const std::string& folder);
 
-    // The envelope that answers an envelope; nothing for an unknown path or a request that cannot be read.
+    // A request that has been opened and checked. Reading one needs no part of the server, so a large one can be
+    // read while others are answered.
+    struct Request {
+        std::string path;
+        rapidjson::Document content;
+    };
+    // Nothing for an unknown path or a request that cannot be read.
+    static std::optional<Request> read(const std::string& path, std::string body);
+    // The envelope that answers it. One at a time.
+    std::string answer(const Request& request);
+    // Both.
     std::optional<std::string> answer(const std::string& path, const std::string& body);
 
 private:
     using Json = engine::Json;
+    using Handler = JsonText (GameServer::*)(const Json&);
 
     struct Player {
         std::string name;
@@ -49,14 +69,34 @@ private:
         std::string savedAt;
     };
 
+    static Handler handlerOf(const std::string& path);
+
     void load();
-    bool apply(const Json& state);
+    void apply(const Json& state);
     bool store() const;
+
+    // The player of the id, as it was before it gave way, to be put back if what gave it way is undone.
+    struct Released {
+        std::string id;
+        Player player;
+        std::string digest;
+    };
+    std::optional<Released> releaseOldestUnused();
+    void putBack(const std::optional<Released>& released);
+    void forget(const std::string& player);
+    // A request that proves an id with its secret uses it.
+    void noteUse(const Json& request);
+    // The number of an id that has the form of those that the server hands out.
+    static std::optional<int> numberOf(const std::string& id);
+    bool wasHandedOut(const std::string& id) const;
+    std::string nextId();
 
     // Whether the request proves that it comes from the player or channel account of that name: by the secret that
     // this server handed to the player, or by the token of the account's login.
     bool actsFor(const Json& request, const std::string& identity) const;
-    std::string newSecret(const std::string& player);
+    // One that this server can check without keeping it, or, for an id that a client named, a random one.
+    std::string newSecret(const std::string& player, bool checkable);
+    void keepSecret(const std::string& player, const std::string& secret);
 
     JsonText notice(const Json& request);
     JsonText dateTime(const Json& request);
@@ -77,12 +117,15 @@ private:
     std::string savePath(const std::string& account) const;
 
     std::string m_folder;
+    IdSecrets m_idSecrets;
     std::map<std::string, Player> m_players;
     std::map<std::string, std::string> m_secrets;  // player, digest of its secret
     std::map<std::string, std::string> m_owners;   // the reverse
     std::map<std::string, Cloud> m_clouds;
     std::set<std::string> m_deliveredOrders;
-    std::set<std::string> m_usedCodes;  // "<user id> <code>"
+    std::set<std::string> m_usedCodes;     // "<user id> <code>"
+    std::vector<std::string> m_neverUsed;  // ids handed out and not used since, the oldest first
+    int m_nextUserId = kFirstUserId;       // ids are handed out once
 };
 
 }  // namespace server

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -7,16 +8,22 @@
 
 #include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <malloc.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
 #include "engine/base/Log.h"
+#include "server/BodyRoom.h"
 #include "server/GameServer.h"
 
 namespace {
 
 constexpr char kLoopback[] = "127.0.0.1";
 constexpr std::size_t kLargestRequest = 32 << 20;
+// Room for two of the largest bodies at once; one that finds none waits this long for it.
+constexpr std::size_t kBodiesAtOnce = 2 * kLargestRequest;
+constexpr std::chrono::milliseconds kRoomWait{2000};
+constexpr int kLargeBlock = 1 << 20;
 constexpr long kDaySeconds = 24L * 60 * 60;
 constexpr int kLargestPort = 65535;
 // The game's requests come whole at once. A client that trickles them in would hold a worker for as long as it
@@ -100,6 +107,18 @@ private:
     std::size_t m_idle = 0;
 };
 
+// The length that the body says it has, 0 when it says none or has none; nothing when it says it in a way that cannot
+// be read.
+std::optional<std::size_t> lengthOf(const httplib::Request& request) {
+    const std::size_t said = request.get_header_value_count("Content-Length");
+    if (said == 0) return 0;
+    const std::string text = request.get_header_value("Content-Length");
+    std::size_t length = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (said > 1 || text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return length;
+}
+
 int refuse(const std::string& reason) {
     std::cerr << "brannoch-server: " << reason << '\n';
     return EXIT_FAILURE;
@@ -116,6 +135,8 @@ int main(int argc, char** argv) {
     app.add_option("--port", port, "Default: any that is free")->check(CLI::Range(0, kLargestPort));
     CLI11_PARSE(app, argc, argv);
     std::signal(SIGPIPE, SIG_IGN);
+    // Large bodies come and go: their memory goes back to the system as each goes, not kept for the next.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
     engine::setLogSink([](std::string_view line) { std::cerr << "brannoch-server: " << line << '\n'; });
 
     server::GameServer game(folder);
@@ -133,11 +154,38 @@ int main(int argc, char** argv) {
     https.set_read_timeout(kReadSeconds);
     https.set_keep_alive_timeout(kKeepAliveSeconds);
     https.set_keep_alive_max_count(kRequestsAConnection);
-    https.Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
-        const std::lock_guard lock(oneAtATime);
-        const auto answer = game.answer(request.path, request.body);
-        if (answer) response.set_content(*answer, "application/octet-stream");
-        response.status = answer ? 200 : 400;
+    server::BodyRoom room(kBodiesAtOnce, kRoomWait);
+    // The body is read and opened while other requests are answered: only the answer needs the state.
+    https.Post(".*", [&](const httplib::Request& request, httplib::Response& response,
+                         const httplib::ContentReader& readBody) {
+        const auto refuse = [&response](int status) {
+            response.status = status;
+            response.set_header("Connection", "close");  // what is left of the body is not read
+        };
+        const auto length = lengthOf(request);
+        if (!length) return refuse(400);
+        if (*length > kLargestRequest) return refuse(413);
+        // A body that does not say its length may grow to the largest.
+        const server::BodyRoom::Share share(room, *length != 0 ? *length : kLargestRequest);
+        if (!share) return refuse(503);
+        std::string body;
+        body.reserve(*length);
+        bool isTooLarge = false;
+        const bool whole = readBody([&](const char* data, std::size_t size) {
+            isTooLarge = body.size() + size > kLargestRequest;
+            if (!isTooLarge) body.append(data, size);
+            return !isTooLarge;
+        });
+        if (!whole) return refuse(isTooLarge ? 413 : 400);
+        const auto opened = server::GameServer::read(request.path, std::move(body));
+        if (!opened) return void(response.status = 400);
+        std::string answer;
+        {
+            const std::lock_guard lock(oneAtATime);
+            answer = game.answer(*opened);
+        }
+        response.set_content(answer, "application/octet-stream");
+        response.status = 200;
     });
     int listening = -1;
     https.set_socket_options([&listening](socket_t socket) {

@@ -9,6 +9,7 @@
 #include "battle/view/BattleUIManager.h"
 #include "castle/town/MainCastle.h"
 #include "config/StringManager.h"
+#include "config/TextUtil.h"
 #include "dungeon/entry/InstanceScene.h"
 #include "dungeon/entry/SettlementScene.h"
 #include "dungeon/map/MapManager.h"
@@ -179,7 +180,32 @@ void Loading::createReportList() {
 
 void Loading::addReportToListview(const std::string& line) {
     if (!m_reportList) return;
-    Text* entry = Text::create(line);
-    entry->setContentSize({kReportSize.width, 0});
+    Text* entry = Text::create();
+    formatTextString(*entry, line);
     m_reportList->pushBackCustomItem(entry);
+}
+
+// The line is cut once it reaches the list's width, a character of several bytes counting twice as wide as one of one
+// byte. A cut never falls inside a character.
+void Loading::formatTextString(Text& widget, const std::string& path) {
+    constexpr float kNarrow = 10;
+    constexpr float kWide = 20;
+    constexpr float kFontSize = 20;
+    const float width = kReportSize.width;
+
+    std::vector<std::string> lines(1);
+    float used = 0;
+    const std::vector<std::string> characters = text::utf8Characters(path);
+    for (std::size_t at = 0; at < characters.size(); ++at) {
+        lines.back() += characters[at];
+        used += characters[at].size() > 1 ? kWide : kNarrow;
+        if (used >= width && at + 1 < characters.size()) {
+            lines.emplace_back();
+            used = 0;
+        }
+    }
+    widget.setFontSize(kFontSize);
+    widget.setContentSize({width, static_cast<float>(lines.size()) * kFontSize});
+    widget.setString(text::join(lines, "\n"));
+    widget.setAlignment(Align::Left);
 }

@@ -11,6 +11,7 @@ namespace engine {
 class Armature;
 class ListView;
 class ProgressBar;
+class Text;
 }  // namespace engine
 
 // The screen between any two others. It drops the resource groups that the destination does not need and loads the
@@ -24,6 +25,8 @@ public:
     bool initWithJump(EnumJumpType jump, bool showLoading);
     EnumJumpType getJumpType() const { return m_jump; }
     const LoadQueue& getLoadQueue() const { return m_queue; }
+    // A line of the developers' report, cut into lines that fit the report's width.
+    static void formatTextString(engine::Text& widget, const std::string& path);
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

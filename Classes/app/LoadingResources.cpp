@@ -84,12 +84,13 @@ void removeDungeonResources() {
     for (const char* group : {"monster", "device", "battle"}) removePack(group);
 }
 
-// The tutorial pictures have the same names in every language, so the old ones would hide the new.
-void removePreviousLanguae() {
-    for (const std::string family : {"castle_tuto", "map_tuto", "lesson"}) {
-        for (const char* language : {"cn", "de", "en", "es", "fr", "kr", "pt", "ru", "zh", "jp", "idn"}) {
-            removePvrPlist("pack/" + family + "_" + language, kPack);
-        }
+// The tutorial pictures have the same names in every language, so the old ones would hide the new. Every sheet of
+// every language goes, since a pack of more than one sheet repeats its names in each; the pictures stay cached for a
+// change back.
+void removePreviousLanguae(const std::string& family) {
+    for (const char* language : {"cn", "de", "en", "es", "fr", "kr", "pt", "ru", "zh", "jp", "idn"}) {
+        for (const std::string& sheet : sheetsOf("pack/" + family + "_" + language))
+            frames().removeAtlas(sheet + ".plist");
     }
 }
 
@@ -107,7 +108,9 @@ void Loading::removeUnusedData() const {
             if (m_jump <= JUMP_TEST_BATTLE) removePack("menu");
     }
     PlayerManager* player = PlayerManager::sharedInstance();
-    if (player->getIsChangedLanguage()) removePreviousLanguae();
+    if (player->getIsChangedLanguage()) {
+        for (const char* family : {"castle_tuto", "map_tuto", "lesson"}) removePreviousLanguae(family);
+    }
     player->setIsChangedLanguage(false);
 }
 

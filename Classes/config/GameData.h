@@ -39,7 +39,7 @@ public:
     static const baseDialogInfo* getDialogInfoFromMap(int id);
     static const baseMapSkillInfo* getMapSkillInfoFromMap(int id);
     static const baseLevelInfo* getDungeonEntranceFloor(int groupId);
-    // The floors of a level, sorted by floor number. The records stay the store's.
+    // Adds the floors of a level, each before the first greater floor in the list. The records stay the store's.
     static void getLevelGroupInfo(int groupId, std::vector<const baseLevelInfo*>& floors);
     // Every level's entrance floor, listed under its theme. The records stay the store's.
     static void getAllDungeonEntrance(std::map<int, std::vector<const baseLevelInfo*>>& entrances);

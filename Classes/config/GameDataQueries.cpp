@@ -88,7 +88,12 @@ const baseLevelInfo* GameData::getDungeonEntranceFloor(int groupId) {
 void GameData::getLevelGroupInfo(int groupId, std::vector<const baseLevelInfo*>& floors) {
     const auto group = m_baseLevelGroupMap.find(groupId);
     if (group == m_baseLevelGroupMap.end()) return;
-    for (const auto& [number, floor] : group->second) floors.push_back(&floor);
+    // A list that comes empty leaves sorted by floor.
+    for (const auto& [number, floor] : group->second) {
+        const auto greater =
+            std::ranges::find_if(floors, [&](const auto* listed) { return listed->floor > floor.floor; });
+        floors.insert(greater, &floor);
+    }
 }
 
 void GameData::getAllDungeonEntrance(std::map<int, std::vector<const baseLevelInfo*>>& entrances) {

@@ -3,6 +3,7 @@
 // Short names for the services that nearly every file of the dungeon calls. For source files only.
 
 #include <string>
+#include <vector>
 
 #include "app/Services.h"
 #include "app/SoundPlayer.h"
@@ -47,10 +48,17 @@ inline int countInBag(int unitId) {
 
 using kit::mapText;
 
-inline void toastMissingItem(int unitId) {
-    if (const baseItemInfo* row = GameData::getItemInfoFromMap(unitId)) {
-        kit::toast(engine::formatText(mapText("material_not_enough"), localized(row->local_name)));
+// Names every item that is short, so that a player who fetches the one named is not refused again for the next.
+inline void toastMissingItems(const std::vector<int>& unitIds) {
+    std::vector<std::string> names;
+    for (const int unitId : unitIds) {
+        if (const baseItemInfo* row = GameData::getItemInfoFromMap(unitId)) names.push_back(localized(row->local_name));
     }
+    if (!names.empty()) kit::toast(engine::formatText(mapText("material_not_enough"), kit::listed(names)));
+}
+
+inline void toastMissingItem(int unitId) {
+    toastMissingItems({unitId});
 }
 
 }  // namespace dungeon

@@ -257,6 +257,10 @@ bool ItemGOManager::hasEnoughSpace(EContainerType type, ItemGameObject* icon) {
     return hasEnoughSpace(type, ItemIcons{icon});
 }
 
+const char* ItemGOManager::fullMessageKey(EContainerType type) {
+    return type == ContainerWareHouse ? "notEnoughSpaceWareHouse" : "notEnoughSpace";
+}
+
 bool ItemGOManager::addItemAMAP(const ItemIcons& icons) {
     CastleUIManager* ui = CastleUIManager::sharedInstance();
     const auto notify = [ui](const char* key) { ui->showWeakMsgInfo(kit::msgText(key), "", ui->getPosAt(0.5f, 0.7f)); };

@@ -44,6 +44,8 @@ public:
     int buyNewItemGO(ItemGameObject* icon) { return tryAddItemGO(icon, ContainerBag); }
     bool hasEnoughSpace(EContainerType type, const ItemIcons& icons);
     bool hasEnoughSpace(EContainerType type, ItemGameObject* icon);
+    // The message key of a refusal for want of room in `type`, which names that place.
+    static const char* fullMessageKey(EContainerType type);
     // All into the bag, else all into the warehouse, else none; the player is told which. False when none.
     bool addItemAMAP(const ItemIcons& icons);
 

@@ -101,7 +101,7 @@ bool ItemGOManager::moveToBag(ItemGameObject* icon, int position, HeroData* hero
 bool ItemGOManager::moveToWarehouse(ItemGameObject* icon, HeroData* hero) {
     if (!isFreeToMove(icon, hero)) return false;
     if (!hasEnoughSpace(ContainerWareHouse, icon)) {
-        kit::toastMsg("notEnoughSpaceAndEntranceHouse", kRefusalHeight);
+        kit::toastMsg(fullMessageKey(ContainerWareHouse), kRefusalHeight);
         return false;
     }
     const bool wasWorn = icon->getItem()->getContainerType() == ContainerHero;

@@ -24,7 +24,7 @@ std::string cloudText(const char* key) {
 
 void reportCloudSaveError(int status, const std::string& message) {
     if (status < 1 || status > std::ssize(kRefusalTexts)) {
-        logLine(formatText("reportCloudSaveError unhandle case! %d %s", status, message));
+        kit::report(formatText("reportCloudSaveError unhandle case! %d %s", status, message));
     } else if (const std::string format = cloudText(kRefusalTexts[status - 1]); !format.empty()) {
         kit::toast(formatText(format, message));
     }

@@ -75,9 +75,9 @@ void NetworkManager::parseJsonStringVanish(const std::string& content) {
     if (answer.HasParseError()) {
         kit::toast("[error]Parsing vanish message failed");
     } else if (!hasMember(answer, "success") || !hasMember(answer, "order_id") || !hasMember(answer, "product_id")) {
-        logLine("parseJsonStringVanish unhandle case");
+        kit::report("parseJsonStringVanish unhandle case");
     } else if (!tryGetBoolFromJS(answer, "success")) {
-        logLine(formatText("parseJsonStringVanish faild order_id[%s]", orderId));
+        kit::report(formatText("parseJsonStringVanish faild order_id[%s]", orderId));
     } else {
         purchaseConfirm(orderId, tryGetStringFromJS(answer, "product_id"));
     }
@@ -89,9 +89,11 @@ void NetworkManager::purchaseConfirm(const std::string& orderId, const std::stri
     stopVanishLoop();
     channel->setIsPayingIap(false);
     CastleUIManager::sharedInstance()->hideWaitingBox();
+    // The goods are here, so the word that they are on their way is no longer true.
+    CastleUIManager::sharedInstance()->tryResetWeakMsg("", kit::msgText("msg_fetchingGoods"));
     if (!isUnlockCloudSave()) requestDateTime(1);  // a purchase may unlock it
     if (orderId.empty() && productId.empty()) {
-        logLine("unhandle case orderId == null && productId == null ");
+        kit::report("unhandle case orderId == null && productId == null ");
     } else {
         onReceivedCheckGoods(orderId, productId);
     }
@@ -198,7 +200,7 @@ void NetworkManager::parseJsonStringIPA(const std::string& content) {
     if (hasMember(answer, "receipt")) {
         purchaseConfirm(tryGetStringFromJS(answer, "receipt"), tryGetStringFromJS(answer, "order_id"));
     } else {
-        logLine("NetworkManager::parseJsonStringIPA should include receipt !");
+        kit::report("NetworkManager::parseJsonStringIPA should include receipt !");
     }
 }
 

@@ -53,7 +53,7 @@ void QuickSDKMgr::onInitSuccess() {
 }
 
 void QuickSDKMgr::onInitFailed() {
-    logLine(formatText("QuickSDKMgr::onInitFailed() m_initTryTimes[%d]", m_initTryTimes));
+    kit::report(formatText("QuickSDKMgr::onInitFailed() m_initTryTimes[%d]", m_initTryTimes));
     if (m_initTryTimes >= kMaxInitRetries) return;
     ++m_initTryTimes;
     initSDKLater();
@@ -153,5 +153,5 @@ void QuickSDKMgr::onQuitClicked() {
 }
 
 void QuickSDKMgr::onExitFailed() {
-    logLine("QuickSDKMgr::onExitFailed");
+    kit::report("QuickSDKMgr::onExitFailed");
 }

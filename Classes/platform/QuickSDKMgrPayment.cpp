@@ -55,28 +55,40 @@ void QuickSDKMgr::onPayFailed(const std::string& orderId, const std::string& cpO
 }
 
 void QuickSDKMgr::commonCheckOrder(const PayReport& report) {
+    if (m_waitVanishOrders.empty()) return kit::report("expect !m_waitVanishOrders.empty()");
     const auto order = std::ranges::find(m_waitVanishOrders, report.cpOrderId, &CommonOrderItem::game_order_id);
-    if (order == m_waitVanishOrders.end()) {
-        // If it was paid, the server's list of undelivered orders will bring it.
-        logLine(formatText("no waiting order with cpOrderID[%s]", report.cpOrderId));
-    } else if (director().isPaused()) {
+    const bool isWaiting = order != m_waitVanishOrders.end();
+    if (!isWaiting) {
+        kit::report(formatText("expect orderItem->game_order_id[%s] == cpOrderID[%s]",
+                               m_waitVanishOrders.front().game_order_id, report.cpOrderId));
+    }
+    if (director().isPaused()) {
         m_pendingPay = report;
-    } else if (m_testMakeup > 0) {
+        return;
+    }
+    // Checked as another order, it could bring that order's goods. If it was paid, the server's list of undelivered
+    // orders will bring it.
+    if (!isWaiting) return;
+    if (m_testMakeup > 0) {
         deleteTestMakeup();
         notifications().post(msg::kPayEventCancel);
-    } else {
-        NetworkManager::sharedInstance()->requestVanishLoop(report.orderId, order->product_id,
-                                                            checkTimeoutSeconds(getSubChannel()));
+        return;
     }
+    NetworkManager::sharedInstance()->requestVanishLoop(report.orderId, order->product_id,
+                                                        checkTimeoutSeconds(getSubChannel()));
 }
 
+// A report without the game's order id is kept, and told again at each return.
 void QuickSDKMgr::onAPPResume() {
-    if (const auto report = std::exchange(m_pendingPay, std::nullopt)) commonCheckOrder(*report);
+    if (!m_pendingPay) return;
+    if (m_pendingPay->cpOrderId.empty()) return kit::report("QuickSDKMgr::onAPPResume m_cpOrderID is null");
+    commonCheckOrder(*std::exchange(m_pendingPay, std::nullopt));
 }
 
 // The kind of what was being bought goes with its order: the equipment and the largest gem pack share an id.
 void QuickSDKMgr::vanishTimeout() {
-    if (!getIsPayingIap() || m_waitVanishOrders.empty()) return;
+    if (!getIsPayingIap()) return;
+    if (m_waitVanishOrders.empty()) return kit::report("expect !m_waitVanishOrders.empty()");
     setProductType("", "");
     notifications().post(msg::kPayEventCancel);
 }

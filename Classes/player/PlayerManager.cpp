@@ -41,9 +41,12 @@ bool isRunSaved(enumQuitStatus status) {
     return status == enumQuitStatus::Exploring || status == enumQuitStatus::InBattle;
 }
 
+// A value past the kind's last one (a damaged save, or one from another build) reads as its first: these kinds pick
+// rows of tables and branches of the game's flow.
 template <class Enum>
-Enum loadEnum(const char* key) {
-    return static_cast<Enum>(KeyValueDAO::loadIntValue(key));
+Enum loadEnum(const char* key, Enum last) {
+    const int stored = KeyValueDAO::loadIntValue(key);
+    return stored >= 0 && stored <= static_cast<int>(last) ? static_cast<Enum>(stored) : Enum{};
 }
 
 template <class Enum>
@@ -215,15 +218,15 @@ void PlayerManager::saveQuitStatus(enumQuitStatus status) {
 }
 
 void PlayerManager::loadQuitStatus() {
-    m_quitStatus = loadEnum<enumQuitStatus>(kQuitStatusKey);
+    m_quitStatus = loadEnum(kQuitStatusKey, enumQuitStatus::Settling);
     // A run whose last restore broke off would break the game at every start, so it is given up.
     if (KeyValueDAO::loadIntValue(key::kRestoreBegin) == 1 && m_quitStatus != enumQuitStatus::None) {
         saveQuitStatus(enumQuitStatus::None);
         KeyValueDAO::saveIntValue(key::kRestoreBegin, 0);
     }
     if (isRunSaved(m_quitStatus) || m_quitStatus == enumQuitStatus::Settling) loadPlayingLevel();
-    m_diffcultMode = loadEnum<enumDifficultMode>(kDifficultyKey);
-    if (isRunSaved(m_quitStatus)) MapManager::getInstance()->setMapMode(loadEnum<enumMapMode>(key::kMapMode));
+    m_diffcultMode = loadEnum(kDifficultyKey, enumDifficultMode::Hell);
+    if (isRunSaved(m_quitStatus)) MapManager::getInstance()->setMapMode(loadEnum(key::kMapMode, enumMapMode::Battle));
 }
 
 void PlayerManager::setMissionStatus(enumMissionState state) {
@@ -239,7 +242,7 @@ void PlayerManager::savePlayingLevel(int level) {
 
 void PlayerManager::loadPlayingLevel() {
     m_playingLevel = KeyValueDAO::loadIntValue(kPlayingLevelKey);
-    m_missionStatus = loadEnum<enumMissionState>(kMissionStatusKey);
+    m_missionStatus = loadEnum(kMissionStatusKey, enumMissionState::Lost);
 }
 
 void PlayerManager::saveDifficultMode() {

@@ -44,6 +44,15 @@ constexpr std::array<Suite, 5> kSuites = {{
     {27046, 27047, 27048, 27049, 27050, 27051},
 }};
 
+// A work that the game does not have (a damaged save, or one from another build) would keep the hero busy for good.
+AppointStatus appointmentOf(int stored) {
+    constexpr AppointStatus kKnown[] = {AppointStandby,   AppointGoInstance, AppointHealing,  AppointInnWine,
+                                        AppointInnCasino, AppointInnBed,     AppointHunting1, AppointHunting2,
+                                        AppointHunting3,  AppointOutdoor,    AppointInBar};
+    const auto known = std::ranges::find(kKnown, static_cast<AppointStatus>(stored));
+    return known == std::end(kKnown) ? AppointStandby : *known;
+}
+
 HeroData* heroFromRow(const Row& row) {
     HeroData* hero = HeroData::create(row.integer("UnitID"), std::clamp(row.integer("Level"), 1, kMaxHeroLevel));
     hero->setGlobalId(row.integer("GlobalID"));
@@ -52,7 +61,7 @@ HeroData* heroFromRow(const Row& row) {
     hero->setSkillBySerialStr(row.text("SkillStr"), -1);
     hero->setCharactorBySerialStr(row.text("CharactorStr"));
     hero->setMapPropertyByStr(row.text("MapAbility"));
-    hero->setAppointStatus(static_cast<AppointStatus>(row.integer("AppointStatus")));
+    hero->setAppointStatus(appointmentOf(row.integer("AppointStatus")));
     hero->setCurrentHp(row.real("CurrentHP"));
     hero->setIsDead(row.integer("IsDead") != 0);
     hero->setName(row.text("HeroName"));

@@ -140,9 +140,9 @@ void GameSettingsDialog::addEvents() {
     bindIfPresent("go_facebook_btn", joinCommunityGroup);
     bindIfPresent("btn_privacy", [] { openUrl(build_settings::kPrivacyLink); });
     bindIfPresent("LC_btn_switchLanguage", [this] { switchLanguagePanel(); });
-    bindIfPresent("LC_cdkey_btn", [this] { showRedeemPanel(); });
+    kit::outlineTitle(bindIfPresent("LC_cdkey_btn", [this] { showRedeemPanel(); }));
     showIfPresent({"LC_cdkey_btn"}, PlayerManager::sharedInstance()->getIsOpenRedeem());
-    Button* detail = bindIfPresent("LC_game_detail_btn", [this] { showGameDatail(); });
+    Button* detail = kit::outlineTitle(bindIfPresent("LC_game_detail_btn", [this] { showGameDatail(); }));
     if (subChannel() == SUB_CHANNEL_WITH_DELETION) kit::setText(detail, "注销账号");
 }
 

@@ -63,9 +63,9 @@ Node* GameSettingsDialog::createEditPanel(std::function<void(const std::string&)
     if (!box) return nullptr;
     const auto confirm = [box, onConfirm = std::move(onConfirm)] { onConfirm(box->getText()); };
     box->onReturn(confirm);
-    kit::onClick(panel->require<Button>("LC_btn_confirm"), confirm);
-    kit::onClick(panel->require<Button>("LC_btn_no"),
-                 [panel] { CastleUIManager::sharedInstance()->hideEditBox(panel); });
+    kit::outlineTitle(kit::onClick(panel->require<Button>("LC_btn_confirm"), confirm));
+    kit::outlineTitle(kit::onClick(panel->require<Button>("LC_btn_no"),
+                                   [panel] { CastleUIManager::sharedInstance()->hideEditBox(panel); }));
     return panel;
 }
 

@@ -31,6 +31,12 @@ bool DynamicExpandBox::init(const std::string& frame) {
     return true;
 }
 
+void DynamicExpandBox::holdTouchesOnFrame() {
+    addTouchListener(
+        {.began = [this](const Touch& touch) { return isVisibleInTree() && containsWorldPoint(touch.location); },
+         .swallow = true});
+}
+
 void DynamicExpandBox::addLine(const std::string& text, Color color, int fontSize, bool isZone, bool isUp,
                                Align alignment) {
     m_entries.push_back({text, color, fontSize, {}, isZone, isUp, alignment});

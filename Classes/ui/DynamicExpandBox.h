@@ -40,6 +40,9 @@ public:
     virtual void caculateRect(engine::Size wrap);
     virtual void show();
     void setBgInvisible();
+    // A box that stands over a screen as a menu or a card keeps every touch that falls on its frame, so that a tap
+    // beside its buttons never reaches what lies under it. Toasts and bubbles let touches through.
+    void holdTouchesOnFrame();
 
     bool getIsDockLeft() const { return m_isDockLeft; }
     void setIsDockLeft(bool dock) { m_isDockLeft = dock; }

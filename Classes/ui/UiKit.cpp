@@ -175,6 +175,11 @@ Button* onClick(Button* button, std::function<void()> handler) {
     return button;
 }
 
+Button* outlineTitle(Button* button) {
+    if (button) button->setTitleOutline(colors::kBlack, 1);
+    return button;
+}
+
 void setText(Node* node, const std::string& text) {
     if (node) StringManager::sharedInstance()->setTextOrLabelFontName(node, text);
 }

@@ -79,6 +79,8 @@ inline constexpr float kCaptionGap = 7;
 
 // These do nothing for a null node.
 engine::Button* onClick(engine::Button* button, std::function<void()> handler);
+// A thin black line around a button's title, as the stock boxes draw theirs.
+engine::Button* outlineTitle(engine::Button* button);
 // For a text, a label or a button's title.
 void setText(engine::Node* node, const std::string& text);
 // For a name in a text, a label or a button's title that has `width` to show in: set a point at a time smaller than

@@ -15,6 +15,8 @@ constexpr float kCooldownSeconds = 3;
 constexpr Size kPriceLineSize{300, 50};
 constexpr Vec2 kPriceLineOffset{0, -10};
 constexpr float kPriceIconScale = 0.75f;
+constexpr int kCaptionOpacity = 250;
+constexpr Vec2 kPriceShadowOffset{2, -2};
 constexpr Size kRichTitleSize{350, 42};
 constexpr char kOwnerWatch[] = "ownerWatch";
 
@@ -38,8 +40,7 @@ void YesNoDialog::addEvents() {
 }
 
 Button* YesNoDialog::bindClosingButton(const std::string& name) {
-    Button* button = require<Button>(name);
-    if (button) button->setTitleOutline(colors::kBlack, 1);
+    Button* button = kit::outlineTitle(require<Button>(name));
     return kit::onClick(button, [this, button] {
         button->startCooldown(kCooldownSeconds);
         hideDialog(true);
@@ -74,14 +75,14 @@ void YesNoDialog::setPrice(enumResourceType resource, bool isCost, int amount) {
     m_priceLine->addText(kit::msgText(isCost ? "costInfo" : "gainInfo") + "  ",
                          {.font = StringManager::sharedInstance()->getFontName(),
                           .size = 28,
-                          // Red says that a price is being paid; a price of nothing is no warning.
-                          .color = !isCost      ? colors::kGreen
-                                   : amount > 0 ? colors::kRed
-                                                : colors::kWhite,
-                          .outline = 1});
+                          .color = (isCost ? colors::kRed : colors::kGreen).withAlpha(kCaptionOpacity),
+                          .shadowColor = colors::kBlack,
+                          .shadowOffset = kPriceShadowOffset});
     if (const std::string icon = kit::resourceIcon(resource); !icon.empty())
         m_priceLine->addPicture(icon, kPriceIconScale);
-    m_priceLine->addText(" " + std::to_string(amount), {.font = kAmountFont, .size = 26, .outline = 1});
+    m_priceLine->addText(
+        formatText("%d", amount),
+        {.font = kAmountFont, .size = 20, .shadowColor = colors::kBlack, .shadowOffset = kPriceShadowOffset});
     m_priceLine->setAlignment(Align::Center);
     m_priceLine->setContentSize(kPriceLineSize);
     m_priceLine->setPosition(spot->getPosition() + kPriceLineOffset);

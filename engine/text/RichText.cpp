@@ -34,6 +34,14 @@ std::string RichText::getPlainText() const {
     return text;
 }
 
+std::vector<TextStyle> RichText::getTextStyles() const {
+    std::vector<TextStyle> styles;
+    for (const TextRun& run : m_runs) {
+        if (!run.picture) styles.push_back(run.style);
+    }
+    return styles;
+}
+
 void RichText::setContentSize(Size box) {
     Node::setContentSize(box);
     m_layout.reset();

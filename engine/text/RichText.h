@@ -19,6 +19,8 @@ public:
     void addPicture(std::string_view picture, float scale = 1);
     void clear();
     std::string getPlainText() const;
+    // Of the text runs, in order.
+    std::vector<TextStyle> getTextStyles() const;
 
     // With a width the runs wrap at it, from the top; a height of 0 is as tall as needed. Without, the size is natural.
     void setContentSize(Size box) override;

@@ -295,12 +295,17 @@ void TextLayout::draw(Renderer& renderer, const Transform& toWorld, Vec2 corner,
     Transform placed = toWorld * Transform::compose(corner, 0, {1, 1});
     placed.ty = std::round(placed.ty * pixelsPerPoint) / pixelsPerPoint;
 
-    const auto drawGlyph = [&](const Item& item, float outline, Color color) {
+    const auto drawGlyph = [&](const Item& item, float outline, Color color, Vec2 offset = {}) {
         const GlyphPicture& picture = glyphPicture(item.glyph, runs[item.run].style.size * density, outline * density);
         if (!picture.texture) return;
-        const Rect box{item.pen + picture.box.origin / density, picture.box.size * (1 / density)};
+        const Rect box{item.pen + offset + picture.box.origin / density, picture.box.size * (1 / density)};
         renderer.drawQuad({picture.texture}, placed, box, picture.source, color * tint);
     };
+    for (const Item& item : items) {
+        const TextRun& run = runs[item.run];
+        if (!run.picture && run.style.shadowColor.a > 0)
+            drawGlyph(item, run.style.outline, run.style.shadowColor, run.style.shadowOffset);
+    }
     for (const Item& item : items) {
         const TextStyle& style = runs[item.run].style;
         if (style.outline > 0) drawGlyph(item, style.outline, style.outlineColor);

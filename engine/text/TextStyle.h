@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ struct TextStyle {
     float outline = 0;
     Color outlineColor = colors::kBlack;
     float kerning = 0;  // added between characters
+    // Laid under the text and its outline, moved by the offset (y up); none while the colour is clear.
+    Color shadowColor = colors::kClear;
+    Vec2 shadowOffset{};
 };
 
 }  // namespace engine

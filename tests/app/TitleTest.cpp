@@ -423,6 +423,32 @@ TEST(LoadingScreen, MovesTheBarAsEachSheetIsInAndEndsAtAHundred) {
     });
 }
 
+// The lessons come in two sheets whose pictures have the same names in every language.
+TEST(LoadingScreen, AfterAChangeOfLanguageForgetsEveryTutorialSheetOnceButKeepsItsPicture) {
+    playGame([](Driver& driver) {
+        play::enterCastle(driver);
+        const std::vector<std::string> sheets{"pack/lesson_jp/lesson_jp0", "pack/lesson_jp/lesson_jp1",
+                                              "pack/castle_tuto_idn/castle_tuto_idn0", "pack/map_tuto_de/map_tuto_de0"};
+        const auto load = [&sheets] {
+            for (const std::string& sheet : sheets) ASSERT_TRUE(frames().addAtlas(sheet + ".plist")) << sheet;
+        };
+        load();
+        player().setIsChangedLanguage(true);
+        Loading::gotoLoadingScene(JUMP_DUNGEON_SELECT);
+        driver.waitFor(kRegion);
+        for (const std::string& sheet : sheets) {
+            EXPECT_FALSE(frames().hasAtlas(sheet + ".plist")) << sheet;
+            EXPECT_TRUE(textures().find(sheet + ".png")) << sheet;
+        }
+        EXPECT_FALSE(player().getIsChangedLanguage());
+
+        load();
+        Loading::gotoLoadingScene(JUMP_CASTLE_FROM_SELECT);
+        driver.waitFor(kTown);
+        for (const std::string& sheet : sheets) EXPECT_TRUE(frames().hasAtlas(sheet + ".plist")) << sheet;
+    });
+}
+
 TEST(LoadingScreen, StillLeavesWhenTheDoorOpensFasterThanTheShortestStay) {
     playGame([](Driver& driver) {
         play::prepareVeteran(driver);

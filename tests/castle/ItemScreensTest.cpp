@@ -1,6 +1,7 @@
 #include "battle/actor/RoundActor.h"
 #include "castle/items/Bag.h"
 #include "castle/items/DropItemBox.h"
+#include "castle/items/ItemBox.h"
 #include "castle/items/WareHouse.h"
 #include "config/GameData.h"
 #include "config/ids/Items.h"
@@ -8,6 +9,7 @@
 #include "model/ItemGOManager.h"
 #include "model/ItemGOModel.h"
 #include "player/PlayerManager.h"
+#include "tests/castle/TownPlay.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
@@ -59,6 +61,24 @@ TEST(ItemBox, BuysTwiceFromOneStockAndSellsOneUnitAtATime) {
     });
 }
 
+TEST(ItemBox, GivesAGoodThatCostsNothing) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kShopsOpen);
+        ItemObject* good = ItemObject::create(item::kHide, 1);
+        good->setContainerType(ContainerShop);
+        good->setPrice(0);
+        player().getShopItems(enumShopType::Town) = {good};
+        ui().showShopUI(zorder::kBuilding, enumShopType::Town);
+        driver.wait(1);
+        const int gold = player().getGold();
+        ui().showItemGODetail(ItemGameObject::create(good), {300, 400}, item_button::kBuy);
+        driver.tap("ItemBox/buy");
+        EXPECT_EQ(countOf(item::kHide), 1);
+        EXPECT_EQ(player().getGold(), gold);
+        EXPECT_FALSE(Driver::sees("ItemBox"));
+    });
+}
+
 TEST(ItemBox, AsksBeforeSellingALegend) {
     playGame([](Driver& driver) {
         enterCastle(driver, kShopsOpen);
@@ -102,6 +122,40 @@ TEST(ItemBox, StacksItsButtonsFromTheBottomInTheirOwnLook) {
             y = std::trunc(y + size.height) + 20;
         }
         EXPECT_EQ(buttons.back()->getName(), "open") << "the first of the table stands on top";
+    });
+}
+
+std::vector<const engine::Node*> childrenOfKind(const ItemBox& box, bool buttons) {
+    std::vector<const engine::Node*> found;
+    for (const engine::Node* child : box.getChildren()) {
+        if ((dynamic_cast<const engine::Button*>(child) != nullptr) == buttons &&
+            (buttons || dynamic_cast<const engine::Label*>(child)))
+            found.push_back(child);
+    }
+    return found;
+}
+
+// Both tell the developer and change nothing for the player.
+TEST(ItemBox, MakesRoomForItsButtonsWhenItHasNoLinesAndMakesAllThatAreAskedFor) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        ItemObject* unknown = ItemObject::create(item::kHide, 1);
+        unknown->setItemType(static_cast<EnumItemType>(11));
+        ItemBox* box = ItemBox::create();
+        ui().getMainScene()->addChild(box);
+        box->loadItemInfo(ItemGameObject::create(unknown), item_button::kSell, nullptr);
+        EXPECT_TRUE(childrenOfKind(*box, false).empty()) << "a kind that the box does not know has no lines";
+        const std::vector<const engine::Node*> sell = childrenOfKind(*box, true);
+        ASSERT_EQ(sell.size(), 1U);
+        EXPECT_EQ(box->getcurWidth(), sell[0]->getContentSize().width + 40);
+        EXPECT_EQ(driver.takeProblems(), std::vector<std::string>{"[error]m_curWidth <= btnWidth"});
+
+        box->loadItemInfo(ItemGameObject::create(ItemObject::create(item::kHide, 1)),
+                          item_button::kSell | item_button::kRead | item_button::kOpen, nullptr);
+        EXPECT_EQ(childrenOfKind(*box, true).size(), 3U);
+        std::vector<std::string> problems = driver.takeProblems();
+        std::erase(problems, "[error]m_curWidth <= btnWidth");
+        EXPECT_EQ(problems, (std::vector<std::string>{"[error]total > 2", "[error]btnlist.size() > 2"}));
     });
 }
 
@@ -290,6 +344,29 @@ TEST(Warehouse, MovesItemsBothWaysAndNeverIntoThemselves) {
         EXPECT_EQ(countOf(item::kHide, ContainerWareHouse), 3);
         EXPECT_EQ(countOf(item::kOre), 4);
         EXPECT_EQ(countOf(item::kHide) + countOf(item::kOre, ContainerWareHouse), 0);
+    });
+}
+
+// A refusal for want of room names the place that is full: storing from the bag into a full warehouse is the
+// warehouse's fault, and taking back into a full bag the bag's.
+TEST(Warehouse, ARefusalForWantOfRoomNamesThePlaceThatIsFull) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kShopsOpen);
+        const auto hasRoomFor = [](EContainerType container) {
+            return services::inventory().hasEnoughSpace(container,
+                                                        ItemGameObject::create(ItemObject::create(item::kHide, 1)));
+        };
+        const int fullStack = ItemObject::create(item::kOre, 1)->getMaxCount();
+        for (int stacks = 0; stacks < 1000 && hasRoomFor(ContainerWareHouse); ++stacks)
+            give(item::kOre, fullStack, ContainerWareHouse);
+        give(item::kHide, 1);
+        ui().showWarehouse();
+        driver.wait(1);
+        tapItem(driver, item::kHide);
+        driver.tap("ItemBox/save");
+        EXPECT_TRUE(isTold("notEnoughSpaceWareHouse"));
+        EXPECT_FALSE(isTold("notEnoughSpace"));
+        EXPECT_EQ(countOf(item::kHide), 1);
     });
 }
 

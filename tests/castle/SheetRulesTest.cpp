@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "battle/skill/SkillData.h"
 #include "castle/heroes/SheetParts.h"
 #include "castle/heroes/SkillBox.h"
@@ -166,6 +168,56 @@ TEST_F(SkillWords, OnlyALearntSkillThatCanRiseShowsIncreasesInTraining) {
     EXPECT_EQ(increases(0), 0);
     EXPECT_GE(increases(1), 5);  // the damage and four stacks of poison
     EXPECT_EQ(increases(SkillData::c_normal_skill_maxlv), 0);
+}
+
+// The numbers of a line, in the order written.
+std::vector<double> numbersIn(const std::string& text) {
+    static const std::regex number(R"([-+]?\d+(\.\d+)?)");
+    std::vector<double> numbers;
+    for (auto found = std::sregex_iterator(text.begin(), text.end(), number); found != std::sregex_iterator(); ++found)
+        numbers.push_back(std::stod(found->str()));
+    return numbers;
+}
+
+// What the training ground promises beside a line is what that line reads one level later: for every skill of every
+// career, at every level that can still rise, and for a hero strong enough that a cut figure differs from a scaled one.
+TEST_F(SkillWords, ATrainingPreviewShowsWhatTheNextLevelGives) {
+    constexpr float kAttack = 186;
+    for (int career = 10000; career <= 10800; career += 100) {
+        HeroData* hero = player().createHero(career, true, "", 1, 1);
+        for (const SkillData* owned : hero->getSkills()) {
+            const int id = owned->getSkillId();
+            const auto at = [&](int level) {
+                SkillData* skill = SkillData::create(id, level, nullptr);
+                skill->setOwnerData(hero);
+                return skill;
+            };
+            for (int level = 1; !at(level)->isReachMax(); ++level) {
+                const std::vector<SkillLine> now = skill_text::describeForTraining(*at(level), kAttack);
+                const std::vector<SkillLine> later = skill_text::describeForTraining(*at(level + 1), kAttack);
+                ASSERT_EQ(now.size(), later.size()) << id << " at " << level;
+                for (std::size_t i = 0; i < now.size(); ++i) {
+                    const std::vector<double> before = numbersIn(now[i].text);
+                    const std::vector<double> after = numbersIn(later[i].text);
+                    ASSERT_EQ(before.size(), after.size()) << now[i].text << " / " << later[i].text;
+                    std::vector<double> changes;
+                    for (std::size_t k = 0; k < before.size(); ++k) {
+                        if (std::abs(after[k] - before[k]) > 1e-6) changes.push_back(after[k] - before[k]);
+                    }
+                    const std::string where = std::to_string(id) + " at " + std::to_string(level) + ": " + now[i].text +
+                                              " -> " + later[i].text + ", shown " + now[i].increase;
+                    if (now[i].increase.empty()) {
+                        EXPECT_TRUE(changes.empty()) << where;
+                        continue;
+                    }
+                    const std::vector<double> promised = numbersIn(now[i].increase);
+                    ASSERT_EQ(changes.size(), 1u) << where;
+                    ASSERT_EQ(promised.size(), 1u) << where;
+                    EXPECT_NEAR(promised.front(), changes.front(), 1e-6) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SkillWords, EveryHeroSkillHasWordsForAllItsEffects) {

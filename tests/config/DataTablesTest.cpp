@@ -151,6 +151,20 @@ TEST_F(DataTables, LevelsAreFoundAtTheNearestDiscoveryLevelAboveBeforeBelow) {
     EXPECT_EQ(GameData::getDungeonEntranceFloor(2)->floor, 1);
 }
 
+TEST_F(DataTables, ALevelsFloorsTakeTheirPlacesAmongThoseAlreadyListed) {
+    load("dungeon_property", R"([{"groupid": 2, "floor": 3}, {"groupid": 2, "floor": 1}, {"groupid": 2, "floor": 5}])");
+    baseLevelInfo second, fourth, alsoFourth;
+    second.floor = 2;
+    fourth.floor = alsoFourth.floor = 4;
+    std::vector<const baseLevelInfo*> floors{&fourth, &second, &alsoFourth};
+    GameData::getLevelGroupInfo(2, floors);
+    std::vector<int> order;
+    for (const baseLevelInfo* floor : floors) order.push_back(floor->floor);
+    // Each is put before the first greater floor, so an unsorted list stays as unsorted as it came.
+    EXPECT_THAT(order, ElementsAre(1, 3, 4, 2, 4, 5));
+    EXPECT_EQ(floors[2], &fourth);
+}
+
 TEST_F(DataTables, RandomPiecesRespectTheirSourceAndTheHighestDrawStaysInRange) {
     load("weaponry_property", R"([{"weapon_id": 1, "quality": 4, "drop_type": 3, "dropper_id": 20},
         {"weapon_id": 2, "quality": 4, "drop_type": 3, "dropper_id": 21}, {"weapon_id": 3, "quality": 4, "drop_type": 4, "dropper_id": 7},

@@ -330,4 +330,28 @@ TEST(Terrain, SurvivesSizesThatLeaveNoRoom) {
     }
 }
 
+TEST(Terrain, AClosedZoneBegunInItsMiddleTakesBothSidesLeftFirst) {
+    using enum enumMapNodeType;
+    // wall, a run of three, a barrier, a run of four with the second already zoned, wall
+    RandomMapManager::Row row(11);
+    for (int index = 0; index < std::ssize(row); ++index) row[index].slotIndex = index;
+    row[0].type = left_wall;
+    row[4].type = barrier;
+    row[10].type = right_wall;
+    row[6].zoneId = 1;
+    const auto indexes = [](const std::vector<terrainNode*>& slots) {
+        std::vector<int> found;
+        for (const terrainNode* node : slots) found.push_back(node->slotIndex);
+        return found;
+    };
+
+    EXPECT_EQ(indexes(claimClosedZone(row, 2, 7)), (std::vector{2, 1, 3}));
+    EXPECT_EQ(indexes(claimClosedZone(row, 8, 8)), (std::vector{8, 7, 9}));
+    for (const int index : {1, 2, 3}) EXPECT_EQ(row[index].zoneId, 7);
+    EXPECT_EQ(row[6].zoneId, 1);
+    EXPECT_FALSE(row[7].reached);
+    for (const int taken : {0, 4, 6, 7}) EXPECT_TRUE(claimClosedZone(row, taken, 9).empty()) << taken;
+    EXPECT_EQ(indexes(claimClosedZone(row, 5, 9)), (std::vector{5}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <set>
 
 #include <fmt/ranges.h>
@@ -151,6 +152,58 @@ TEST(Run, WallsAndLockedDoorsStopThePartyUntilTheLeverIsPulled) {
                   EXPECT_TRUE(toasted("The way is blocked. Find another way round."));
                   EXPECT_NEAR(Explorer::scene().getFirstOne(false)->getWorldPosition().x, winSize().width / 2, 1);
               });
+}
+
+// Only a battle at hand takes the touch away. Where the party may not walk, the button is taken as held while the
+// finger is on it and no longer.
+TEST(Run, AMoveButtonIsDeadOnlyBeforeABattleAndHeldOnlyWhileTouched) {
+    playLevel({{"<|main_door|", "||", "||", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer&) {
+        const Vec2 right = *driver.locate("Button_right");
+        const auto* button = Driver::find<Button>("Button_right");
+        const auto* hud = Driver::find<MapControlDialog>("MapControlDialog");
+        struct Case {
+            PlayerAction action;
+            bool held;
+            bool walks;
+        };
+        for (const auto& [action, held, walks] :
+             {Case{PlayerAction::BattleStart, false, false}, Case{PlayerAction::Digging, true, false},
+              Case{PlayerAction::None, true, true}, Case{PlayerAction::Idle, true, true}}) {
+            control().setPlayerAction(action);
+            const float before = Explorer::partyX();
+            driver.press(right);
+            driver.wait(0.3f);
+            EXPECT_EQ(hud->getMoveBtnStatus() == EnumMoveBtnStatus::Right, held) << static_cast<int>(action);
+            EXPECT_EQ(Explorer::partyX() > before + 1, walks) << static_cast<int>(action);
+            driver.release();
+            EXPECT_FALSE(button->isHighlighted()) << static_cast<int>(action);
+            EXPECT_EQ(hud->getMoveBtnStatus(), EnumMoveBtnStatus::None) << static_cast<int>(action);
+            EXPECT_FALSE(isAnyOf(control().getPlayerAction(), PlayerAction::Walking)) << static_cast<int>(action);
+        }
+    });
+}
+
+TEST(Run, TheBagButtonGoesAwayWithTheHudAndComesBackWithItOnce) {
+    playLevel(kOneFight, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        const auto bagButtons = [] {
+            const Node* place = Driver::find("bag_pos_node");
+            if (!place) return -1;
+            return static_cast<int>(std::ranges::count_if(place->getParent()->getChildren(), [](const Node* child) {
+                return child->getTag() == tag::kBagButton;
+            }));
+        };
+        EXPECT_EQ(bagButtons(), 1);
+        startFight(driver, party);
+        driver.waitUntil([] { return !Driver::find<MapControlDialog>("MapControlDialog")->isDialogShowed(); },
+                         "the strip to be put away");
+        EXPECT_EQ(bagButtons(), 0);
+        party.winBattle();
+        driver.waitUntil([] { return Driver::find<MapControlDialog>("MapControlDialog")->isDialogShowed(); },
+                         "the strip to come back", 5);
+        EXPECT_EQ(bagButtons(), 1);
+        driver.tap("btn_bag");
+        EXPECT_TRUE(ui().getBagDialog());
+    });
 }
 
 // It lights the chest through the fog, and so is drawn only there.
@@ -689,6 +742,30 @@ TEST(Run, TheHeadMenuStacksItsButtonsFromTheBottomInsideItsBox) {
     });
 }
 
+// The hero's menu stands over the map: a tap on its frame beside a button must not walk the party to what is behind.
+TEST(Run, ATapOnTheHeadMenusFrameStaysWithTheMenu) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
+        int reachedBelow = 0;
+        Layer* below = Layer::create();
+        below->addTouchListener({.began =
+                                     [&reachedBelow](const Touch&) {
+                                         ++reachedBelow;
+                                         return true;
+                                     },
+                                 .swallow = true});
+        Explorer::scene().addChild(below, 0);
+        driver.tap("select_hero_panel/slot_0");
+        const Node* menu = Explorer::scene().getChildByTag(219);
+        ASSERT_NE(menu, nullptr);
+        for (const char* entry : {"0", "1", "2"}) {
+            const Rect button = menu->getChildByName(entry)->getWorldBox();
+            driver.tap(Vec2(button.maxX() + 20, button.center().y));
+        }
+        EXPECT_EQ(reachedBelow, 0);
+        below->removeFromParent();
+    });
+}
+
 TEST(Run, OneFallenHeroIsRevivedFromItsHead) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
         RoundActor* front = Explorer::scene().getFirstOne(false);
@@ -807,6 +884,56 @@ TEST(Run, AForgeServesThreeTimes) {
         EXPECT_EQ(driver.textOf("curLv_text"), "Lv.19");
         EXPECT_EQ(profile().getResource(enumResourceType::Water), water);
         EXPECT_LT(profile().getResource(enumResourceType::Gem), gems);
+    });
+}
+
+// The last number of a text: a figure of a row, or its change.
+double lastNumberOf(const std::string& text) {
+    static const std::regex number(R"([-+]?\d+(\.\d+)?)");
+    double last = std::nan("");
+    for (auto found = std::sregex_iterator(text.begin(), text.end(), number); found != std::sregex_iterator(); ++found)
+        last = std::stod(found->str());
+    return last;
+}
+
+// The forge names every material that is short, and its change beside each row is what the row reads after forging.
+TEST(Run, AForgeNamesEveryShortMaterialAndPromisesWhatItGives) {
+    playLevel({{"<|main_door|", "dump(706)||>"}}, Goal::FindExit, [](Driver& driver, Explorer& party) {
+        for (const int level : {16, 21}) {
+            EquipmentObject* piece = DropsManager::getFixLevelEquipment(level, IQUncommon, enumDropFrom::DFEvent, 0);
+            inventory().tryAddItemGO(ItemGameObject::create(piece), ContainerBag);
+        }
+        give(item::kOre, 6);
+        profile().addResource(enumResourceType::Water, 50000);
+        profile().addResource(enumResourceType::Gem, -profile().getResource(enumResourceType::Gem));
+        party.use(first(NodeType::dump));
+        driver.tap("=Lv.16");
+        driver.tap("LC_Button_forging");
+        const auto nameOf = [](int unitId) {
+            return battle::localized(GameData::getItemInfoFromMap(unitId)->local_name);
+        };
+        EXPECT_TRUE(isToasted(
+            formatText(mapText("material_not_enough"), kit::listed({nameOf(item::kHide), nameOf(item::kTimber)}))));
+        EXPECT_EQ(driver.textOf("curLv_text"), "Lv.16");
+
+        give(item::kHide, 6);
+        give(item::kTimber, 6);
+        for (int forging = 0; forging < 3; ++forging) {
+            if (forging == 1) driver.tap("=Lv.21");  // the other piece
+            std::vector<std::pair<double, double>> promised;
+            for (int row = 1; row <= 6 && driver.sees(formatText("attribute_%d", row)); ++row) {
+                promised.emplace_back(lastNumberOf(driver.textOf(formatText("attribute_%d", row))),
+                                      lastNumberOf(driver.textOf(formatText("green_text_%d", row))));
+            }
+            ASSERT_FALSE(promised.empty());
+            driver.tap("LC_Button_forging");
+            driver.wait(0.5f);
+            for (std::size_t row = 0; row < promised.size(); ++row) {
+                const std::string name = formatText("attribute_%d", static_cast<int>(row) + 1);
+                EXPECT_NEAR(lastNumberOf(driver.textOf(name)), promised[row].first + promised[row].second, 1e-6)
+                    << driver.textOf(name) << " after forging " << forging;
+            }
+        }
     });
 }
 
@@ -1028,6 +1155,33 @@ TEST(Run, AnAmbushInAHiddenRoomStaysInIt) {
             Explorer::scene().tryDirectBattle();
             party.settle();
             party.use(first(NodeType::hide_door_out));
+            EXPECT_EQ(Explorer::scene().getcurrentFloor(), 0);
+        },
+        12);
+}
+
+// The room's layer is shown whole points beside the floor's, however the doors stand, going in and coming out.
+TEST(Run, AHiddenRoomIsShownWholePointsBesideItsFloor) {
+    playLevel(
+        kOneFight, Goal::ClearAll,
+        [](Driver& driver, Explorer& party) {
+            ScrollMapNode* in = first(NodeType::hide_door_in);
+            ScrollMapNode* out = first(NodeType::hide_door_out);
+            in->setIsUnlocked(true);
+            Explorer::scene().addTouchEventByType(in);
+            in->setPositionX(in->getPositionX() + 0.25f);
+            out->setPositionX(out->getPositionX() + 0.75f);
+            for (ScrollMapNode* door : {in, out}) {
+                const ScrollFloorLayer* from = Explorer::scene().getCurrentFloorLayer();
+                ASSERT_TRUE(party.goTo(door));
+                party.touch(door);
+                driver.waitUntil([] { return control().getPlayerAction() == PlayerAction::ChangingFloor; },
+                                 "the change of floor");
+                const float apart = std::trunc((door == in ? out : in)->getPositionX() - door->getPositionX());
+                EXPECT_EQ(Explorer::scene().getCurrentFloorLayer()->getPositionX(), from->getPositionX() - apart)
+                    << (door == in ? "going in" : "coming out");
+                party.settle();
+            }
             EXPECT_EQ(Explorer::scene().getcurrentFloor(), 0);
         },
         12);

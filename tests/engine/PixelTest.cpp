@@ -248,6 +248,45 @@ TEST_F(Pixels, PreparedLabelsMakeNoGlyphWhenFirstDrawn) {
     EXPECT_EQ(glyphPicturesMade(), made + 2) << "the new mark, filled and outlined";
 }
 
+TEST_F(Pixels, AShadowLiesUnderTheTextByItsOffset) {
+    constexpr Color kShadow{0, 255, 0};
+    Label* label = Label::create("IH", "", 80);
+    TextStyle style = label->getStyle();
+    style.shadowColor = kShadow;
+    style.shadowOffset = {6, -6};
+    label->setStyle(style);
+    label->setPosition(200, 200);
+    scene()->addChild(label);
+
+    const Image picture = m_window->takePicture();
+    Vec2 text, shadow;  // sums of the pixels' places, y down
+    int textCount = 0, shadowCount = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* pixel = &picture.pixels[static_cast<std::size_t>(y * picture.width + x) * 4];
+            const Vec2 place{static_cast<float>(x), static_cast<float>(y)};
+            if (pixel[0] > 200 && pixel[1] > 200) {
+                text += place;
+                ++textCount;
+            } else if (pixel[0] < 50 && pixel[1] > 200) {
+                shadow += place;
+                ++shadowCount;
+            }
+        }
+    }
+    ASSERT_GT(textCount, 100);
+    ASSERT_GT(shadowCount, 50);
+    const float scale = static_cast<float>(picture.width) / winSize().width;
+    EXPECT_GT(shadow.x / static_cast<float>(shadowCount), text.x / static_cast<float>(textCount) + 2 * scale);
+    EXPECT_GT(shadow.y / static_cast<float>(shadowCount), text.y / static_cast<float>(textCount) + 2 * scale);
+
+    style.shadowColor = colors::kClear;
+    label->setStyle(style);
+    const Image plain = m_window->takePicture();
+    for (std::size_t at = 0; at < plain.pixels.size(); at += 4)
+        ASSERT_FALSE(plain.pixels[at] < 50 && plain.pixels[at + 1] > 200) << "no shadow without its colour";
+}
+
 TEST_F(Pixels, ASheetLeftForLaterIsDecodedWhenFirstDrawnOrWhenAskedFor) {
     Texture* drawn = textures().loadWhenDrawn(writeSheet("drawn.png", colors::kRed, 4, 2));
     Texture* asked = textures().loadWhenDrawn(writeSheet("asked.png", colors::kGreen, 4, 2));

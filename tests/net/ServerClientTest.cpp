@@ -5,6 +5,7 @@
 #include "storage/DBManager.h"
 #include "tests/net/ServerFixture.h"
 #include "tests/support/Heard.h"
+#include "ui/CastleUIManager.h"
 
 using namespace engine;
 using namespace http_tag;
@@ -86,7 +87,10 @@ TEST_F(ServerClient, NoBadAnswerOnAnyTagChangesTheSave) {
          {kNotice,      kDateTime,    kRedeem, kRedeemComplete, kRankBattle, kRankDiscovery, kRankTower,
           kUserInfo,    kShareStatus, kOrder,  kQuickOrder,     kVanish,     kReport,        kIpa,
           kIpaComplete, kFeedback,    kPing,   kGamble,         kUpload,     kDownload,      kTestEncrypt}) {
-        for (const std::string& text : texts) hear(tag, text);
+        for (const std::string& text : texts) {
+            hear(tag, text);
+            takeProblems();  // some are not what the tag's answer must be
+        }
         m_answers[tag] = {.code = 200, .body = envelope::seal(R"({"success": true})").substr(0, 9)};
         client().sendPBMessage(tag, "{}");
         settle();
@@ -98,6 +102,29 @@ TEST_F(ServerClient, NoBadAnswerOnAnyTagChangesTheSave) {
         ASSERT_EQ(after, before) << tag;
     }
     EXPECT_FALSE(DBManager::getInstance()->isCreateDB(true));
+}
+
+// They are told to the developer, and the player sees nothing.
+TEST_F(ServerClient, AnswersThatBreakTheirRulesAreReportedAsProblems) {
+    struct Case {
+        const char* tag;
+        const char* answer;
+        const char* problem;
+    };
+    for (const Case& odd : {
+             Case{kUpload, R"({"status": 7, "error_msg": "late"})", "reportCloudSaveError unhandle case! 7 late"},
+             Case{kDownload, R"({"status": 7})", "reportCloudSaveError unhandle case! 7 "},
+             Case{kVanish, R"({"success": false, "order_id": "S1", "product_id": "p"})",
+                  "parseJsonStringVanish faild order_id[S1]"},
+             Case{kVanish, R"({"success": true})", "parseJsonStringVanish unhandle case"},
+             Case{kVanish, R"({"success": true, "order_id": null, "product_id": ""})",
+                  "unhandle case orderId == null && productId == null "},
+             Case{kIpa, R"({"success": true})", "NetworkManager::parseJsonStringIPA should include receipt !"},
+         }) {
+        hear(odd.tag, odd.answer);
+        EXPECT_THAT(takeProblems(), ElementsAre(std::string("[error]") + odd.problem)) << odd.answer;
+        EXPECT_THAT(CastleUIManager::sharedInstance()->getPendingToasts(), IsEmpty()) << odd.answer;
+    }
 }
 
 TEST_F(ServerClient, APendingRewardSurvivesARestartWholeAndServerTextForgesNone) {

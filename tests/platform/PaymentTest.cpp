@@ -54,6 +54,9 @@ TEST_F(Account, AFailedStartIsTriedThirtyTimesMore) {
     channel().initSDKLater();
     wait(2);
     EXPECT_EQ(m_channel.getCallCount(Call::Init), 31);
+    const std::vector<std::string> failures = takeProblems();
+    ASSERT_THAT(failures, SizeIs(31));
+    EXPECT_EQ(failures.back(), "[error]QuickSDKMgr::onInitFailed() m_initTryTimes[30]");
 }
 
 TEST_F(Account, APurchaseWhileLoggedOutOnlyLogsIn) {
@@ -144,6 +147,25 @@ TEST_F(Payment, ReportedInTheBackgroundIsCheckedOnReturn) {
     EXPECT_EQ(gained(), 60);
 }
 
+// Without the game's order id it cannot be checked, and is told of at each return.
+TEST_F(Payment, ReportedInTheBackgroundWithoutTheGamesOrderIdIsHeldAndTold) {
+    AppDelegate app;
+    m_channel.script(Call::Pay, Answer::Never);
+    buy(product_id::kDiamond06);
+    app.didEnterBackground();
+    channel().onPaySuccess("A", "", "");
+    EXPECT_THAT(takeProblems(), SizeIs(1));
+    for (int comeBack = 0; comeBack < 2; ++comeBack) {
+        app.willEnterForeground();
+        settle();
+        EXPECT_THAT(takeProblems(), ElementsAre("[error]QuickSDKMgr::onAPPResume m_cpOrderID is null"));
+        app.didEnterBackground();
+    }
+    app.willEnterForeground();
+    takeProblems();
+    EXPECT_THAT(sent(kVanish), IsEmpty());
+}
+
 TEST_F(Payment, ThatTimesOutStaysInTheSaveAndArrivesAsWhatWasBought) {
     Heard heard{msg::kPayEventCancel};
     buy(product_id::kDiamond06);
@@ -206,11 +228,17 @@ TEST_F(Payment, NeverConfirmedIsDroppedAfterSixChecks) {
 }
 
 TEST_F(Payment, IsCheckedOnlyAsTheOrderThatItsReportNames) {
+    channel().onPaySuccess("A", "", "");
+    EXPECT_THAT(takeProblems(), ElementsAre("[error]expect !m_waitVanishOrders.empty()"));
+
     m_channel.script(Call::Pay, Answer::Never);
     buy(product_id::kDiamond198);
+    const std::string waiting = m_channel.getLastOrder().cpOrderID;
     channel().onPaySuccess("A", "someone else's", "");
     settle();
     EXPECT_THAT(sent(kVanish), IsEmpty());
+    EXPECT_THAT(takeProblems(),
+                ElementsAre("[error]expect orderItem->game_order_id[" + waiting + "] == cpOrderID[someone else's]"));
 
     buy(product_id::kDiamond06);
     channel().onPaySuccess("B", m_channel.getLastOrder().cpOrderID, "");

@@ -13,6 +13,7 @@
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
+#include "ui/MsgInfoBox.h"
 #include "ui/Tags.h"
 #include "ui/UiKit.h"
 
@@ -172,6 +173,28 @@ TEST(Store, StaysOpenDuringAPaymentAndIsUsableAgainAfterItsTimeOut) {
         driver.tap("TreasureDialog/btnClose");
         driver.waitGone("TreasureDialog");
     });
+}
+
+// "Your purchase is being processed" is withdrawn the moment the gems arrive: once they are there it is no longer true.
+TEST(Store, SaysAPurchaseIsBeingProcessedOnlyUntilItsGoodsArrive) {
+    play::DriverOptions options;
+    options.network = play::Network::InProcess;
+    playGame(
+        [](Driver& driver) {
+            openStore(driver);
+            const int before = gems();
+            const std::string processing = kit::msgText("msg_fetchingGoods");
+            const auto isProcessing = [&] {
+                return std::ranges::any_of(CastleUIManager::sharedInstance()->getPendingToasts(),
+                                           [&](const MsgInfoBox* toast) { return toast->isSameMsg("", processing); });
+            };
+            driver.tap("iap_diamond_06");
+            ASSERT_TRUE(driver.waitUntil([&] { return gems() > before || isProcessing(); }, "the payment", 5));
+            ASSERT_TRUE(driver.waitUntil([&] { return gems() > before; }, "the gems", 10));
+            driver.wait(0.1f);
+            EXPECT_FALSE(isProcessing());
+        },
+        options);
 }
 
 // Rows changed in the save since the game opened it.

@@ -29,7 +29,8 @@ void answerEditPanel(Driver& driver, const std::string& button, const std::strin
 
 void unlockCloudSave(const host::GameOptions& options) {
     server::recordPayment(options.serverFolder(), {"earlier-order", "diamond_30", host::ChannelStandIn::kAccountId});
-    files::write(options.serverFolder() + "/state.json", R"({"delivered": ["earlier-order"]})");
+    files::write(options.serverFolder() + "/state.json",
+                 R"({"players": {}, "secrets": {}, "clouds": {}, "delivered": ["earlier-order"], "usedCodes": []})");
 }
 
 }  // namespace play

@@ -143,6 +143,27 @@ TEST_F(Profile, ARunWhoseRestoreBrokeOffIsGivenUp) {
     EXPECT_EQ(KeyValueDAO::loadIntValue("restore_begin"), 0);
 }
 
+// A save from another build, or a damaged one, may hold a kind that the game does not have; it reads as the first.
+TEST_F(Profile, AStoredKindOutOfRangeReadsAsTheFirst) {
+    for (const int stored : {-1, 8, 1 << 30}) {
+        for (const char* key : {"levelStatus", "KEY_SELECTED_DIFFICULT", "map_mode"})
+            KeyValueDAO::saveIntValue(key, stored);
+        KeyValueDAO::saveIntValue("quitStatus", static_cast<int>(enumQuitStatus::Exploring));
+        restart();
+        EXPECT_EQ(player().getDiffcultMode(), enumDifficultMode::Normal) << stored;
+        EXPECT_EQ(player().getMissionStatus(), enumMissionState::None) << stored;
+        EXPECT_EQ(MapManager::getInstance()->getMapMode(), enumMapMode::Fixed) << stored;
+
+        KeyValueDAO::saveIntValue("quitStatus", stored);
+        HeroData* hero = recruit();
+        hero->setAppointStatus(static_cast<AppointStatus>(stored));
+        player().saveHero(hero);
+        restart();
+        EXPECT_EQ(player().getQuitStatus(), enumQuitStatus::None) << stored;
+        EXPECT_EQ(player().getRoster().back()->getAppointStatus(), AppointStandby) << stored;
+    }
+}
+
 TEST_F(Profile, BeingForcedBackCallsThePartyHomeAndBuriesItsDead) {
     player().addDay(50);
     for (const bool dead : {false, true}) {

@@ -1,6 +1,10 @@
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -65,6 +69,12 @@ protected:
     std::pair<std::string, std::string> newPlayer(const std::string& name) const {
         const std::string answer = ask("user", fmt::format(R"({{"identity":"","name":"{}"}})", name));
         return {member(answer, "identity"), member(answer, "uid_secret")};
+    }
+
+    // What the shell command printed; it runs in the test's folder.
+    std::string run(const std::string& command) const {
+        EXPECT_EQ(std::system(("cd " + m_dataDir.path() + " && (" + command + ") > output").c_str()), 0) << command;
+        return files::read(m_dataDir / "output").value_or("");
     }
 
     std::size_t stateSize() const {
@@ -164,9 +174,12 @@ TEST_F(Stranger, CannotBecomeTheChannelsAccountByNamingItAsAPlayer) {
                 HasSubstr(R"("success":true)"));
 }
 
+constexpr char kStateFromBeforeSecrets[] =
+    R"({"players": {"10000001": ["Maud", 10, 3, 4, 0]}, "clouds": {}, "delivered": [], "usedCodes": []})";
+
 // A player made before secrets existed gets one on its first claim, and nobody after that.
 TEST_F(Stranger, AnIdentityFromBeforeSecretsIsClaimedOnce) {
-    std::ofstream(folder() + "/state.json") << R"({"players": {"10000001": ["Maud", 10, 3, 4, 0]}})";
+    std::ofstream(folder() + "/state.json") << kStateFromBeforeSecrets;
     restart();
     const std::string claim = R"({"identity":"10000001","name":"Maud"})";
     const std::string secret = member(ask("user", claim), "uid_secret");
@@ -178,7 +191,7 @@ TEST_F(Stranger, AnIdentityFromBeforeSecretsIsClaimedOnce) {
 
 // A claim that the server could not keep leaves no secret behind that nobody holds, which a later write would keep.
 TEST_F(Stranger, AClaimThatCannotBeKeptCanBeMadeAgain) {
-    std::ofstream(folder() + "/state.json") << R"({"players": {"10000001": ["Maud", 10, 3, 4, 0]}})";
+    std::ofstream(folder() + "/state.json") << kStateFromBeforeSecrets;
     restart();
     const std::string claim = R"({"identity":"10000001","name":"Maud"})";
     std::filesystem::create_directory(folder() + "/state.json.good");  // where the next write must go first
@@ -191,7 +204,7 @@ TEST_F(Stranger, AClaimThatCannotBeKeptCanBeMadeAgain) {
 
 // ---- What one client can make it keep ----
 
-TEST_F(Stranger, KeepsNoLongFieldAndNoEndOfIdentities) {
+TEST_F(Stranger, KeepsNoLongField) {
     const std::string huge(20 << 20, 'x');
     const auto [player, secret] = newPlayer("Maud");
     EXPECT_THAT(ask("report", fmt::format(R"({{"identity":"{}","uid_secret":"{}","content":"{}"}})", player, secret,
@@ -205,6 +218,20 @@ TEST_F(Stranger, KeepsNoLongFieldAndNoEndOfIdentities) {
     const std::uintmax_t feedback = std::filesystem::file_size(folder() + "/feedback.txt", ignored);
     EXPECT_LT(afterLongFields, 4096u);
     EXPECT_LT(feedback, 16384u);
+    std::cout << fmt::format("state.json: {} bytes after the long fields; feedback.txt: {}\n", afterLongFields,
+                             feedback);
+}
+
+// Anyone may ask for ids until there is no room. Those handed out and never used since give way to new players,
+// the oldest first; a player that has used its id keeps it, and one whose unused id gave way gets it back by its
+// secret, which nobody else can.
+TEST_F(Stranger, IdsNeverUsedAgainGiveWayToNewPlayersButNoPlayerLosesItsOwn) {
+    const auto claim = [this](const std::string& id, const std::string& secret, const char* name) {
+        return ask("user", fmt::format(R"({{"identity":"{}","uid_secret":"{}","name":"{}"}})", id, secret, name));
+    };
+    const auto [player, secret] = newPlayer("Maud");
+    ASSERT_THAT(claim(player, secret, "Maud"), HasSubstr(player));
+    const auto [quiet, quietSecret] = newPlayer("Quiet");  // handed out, and its game has not been back since
 
     // Many more players than a machine's game makes.
     constexpr int kMany = static_cast<int>(server::kMostPlayers) + 100;
@@ -218,24 +245,85 @@ TEST_F(Stranger, KeepsNoLongFieldAndNoEndOfIdentities) {
         http().send(request);
     }
     for (; answered < kMany; step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto [late, lateSecret] = newPlayer("Late");
+    EXPECT_NE(late, "") << "no room for a new player";
+    EXPECT_NE(lateSecret, "");
+
+    restart();
+    EXPECT_THAT(claim(player, secret, "Maud"), HasSubstr(player));
+    EXPECT_THAT(
+        ask("redeem", fmt::format(R"({{"identity":"{}","uid_secret":"{}","code":"BRANNOCH"}})", player, secret)),
+        HasSubstr("loot"));
+    EXPECT_THAT(claim(quiet, "", "Odo"), Not(HasSubstr(quiet)));
+    EXPECT_THAT(claim(quiet, std::string(quietSecret).replace(0, 1, "x"), "Odo"), Not(HasSubstr(quiet)));
+    EXPECT_THAT(claim(quiet, quietSecret, "Quiet"), HasSubstr(quiet));
+    EXPECT_THAT(claim(quiet, quietSecret, "Quiet"), HasSubstr(quiet));
+    const auto state = engine::loadJson(folder() + "/state.json");
+    ASSERT_TRUE(state);
+    EXPECT_LE(Json(*state)["players"].members().size(), server::kMostPlayers);
     EXPECT_LT(stateSize(), 512u * 1024);
-    EXPECT_EQ(member(ask("user", R"({"identity":"","name":"Late"})"), "identity"), "") << "it has room for no more";
-    std::cout << fmt::format("state.json: {} bytes after the long fields, {} after {} new players; feedback.txt: {}\n",
-                             afterLongFields, stateSize(), kMany, feedback);
+    std::cout << fmt::format("state.json: {} bytes after {} new players\n", stateSize(), kMany);
+}
+
+// The channel records a login at each start of the game, with the server or without it. Only the latest logins of
+// each account prove it, and the record stays small however often the game is started.
+TEST_F(Stranger, KeepsTheChannelsLoginsFewAndTheAccountsKnown) {
+    constexpr int kStarts = 200;
+    constexpr char kAccount[] = "local-player";
+    server::recordLogin(folder(), "odo", "login-token-of-odo");
+    for (int start = 0; start < kStarts; ++start)
+        server::recordLogin(folder(), kAccount, fmt::format("login-{}", start));
+    std::error_code ignored;
+    EXPECT_LT(std::filesystem::file_size(folder() + "/channel-logins.txt", ignored), 1024u);
+
+    server::recordPayment(folder(), {"A", "diamond_30", kAccount});
+    server::recordPayment(folder(), {"B", "diamond_30", "odo"});
+    const auto confirms = [this](const char* order, const char* account, const std::string& login) {
+        return ask("vanish",
+                   fmt::format(R"({{"order_id":"{}","product_id":"diamond_30","uid":"{}","third_token":"{}"}})", order,
+                               account, login));
+    };
+    EXPECT_THAT(confirms("A", kAccount, fmt::format("login-{}", kStarts - 1)), HasSubstr(R"("success":true)"));
+    EXPECT_THAT(confirms("A", kAccount, "login-0"), HasSubstr(R"("success":false)"));
+    EXPECT_THAT(confirms("B", "odo", "login-token-of-odo"), HasSubstr(R"("success":true)"));
+    // Still the channel's: naming it as a player gives no secret.
+    EXPECT_EQ(member(ask("user", R"({"identity":"local-player","name":"Odo"})"), "uid_secret"), "");
 }
 
 // ---- Its state through damage ----
 
+// A state that is not the server's own, cut short or of another shape, is set aside. Were it taken for an empty one,
+// its first write would replace the good copy: the player's id would go to the next who named it, and its used gift
+// codes would be good again.
 TEST_F(Stranger, StartsFromTheLastGoodStateAndKeepsEveryDamagedCopy) {
     const auto [player, secret] = newPlayer("Maud");
-    const std::string redeem =
-        fmt::format(R"({{"identity":"{}","uid_secret":"{}","code":"BRANNOCH"}})", player, secret);
+    const std::string asPlayer = fmt::format(R"("identity":"{}","uid_secret":"{}")", player, secret);
+    const std::string redeem = "{" + asPlayer + R"(,"code":"BRANNOCH"})";
     ASSERT_THAT(ask("redeem", redeem), HasSubstr("loot"));
-    const std::vector<std::string> damages{"{\"players\": {\"1", "\xff\xfe junk"};
+    const auto shaped = [](const char* players, const char* secrets, const char* clouds, const char* codes) {
+        return fmt::format(R"({{"players":{},"secrets":{},"clouds":{},"delivered":[],"usedCodes":{}}})", players,
+                           secrets, clouds, codes);
+    };
+    const std::vector<std::string> damages{
+        "{\"players\": {\"1",
+        "\xff\xfe junk",
+        "{}",
+        R"({"players": 5, "secrets": [1], "usedCodes": "x"})",
+        R"({"players":{},"clouds":{},"delivered":[],"usedCodes":[]})",  // as from before secrets, beside a good copy
+        shaped(R"({"10000009":["Odo",1,2,3]})", "{}", "{}", "[]"),
+        shaped(R"({"10000009":["Odo",1,2,3,"4"]})", "{}", "{}", "[]"),
+        shaped("{}", R"({"10000009":7})", "{}", "[]"),
+        shaped("{}", "{}", R"({"local-player":[1,"",0,0,""]})", "[]"),
+        shaped("{}", "{}", "{}", "[1]"),
+        shaped("{}", "{}", "{}", "[]").replace(0, 1, R"({"more":0,)"),
+    };
     for (const std::string& damage : damages) {
+        SCOPED_TRACE(damage);
         m_server.reset();
         std::ofstream(folder() + "/state.json", std::ios::trunc) << damage;
         restart();
+        EXPECT_THAT(ask("user", fmt::format(R"({{"identity":"{}","name":"Odo"}})", player)), Not(HasSubstr(player)));
+        EXPECT_THAT(ask("user", "{" + asPlayer + R"(,"name":"Maud"})"), HasSubstr(player));
         EXPECT_THAT(ask("redeem", redeem), HasSubstr("already used"));
     }
     std::vector<std::string> kept;
@@ -244,6 +332,93 @@ TEST_F(Stranger, StartsFromTheLastGoodStateAndKeepsEveryDamagedCopy) {
             kept.push_back(*files::read(file.path().string()));
     }
     EXPECT_THAT(kept, testing::UnorderedElementsAreArray(damages));
+}
+
+// The most memory that the process has held at once, in MiB.
+long peakMiB(pid_t process) {
+    std::ifstream status(fmt::format("/proc/{}/status", process));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+// Clients on the machine that send bodies near the largest that the server takes, and larger, again and again, as
+// fast as they can: the game's pings are still answered within a second, a body that says it is too large is refused
+// before it is sent, and one that does not say its length is cut off where it grows too large.
+TEST_F(Stranger, AnswersTheGameWithinASecondWhileLargeBodiesPourIn) {
+    constexpr int kSenders = 8;
+    constexpr int kRounds = 4;
+    constexpr int kLoadSeconds = 20;
+    constexpr std::size_t kNearlyLargest = 30 << 20;
+    constexpr std::size_t kTooLarge = 40 << 20;
+    constexpr double kAnswerSeconds = 1;
+    http().setTimeouts(5, 5);
+    const std::string origin = m_server->getOrigin();
+    const std::string address = origin.substr(std::string_view("https://").size());
+    m_dataDir.write("large", envelope::seal(fmt::format(R"({{"identity":"{}","content":"{}"}})", "Odo",
+                                                        std::string(kNearlyLargest, 'x'))));
+    m_dataDir.write("too-large", std::string(kTooLarge, 'x'));
+
+    // Said too large: the answer comes before a byte of the body is sent.
+    const std::string head = fmt::format(
+        "POST /conversion/report HTTP/1.1\\r\\nHost: {}\\r\\nContent-Length: {}\\r\\n\\r\\n", address, kTooLarge);
+    FILE* said = popen(
+        fmt::format("(printf '{}'; sleep 3) | openssl s_client -quiet -connect {} 2>/dev/null", head, address).c_str(),
+        "r");
+    ASSERT_TRUE(said);
+    const auto asked = Clock::now();
+    char line[128] = {};
+    const bool answered = fgets(line, sizeof line, said) != nullptr;
+    const std::chrono::duration<double> refusedIn = Clock::now() - asked;
+    pclose(said);
+    EXPECT_TRUE(answered);
+    EXPECT_THAT(line, testing::StartsWith("HTTP/1.1 413"));
+    EXPECT_LT(refusedIn.count(), 0.5);
+
+    // The load: each sender sends the large body, with its length and without, and the one that is too large
+    // without its length, for a few rounds or until the time is up. Each answer is said with what it answers.
+    const auto curl = [&](const char* what, const char* how) {
+        return fmt::format(
+            "curl -s -o /dev/null -w '{} %{{http_code}}\\n' --max-time {} --cacert {} -H 'Content-Type: "
+            "application/octet-stream' {} {}/conversion/report",
+            what, kLoadSeconds, folder() + "/certificate.pem", how, origin);
+    };
+    const std::string sender = fmt::format(
+        "end=$(($(date +%s)+{})); for round in $(seq {}); do [ $(date +%s) -lt $end ] || break; {}; {}; {}; done",
+        kLoadSeconds, kRounds, curl("large", "--data-binary @large"),
+        curl("large-unsaid", "-H 'Transfer-Encoding: chunked' --data-binary @large"),
+        curl("too-large-unsaid", "-H 'Transfer-Encoding: chunked' --data-binary @too-large"));
+    auto load = std::async(std::launch::async, [&] {
+        return run(fmt::format("for n in $(seq {}); do ({}) & done; wait", kSenders, sender));
+    });
+    std::vector<double> seconds;
+    while (load.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready) {
+        const auto sent = Clock::now();
+        EXPECT_EQ(ask("ping", "{}"), R"({"success":true})");
+        const std::chrono::duration<double> took = Clock::now() - sent;
+        seconds.push_back(took.count());
+        EXPECT_LT(took.count(), kAnswerSeconds);
+    }
+    ASSERT_FALSE(seconds.empty());
+    const std::string codes = load.get();
+    // Some may find no room; the rest are answered, but those too large.
+    std::map<std::string, int> answers;
+    std::istringstream lines(codes);
+    for (std::string answer; std::getline(lines, answer);) ++answers[answer];
+    std::string tally;
+    for (const auto& [answer, count] : answers) {
+        EXPECT_THAT(answer, testing::AnyOf("large 200", "large 503", "large-unsaid 200", "large-unsaid 503",
+                                           "too-large-unsaid 413", "too-large-unsaid 503"));
+        tally += fmt::format(", {} {}", count, answer);
+    }
+    EXPECT_GE(answers["large 200"] + answers["large-unsaid 200"], kSenders);
+    EXPECT_GE(answers["too-large-unsaid 413"], 1);
+    const long peak = peakMiB(m_server->getProcess());
+    EXPECT_LT(peak, 400);
+    std::cout << fmt::format(
+        "refused in {:.3f} s; {} senders: {} pings, the slowest {:.3f} s; server at most {} MiB{}\n", refusedIn.count(),
+        kSenders, seconds.size(), std::ranges::max(seconds), peak, tally);
 }
 
 // ---- Slow clients ----

@@ -120,6 +120,26 @@ TEST(Settings, AGiftCodeAndTheRatingEachPayOnce) {
         with(Network::Tls));
 }
 
+TEST(Settings, OutlinesTheTitlesOfItsOwnButtonsThinAndBlack) {
+    playGame(
+        [](Driver& driver) {
+            enterCastle(driver);
+            openSettings(driver);
+            ASSERT_TRUE(driver.sees("LC_cdkey_btn"));
+            driver.tap("LC_cdkey_btn");
+            ASSERT_TRUE(driver.waitUntil([] { return EditBox::focused() != nullptr; }, "the gift-code panel"));
+            const Node* panel = EditBox::focused()->getParent();
+            for (const Button* button :
+                 {driver.find<Button>("LC_cdkey_btn"), driver.find<Button>("LC_game_detail_btn"),
+                  panel->require<Button>("LC_btn_confirm"), panel->require<Button>("LC_btn_no")}) {
+                const TextStyle& title = button->getTitleLabel()->getStyle();
+                EXPECT_EQ(std::pair(title.outline, title.outlineColor), std::pair(1.0f, colors::kBlack))
+                    << button->getName();
+            }
+        },
+        with(Network::Tls));
+}
+
 TEST(Settings, TheServerCanBeChosenAndFeedbackIsAnswered) {
     playGame(
         [](Driver& driver) {

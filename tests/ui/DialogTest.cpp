@@ -117,6 +117,28 @@ TEST_F(Dialogs, AnAnswerIsGivenOnceHoweverFastTheTaps) {
     }
 }
 
+TEST_F(Dialogs, APriceLineShowsItsCaptionAndAmountOverABlackShadow) {
+    for (const auto& [isCost, colour, caption] :
+         {std::tuple{true, colors::kRed, "costInfo"}, std::tuple{false, colors::kGreen, "gainInfo"}}) {
+        YesNoDialog* dialog = addDialog();
+        dialog->setPrice(enumResourceType::Gem, isCost, 120);
+        const auto* line = dialog->getRoot()->getChildByName<RichText>("priceLine");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->getPlainText(), kit::msgText(caption) + "  120");
+        const std::vector<TextStyle> styles = line->getTextStyles();
+        ASSERT_EQ(styles.size(), 2U);
+        EXPECT_EQ(styles[0].size, 28);
+        EXPECT_EQ(styles[0].color, colour.withAlpha(250));
+        EXPECT_EQ(styles[1].size, 20);
+        EXPECT_EQ(styles[1].color, colors::kWhite);
+        for (const TextStyle& style : styles) {
+            EXPECT_EQ(style.outline, 0);
+            EXPECT_EQ(style.shadowColor, colors::kBlack);
+            EXPECT_EQ(style.shadowOffset, (Vec2{2, -2}));
+        }
+    }
+}
+
 TEST_F(Dialogs, TheRatingIsAskedForAtEveryFourthChanceUntilGiven) {
     std::string asked;
     for (int chance = 0; chance < 9; ++chance) {

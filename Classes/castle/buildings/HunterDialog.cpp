@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kDropAction = 100;
 constexpr float kOvershoot = 50;
+constexpr int kRecallQuestionTag = 331;
 constexpr Vec2 kItemDetailOffset{300, 0};
 
 void mark(Sprite* panel, bool selected) {
@@ -131,6 +132,7 @@ void HunterDialog::onTouchEnded(const Touch& touch) {
 
     const int slot = zone->team.slotWithHeadAt(touch.location);
     if (zone->status() == HuntIdle && slot != HeroSlots::kNone) unpick(*zone, *zone->team.hero(slot));
+    refreshActionButton();
 }
 
 void HunterDialog::selectZone(Zone& zone) {
@@ -158,6 +160,7 @@ void HunterDialog::onHeroTapped(HeroData& hero) {
     const int requiredLevel = m_selectedZone->rules->levelRequirement;
     if (hero.getIsPrepared()) {
         unpick(*m_selectedZone, hero);
+        refreshActionButton();
     } else if (hero.getLevel() < requiredLevel) {
         kit::toast(formatText(kit::uiText("level_requirement"), requiredLevel));
     } else {
@@ -174,6 +177,16 @@ void HunterDialog::pick(HeroData& hero) {
     team.put(c_hunt_need_count - 1, &hero);
     loadHuntPanel(*m_selectedZone);
     refreshHeadMarks();
+    refreshActionButton();
+}
+
+// A hunt that cannot set out yet has a dim button, which still says what is missing when pressed.
+void HunterDialog::refreshActionButton() {
+    auto* button = require<Button>("LC_Button");
+    const bool ready = !m_selectedZone || m_selectedZone->status() != HuntIdle ||
+                       std::ssize(m_selectedZone->team.heroes()) >= c_hunt_need_count;
+    button->setBright(ready);
+    button->setTitleColor(ready ? colors::kWhite : colors::kGray);
 }
 
 void HunterDialog::refreshDetailPanel() {
@@ -193,6 +206,7 @@ void HunterDialog::refreshDetailPanel() {
     writeText(m_detailPanel, "text_cost", formatText(kit::uiText("number_day"), days), colors::kYellow)
         ->setVisible(status != HuntComplete);
     setText("LC_Button", kit::uiText(kByStatus[status].button));
+    refreshActionButton();
 
     auto* preview = require<ListView>("rewardlist");
     preview->removeAllItems();
@@ -219,11 +233,28 @@ void HunterDialog::onZoneAction() {
         if (team.size() < c_hunt_need_count) return toastTitle(kit::uiText("atLeast3"));
         for (HeroData* hero : team) putToWork(*hero, zone.rules->status);
         loadHuntPanel(zone);
+    } else if (status == HuntGoing) {
+        // Calling a hunt back loses its days and its catch, so the player is told so and asked first.
+        kit::confirm(this, {.text = kit::uiText("hunt_recall_confirm"),
+                            .onYes = [this, zone = &zone] { endHunt(*zone); },
+                            .tag = kRecallQuestionTag});
+        return;
     } else {
-        for (HeroData* hero : team) setFree(*hero);
-        clearHuntPanel(zone);
-        if (status == HuntComplete) getReward(*zone.rules);
+        return endHunt(zone);
     }
+    afterZoneAction();
+}
+
+void HunterDialog::endHunt(Zone& zone) {
+    const HuntStatus status = zone.status();
+    if (status == HuntIdle) return;
+    for (HeroData* hero : zone.team.heroes()) setFree(*hero);
+    clearHuntPanel(zone);
+    if (status == HuntComplete) getReward(*zone.rules);
+    afterZoneAction();
+}
+
+void HunterDialog::afterZoneAction() {
     require<Button>("LC_Button")->startCooldown(kDoubleTapGuard);
     refreshDetailPanel();
     refreshHeadMarks();

@@ -43,6 +43,9 @@ private:
     void refreshDetailPanel();
     void showDetailPanel();
     void onZoneAction();
+    void endHunt(Zone& zone);
+    void afterZoneAction();
+    void refreshActionButton();
     static void getReward(const HuntZone& zone);
 
     std::array<Zone, 3> m_zones;

@@ -256,9 +256,13 @@ void ShopDialog::refreshGamleInfo() {
     }
 }
 
+// What would refuse the purchase is said before the question, not after the player has agreed to it.
 void ShopDialog::askToGamble(ItemGameObject* icon) {
     if (ui().findOnScene(kGambleQuestionTag) || !icon->getEquipment()) return;
+    if (!inventory().hasEnoughSpace(ContainerBag, icon)) return kit::toastMsg("notEnoughSpace", kRefusalHeight);
     icon->setGambleGoldPrice(gamblePrice());
+    if (profile().getGold() < icon->getGambleGoldPrice() && ui().getUIStatus() != UIStatusDungeonMap)
+        return kit::toastMsg("moneyNotEnough", kRefusalHeight);
     const std::string slot = ItemBox::getPosDescription(icon->getEquipment()->getLocationType());
     kit::confirm(this, {.text = formatText(kit::msgText("gamble_confirm_desc"), slot),
                         .title = kit::msgText("confirmTitle"),

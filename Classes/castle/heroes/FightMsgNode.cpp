@@ -1,6 +1,7 @@
 #include "castle/heroes/FightMsgNode.h"
 
 #include "app/CSBCreator.h"
+#include "config/TextUtil.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -57,31 +58,27 @@ void FightMsgNode::addItemToListView() {
     m_list->scrollToTop();
 }
 
-// A character of several bytes is counted a tenth of the list's height wide, any other half that.
+// A character of several bytes is counted a tenth of the list's height wide, any other half that. Lines break between
+// characters, never inside one.
 void FightMsgNode::formatTextString(Text& message) const {
     constexpr unsigned char kFirstWideByte = 0x82;
-    constexpr std::size_t kWideBytes = 3;
     constexpr float kLinesInView = 10;
     const auto [width, height] = m_list->getContentSize();
     message.setFontSize(static_cast<float>(static_cast<int>(width / kEmsPerLine)));
 
-    const std::string& text = message.getString();
     const float wide = height / kLinesInView;
+    const std::vector<std::string> characters = text::utf8Characters(message.getString());
     std::vector<std::string> lines(1);
     float running = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const bool isWide = static_cast<unsigned char>(text[at]) >= kFirstWideByte;
-        const std::size_t length = std::min(isWide ? kWideBytes : 1, text.size() - at);
-        lines.back() += text.substr(at, length);
-        at += length;
-        running += isWide ? wide : wide / 2;
-        if (running >= width && at < text.size()) {
+    for (std::size_t at = 0; at < characters.size(); ++at) {
+        const std::string& character = characters[at];
+        lines.back() += character;
+        running += static_cast<unsigned char>(character.front()) >= kFirstWideByte ? wide : wide / 2;
+        if (running >= width && at + 1 < characters.size()) {
             lines.emplace_back();
             running = 0;
         }
     }
-    std::string joined;
-    for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
     message.setContentSize({width, static_cast<float>(lines.size()) * height / kLinesInView});
-    message.setString(joined);
+    message.setString(text::join(lines, "\n"));
 }

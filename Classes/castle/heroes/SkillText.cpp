@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "battle/skill/SkillData.h"
 #include "config/ConfigManager.h"
@@ -15,11 +16,12 @@ namespace {
 
 constexpr Color kHeaderGrey{150, 150, 150};
 constexpr int kStacksShown = 4;
-constexpr float kLeastShown = 0.005f;  // any less would read "+0"
 constexpr char kUnknownEffect[] = "unknown effect";
-// What a level adds to the bonuses that double with each stack.
-constexpr float kPoisonGrowth = 0.05f;
-constexpr float kStackGrowth = 0.01f;
+
+// A figure rounded to whole units as "%.0f" shows it.
+int shownWhole(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 // The values that an effect's text takes, in order.
 enum class Wording {
@@ -36,16 +38,15 @@ enum class Wording {
     Stacks,            // a line for each stack count: stacks, factor
 };
 
-// What the difference to the next level's value is multiplied by.
+// What an effect's value is multiplied by before it is shown.
 enum class Scale { None, Percent, Damage, Heal };
 
-// How that difference is shown; without a format it is not.
+// How the next level's change to an effect's figure is shown; without a format it is not. The change is that of the
+// figure as the line shows it, so that the preview says exactly what the level gives.
 struct Growth {
-    const char* format = nullptr;
+    const char* format = nullptr;  // "%d", or "%d%%" for a percentage
     Scale scale = Scale::None;
-    float threshold = 0;
     bool followsSign = false;  // a negative value grows by falling
-    float least = 0;
 };
 
 struct EffectRule {
@@ -61,20 +62,16 @@ const std::vector<EffectRule>& effectRules() {
         {{"randommove", "healbleed", "healpoison", "counter", "disturb", "taunt", "clear_cd", "clear", "dispel"},
          Wording::Plain},
         {{"move", "automove"}, Wording::Move},
-        {{"heal"}, Wording::Heal, {"%d", Heal, 0.001f}, {"%d", Heal, 0.001f, false, 1}},
-        {{"bleed", "poison"}, Wording::DamageOverTime, {"%.1f", Damage, 0.1f}, {"%.1f", Damage, 0.1f}},
-        {{"miss_counter"}, Wording::DamageOverTime, {"%d", Damage, 0.1f}, {"%.0f", Damage, 0.1f}},
-        {{"dotheal", "shield"}, Wording::HealOverTime, {"%.1f", Heal, 0.1f}, {"%.1f", Heal, 0.1f}},
+        {{"heal"}, Wording::Heal, {"%d", Heal}, {"%d", Heal}},
+        {{"bleed", "poison", "miss_counter"}, Wording::DamageOverTime, {"%d", Damage}, {"%d", Damage}},
+        {{"dotheal", "shield"}, Wording::HealOverTime, {"%d", Heal}, {"%d", Heal}},
         {{"stun", "resistent", "guard", "bloodthirsty"}, Wording::Rounds},
-        {{"acc", "dam", "dod", "cri"}, Wording::SignedPercent, {"%d%%", Percent, 0.1f}, {"%d", Percent, 0.1f}},
-        {{"prot"}, Wording::SignedPercent, {"%d%%", Percent, 0.1f}, {"%.0f%%", Percent, 0.1f, true}},
-        {{"spe"}, Wording::Speed, {"%d", None, 0.001f}, {"%d", None, 0.001f, true}},
+        {{"acc", "dam", "dod", "cri"}, Wording::SignedPercent, {"%d%%", Percent, true}, {"%d", Percent, true}},
+        {{"prot"}, Wording::SignedPercent, {"%d%%", Percent}, {"%d%%", Percent, true}},
+        {{"spe"}, Wording::Speed, {"%d", None}, {"%d", None, true}},
         {{"reducehp"}, Wording::Percent},
-        {{"undead", "target"}, Wording::RoundsAndPercent, {"%.0f%%", Percent, 0.1f}, {"%.0f%%", Percent, 0.1f, true}},
-        {{"counter_attack", "deadExplode"},
-         Wording::RoundsAndPercent,
-         {"%.1f", Damage, 0.1f},
-         {"%.0f%%", Percent, 0.1f}},
+        {{"undead", "target"}, Wording::RoundsAndPercent, {"%d%%", Percent}, {"%d%%", Percent, true}},
+        {{"counter_attack", "deadExplode"}, Wording::RoundsAndPercent, {"%d%%", Percent}, {"%d%%", Percent}},
         {{"hotnow"}, Wording::Stacks},
     };
     return rules;
@@ -97,7 +94,7 @@ public:
         addHeader(words("target_effect"));
         if (m_skill.getConfig() && m_skill.getStyle() <= SkillStyle::Ranged) {
             addAttack(attack, next ? *next : m_skill);
-            addExtraDamage(next != nullptr);
+            addExtraDamage(next);
         }
         if (!m_isTraining && !m_skill.targetEffects.empty()) addHeader("");
         addEffects(m_skill.targetEffects, next ? next->targetEffects : none);
@@ -105,9 +102,10 @@ public:
         addEffects(m_skill.selfEffects, next ? next->selfEffects : none);
 
         const int rounds = m_skill.cdRounds;
+        const int shorter = next ? next->cdRounds - rounds : 0;
         m_lines.push_back(
             {rounds == 0 ? words("no_cooldown") : formatShown(words("cooldown"), rounds, roundsNoun(rounds)),
-             skill_text::kCooldownBlue, next && next->cdRounds == rounds - 1 ? "-1" : ""});
+             skill_text::kCooldownBlue, shorter < 0 ? std::to_string(shorter) : ""});
         return m_lines;
     }
 
@@ -124,44 +122,57 @@ private:
         m_lines.push_back({std::move(text), kit::kTitleColor, std::move(increase)});
     }
 
+    // Each figure is compared as it is shown, so that the increase is what the next level's line will read.
     void addAttack(float attack, const SkillData& next) {
-        const auto growth = [&](int key) { return next.getAttackProp(key) - m_skill.getAttackProp(key); };
-        const int damage = static_cast<int>(attack * m_skill.getAttackProp(SkillData::EQDamageRate));
+        const auto damageOf = [attack](const SkillData& skill) {
+            return static_cast<int>(attack * skill.getAttackProp(SkillData::EQDamageRate));
+        };
+        const int damage = damageOf(m_skill);
         if (damage < 1) return;
-        const int gain = static_cast<int>(damage * growth(SkillData::EQDamageRate));
+        const int gain = damageOf(next) - damage;
         add(formatShown(words("normal_attack"), damage), gain > 0 ? std::to_string(gain) : "");
 
-        const auto addBonus = [&](const char* caption, int key, bool grows) {
-            add(kit::labelled(ConfigManager::sharedInstance()->getBagInfo(caption),
-                              formatShown("+%.0f", m_skill.getAttackProp(key) * 100)),
-                grows ? formatShown("+%.0f", growth(key) * 100) : "");
+        const auto bonusOf = [](const SkillData& skill, int key) { return shownWhole(skill.getAttackProp(key) * 100); };
+        const auto addBonus = [&](const char* caption, int key, bool fallsToo) {
+            const int bonus = bonusOf(m_skill, key);
+            const int change = bonusOf(next, key) - bonus;
+            const bool grows = fallsToo ? change != 0 : change > 0;
+            add(kit::labelled(ConfigManager::sharedInstance()->getBagInfo(caption), formatShown("+%d", bonus)),
+                grows ? formatShown("%+d", change) : "");
         };
-        addBonus("acc", SkillData::EQAccuracy, std::abs(growth(SkillData::EQAccuracy)) >= kLeastShown);
-        if (m_skill.getConfig()->critical != 0)
-            addBonus("critical", SkillData::EQCritical, growth(SkillData::EQCritical) >= kLeastShown);
+        addBonus("acc", SkillData::EQAccuracy, true);
+        if (m_skill.getConfig()->critical != 0) addBonus("critical", SkillData::EQCritical, false);
     }
 
-    void addExtraDamage(bool grows) {
+    void addExtraDamage(const SkillData* next) {
         if (!m_skill.killerEffects.empty()) addHeader(words("additionalDamge"));
-        for (const EffectItem& effect : m_skill.killerEffects) {
+        for (std::size_t i = 0; i < m_skill.killerEffects.size(); ++i) {
+            const EffectItem& effect = m_skill.killerEffects[i];
+            const EffectItem* later = next && i < next->killerEffects.size() ? &next->killerEffects[i] : nullptr;
             const std::string kind = effect.key.substr(0, effect.key.find('_'));
             const std::string condition = words("is" + kind);
             if (kind == "poison") {
-                addStacks(condition, effect.value, grows ? kPoisonGrowth : 0);
+                addStacks(condition, effect.value, later ? std::optional(later->value) : std::nullopt);
             } else if (kind == "bleed") {
-                addStacks(condition, effect.value * 2, grows ? kStackGrowth * 2 : 0);
+                addStacks(condition, effect.value * 2, later ? std::optional(later->value * 2) : std::nullopt);
             } else if (kind == "stuckblood") {
-                add(formatShown(condition, static_cast<int>(effect.value * 100)));
+                const auto drained = [](float value) { return static_cast<int>(value * 100); };
+                const int growth = later ? drained(later->value) - drained(effect.value) : 0;
+                add(formatShown(condition, drained(effect.value)),
+                    growth > 0 ? kit::percent(std::to_string(growth)) : "");
             } else {
                 add(formatShown(words("killer"), condition, effect.value * 100));
             }
         }
     }
 
-    // The bonus and its growth are those of one stack; each further stack doubles them.
-    void addStacks(const std::string& format, float bonus, float growth) {
-        for (int stacks = 1; stacks <= kStacksShown; ++stacks, bonus *= 2, growth *= 2) {
-            add(formatShown(format, stacks, bonus), growth > 0 ? formatShown("+%.2f", growth) : "");
+    // The bonus is that of one stack; each further stack doubles it. Its figures are shown to the hundredth.
+    void addStacks(const std::string& format, float bonus, std::optional<float> nextBonus) {
+        for (int stacks = 1; stacks <= kStacksShown; ++stacks) {
+            const float factor = static_cast<float>(1 << (stacks - 1));
+            const int hundredths = shownWhole(bonus * factor * 100);
+            const int growth = nextBonus ? shownWhole(*nextBonus * factor * 100) - hundredths : 0;
+            add(formatShown(format, stacks, bonus * factor), growth > 0 ? formatShown("+%.2f", growth / 100.0) : "");
         }
     }
 
@@ -173,7 +184,9 @@ private:
             return;
         }
         if (rule->wording == Wording::Stacks) {
-            return addStacks(words(effect.key), effect.value * 2, m_isTraining && next ? kStackGrowth * 2 : 0);
+            const bool compared = m_isTraining && next;
+            return addStacks(words(effect.key), effect.value * 2,
+                             compared ? std::optional(next->value * 2) : std::nullopt);
         }
         const std::string text = wordEffect(effect, rule->wording);
         const Growth& growth = m_isTraining ? rule->inTraining : rule->inBox;
@@ -211,17 +224,23 @@ private:
         return m_isTraining ? words("total") : words("total") + " ";
     }
 
+    // The figure of an effect as its line shows it: amounts are cut to whole points, percentages rounded.
+    int figureOf(Scale scale, float value) const {
+        const float scaled = value * factorOf(scale);
+        return scale == Scale::Percent ? shownWhole(scaled) : static_cast<int>(scaled);
+    }
+
     std::string increaseText(const Growth& growth, float value, float nextValue) const {
         if (!growth.format) return {};
-        const float increase = (nextValue - value) * factorOf(growth.scale);
+        const int increase = figureOf(growth.scale, nextValue) - figureOf(growth.scale, value);
         const bool falls = growth.followsSign && nextValue < 0;
         const bool vanishes = growth.followsSign && nextValue == 0;
-        if (!vanishes && (falls ? -increase : increase) <= growth.threshold) return {};
+        if (increase == 0 || (!vanishes && (falls ? increase > 0 : increase < 0))) return {};
         std::string_view format = growth.format;
-        const bool hundredths = format.ends_with("%%");
-        if (hundredths) format.remove_suffix(2);
-        const std::string number = formatShown(format, increase > 0 ? std::max(increase, growth.least) : increase);
-        return hundredths ? kit::percent(number) : number;
+        const bool percent = format.ends_with("%%");
+        if (percent) format.remove_suffix(2);
+        const std::string number = formatShown(format, increase);
+        return percent ? kit::percent(number) : number;
     }
 
     float factorOf(Scale scale) const {

@@ -215,6 +215,6 @@ void Bag::onIconTapped(ItemGameObject* icon, Vec2 point) {
     } else if (items->hasEnoughSpace(ContainerWareHouse, icon)) {
         items->exchangeContainer(icon, ContainerWareHouse, -1, nullptr);
     } else {
-        kit::toastMsg("notEnoughSpaceWareHouse", 0.7f);
+        kit::toastMsg(ItemGOManager::fullMessageKey(ContainerWareHouse), 0.7f);
     }
 }

@@ -43,6 +43,7 @@ ItemBox::~ItemBox() = default;
 void ItemBox::loadItemInfo(ItemGameObject* icon, int buttons, HeroData* hero) {
     clearInfo();
     if (!icon) return;
+    if (!icon->getItem()) return kit::report("itemObj can't be nullptr.");
     m_icon = icon;
     m_hero = hero;
     addDescription(*icon->getItem(), hero);
@@ -52,17 +53,20 @@ void ItemBox::loadItemInfo(ItemGameObject* icon, int buttons, HeroData* hero) {
 }
 
 void ItemBox::addButtonRect(int buttons) {
+    const auto isAsked = [buttons](const auto& caption) { return (buttons & caption.first) != 0; };
+    if (static_cast<std::size_t>(std::ranges::count_if(kButtonCaptions, isAsked)) > kMostButtons)
+        kit::report("total > 2");
     const bool isStored = m_icon->getItem()->getContainerType() == ContainerWareHouse;
     Size strip;
-    for (const auto& [bit, key] : kButtonCaptions) {
-        if ((buttons & bit) == 0) continue;
+    for (const auto& [bit, key] : kButtonCaptions | std::views::filter(isAsked)) {
         Button* button = makeButton(bit, bit == item_button::kSave && isStored ? "load" : key);
         m_extraNodes.emplace_back(button);
         strip.width = std::max(strip.width, button->getContentSize().width);
         strip.height += button->getContentSize().height + kMargin;
     }
-    if (m_extraNodes.size() > kMostButtons) kit::report("total > 2");
-    if (!m_extraNodes.empty()) addRect(strip.width + 2 * kMargin, strip.height + kMargin);
+    if (m_extraNodes.empty()) return;
+    if (getcurWidth() <= strip.width) kit::report("m_curWidth <= btnWidth");
+    addRect(strip.width + 2 * kMargin, strip.height + kMargin);
 }
 
 Button* ItemBox::makeButton(int button, const std::string& captionKey) {
@@ -82,6 +86,7 @@ Button* ItemBox::makeButton(int button, const std::string& captionKey) {
 
 void ItemBox::show() {
     DynamicExpandBox::show();
+    if (m_extraNodes.size() > kMostButtons) kit::report("btnlist.size() > 2");
     float y = kMargin;
     for (Node* button : m_extraNodes | std::views::reverse) {
         button->setPosition((getcurWidth() - button->getContentSize().width) / 2 + kMargin, y);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/Messages.h"
 #include "app/SoundPlayer.h"
 #include "battle/flow/GameControlManager.h"
@@ -118,7 +120,9 @@ bool ItemBox::payFor(const ItemObject& good) {
     CastleUIManager* ui = CastleUIManager::sharedInstance();
     const int gems = gemPriceOf(good);
     if (gems <= 0) {
-        if (player->gainGold(-good.getPrice(true))) return true;
+        // What costs nothing is given: a purse asked for nothing would refuse.
+        const int gold = std::max(good.getPrice(true), 0);
+        if (gold == 0 || player->gainGold(-gold)) return true;
         if (ui->getUIStatus() != UIStatusDungeonMap) return false;
     } else if (player->getResource(enumResourceType::Gem) >= gems) {
         player->addResource(enumResourceType::Gem, -gems);
@@ -218,7 +222,7 @@ void ItemBox::moveItem(EContainerType target) {
     // A worn piece comes off the hero it was shown for, whom the sheet may have left or dismissed since.
     const bool isWorn = m_icon->getItem()->getContainerType() == ContainerHero;
     if (isWorn && !ItemGOManager::isWornBy(m_icon, m_hero)) return removeSelf();
-    if (!items->hasEnoughSpace(target, m_icon.get())) return kit::toastMsg("notEnoughSpace", 0.7f);
+    if (!items->hasEnoughSpace(target, m_icon.get())) return kit::toastMsg(ItemGOManager::fullMessageKey(target), 0.7f);
     items->exchangeContainer(m_icon, target, -1, isWorn ? m_hero.get() : nullptr);
     CastleUIManager::sharedInstance()->removeCheckData();
     removeSelf();

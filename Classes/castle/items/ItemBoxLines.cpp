@@ -108,7 +108,12 @@ void ItemBox::addDescription(ItemObject& item, HeroData* hero) {
         case EnumItemType::Book:
         case EnumItemType::Supply:
         case EnumItemType::Blessing: return loadSupplyInfo(item);
-        default: return loadPlainInfo(item);
+        case EnumItemType::Ordinary:
+        case EnumItemType::Resource:
+        case EnumItemType::RandomEquipment:
+        case EnumItemType::Honour:
+        case EnumItemType::DungeonOnly: return loadPlainInfo(item);
+        default: return;  // a kind that the box cannot tell of
     }
 }
 

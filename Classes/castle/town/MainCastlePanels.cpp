@@ -85,7 +85,7 @@ void MainCastle::createNamePanel() {
     m_namePanel = CastleUIManager::createEditBox("", "");
     if (!m_namePanel) return;
     const auto bind = [this](const char* name, std::function<void()> handler) {
-        kit::onClick(m_namePanel->require<Button>(name), std::move(handler))->setTitleOutline(colors::kBlack, 1);
+        kit::outlineTitle(kit::onClick(m_namePanel->require<Button>(name), std::move(handler)));
     };
     bind("LC_btn_confirm", [this] { confirmName(); });
     bind("LC_btn_no", [this] { ui().hideEditBox(m_namePanel); });

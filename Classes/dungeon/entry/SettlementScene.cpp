@@ -120,7 +120,7 @@ void SettlementScene::beginOrResume() {
 }
 
 void SettlementScene::clearStoredResults() {
-    for (const char* list : {kGainedTraitsKey, kLostTraitsKey, kLostItemsKey, key::kRunUnreadable}) {
+    for (const char* list : {kGainedTraitsKey, kLostTraitsKey, kLostItemsKey, kBackFromDeathKey, key::kRunUnreadable}) {
         KeyValueDAO::saveValue(list, "");
     }
     KeyValueDAO::saveIntValue(kHasGotRewardKey, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "dungeon/entry/SettlementRules.h"
@@ -41,6 +42,7 @@ private:
     static constexpr char kGainedTraitsKey[] = "settle_saved_charactor";
     static constexpr char kLostTraitsKey[] = "settle_saved_lose_charactor";
     static constexpr char kLostItemsKey[] = "settleLoseItem";
+    static constexpr char kBackFromDeathKey[] = "settle_back_from_death";
     static constexpr char kHasGotRewardKey[] = "settleHasGotReward";
 
     // One trait for each hero, by the hero's global id.
@@ -99,6 +101,8 @@ private:
 
     TraitMap m_gainCharactorMap;
     TraitMap m_loseCharactorMap;
+    // The global ids of the heroes who died below and came back on this settlement, so that the row says so.
+    std::set<int> m_backFromDeath;
 
     engine::Button* m_mainButton = nullptr;
     engine::RefPtr<PageExpander> m_pageExpander;

@@ -24,8 +24,10 @@ std::string experienceText(const HeroData& hero, int base) {
         base, settlement::shownMultiplier(profile().getExpBlessCount(), settlement::experienceTraitFactor(hero)));
 }
 
-std::pair<const char*, Color> fateOf(const HeroData& hero) {
+std::pair<const char*, Color> fateOf(const HeroData& hero, bool isBackFromDeath) {
     if (hero.isDead()) return {"msg_hero_dead", colors::kRed};
+    // A hero the party saw fall is not just hurt: the row says that death let go of them.
+    if (isBackFromDeath) return {"msg_hero_back_from_death", colors::kYellow};
     if (std::abs(hero.getCurrentHp(true) - 1) < 0.1f) return {"msg_hero_near_dead", colors::kYellow};
     return {"msg_hero_survive", colors::kGreen};
 }
@@ -36,12 +38,12 @@ Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorDa
     return text;
 }
 
-void writeHeading(Widget* row, const HeroData& hero) {
+void writeHeading(Widget* row, const HeroData& hero, bool isBackFromDeath) {
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
     writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
     kit::keepValuesClear(
         {{row->require("LC_Text_lv"), writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen)}});
-    const auto [fateKey, fateColor] = fateOf(hero);
+    const auto [fateKey, fateColor] = fateOf(hero, isBackFromDeath);
     writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
 }
 
@@ -93,7 +95,7 @@ void SettlementScene::loadHeroList() {
 
 void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
     row->setTouchEnabled(true);
-    writeHeading(row, hero);
+    writeHeading(row, hero, m_backFromDeath.contains(hero.getGlobalId()));
     const bool earns = !hero.isDead() && m_settleType == SETTLE_WIN;
     writeOutcomeLines(row, hero, earns);
     const int granted = settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(),

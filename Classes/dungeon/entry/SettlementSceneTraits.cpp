@@ -37,6 +37,10 @@ int storedTrait(const char* key, const HeroData& hero) {
 }  // namespace
 
 void SettlementScene::settleTraits() {
+    if (!m_isNewSettle) {
+        for (const int globalId : text::splitInts(KeyValueDAO::loadValue(kBackFromDeathKey), ":"))
+            m_backFromDeath.insert(globalId);
+    }
     for (HeroData* hero : profile().getSelectedHeroList()) {
         if (m_isNewSettle) {
             loadGainCharactor(*hero);
@@ -57,6 +61,9 @@ void SettlementScene::loadGainCharactor(HeroData& hero) {
         getGainCharactor(hero, true);
         hero.setIsDead(false);
         hero.setCurrentHp(1);
+        m_backFromDeath.insert(hero.getGlobalId());
+        KeyValueDAO::saveValue(kBackFromDeathKey,
+                               text::join(std::vector(m_backFromDeath.begin(), m_backFromDeath.end()), ":"));
     }
     profile().saveHero(&hero, std::to_string(hero.getStartWatingDay()));
     saveGainCharactor();

@@ -21,6 +21,10 @@ struct terrainNode {
     bool isBoss = false;
 };
 
+// Gives `zone` to the closed zone around `row[index]`, an empty slot without one: returns that slot, then the empty
+// slots without a zone on its left from the nearest on, then those on its right. Nothing when the slot is not such.
+std::vector<terrainNode*> claimClosedZone(std::vector<terrainNode>& row, int index, int zone);
+
 enum class EnumZoneStatus { ZoneNotReached, ZoneReached, ZoneAny };
 
 // Lays out a random level as plain records. Barriers cut the floors into zones; stairs, control doors and portals join

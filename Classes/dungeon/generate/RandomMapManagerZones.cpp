@@ -60,19 +60,45 @@ terrainNode& RandomMapManager::buildStairs(terrainNode& from, int floorStep) {
     return target;
 }
 
-// Rows are scanned from the left, so a closed zone is always met at its left end.
-void RandomMapManager::detectBlockZoom(terrainNode& first) {
-    const auto isUnzoned = [](const terrainNode& node) {
-        return node.zoneId == terrainNode::kNoZone && node.type == slot;
-    };
-    if (!isUnzoned(first)) return;
+namespace {
 
+bool isUnzonedSlot(const terrainNode& node) {
+    return node.zoneId == terrainNode::kNoZone && node.type == slot;
+}
+
+// The walls at the two ends of a row stop both walks.
+void detectLeftDeadZoom(RandomMapManager::Row& row, int index, int zone, std::vector<terrainNode*>& list) {
+    for (; index > 0 && isUnzonedSlot(row[index]); --index) {
+        row[index].zoneId = zone;
+        list.push_back(&row[index]);
+    }
+}
+
+void detectRightDeadZoom(RandomMapManager::Row& row, int index, int zone, std::vector<terrainNode*>& list) {
+    for (; index + 1 < std::ssize(row) && isUnzonedSlot(row[index]); ++index) {
+        row[index].zoneId = zone;
+        list.push_back(&row[index]);
+    }
+}
+
+}  // namespace
+
+std::vector<terrainNode*> claimClosedZone(RandomMapManager::Row& row, int index, int zone) {
+    std::vector<terrainNode*> zoneSlots;
+    if (index < 0 || index >= std::ssize(row) || !isUnzonedSlot(row[index])) return zoneSlots;
+    row[index].zoneId = zone;
+    zoneSlots.push_back(&row[index]);
+    detectLeftDeadZoom(row, index - 1, zone, zoneSlots);
+    detectRightDeadZoom(row, index + 1, zone, zoneSlots);
+    return zoneSlots;
+}
+
+// The rows are scanned from the left, so here a closed zone is met at its left end.
+void RandomMapManager::detectBlockZoom(terrainNode& first) {
+    if (!isUnzonedSlot(first)) return;
     const int zone = ++m_zoneCounter;
     m_zoneOpen[zone] = false;
-    for (terrainNode* node = &first; isUnzoned(*node); node = &beside(*node, Right)) {
-        node->zoneId = zone;
-        m_closedZoneSlots[zone].push_back(node);
-    }
+    m_closedZoneSlots[zone] = claimClosedZone(m_floorSlots.at(first.floor), first.slotIndex, zone);
 }
 
 void RandomMapManager::openZone(int zone) {

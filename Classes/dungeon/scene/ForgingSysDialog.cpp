@@ -1,6 +1,7 @@
 #include "dungeon/scene/ForgingSysDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/HueHelper.h"
 #include "app/Messages.h"
@@ -39,9 +40,23 @@ float shownValue(const EquipmentObject& piece, EnumBaseProperty property) {
     return EquipmentObject::isRateProperty(property) ? value * 100 : value;
 }
 
+// A row's figure as it reads: max HP cut to whole points, a float to tenths, the rest rounded to whole units.
+double roundedAsShown(EnumBaseProperty property, float value) {
+    if (property == EnumBaseProperty::MaxHp) return std::trunc(value);
+    if (EquipmentObject::isFloatProperty(property)) return std::nearbyint(value * 10) / 10;
+    return std::nearbyint(value);
+}
+
 std::string formatValue(EnumBaseProperty property, float value) {
     if (property == EnumBaseProperty::MaxHp) return std::to_string(static_cast<int>(value));
     return formatShown(EquipmentObject::isFloatProperty(property) ? "%.1f" : "%.0f", value);
+}
+
+// The change that forging makes to a row, in the row's own precision, so that it reads what the row will read.
+std::string formatChange(EnumBaseProperty property, double change) {
+    const bool tenths = EquipmentObject::isFloatProperty(property);
+    if (std::abs(change) < 1e-6) return formatShown(tenths ? "%.1f" : "%.0f", 0.0);
+    return formatShown(tenths ? "%+.1f" : "%+.0f", change);
 }
 
 Widget* createMaterialCell(const SItemPair& need) {
@@ -163,8 +178,8 @@ void ForgingSysDialog::showProperties(const EquipmentObject& piece, const Equipm
     for (const auto& [property, nameKey] : kProperties) {
         if (piece.getProperty(property) == 0 || ++row > kPropertyRows) continue;
         const float value = shownValue(piece, property);
-        const float change = shownValue(preview, property) - value;
-        const bool rises = change > 1e-6f;
+        const double change = roundedAsShown(property, shownValue(preview, property)) - roundedAsShown(property, value);
+        const bool rises = change > 1e-6;
 
         const auto shown = [&](const char* name) {
             Node* node = require(formatText(name, row));
@@ -173,7 +188,7 @@ void ForgingSysDialog::showProperties(const EquipmentObject& piece, const Equipm
         };
         kit::setText(shown("attribute_%d"),
                      kit::labelled(ConfigManager::sharedInstance()->getBagInfo(nameKey), formatValue(property, value)));
-        kit::setText(shown("green_text_%d"), formatShown(rises ? "+%.1f" : "%.1f", change));
+        kit::setText(shown("green_text_%d"), formatChange(property, change));
         require<Text>(formatText("green_text_%d", row))->setTextColor(kChangeColor);
         static_cast<Sprite*>(shown("upArrow_%d"))->setPicture(rises ? "greenplus.png" : "redReduce.png");
     }
@@ -220,12 +235,14 @@ void ForgingSysDialog::onForgingButtonClicked() {
     forge();
 }
 
-// Names the first material that is short.
+// Names every material that is short, as the list shows each of them in red.
 bool ForgingSysDialog::hasMaterials() const {
-    const auto lacking =
-        std::ranges::find_if(m_conditions, [](const SItemPair& need) { return countInBag(need.unitId) < need.count; });
-    if (lacking == m_conditions.end()) return true;
-    toastMissingItem(lacking->unitId);
+    std::vector<int> lacking;
+    for (const SItemPair& need : m_conditions) {
+        if (countInBag(need.unitId) < need.count) lacking.push_back(need.unitId);
+    }
+    if (lacking.empty()) return true;
+    toastMissingItems(lacking);
     return false;
 }
 

@@ -23,6 +23,12 @@ constexpr int kDoubleSpeed = 2;
 bool isWalking() {
     return control().getPlayerAction() == PlayerAction::Walking;
 }
+
+// A battle, or the moment before it, takes the move buttons' touches away; any other activity lets them through,
+// and whatever may not walk then is stopped where the walk would start.
+bool isBattleAtHand() {
+    return isAnyOf(control().getPlayerAction(), PlayerAction::Battle, PlayerAction::BattleStart);
+}
 }  // namespace
 
 MapControlDialog* MapControlDialog::create() {
@@ -51,7 +57,6 @@ void MapControlDialog::addEvents() {
     }
     onClick("tutoBtn", [] { ui().showTutorialSprite(enumTutoPlace::TUTO_MAP_CONTROL); });
     m_speedButton = onClick("Button_sudu", [this] { onFunctionButtonClicked(); });
-    addBagButton();
 }
 
 void MapControlDialog::onDialogShowed() {
@@ -59,11 +64,15 @@ void MapControlDialog::onDialogShowed() {
     // Shrunk or lifted to fit the window, the panel still fills the strip under the walls.
     if (const Node* scene = getParent())
         kit::stretchOver(require("skirt"), scene->getChildByTag(BattleUIManager::kBottomAreaTag));
+    addBagButton();
+    refreshHeroInfo();
     profile().checkShowTutoMapControl();
 }
 
+// The bag button goes with the strip and comes back with it.
 void MapControlDialog::onDialogHided() {
     m_HeroSelect->hideHeadMenu();
+    if (Node* button = bagButton()) button->removeFromParent();
 }
 
 void MapControlDialog::correctSafeArena(float) {
@@ -84,11 +93,14 @@ Button* MapControlDialog::heldButton() const {
 
 void MapControlDialog::touchControlBtn(Button* button, TouchPhase phase) {
     m_HeroSelect->hideHeadMenu();
-    if (!isExploring()) return;
+    if (isBattleAtHand()) return;
 
     if (phase == TouchPhase::Began) {
-        if (!isWalking()) holdMoveButton(button);
+        if (isWalking()) return;
+        if (button == heldButton()) return releaseMoveBtn();
+        holdMoveButton(button);
     } else if (phase != TouchPhase::Moved) {
+        // A button lit by a press that could not walk goes dark with the finger too.
         releaseMoveBtn();
     } else if (const Vec2 finger = button->getTouchMovePosition(); heldButton() && !heldButton()->hitTest(finger)) {
         releaseMoveBtn();
@@ -157,22 +169,29 @@ void MapControlDialog::onFunctionButtonClicked() {
     scheduler().setTimeScale(static_cast<float>(scale));
 }
 
-void MapControlDialog::addBagButton() {
-    const Node* place = require("bag_pos_node");
-    m_bagButton = kit::onClick(Button::create("beibao1.png", "beibao2.png", "beibao3.png"), [this] { onBagClicked(); });
-    m_bagButton->setName("btn_bag");
-    m_bagButton->setPosition(place->getPosition());
-    place->getParent()->addChild(m_bagButton, kBagButtonZOrder, tag::kBagButton);
+Button* MapControlDialog::bagButton() const {
+    const Node* place = find("bag_pos_node");
+    return place && place->getParent() ? place->getParent()->getChildByTag<Button>(tag::kBagButton) : nullptr;
 }
 
-void MapControlDialog::onBagClicked() {
+void MapControlDialog::addBagButton() {
+    Node* place = require("bag_pos_node");
+    if (!place || !place->getParent() || place->getParent()->getChildByTag(tag::kBagButton)) return;
+    Button* button = Button::create("beibao1.png", "beibao2.png", "beibao3.png");
+    kit::onClick(button, [this, button] { onBagClicked(button); });
+    button->setName("btn_bag");
+    button->setPosition(place->getPosition());
+    place->getParent()->addChild(button, kBagButtonZOrder, tag::kBagButton);
+}
+
+void MapControlDialog::onBagClicked(Button* button) {
     // A lesson that keeps the bag shut says so, rather than leave the button dead.
     if (!mapModel().getIsEnableBag()) return kit::toastMsg("lesson_bag_shut");
     const bool wasOpen = ui().getBagDialog() != nullptr;
     ui().clearFocusFButton(false);
     if (wasOpen) return;
-    ui().setFocusFButtion(m_bagButton);
-    if (Bag* bag = ui().getBagDialog()) bag->setOpenerButton(m_bagButton);
+    ui().setFocusFButtion(button);
+    if (Bag* bag = ui().getBagDialog()) bag->setOpenerButton(button);
 }
 
 // ---- Heroes
@@ -186,7 +205,7 @@ void MapControlDialog::refreshHeroInfo() {
     m_HeroSelect->refreshHeroInfo();
     m_speedButton->setHighlighted(profile().getTimeScale() != 1);
     kit::showLocked(m_speedButton, !isSpeedOpen());
-    kit::showLocked(m_bagButton, !mapModel().getIsEnableBag());
+    if (Button* bag = bagButton()) kit::showLocked(bag, !mapModel().getIsEnableBag());
     drops().caculateLuckRate();
 
     const auto percent = [](EnumBaseProperty rate) {

@@ -71,8 +71,9 @@ private:
     void startMove(EFaceOritation facing);
     void onFunctionButtonClicked();
     static bool isSpeedOpen();
+    engine::Button* bagButton() const;
     void addBagButton();
-    void onBagClicked();
+    void onBagClicked(engine::Button* button);
     template <class Select>
     void pageHeroSheet(Select select);
     // Each row is a caption, the figure's widget and its value.
@@ -84,7 +85,6 @@ private:
     engine::Button* m_leftMoveButton = nullptr;
     engine::Button* m_rightMoveButton = nullptr;
     engine::Button* m_speedButton = nullptr;
-    engine::Button* m_bagButton = nullptr;
     EnumMoveBtnStatus m_MoveBtnStatus = EnumMoveBtnStatus::None;
 
     engine::Node* m_mapFrame = nullptr;

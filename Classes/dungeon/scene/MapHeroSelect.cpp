@@ -265,6 +265,7 @@ void MapHeroSelect::createHeadMenu() {
 
     m_headMenu = DynamicExpandBox::create();
     m_headMenu->setAnchorPoint(anchor::kBottom);
+    m_headMenu->holdTouchesOnFrame();
     const Size picture = kit::sprite(kButtonPicture)->getContentSize();
     Size largest{std::trunc(picture.width), std::trunc(picture.height)};
     float y = kFirstButtonY;

@@ -183,7 +183,18 @@ bool QuestionDialog::pay(const SConditionItem& answer, bool isReplay) {
 
     const int count = answer.costEntries.empty() ? 0 : answer.costEntries.front().count;
     switch (answer.costKind) {
-        case Kind::Items: return std::ranges::all_of(answer.costEntries, prepareItem);
+        case Kind::Items: {
+            std::vector<int> lacking;
+            for (const CostEntry& entry : answer.costEntries) {
+                if (entry.unitId != item::kAnyFood && countInBag(entry.unitId) < entry.count)
+                    lacking.push_back(entry.unitId);
+            }
+            if (!lacking.empty()) {
+                toastMissingItems(lacking);
+                return false;
+            }
+            return std::ranges::all_of(answer.costEntries, prepareItem);
+        }
         case Kind::Money: return count == 0 || profile().gainGold(-count);
         case Kind::Water:
             if (profile().getResource(enumResourceType::Water) < count) return false;

@@ -1,6 +1,7 @@
 // Showing and changing floors, the fog of war, and the mini-map.
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/actor/RoundActor.h"
 #include "dungeon/Services.h"
@@ -133,9 +134,10 @@ void ScrollMapScene::startEnterRoom() {
     setLamplight(true);
     control().setPlayerAction(PlayerAction::ChangingFloor);
 
+    // The layers shift by whole points, so that their pictures stay sharp.
     const ScrollMapNode& farDoor = *getPairDoor();
-    m_floorDestination =
-        m_currentFloorLayer->getPosition() + Vec2(m_gateNode->getPositionX() - farDoor.getPositionX(), 0);
+    const float apart = std::trunc(farDoor.getPositionX() - m_gateNode->getPositionX());
+    m_floorDestination = m_currentFloorLayer->getPosition() - Vec2(apart, 0);
     checkToFloor(farDoor.getFloorKey(), m_floorDestination);
     carryHeroesToCurrentFloor();
 

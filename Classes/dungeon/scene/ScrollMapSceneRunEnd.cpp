@@ -65,7 +65,7 @@ Node* loadPanel(const std::string& name) {
 
 void outlineTitles(std::initializer_list<Button*> buttons) {
     for (Button* button : buttons) {
-        if (button) button->setTitleOutline(colors::kBlack, 1);
+        kit::outlineTitle(button);
     }
 }
 

@@ -260,6 +260,34 @@ TEST(HuntingGround, RefusesWhatIsShortAndPaysAFinishedHunt) {
     });
 }
 
+// The hunt's button looks ready only when three hunters are picked, and calling a hunt back, which loses its days and
+// its catch, is asked first.
+TEST(HuntingGround, LooksReadyWithThreeAndAsksBeforeCallingAHuntBack) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        const auto looksReady = [] { return Driver::find<Button>("LC_Button")->isBright(); };
+        tapHead(driver, 0);
+        EXPECT_FALSE(looksReady());
+        pickFirstFour(driver);
+        EXPECT_TRUE(looksReady());
+        driver.tap("LC_Button");
+        ASSERT_EQ(hero(1).getAppointStatus(), AppointHunting1);
+        driver.wait(1);
+
+        driver.tap("LC_Button");
+        ASSERT_TRUE(Driver::sees("LC_no_btn")) << "a call-back is asked first";
+        EXPECT_EQ(hero(1).getAppointStatus(), AppointHunting1);
+        driver.tap("LC_no_btn");
+        EXPECT_EQ(hero(1).getAppointStatus(), AppointHunting1);
+        driver.wait(1);
+        driver.tap("LC_Button");
+        driver.tap("LC_yes_btn");
+        for (const int index : {1, 2, 3}) EXPECT_EQ(hero(index).getAppointStatus(), AppointStandby);
+    });
+}
+
 TEST(HuntingGround, CallsOffAHuntWhenAHunterIsDismissed) {
     const TempFolder save;
     playGame(save, [](Driver& driver) {

@@ -220,22 +220,24 @@ TEST(Gambler, ChargesTheQuotedPriceOnlyWhenTheBundleIsHandedOver) {
         enumResourceType currency{};
         const int price = profile().getGamblePrice(currency);
         openBuilding(driver, building::kGamble, "ShopDialog");
-        const auto gamble = [&] {
+        // What would refuse the bundle is said before the question, never after a yes.
+        const auto isOffered = [&] {
             driver.tap("goods_1");
-            driver.tap("LC_yes_btn");
+            return Driver::sees("LC_yes_btn");
         };
 
         setGold(price);
         fillUp(ContainerBag);
-        gamble();
+        EXPECT_FALSE(isOffered());
         EXPECT_TRUE(isTold("notEnoughSpace"));
         fillUp(ContainerBag, 1);
         setGold(price - 1);
-        gamble();
+        EXPECT_FALSE(isOffered());
         EXPECT_TRUE(isTold("moneyNotEnough"));
         EXPECT_EQ(stock.size(), bundles);
         setGold(price);
-        gamble();
+        ASSERT_TRUE(isOffered());
+        driver.tap("LC_yes_btn");
         EXPECT_EQ(gold(), 0);
         EXPECT_EQ(stock.size(), bundles - 1);
         EXPECT_EQ(inventory().getEmptyCount(ContainerBag), 0);

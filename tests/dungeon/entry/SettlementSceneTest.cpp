@@ -160,6 +160,29 @@ TEST(Settlement, TheDeadGoToTheGraveyardAndAGiveUpWoundsTheRest) {
     });
 }
 
+// A hero whom the party saw die and whom the settlement lets come home is not called merely hurt, before a restart
+// or after it.
+TEST(Settlement, SaysThatAHeroCameBackFromDeathAlsoAfterARestart) {
+    const TempFolder save;
+    const auto backFromDeath = [] {
+        const std::string words = kit::msgText("msg_hero_back_from_death");
+        return std::ranges::count_if(screen::findAll("lc_islive_txt"),
+                                     [&](const Node* fate) { return screen::textOf(*fate) == words; });
+    };
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver);
+        hero(0).setIsDead(true);
+        loadDie(0.5);
+        settleRun(driver, enumMissionState::Won);
+        EXPECT_FALSE(hero(0).isDead());
+        EXPECT_EQ(backFromDeath(), 1);
+    });
+    playGame(save, [&](Driver& driver) {
+        resumeGame(driver, "SettlementScene");
+        EXPECT_EQ(backFromDeath(), 1);
+    });
+}
+
 TEST(Settlement, PaintsTheOutcomeAndEachFateInItsOwnColour) {
     playGame([](Driver& driver) {
         enterCastle(driver);

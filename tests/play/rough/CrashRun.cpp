@@ -180,10 +180,10 @@ std::string deviceFiles(const std::filesystem::path& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "server", error)) {
         // A draft left by a kill is no state of anything. The channel's records of payments and logins are not the
-        // server's, and name orders and tokens that are new in every game.
+        // server's, and name orders and tokens that are new in every game, as is the server's key.
         const std::string name = entry.path().filename().string();
         if (entry.is_regular_file() && entry.path().extension() != ".new" && name != "paid-orders.txt" &&
-            name != "channel-logins.txt")
+            name != "channel-logins.txt" && name != "server-key")
             contents[entry.path().filename()] = withoutOrders(files::read(entry.path().string()).value_or(""));
     }
     std::string all;
