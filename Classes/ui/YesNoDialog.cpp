@@ -75,13 +75,17 @@ void YesNoDialog::setPrice(enumResourceType resource, bool isCost, int amount) {
     m_priceLine->addText(kit::msgText(isCost ? "costInfo" : "gainInfo") + "  ",
                          {.font = StringManager::sharedInstance()->getFontName(),
                           .size = 28,
-                          .color = (isCost ? colors::kRed : colors::kGreen).withAlpha(kCaptionOpacity),
+                          // Red says that a price is being paid; a price of nothing is no warning.
+                          .color = (!isCost      ? colors::kGreen
+                                    : amount > 0 ? colors::kRed
+                                                 : colors::kWhite)
+                                       .withAlpha(kCaptionOpacity),
                           .shadowColor = colors::kBlack,
                           .shadowOffset = kPriceShadowOffset});
     if (const std::string icon = kit::resourceIcon(resource); !icon.empty())
         m_priceLine->addPicture(icon, kPriceIconScale);
     m_priceLine->addText(
-        formatText("%d", amount),
+        kit::grouped(amount),
         {.font = kAmountFont, .size = 20, .shadowColor = colors::kBlack, .shadowOffset = kPriceShadowOffset});
     m_priceLine->setAlignment(Align::Center);
     m_priceLine->setContentSize(kPriceLineSize);
