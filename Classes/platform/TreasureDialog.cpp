@@ -137,9 +137,9 @@ void TreasureDialog::setListItemEnabled(bool enabled) {
 
 void TreasureDialog::updateResource() {
     const PlayerManager* player = PlayerManager::sharedInstance();
-    setText("text_gem", std::to_string(player->getResource(enumResourceType::Gem)));
-    setText("text_water", std::to_string(player->getResource(enumResourceType::Water)));
-    setText("text_gold", std::to_string(player->getGold()));
+    setText("text_gem", kit::grouped(player->getResource(enumResourceType::Gem)));
+    setText("text_water", kit::grouped(player->getResource(enumResourceType::Water)));
+    setText("text_gold", kit::grouped(player->getGold()));
 }
 
 void TreasureDialog::showDiscount() {
