@@ -241,6 +241,8 @@ TEST_F(CloudSave, ADamagedCopyLeavesTheDevicesSaveAsItWas) {
             transfer(driver, "LC_btn_cloudload");
             driver.waitFor("=The download failed");
             driver.takeProblems();
+            // The server counted it all the same.
+            EXPECT_EQ(driver.textOf("text_load_left"), "4 left today");
         },
         m_options);
     playGame(m_otherDevice, [](Driver& driver) {
