@@ -93,14 +93,19 @@ void attach(ScrollView& view, float across) {
     Button* back = nullptr;
     Button* on = nullptr;
     if (isUpright(view)) {
-        // Rows mostly start with a picture and go on in words, so by default they stand over the pictures.
+        // Just past its top and bottom edges, over the frame around it, where they cover none of its rows' words;
+        // rows mostly start with a picture, so by default they stand at that end.
         const float x = across < 0 ? box.minX() + inset : box.minX() + box.size.width * across;
-        back = addArrow(view, kUpArrow, kRightArrow, -1, {x, box.maxY() - inset}, -kUpTurn);
-        on = addArrow(view, kDownArrow, kRightArrow, 1, {x, box.minY() + inset}, kUpTurn);
+        back = addArrow(view, kUpArrow, kRightArrow, -1, {x, box.maxY() + kArrowHalf}, -kUpTurn);
+        on = addArrow(view, kDownArrow, kRightArrow, 1, {x, box.minY() - kArrowHalf}, kUpTurn);
     } else {
+        // Beside the ends where the view's parent leaves room for them, so that they lie over none of its cards.
         const float y = box.minY() + box.size.height * across;
-        back = addArrow(view, kLeftArrow, kLeftArrow, -1, {box.minX() + inset, y}, 0);
-        on = addArrow(view, kRightArrow, kRightArrow, 1, {box.maxX() - inset, y}, 0);
+        const bool besideFits =
+            box.minX() >= 2 * inset && box.maxX() + 2 * inset <= view.getParent()->getContentSize().width;
+        const float reach = besideFits ? -inset : inset;
+        back = addArrow(view, kLeftArrow, kLeftArrow, -1, {box.minX() + reach, y}, 0);
+        on = addArrow(view, kRightArrow, kRightArrow, 1, {box.maxX() - reach, y}, 0);
     }
     // The arrows go when the view's parent does; until then they keep the view to read.
     back->schedule(kWatch, 0, [watched = RefPtr<ScrollView>(&view), back, on](float) {
