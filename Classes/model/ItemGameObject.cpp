@@ -15,8 +15,7 @@ using namespace engine;
 
 namespace {
 
-// The figure of a cell, its level or its count, stands over the mark of a pick, which would otherwise hide it.
-enum ZOrder { kBackgroundZ, kPictureZ, kSelectionZ, kLabelZ };
+enum ZOrder { kBackgroundZ, kPictureZ, kLabelZ, kSelectionZ };
 
 // The label's bottom-right corner, from the picture, which stands at the origin. On the picture, it keeps to the
 // picture's lower edge, which is 36 points below its centre.

@@ -451,11 +451,17 @@ bool isPiece(const Rect& picture, const DrawnText& text) {
     return picture.size.width <= sizeOf(text) * kPieceSize && picture.size.height <= sizeOf(text) * kPieceSize;
 }
 
-// A picture far larger than the words that holds them whole is most likely a frame around them, as a selected cell's
-// is, with nothing drawn in its middle.
+// A picture that holds the words whole, and the picture that they are set on as well, is a frame around both, as a
+// picked cell's is, with nothing drawn in its middle; so is one far larger than the words.
 bool isFrameAround(const Rect& picture, const DrawnText& text) {
-    return isInside(text.box, picture) && picture.size.width > 2 * text.box.size.width &&
-           picture.size.height > 2 * text.box.size.height;
+    if (!isInside(text.box, picture)) return false;
+    if (picture.size.width > 2 * text.box.size.width && picture.size.height > 2 * text.box.size.height) return true;
+    const Node* parent = text.node->getParent();
+    return parent && std::ranges::any_of(parent->getChildren(), [&](const Node* sibling) {
+               const Rect box = sibling->getWorldBox();
+               return sibling != text.node && paints(*sibling) && box.size.width > text.box.size.width &&
+                      isInside(box, picture);
+           });
 }
 
 // Whether a panel drawn later hides the words whole, as a dialog opened over the screen does.
