@@ -23,6 +23,9 @@ inline constexpr char kDownArrow[] = "arrow_down";
 inline constexpr float kAtStart = -1;
 void attach(engine::ScrollView& view, float across = 0.5f);
 
+// How much room a sideways view of that height leaves beside each of its ends for its arrow to stand clear of it.
+float roomBeside(float viewHeight);
+
 // Every scroll view below `root` that the player scrolls one way gets them, so that no list of a dialog runs past its
 // frame unannounced.
 void attachToEvery(engine::Node& root);
