@@ -173,6 +173,31 @@ TEST(HeroSheet, ARowOfManyTraitsScrollsInsideItsFrame) {
     }
 }
 
+// A level of two figures stands apart from the word before it in every language.
+TEST(HeadList, ALevelOfTwoFiguresStandsClearOfItsCaption) {
+    for (const char* language : {"jp", "ru", "de"}) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [](Driver& driver) {
+                enterCastle(driver);
+                HeroData& hero = *PlayerManager::sharedInstance()->getRoster().front();
+                hero.gainExp(HeroData::getLvNeedExp(13) - hero.getExp());
+                ASSERT_EQ(hero.getLevel(), 13);
+                openFromHud(driver, "btn_juese");
+                driver.wait(1);
+                const std::vector<engine::Node*> nodes = screen::visibleNodes();
+                const auto aboutLevel = [](const std::string& fault) {
+                    return fault.find("info_lv") != std::string::npos;
+                };
+                for (const screen::Overlap& overlap : screen::overlappingTexts(nodes))
+                    EXPECT_FALSE(aboutLevel(overlap.describe())) << overlap.describe();
+                for (const std::string& fault : screen::crowdedTexts(nodes)) EXPECT_FALSE(aboutLevel(fault)) << fault;
+            },
+            options);
+    }
+}
+
 TEST(HeadList, TheRosterStandsClearOfTheCornerButtons) {
     playAtSizes({engine::Size{1024, 768}, engine::Size{1363, 768}, engine::Size{1792, 768}}, [](Driver& driver) {
         enterCastle(driver);
