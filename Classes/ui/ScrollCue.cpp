@@ -82,7 +82,8 @@ bool isFreeBeside(const ScrollView& view, Vec2 at, float half) {
     // Neighbours whose boxes only touch it, such as the row below or the margin of a caption above, leave it free.
     const Rect core{arrow.minX() + kTouchSlack, arrow.minY() + kTouchSlack, arrow.size.width - 2 * kTouchSlack,
                     arrow.size.height - 2 * kTouchSlack};
-    if (arrow.minX() < 0 || arrow.maxX() > parent.getContentSize().width) return false;
+    const Size room = parent.getContentSize();
+    if (arrow.minX() < 0 || arrow.maxX() > room.width || arrow.minY() < 0 || arrow.maxY() > room.height) return false;
     return std::ranges::none_of(parent.getChildren(), [&](const Node* other) {
         const Rect box = other->getBoundingBox();
         const bool holds = box.minX() <= arrow.minX() && box.maxX() >= arrow.maxX() && box.minY() <= arrow.minY() &&
@@ -111,18 +112,23 @@ void collect(Node& node, std::vector<ScrollView*>& views) {
 
 }  // namespace
 
-void attach(ScrollView& view, float across) {
+void attach(ScrollView& view, float across, bool besideIt) {
     if (!view.getParent()) return;
     const Rect box = view.getBoundingBox();
     const float inset = kEdgeMargin + kArrowHalf;
     Button* back = nullptr;
     Button* on = nullptr;
     if (isUpright(view)) {
-        // Just past its top and bottom edges, over the frame around it, where they cover none of its rows' words;
-        // rows mostly start with a picture, so by default they stand at that end.
+        // Just past its top and bottom edges where the frame leaves room there, so that they cover none of its rows'
+        // words; else inside those ends, and since rows mostly start with a picture, by default at that end.
         const float x = across < 0 ? box.minX() + inset : box.minX() + box.size.width * across;
-        back = addArrow(view, kUpArrow, kRightArrow, -1, {x, box.maxY() + kArrowHalf}, -kUpTurn);
-        on = addArrow(view, kDownArrow, kRightArrow, 1, {x, box.minY() - kArrowHalf}, kUpTurn);
+        const Vec2 above{x, box.maxY() + kArrowHalf};
+        const Vec2 below{x, box.minY() - kArrowHalf};
+        back =
+            addArrow(view, kUpArrow, kRightArrow, -1,
+                     besideIt && isFreeBeside(view, above, kArrowHalf) ? above : Vec2{x, box.maxY() - inset}, -kUpTurn);
+        on = addArrow(view, kDownArrow, kRightArrow, 1,
+                      besideIt && isFreeBeside(view, below, kArrowHalf) ? below : Vec2{x, box.minY() + inset}, kUpTurn);
     } else {
         // Beside each end where the view's parent leaves room for it, so that it lies over none of the cards; no
         // taller than a low row, which has neighbours above and below.
@@ -130,8 +136,10 @@ void attach(ScrollView& view, float across) {
         const float half = kArrowPicture / 2 * scale;
         const float reach = kEdgeMargin + half;
         const float y = box.minY() + box.size.height * across;
-        const float backX = isFreeBeside(view, {box.minX() - reach, y}, half) ? box.minX() - reach : box.minX() + reach;
-        const float onX = isFreeBeside(view, {box.maxX() + reach, y}, half) ? box.maxX() + reach : box.maxX() - reach;
+        const bool backBeside = besideIt && isFreeBeside(view, {box.minX() - reach, y}, half);
+        const bool onBeside = besideIt && isFreeBeside(view, {box.maxX() + reach, y}, half);
+        const float backX = backBeside ? box.minX() - reach : box.minX() + reach;
+        const float onX = onBeside ? box.maxX() + reach : box.maxX() - reach;
         back = addArrow(view, kLeftArrow, kLeftArrow, -1, {backX, y}, 0, scale);
         on = addArrow(view, kRightArrow, kRightArrow, 1, {onX, y}, 0, scale);
     }
@@ -150,7 +158,7 @@ float roomBeside(float viewHeight) {
 void attachToEvery(Node& root) {
     std::vector<ScrollView*> views;
     collect(root, views);
-    for (ScrollView* view : views) attach(*view, view->getDirection() == ScrollDirection::Vertical ? kAtStart : 0.5f);
+    for (ScrollView* view : views) attach(*view, isUpright(*view) ? kAtStart : 0.5f);
 }
 
 }  // namespace scroll_cue

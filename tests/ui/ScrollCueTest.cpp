@@ -86,6 +86,21 @@ TEST(ScrollCue, TheTownAndTheStoreSayWhereTheyGoOnAndGoThereOnATap) {
     });
 }
 
+// A strip in a frame that leaves no room beside it, as the hunting ground's spoils are, gives up a little of its width
+// at its far end, where the arrow then stands beside the last cell shown rather than on it.
+TEST(ScrollCue, AStripInATightFrameMakesRoomForItsArrow) {
+    playAtSizes({Size{1024, 768}, Size{1363, 768}}, [](Driver& driver) {
+        play::enterCastle(driver, 30);
+        play::openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        driver.wait(1);
+        const Node* strip = Driver::find("HunterDialog/rewardlist");
+        ASSERT_NE(strip, nullptr);
+        ASSERT_TRUE(Driver::sees("HunterDialog/arrow_right")) << "the spoils run past the frame";
+        EXPECT_FALSE(Driver::find("HunterDialog/arrow_right")->getWorldBox().intersects(strip->getWorldBox()));
+    });
+}
+
 // A list that runs on below its frame, as the tavern's candidates do, says so with arrows at its top and bottom.
 TEST(ScrollCue, TheTavernsListSaysItRunsOnBelow) {
     playAtSizes({Size{1024, 768}, Size{1792, 768}}, [](Driver& driver) {

@@ -98,7 +98,7 @@ void MainCastle::initDialog() {
     m_scrollView->setContentSize(winSize());
     m_scrollView->setSwallowTouches(false);
     m_scrollView->scrollToPercentHorizontal(kOpeningScrollPercent);
-    scroll_cue::attach(*m_scrollView, kScrollCueHeight);
+    scroll_cue::attach(*m_scrollView, kScrollCueHeight, false);
 
     if (profile().getIsGmShow()) addDeveloperPanel();
     ui().showSettingIcon();
