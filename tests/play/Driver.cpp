@@ -199,11 +199,13 @@ bool Driver::shot(const std::string& file, bool asReaderSees) {
 void Driver::picture(const std::string& name) {
     wait(kPause);
     const bool asReaderSees = name.find("developer") == std::string::npos;
+    m_picture = name;
     if (m_window && !m_options.pictureDir.empty()) {
         shot(m_options.pictureDir + '/' + name + ".png", asReaderSees);
     } else {
         checkFitting(asReaderSees);
     }
+    m_picture.clear();
 }
 
 void Driver::checkTexts() {
@@ -277,10 +279,12 @@ void Driver::checkFitting(bool asReaderSees) {
     for (const std::string& fault : screen::cutTexts(nodes)) noteProblem("a text seen in part: " + fault);
     for (const std::string& fault : screen::crowdedTexts(nodes)) noteProblem("a text too close: " + fault);
     for (const std::string& fault : screen::textsUnderHints(nodes)) noteProblem("a text covered: " + fault);
+    for (const std::string& fault : screen::textsUnderPictures(nodes)) noteProblem("a text covered: " + fault);
 }
 
 void Driver::noteProblem(const std::string& problem) {
-    if (!contains(m_problems, problem)) m_problems.push_back(problem);
+    const std::string where = m_picture.empty() ? problem : problem + " (in " + m_picture + ")";
+    if (!contains(m_problems, where)) m_problems.push_back(where);
 }
 
 std::vector<std::string> Driver::takeProblems() {
