@@ -159,6 +159,7 @@ TEST_F(DataTables, ALevelsFloorsTakeTheirPlacesAmongThoseAlreadyListed) {
     std::vector<const baseLevelInfo*> floors{&fourth, &second, &alsoFourth};
     GameData::getLevelGroupInfo(2, floors);
     std::vector<int> order;
+    order.reserve(floors.size());
     for (const baseLevelInfo* floor : floors) order.push_back(floor->floor);
     // Each is put before the first greater floor, so an unsorted list stays as unsorted as it came.
     EXPECT_THAT(order, ElementsAre(1, 3, 4, 2, 4, 5));

@@ -341,6 +341,7 @@ TEST(Terrain, AClosedZoneBegunInItsMiddleTakesBothSidesLeftFirst) {
     row[6].zoneId = 1;
     const auto indexes = [](const std::vector<terrainNode*>& slots) {
         std::vector<int> found;
+        found.reserve(slots.size());
         for (const terrainNode* node : slots) found.push_back(node->slotIndex);
         return found;
     };
