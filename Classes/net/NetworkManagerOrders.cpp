@@ -141,10 +141,18 @@ void NetworkManager::requestQuickOrder() {
 void NetworkManager::parseJsonStringOrder(const std::string& content) {
     const auto answer = parseJson(content);
     if (answer.HasParseError()) return;
+    const std::vector<std::string> delivered = deliveredOrders();
     for (rapidjson::SizeType i = 0; answer.IsArray() && i < answer.Size(); ++i) {
         const OrderItem order{tryGetStringFromJS(answer[i], "order_id"), tryGetStringFromJS(answer[i], "product_id")};
+        if (order.orderId.empty() || order.productId.empty()) continue;
+        // Its goods are here: the report of that was lost, or this list left the server before it arrived. Checked
+        // again, it would only be refused, six times over.
+        if (contains(delivered, order.orderId)) {
+            requestIPAComplete(order.orderId);
+            continue;
+        }
         const bool isNew = std::ranges::find(m_orderItems, order.orderId, &OrderItem::orderId) == m_orderItems.end();
-        if (isNew && !order.orderId.empty() && !order.productId.empty()) m_orderItems.push_back(order);
+        if (isNew) m_orderItems.push_back(order);
     }
     tryMakeupLoss();
 }

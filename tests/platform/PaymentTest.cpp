@@ -133,6 +133,22 @@ TEST_F(Payment, IsDeliveredOnceHoweverOftenTheServerRepeatsOrRelistsIt) {
     EXPECT_THAT(client().getOrderItems(), IsEmpty());
 }
 
+// The list was on its way when the goods arrived; the server now answers a check of that order as not owed.
+TEST_F(Payment, ListedAfterItsDeliveryIsReportedDeliveredAndNotCheckedAgain) {
+    buy(product_id::kDiamond30);
+    answer(kVanish, paidOrder());
+    wait(3);
+    const std::size_t checks = sent(kVanish).size();
+    answer(kVanish, R"({"success": false, "order_id": ")" + m_paid.orderId + R"(", "product_id": "diamond_30"})");
+    hear(kOrder, "[" + paidOrder() + "]");
+    client().tryMakeupLoss();
+    settle();
+    EXPECT_EQ(gained(), 340);
+    EXPECT_THAT(sent(kVanish), SizeIs(checks));
+    EXPECT_THAT(sent(kIpaComplete), SizeIs(2));
+    EXPECT_THAT(client().getOrderItems(), IsEmpty());
+}
+
 TEST_F(Payment, ReportedInTheBackgroundIsCheckedOnReturn) {
     AppDelegate app;
     buy(product_id::kDiamond06);
