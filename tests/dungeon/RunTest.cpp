@@ -13,6 +13,7 @@
 #include "battle/view/BattleUIManager.h"
 #include "battle/view/CommonBar.h"
 #include "config/GameData.h"
+#include "config/StringManager.h"
 #include "config/ids/Items.h"
 #include "config/ids/Levels.h"
 #include "config/ids/Traits.h"
@@ -34,6 +35,7 @@
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Overlaps.h"
+#include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
@@ -305,6 +307,23 @@ TEST(Run, AShrinesHealReachesTheHeroesAndTheirBar) {
         const Node* numbers = Driver::find<Node>("select_hero_panel/slot_0")->getChildByTag(1013);
         ASSERT_NE(numbers, nullptr);
         EXPECT_EQ(screen::textOf(*numbers), formatText("%.0f/%.0f", hero->getMaxHP(), hero->getMaxHP()));
+    });
+}
+
+// The purse at the top of the dungeon writes its sums as the town's counters do, with the thousands marked.
+TEST(Run, TheDungeonsPurseMarksTheThousandsAsTheTownsCountersDo) {
+    playLevel({{"<|main_door|>"}}, Goal::FindExit, [](Driver&, Explorer&) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack("de"));
+        setGold(559093);
+        setResource(enumResourceType::Water, 12345);
+        setResource(enumResourceType::Gem, 1500000);
+        for (const auto& [name, expected] :
+             {std::pair{"money_value", "559.093"}, {"water_value", "12.345"}, {"diamond_value", "1.500.000"}}) {
+            const Node* value = Driver::find<Node>(name);
+            ASSERT_NE(value, nullptr) << name;
+            EXPECT_EQ(screen::textOf(*value), expected) << name;
+        }
+        StringManager::sharedInstance()->switchPack("en");
     });
 }
 

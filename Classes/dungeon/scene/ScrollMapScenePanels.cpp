@@ -146,8 +146,8 @@ void ScrollMapScene::createResourcePanel() {
 
 void ScrollMapScene::refreshResourcePanel() {
     if (!m_resourcePanel) return;
-    const auto show = [this](const char* name, int amount) {
-        kit::setText(m_resourcePanel->require(name), std::to_string(amount));
+    const auto show = [this](const char* name, long long amount) {
+        kit::setText(m_resourcePanel->require(name), kit::grouped(amount));
     };
     show("diamond_value", profile().getResource(enumResourceType::Gem));
     show("money_value", profile().getGold());
