@@ -144,8 +144,15 @@ void NetworkManager::requestQuickOrder() {
 void NetworkManager::parseJsonStringOrder(const std::string& content) {
     const auto answer = parseJson(content);
     if (answer.HasParseError()) return;
+    const std::vector<std::string> delivered = deliveredOrders();
     for (rapidjson::SizeType i = 0; answer.IsArray() && i < answer.Size(); ++i) {
         const OrderItem order{tryGetStringFromJS(answer[i], "order_id"), tryGetStringFromJS(answer[i], "product_id")};
+        // Its goods are here: the list was on its way as they came, or the server never heard that they did. A check
+        // would only hear that the order is closed, so the server is told again.
+        if (contains(delivered, order.orderId)) {
+            requestIPAComplete(order.orderId);
+            continue;
+        }
         const bool isNew = std::ranges::find(m_orderItems, order.orderId, &OrderItem::orderId) == m_orderItems.end();
         if (isNew && !order.orderId.empty() && !order.productId.empty()) m_orderItems.push_back(order);
     }

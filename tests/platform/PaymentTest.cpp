@@ -133,6 +133,22 @@ TEST_F(Payment, IsDeliveredOnceHoweverOftenTheServerRepeatsOrRelistsIt) {
     EXPECT_THAT(client().getOrderItems(), IsEmpty());
 }
 
+// By a list that was on its way as the goods arrived, or after the report of its delivery went unanswered.
+TEST_F(Payment, RelistedOnceDeliveredIsReportedDoneAgainAndNeverCheckedAgain) {
+    buy(product_id::kDiamond06);
+    answer(kVanish, paidOrder());
+    settle();
+    const std::size_t checks = sent(kVanish).size();
+    answer(kVanish, R"({"success": false, "order_id": ")" + m_paid.orderId + R"(", "product_id": "diamond_06"})");
+    hear(kOrder, "[" + paidOrder() + "]");
+    for (int entry = 0; entry < 10; ++entry) client().tryMakeupLoss();
+    settle();
+    EXPECT_THAT(sent(kVanish), SizeIs(checks));
+    EXPECT_THAT(sent(kIpaComplete), SizeIs(2));
+    EXPECT_THAT(client().getOrderItems(), IsEmpty());
+    EXPECT_EQ(gained(), 60);
+}
+
 TEST_F(Payment, ReportedInTheBackgroundIsCheckedOnReturn) {
     AppDelegate app;
     buy(product_id::kDiamond06);
