@@ -90,8 +90,10 @@ void AppDelegate::addSearchPaths() {
 
 bool AppDelegate::didFinishLaunching() {
     prepare();
-    // The save would meet its rows missing from the tables. The title opens it, so nothing has touched it yet.
+    // The save would meet its rows missing from the tables. The title opens it, so nothing has touched it yet, and
+    // nothing may afterwards, whatever the host goes on to ask of the game.
     if (const std::string& table = ConfigManager::sharedInstance()->damagedTable(); !table.empty()) {
+        DBManager::getInstance()->refuseSave();
         CastleUIManager::printAssertInfo("a data table does not read: " + table);
         return false;
     }

@@ -48,6 +48,12 @@ void loadManagers() {
 Outcome openDBAndLoadManager() {
     DBManager* save = DBManager::getInstance();
     if (save->isOpenDB()) return Outcome::Ready;
+    // The tables are read before the save is touched: counting the start alone writes to the device.
+    ConfigManager::sharedInstance()->loadAllPropertyOnce();
+    if (!ConfigManager::sharedInstance()->damagedTable().empty()) {
+        save->refuseSave();
+        return Outcome::Unreadable;
+    }
     // After an exchange of saves these still hold the other one's items and run.
     ItemGOManager::destroyInstance();
     MapManager::destroy();

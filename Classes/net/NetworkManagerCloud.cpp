@@ -84,11 +84,11 @@ void NetworkManager::loadDBFileCloud() {
 void NetworkManager::parseJsonStringLoadDBFile(const std::string& content) {
     const auto answer = parseJson(content);
     if (!isAccepted(answer)) return;
+    // The server has counted the download, whether or not the copy proves usable.
+    m_cloud.downloadsLeft = tryGetIntFromJS(answer, "download_count");
     DBManager::TableTexts tables;
     for (const schema::Table& table : schema::kTables) tables[table.name] = tryGetStringFromJS(answer, table.name);
-    if (!DBManager::getInstance()->createDBByTable(tables)) return notifications().post(msg::kDbDownloadFailed);
-
-    m_cloud.downloadsLeft = tryGetIntFromJS(answer, "download_count");
-    notifications().post(msg::kDbIsDownload);
+    const bool isRebuilt = DBManager::getInstance()->createDBByTable(tables);
+    notifications().post(isRebuilt ? msg::kDbIsDownload : msg::kDbDownloadFailed);
     notifications().post(msg::kUpdateCloudDbUi);
 }

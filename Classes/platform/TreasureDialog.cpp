@@ -24,6 +24,8 @@ constexpr float kPingInterval = 2;
 constexpr float kPingSeconds = 150;
 constexpr char kOfferCountdownKey[] = "first_consume_reward_cd";
 constexpr int kOpeningsBetweenOffers = 5;
+// From each end of the shelf to its list of cards, in the shelf's points.
+constexpr float kShelfMargin = 72;
 
 void quotePrice(Text* line, const char* productId) {
     if (!line || !GameData::getInfoByProductId(productId)) return;
@@ -80,7 +82,9 @@ void TreasureDialog::fitToWindow() {
     const Size size{winSize().width / scale, shelf->getContentSize().height};
     shelf->setScale(scale);
     shelf->setContentSize(size);
-    m_listView->setContentSize({size.width - 2 * m_listView->getPositionX(), size.height});
+    // Either end keeps room for the arrow that says the shelf goes on, beside its cards rather than over them.
+    m_listView->setPositionX(kShelfMargin);
+    m_listView->setContentSize({size.width - 2 * kShelfMargin, size.height});
     hub::coverWindow(require("bg"));
 }
 
@@ -137,9 +141,9 @@ void TreasureDialog::setListItemEnabled(bool enabled) {
 
 void TreasureDialog::updateResource() {
     const PlayerManager* player = PlayerManager::sharedInstance();
-    setText("text_gem", std::to_string(player->getResource(enumResourceType::Gem)));
-    setText("text_water", std::to_string(player->getResource(enumResourceType::Water)));
-    setText("text_gold", std::to_string(player->getGold()));
+    setText("text_gem", kit::grouped(player->getResource(enumResourceType::Gem)));
+    setText("text_water", kit::grouped(player->getResource(enumResourceType::Water)));
+    setText("text_gold", kit::grouped(player->getGold()));
 }
 
 void TreasureDialog::showDiscount() {

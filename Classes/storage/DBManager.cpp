@@ -261,6 +261,7 @@ bool DBManager::isCreateDB(bool second) const {
 }
 
 bool DBManager::openDB(bool second) {
+    if (engine::files::changesRefused()) return false;
     closeDB(second);
     if (sqlite3_open(getDBFilePath(second).c_str(), &handle(second)) != SQLITE_OK) {
         closeDB(second);
@@ -342,7 +343,13 @@ void DBManager::dropOpenedAhead() {
     forget(unused.newSaveKey);
 }
 
+void DBManager::refuseSave() {
+    engine::files::refuseChanges();
+    dropOpenedAhead();
+}
+
 bool DBManager::takeOpenedAhead() {
+    if (engine::files::changesRefused()) dropOpenedAhead();
     if (!m_ahead.valid()) return false;
     OpenedAhead ahead = m_ahead.get();
     const std::string path = getDBFilePath();

@@ -48,6 +48,9 @@ public:
     void openAhead(const std::string& folder);
     // Waits for what openAhead started and lets it go: a start that is refused must not end while it still runs.
     void dropOpenedAhead();
+    // The start is refused before the save was opened: it stays shut, and for the rest of the process nothing that
+    // anyone asks of the game writes it or any other file of the player's.
+    void refuseSave();
     bool wasKeyedAhead() const { return m_keyedAhead; }
 
     // ---- Statements. `values` are bound to the "?" of the text. ----

@@ -35,6 +35,8 @@ protected:
     void addEvents() override;
     void onDialogShowed() override;
     void onDialogHided() override;
+    // The list shows its own marks of more above and below.
+    bool cuesItsLists() const override { return false; }
 
 private:
     enum class Page { List, Detail, Story };

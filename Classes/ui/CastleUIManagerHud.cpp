@@ -68,7 +68,7 @@ void addCounters(Node& bar, float x) {
         icon->setPosition(x, y + counter.lift);
         bar.addChild(icon, 0, counter.iconTag);
 
-        Label* amount = kit::label(std::to_string(amountOf(counter.resource)), kAmountFontSize);
+        Label* amount = kit::label(kit::grouped(amountOf(counter.resource)), kAmountFontSize);
         amount->setMaxWidth(amountWidth);
         amount->setAnchorPoint(anchor::kLeft);
         amount->setPosition(x + kIconPitch, y);
@@ -180,18 +180,21 @@ void CastleUIManager::updateResource() {
     const Node* bar = getBottomInfo();
     if (!bar) return;
     for (const Counter& counter : kCounters)
-        kit::setText(bar->getChildByTag(counter.labelTag), std::to_string(amountOf(counter.resource)));
+        kit::setText(bar->getChildByTag(counter.labelTag), kit::grouped(amountOf(counter.resource)));
 }
 
 void CastleUIManager::updateGoldNumber() {
     static constexpr char kTimer[] = "countGold";
     Label* label = getBottomInfo() ? getBottomInfo()->getChildByTag<Label>(tag::kGoldLabel) : nullptr;
     if (!label) return;
-    label->schedule(kTimer, 0, [label, step = 0](float) mutable {
+    // The label shows the sum with the language's thousands mark, so the count goes on from its digits.
+    std::string digits = label->getString();
+    std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+    label->schedule(kTimer, 0, [label, shown = text::toInt(digits), step = 0](float) mutable {
         step += kGoldCountStep;
         const int gold = amountOf(enumResourceType::Gold);
-        const int shown = std::min(text::toInt(label->getString()) + step, gold);
-        label->setString(std::to_string(shown));
+        shown = std::min(shown + step, gold);
+        label->setString(kit::grouped(shown));
         if (shown == gold) label->unschedule(kTimer);
     });
 }

@@ -12,8 +12,10 @@ namespace scroll_cue {
 namespace {
 
 constexpr float kArrowScale = 0.8f;
-constexpr float kArrowHalf = 36 * kArrowScale;
+constexpr float kArrowPicture = 72;
+constexpr float kArrowHalf = kArrowPicture / 2 * kArrowScale;
 constexpr float kEdgeMargin = 6;
+constexpr float kTouchSlack = 6;
 // Less than this much more of the container hidden at an end is nothing to scroll for.
 constexpr float kHiddenSlack = 4;
 constexpr float kPulseSeconds = 0.8f;
@@ -56,12 +58,12 @@ void step(ScrollView& view, float direction) {
 }
 
 Button* addArrow(ScrollView& view, const std::string& name, const std::string& picture, float direction, Vec2 at,
-                 float turn) {
+                 float turn, float scale = kArrowScale) {
     Button* arrow = Button::create(picture + ".png");
     arrow->setName(name);
     arrow->setPressedZoomEnabled(true);
     arrow->onClick([watched = RefPtr<ScrollView>(&view), direction] { step(*watched, direction); });
-    arrow->setScale(kArrowScale);
+    arrow->setScale(scale);
     arrow->setRotation(turn);
     arrow->setAnchorPoint(anchor::kCenter);
     arrow->setPosition(at);
@@ -70,6 +72,30 @@ Button* addArrow(ScrollView& view, const std::string& name, const std::string& p
     arrow->runAction(
         act::repeatForever(act::sequence(act::fadeTo(kPulseSeconds, kDimOpacity), act::fadeTo(kPulseSeconds, 255))));
     return arrow;
+}
+
+// Whether an arrow centred there, in the space of the view's parent, stays inside the parent and off everything else
+// that the parent shows there; a panel that holds it whole, such as the frame, does not count.
+bool isFreeBeside(const ScrollView& view, Vec2 at, float half) {
+    const Node& parent = *view.getParent();
+    const Rect arrow{at.x - half, at.y - half, 2 * half, 2 * half};
+    // Neighbours whose boxes only touch it, such as the row below or the margin of a caption above, leave it free.
+    const Rect core{arrow.minX() + kTouchSlack, arrow.minY() + kTouchSlack, arrow.size.width - 2 * kTouchSlack,
+                    arrow.size.height - 2 * kTouchSlack};
+    const Size room = parent.getContentSize();
+    if (arrow.minX() < 0 || arrow.maxX() > room.width || arrow.minY() < 0 || arrow.maxY() > room.height) return false;
+    return std::ranges::none_of(parent.getChildren(), [&](const Node* other) {
+        const Rect box = other->getBoundingBox();
+        const bool holds = box.minX() <= arrow.minX() && box.maxX() >= arrow.maxX() && box.minY() <= arrow.minY() &&
+                           box.maxY() >= arrow.maxY();
+        const bool blocks =
+            other != &view && other->isVisible() && !box.size.isEmpty() && box.intersects(core) && !holds;
+        return blocks;
+    });
+}
+
+float arrowScale(float viewHeight) {
+    return std::min(kArrowScale, viewHeight / kArrowPicture);
 }
 
 // Views only: their arrows are added as they are found, to the lists being walked.
@@ -86,21 +112,36 @@ void collect(Node& node, std::vector<ScrollView*>& views) {
 
 }  // namespace
 
-void attach(ScrollView& view, float across) {
+void attach(ScrollView& view, float across, bool besideIt) {
     if (!view.getParent()) return;
     const Rect box = view.getBoundingBox();
     const float inset = kEdgeMargin + kArrowHalf;
     Button* back = nullptr;
     Button* on = nullptr;
     if (isUpright(view)) {
-        // Rows mostly start with a picture and go on in words, so by default they stand over the pictures.
+        // Just past its top and bottom edges where the frame leaves room there, so that they cover none of its rows'
+        // words; else inside those ends, and since rows mostly start with a picture, by default at that end.
         const float x = across < 0 ? box.minX() + inset : box.minX() + box.size.width * across;
-        back = addArrow(view, kUpArrow, kRightArrow, -1, {x, box.maxY() - inset}, -kUpTurn);
-        on = addArrow(view, kDownArrow, kRightArrow, 1, {x, box.minY() + inset}, kUpTurn);
+        const Vec2 above{x, box.maxY() + kArrowHalf};
+        const Vec2 below{x, box.minY() - kArrowHalf};
+        back =
+            addArrow(view, kUpArrow, kRightArrow, -1,
+                     besideIt && isFreeBeside(view, above, kArrowHalf) ? above : Vec2{x, box.maxY() - inset}, -kUpTurn);
+        on = addArrow(view, kDownArrow, kRightArrow, 1,
+                      besideIt && isFreeBeside(view, below, kArrowHalf) ? below : Vec2{x, box.minY() + inset}, kUpTurn);
     } else {
+        // Beside each end where the view's parent leaves room for it, so that it lies over none of the cards; no
+        // taller than a low row, which has neighbours above and below.
+        const float scale = arrowScale(box.size.height);
+        const float half = kArrowPicture / 2 * scale;
+        const float reach = kEdgeMargin + half;
         const float y = box.minY() + box.size.height * across;
-        back = addArrow(view, kLeftArrow, kLeftArrow, -1, {box.minX() + inset, y}, 0);
-        on = addArrow(view, kRightArrow, kRightArrow, 1, {box.maxX() - inset, y}, 0);
+        const bool backBeside = besideIt && isFreeBeside(view, {box.minX() - reach, y}, half);
+        const bool onBeside = besideIt && isFreeBeside(view, {box.maxX() + reach, y}, half);
+        const float backX = backBeside ? box.minX() - reach : box.minX() + reach;
+        const float onX = onBeside ? box.maxX() + reach : box.maxX() - reach;
+        back = addArrow(view, kLeftArrow, kLeftArrow, -1, {backX, y}, 0, scale);
+        on = addArrow(view, kRightArrow, kRightArrow, 1, {onX, y}, 0, scale);
     }
     // The arrows go when the view's parent does; until then they keep the view to read.
     back->schedule(kWatch, 0, [watched = RefPtr<ScrollView>(&view), back, on](float) {
@@ -110,10 +151,14 @@ void attach(ScrollView& view, float across) {
     });
 }
 
+float roomBeside(float viewHeight) {
+    return 2 * (kEdgeMargin + kArrowPicture / 2 * arrowScale(viewHeight));
+}
+
 void attachToEvery(Node& root) {
     std::vector<ScrollView*> views;
     collect(root, views);
-    for (ScrollView* view : views) attach(*view, view->getDirection() == ScrollDirection::Vertical ? kAtStart : 0.5f);
+    for (ScrollView* view : views) attach(*view, isUpright(*view) ? kAtStart : 0.5f);
 }
 
 }  // namespace scroll_cue

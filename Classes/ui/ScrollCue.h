@@ -21,7 +21,12 @@ inline constexpr char kDownArrow[] = "arrow_down";
 // Across the view, at that share of its height from its bottom, or of its width from its left; an upright view's may
 // stand at its left end instead, where its rows' pictures are, rather than over their words.
 inline constexpr float kAtStart = -1;
-void attach(engine::ScrollView& view, float across = 0.5f);
+// They stand beside its ends where its parent leaves them room, or inside when `besideIt` is false, as for a view that
+// fills the window.
+void attach(engine::ScrollView& view, float across = 0.5f, bool besideIt = true);
+
+// How much room a sideways view of that height leaves beside each of its ends for its arrow to stand clear of it.
+float roomBeside(float viewHeight);
 
 // Every scroll view below `root` that the player scrolls one way gets them, so that no list of a dialog runs past its
 // frame unannounced.

@@ -1,5 +1,6 @@
 #include "engine/io/Files.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,11 @@ std::string withSeparator(std::string folder) {
 bool isFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+std::atomic<bool>& refused() {
+    static std::atomic<bool> instance = false;
+    return instance;
 }
 
 void beforeChange() {
@@ -81,6 +87,14 @@ bool syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+void refuseChanges() {
+    refused() = true;
+}
+
+bool changesRefused() {
+    return refused();
+}
 
 void setDiskSeam(DiskSeam seam) {
     folders().seam = std::move(seam);
@@ -148,6 +162,7 @@ void setWritablePath(std::string folder) {
 }
 
 bool write(const std::string& path, std::string_view bytes) {
+    if (changesRefused()) return false;
     beforeChange();
     const std::string draft = path + ".new";
     if (writeDurably(draft, bytes) && rename(draft, path)) return true;
@@ -156,11 +171,13 @@ bool write(const std::string& path, std::string_view bytes) {
 }
 
 bool rename(const std::string& from, const std::string& to) {
+    if (changesRefused()) return false;
     beforeChange();
     return allows(DiskCall::Rename, to) && std::rename(from.c_str(), to.c_str()) == 0 && syncFolder(folderOf(to));
 }
 
 bool remove(const std::string& path) {
+    if (changesRefused()) return false;
     beforeChange();
     return isFile(path) && allows(DiskCall::Remove, path) && std::remove(path.c_str()) == 0;
 }
@@ -170,6 +187,7 @@ bool remove(const std::string& path) {
 namespace engine::files {
 
 bool reserve(const std::string& path, std::uint64_t bytes) {
+    if (changesRefused()) return false;
     beforeChange();
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0) return false;

@@ -36,6 +36,11 @@ std::uint64_t freeSpace(const std::string& folder);
 void reportUnreadable(std::string_view path);
 void setUnreadableSink(std::function<void(const std::string& path)> sink);
 
+// From then on, for the rest of the process, write(), rename(), remove() and reserve() fail and change nothing: a
+// program that has refused to start leaves every file as it found it, whatever is asked of it afterwards.
+void refuseChanges();
+bool changesRefused();
+
 // Called as write(), rename() and remove() begin, on the thread that calls them, so that a write of the game's own
 // that is under way elsewhere can land first and the disk sees them in the order the game made them.
 void setBeforeChange(std::function<void()> wait);

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "battle/BattleServices.h"
 #include "battle/view/RoundBattleDialog.h"
 #include "config/ConfigManager.h"
@@ -13,6 +15,8 @@
 #include "tests/play/BattleErrands.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
+#include "tests/play/Overlaps.h"
+#include "tests/play/Screen.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/UiKit.h"
@@ -42,6 +46,37 @@ std::string describeFighters() {
             text += engine::formatText("%d %.1f %s\n", actor->getUnitID(), actor->getCurrentHP(), actor->getBuffStr());
     }
     return text + engine::formatText("%d acts", control().getControlActor()->getUnitID());
+}
+
+// Whatever a fight shows while it is under way, the names of its skills, its trait banners and the words over its
+// fighters, none lies under a button of the corners or under another's words, in any window.
+TEST(DungeonBattle, ShowsNoWordsUnderAButtonOrOneAnother) {
+    const struct {
+        const char* language;
+        engine::Size window;
+    } cases[] = {{"jp", {1363, 768}}, {"de", {1024, 768}}, {"fr", {1792, 768}}};
+    for (const auto& [language, window] : cases) {
+        SCOPED_TRACE(language);
+        play::DriverOptions options;
+        options.language = language;
+        options.frameSize = window;
+        playGame(
+            [](play::Driver& driver) {
+                meetMonsters(driver);
+                std::set<std::string> faults;
+                for (int frame = 0; frame < 60 * 90 && control().isBattleRunning(); ++frame) {
+                    const RoundActor* actor = control().getControlActor();
+                    if (actor && actor->getRoundState() == enumRoundState::WaitingForPlayer) play::giveOrders(driver);
+                    driver.step();
+                    if (frame % 3 != 0) continue;
+                    const std::vector<engine::Node*> nodes = play::screen::visibleNodes();
+                    for (const std::string& fault : play::screen::textsUnderPictures(nodes)) faults.insert(fault);
+                    for (const auto& overlap : play::screen::overlappingTexts(nodes)) faults.insert(overlap.describe());
+                }
+                EXPECT_THAT(faults, testing::IsEmpty());
+            },
+            options);
+    }
 }
 
 TEST(DungeonBattle, IsWonByTouchAtEitherSpeed) {

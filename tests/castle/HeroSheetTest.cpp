@@ -12,6 +12,8 @@
 #include "tests/castle/TownPlay.h"
 #include "tests/play/Belongings.h"
 #include "tests/play/Journeys.h"
+#include "tests/play/Overlaps.h"
+#include "tests/play/Screen.h"
 #include "tests/support/PlayFixture.h"
 #include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
@@ -141,6 +143,59 @@ TEST(HeroSheet, NamesATraitAt24PointsAndRaisesItsBubbleAboveThePress) {
         EXPECT_FLOAT_EQ(bubble->getPositionY(), pressY + bubble->getContentSize().height / 2 + 60);
         engine::input().endTouch(press);
     });
+}
+
+// A hero of many traits has a row that scrolls: wherever it stands, its chips stay inside the sheet's frame and the
+// arrows that say it runs on cover none of them.
+TEST(HeroSheet, ARowOfManyTraitsScrollsInsideItsFrame) {
+    for (const char* language : {"de", "jp"}) {
+        DriverOptions options;
+        options.language = language;
+        options.frameSize = {1024, 768};
+        playGame(
+            [](Driver& driver) {
+                enterCastle(driver);
+                HeroData& hero = *PlayerManager::sharedInstance()->getRoster().front();
+                for (const int trait : {101, 102, 103, 104, 105, 106, 107}) hero.addCharactorById(trait);
+                openFromHud(driver, "btn_juese");
+                driver.tap("head_0");
+                auto* traits = Driver::find<engine::ListView>("HeroDetailDialog/charactor_panel");
+                ASSERT_NE(traits, nullptr);
+                const engine::Rect frame = Driver::find("HeroDetailDialog/bg")->getWorldBox();
+                EXPECT_LE(traits->getWorldBox().maxX(), frame.maxX()) << "the row runs past the frame";
+                for (int percent = 0; percent <= 100; percent += 10) {
+                    traits->scrollToPercentHorizontal(static_cast<float>(percent));
+                    driver.step(2);
+                    EXPECT_THAT(screen::textsUnderPictures(screen::visibleNodes()), testing::IsEmpty()) << percent;
+                }
+            },
+            options);
+    }
+}
+
+// A level of two figures stands apart from the word before it in every language.
+TEST(HeadList, ALevelOfTwoFiguresStandsClearOfItsCaption) {
+    for (const char* language : {"jp", "ru", "de"}) {
+        DriverOptions options;
+        options.language = language;
+        playGame(
+            [](Driver& driver) {
+                enterCastle(driver);
+                HeroData& hero = *PlayerManager::sharedInstance()->getRoster().front();
+                hero.gainExp(HeroData::getLvNeedExp(13) - hero.getExp());
+                ASSERT_EQ(hero.getLevel(), 13);
+                openFromHud(driver, "btn_juese");
+                driver.wait(1);
+                const std::vector<engine::Node*> nodes = screen::visibleNodes();
+                const auto aboutLevel = [](const std::string& fault) {
+                    return fault.find("info_lv") != std::string::npos;
+                };
+                for (const screen::Overlap& overlap : screen::overlappingTexts(nodes))
+                    EXPECT_FALSE(aboutLevel(overlap.describe())) << overlap.describe();
+                for (const std::string& fault : screen::crowdedTexts(nodes)) EXPECT_FALSE(aboutLevel(fault)) << fault;
+            },
+            options);
+    }
 }
 
 TEST(HeadList, TheRosterStandsClearOfTheCornerButtons) {

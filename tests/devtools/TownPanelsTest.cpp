@@ -82,6 +82,29 @@ TEST(TownPanels, EveryButtonOfTheRegionsPanelCanBePressed) {
     playGame(script, developer());
 }
 
+// Passing days from the panel brings the tavern a new batch under an open list: the rows of the heroes who have gone
+// hire nobody, and the list shows who is there now.
+TEST(TownPanels, DaysPassedUnderTheTavernLeaveItsRowsNoHeroThatHasGone) {
+    const auto script = [](Driver& driver) {
+        enterCastle(driver);
+        setGold(100000);
+        openBuilding(driver, building::kTavern, "HeroBarDialog");
+        const std::size_t housed = profile().getRoster().size();
+        const RefPtr<HeroData> gone = profile().getTavernHeroes().at(0);
+        driver.tap("GM");
+        driver.tap("pass 3 day");
+        driver.tap("GM");
+        driver.wait(0.6f);
+        ASSERT_FALSE(contains(profile().getTavernHeroes(), gone));
+
+        driver.tap("HeroBarDialog/HeroList/CopyPanel#0/LC_btn_buy_1");
+        EXPECT_EQ(profile().getRoster().size(), housed);
+        EXPECT_EQ(driver.textOf("HeroBarDialog/HeroList/CopyPanel#0/lc_Name_1"),
+                  profile().getTavernHeroes().at(0)->getName());
+    };
+    playGame(script, developer());
+}
+
 TEST(TownPanels, TheBattleTestFightsTheChosenLevelAndEndsInTheCastle) {
     const auto script = [](Driver& driver) {
         enterCastle(driver);

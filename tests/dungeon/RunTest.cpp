@@ -559,6 +559,25 @@ TEST(Run, TheLevelCompletePanelGivesTheSettlementsExperience) {
     });
 }
 
+// A hero at full health who rises a level on the map heals nothing, and no figure rises to say it healed 1.
+TEST(Run, AHeroAtFullHealthRisesWithNoHealFigure) {
+    playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer&) {
+        driver.wait(0.5f);
+        HeroData* hero = profile().getSelectedHeroList().front();
+        hero->gainExp(HeroData::getLvNeedExp(hero->getLevel() + 1) - hero->getExp());
+        ASSERT_EQ(hero->getLevel(), 2);
+        std::set<std::string> figures;
+        for (int frame = 0; frame < 60; ++frame) {
+            driver.step();
+            for (const Node* node : screen::visibleNodes()) {
+                if (node->getName() == BattleUIManager::kRisingLabelName) figures.insert(screen::textOf(*node));
+            }
+        }
+        EXPECT_THAT(figures, testing::Contains(presentation().getArtColor("text_upgrade.png").text));
+        EXPECT_THAT(figures, testing::Not(testing::Contains("1")));
+    });
+}
+
 // A fight raises the whole party at once, and back on the map every hero's heal figure and level-up words rise over
 // its head, beside the fight's experience. The heroes stand closer than the words are wide: all of them must be up at
 // one moment, and none of these may lie over another. The last fight of a level does it before the level-complete

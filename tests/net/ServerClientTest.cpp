@@ -201,6 +201,12 @@ TEST_F(ServerClient, OnlyAnAcceptedDownloadWithRowsIsOffered) {
     Heard heard{msg::kDbIsDownload, msg::kDbDownloadFailed};
     hear(kDownload, "{}");
     EXPECT_THAT(heard.take(), ElementsAre(msg::kDbDownloadFailed));
+    // The server took the download all the same, and the dialog shows what it has left.
+    Heard redrawn{msg::kUpdateCloudDbUi};
+    hear(kDownload, R"({"download_count": 4, "KeyValueInfo": "<<a|-1"})");
+    EXPECT_THAT(heard.take(), ElementsAre(msg::kDbDownloadFailed));
+    EXPECT_EQ(client().getCloudLeftLoadCount(), 4);
+    EXPECT_THAT(redrawn.take(), SizeIs(1));
     hear(kDownload, R"({"status": "0", "KeyValueInfo": "<<a|-1|->>"})");
     hear(kDownload, R"({"status": 2, "KeyValueInfo": "<<a|-1|->>"})");
     EXPECT_THAT(heard.take(), IsEmpty());

@@ -1,5 +1,7 @@
 #include "tests/play/Driver.h"
 
+#include <algorithm>
+#include <array>
 #include <thread>
 
 #include "devtools/ButtonCustom.h"
@@ -28,10 +30,28 @@ int toSteps(float seconds) {
     return static_cast<int>(std::lround(seconds / Director::kStepSeconds));
 }
 
+// What the game reports, by design, of what the developer panels let a developer do; with the panels on, these are no
+// fault of the game's.
+constexpr std::array kForeseenByThePanels{
+    "[error]error unitid[",                        // an item id that the tables lack, typed or in the suit range
+    "[error]myDiscovery < wanted_task_unlock_lv",  // bounties asked for before they are unlocked
+    "[error]existTask(taskid) ",                   // bounties asked for again while the last are still posted
+    "[error][error] illegal tid ",                 // a hint asked for after the tutorial rows were deleted
+    "[error]PM()->getDiscoveryLv() < 1[",          // the castle's repair of the progress that was reset
+};
+
+bool isForeseenByThePanels(const std::string& report) {
+    // The tutorial rows read back after they were deleted: none is there, which is reported without words.
+    if (report == "[error]") return true;
+    return std::ranges::any_of(kForeseenByThePanels, [&](const char* text) { return report.starts_with(text); });
+}
+
 }  // namespace
 
 Driver::Driver(const DriverOptions& options) : m_options(options) {
-    setProblemSink([this](const std::string& problem) { noteProblem(problem); });
+    setProblemSink([this](const std::string& problem) {
+        if (!m_options.developer || !isForeseenByThePanels(problem)) noteProblem(problem);
+    });
     setBackgroundThreadsEnabled(false);
     clock::setSource([] { return kStartMillis + static_cast<std::int64_t>(director().getStepCount()) * 1000 / 60; });
     // As the program does, so that the save's opening is played as it happens there.
@@ -199,11 +219,13 @@ bool Driver::shot(const std::string& file, bool asReaderSees) {
 void Driver::picture(const std::string& name) {
     wait(kPause);
     const bool asReaderSees = name.find("developer") == std::string::npos;
+    m_picture = name;
     if (m_window && !m_options.pictureDir.empty()) {
         shot(m_options.pictureDir + '/' + name + ".png", asReaderSees);
     } else {
         checkFitting(asReaderSees);
     }
+    m_picture.clear();
 }
 
 void Driver::checkTexts() {
@@ -277,10 +299,12 @@ void Driver::checkFitting(bool asReaderSees) {
     for (const std::string& fault : screen::cutTexts(nodes)) noteProblem("a text seen in part: " + fault);
     for (const std::string& fault : screen::crowdedTexts(nodes)) noteProblem("a text too close: " + fault);
     for (const std::string& fault : screen::textsUnderHints(nodes)) noteProblem("a text covered: " + fault);
+    for (const std::string& fault : screen::textsUnderPictures(nodes)) noteProblem("a text covered: " + fault);
 }
 
 void Driver::noteProblem(const std::string& problem) {
-    if (!contains(m_problems, problem)) m_problems.push_back(problem);
+    const std::string where = m_picture.empty() ? problem : problem + " (in " + m_picture + ")";
+    if (!contains(m_problems, where)) m_problems.push_back(where);
 }
 
 std::vector<std::string> Driver::takeProblems() {

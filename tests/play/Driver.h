@@ -98,6 +98,7 @@ private:
     std::unique_ptr<host::LocalServer> m_server;
     std::unique_ptr<host::Game> m_game;
     std::vector<std::string> m_problems;
+    std::string m_picture;  // the picture being judged, named with what is found on it
     std::function<void()> m_stepObserver;
     engine::Vec2 m_finger;
 };

@@ -71,7 +71,8 @@ void prepareVeteran(Driver& driver, int discoveryLevel) {
 
     player->gainGold(kGold);
     player->addResource(enumResourceType::Gem, kGems);
-    while (player->getRoster().size() < kPartySize && player->buyHero(player->getTavernHeroes().front())) {
+    while (player->getRoster().size() < kPartySize && !player->getTavernHeroes().empty() &&
+           player->buyHero(player->getTavernHeroes().front())) {
     }
     player->saveGoInstance(false);
 }

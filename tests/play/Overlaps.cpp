@@ -40,6 +40,11 @@ constexpr float kCheckBoxRoomShare = 0.3f;
 constexpr std::string_view kHintWords = "tip_text";
 constexpr std::string_view kHintHand = "shouzhi";
 constexpr const char* kHandPart = "pointing hand";
+// A picture no larger than this many times the size of the words is a control or a figure, which must not stand over
+// them; a larger one is a panel, over which the words are not meant to be read.
+constexpr float kPieceSize = 8;
+// A picture's soft edge, a glow or a shadow, may reach a little over the words; over half a glyph it hides letters.
+constexpr float kHiddenGlyphShare = 0.5f;
 
 // Overlaps that the rules of the game make, by the names of the nodes that hold the texts: one fighter's floating
 // labels wait for each other, but those of two neighbours rise each on their own, and on a narrow window a wide
@@ -438,6 +443,38 @@ bool isHiddenBetween(const DrawnText& text, std::size_t upper, const std::vector
     return false;
 }
 
+float sizeOf(const DrawnText& text) {
+    return text.size > 0 ? text.size : text.box.size.height;
+}
+
+bool isPiece(const Rect& picture, const DrawnText& text) {
+    return picture.size.width <= sizeOf(text) * kPieceSize && picture.size.height <= sizeOf(text) * kPieceSize;
+}
+
+// A picture that holds the words whole, and the picture that they are set on as well, is a frame around both, as a
+// picked cell's is, with nothing drawn in its middle; so is one far larger than the words.
+bool isFrameAround(const Rect& picture, const DrawnText& text) {
+    if (!isInside(text.box, picture)) return false;
+    if (picture.size.width > 2 * text.box.size.width && picture.size.height > 2 * text.box.size.height) return true;
+    const Node* parent = text.node->getParent();
+    return parent && std::ranges::any_of(parent->getChildren(), [&](const Node* sibling) {
+               const Rect box = sibling->getWorldBox();
+               return sibling != text.node && paints(*sibling) && box.size.width > text.box.size.width &&
+                      isInside(box, picture);
+           });
+}
+
+// Whether a panel drawn later hides the words whole, as a dialog opened over the screen does.
+bool isUnderPanel(const DrawnText& text, const std::vector<Node*>& nodes) {
+    for (std::size_t index = text.order + 1; index < nodes.size(); ++index) {
+        const Node& node = *nodes[index];
+        if (!isCover(node) || isWithin(*text.node, node)) continue;
+        const Rect box = node.getWorldBox();
+        if (!isPiece(box, text) && isInside(text.box, box)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string Overlap::describe() const {
@@ -579,6 +616,32 @@ std::vector<std::string> textsUnderHints(const std::vector<Node*>& nodes) {
                 continue;
             }
             faults.push_back(describeText(text) + " lies under the hint's " + what);
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> textsUnderPictures(const std::vector<Node*>& nodes) {
+    const std::vector<DrawnText> texts = drawnTexts(nodes);
+    std::vector<std::string> faults;
+    std::vector<bool> reported(texts.size(), false);
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        const Node& picture = *nodes[index];
+        if (!isCover(picture) || dynamic_cast<const ColorLayer*>(&picture) || hintPartOf(picture)) continue;
+        const std::optional<Rect> cover = shown(paintedBox(picture), clipOf(picture));
+        if (!cover) continue;
+        for (std::size_t which = 0; which < texts.size(); ++which) {
+            const DrawnText& text = texts[which];
+            if (reported[which] || text.order >= index || text.node == &picture || isWithin(picture, *text.node) ||
+                isWithin(*text.node, picture) || !touch(text.box, *cover) || !isPiece(*cover, text) ||
+                text.box.intersected(*cover).size.width < sizeOf(text) * kHiddenGlyphShare ||
+                isFrameAround(*cover, text)) {
+                continue;
+            }
+            const Vec2 shared = text.box.intersected(*cover).center();
+            if (isLayerBetween(text.order, index, shared, *text.node, nodes) || isUnderPanel(text, nodes)) continue;
+            reported[which] = true;
+            faults.push_back(describeText(text) + " lies under " + holderOf(picture));
         }
     }
     return faults;

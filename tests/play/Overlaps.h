@@ -35,4 +35,9 @@ std::vector<std::string> crowdedTexts(const std::vector<engine::Node*>& nodes);
 // hint's own words do not count, nor words that a panel drawn between already hides.
 std::vector<std::string> textsUnderHints(const std::vector<engine::Node*>& nodes);
 
+// Texts that a picture of the size of a control lies over in part, as a button, an icon or a figure drawn over a
+// banner or a name: the first such picture for each. A panel that hides the words whole is their background, and
+// what lies behind a dim layer or a panel drawn between is set back and not read with what lies in front.
+std::vector<std::string> textsUnderPictures(const std::vector<engine::Node*>& nodes);
+
 }  // namespace play::screen

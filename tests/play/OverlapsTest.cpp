@@ -69,6 +69,7 @@ namespace {
 using play::screen::crowdedTexts;
 using play::screen::cutTexts;
 using play::screen::textsUnderHints;
+using play::screen::textsUnderPictures;
 
 class ReadingFaults : public Overlaps {
 protected:
@@ -81,6 +82,7 @@ protected:
     static std::vector<std::string> crowded() { return crowdedTexts(play::screen::visibleNodes()); }
     static std::vector<std::string> cut() { return cutTexts(play::screen::visibleNodes()); }
     static std::vector<std::string> covered() { return textsUnderHints(play::screen::visibleNodes()); }
+    static std::vector<std::string> underPictures() { return textsUnderPictures(play::screen::visibleNodes()); }
     static const Node& finger() { return *scene()->getChildByTag(kPointerTag)->require("finger"); }
     static constexpr int kPointerTag = 249;
 };
@@ -236,6 +238,28 @@ TEST_F(ReadingFaults, WordsUnderAHintsSpeechBoxOrItsHandAreFoundButNotTheHintsOw
     panelAt({400, 400}, {30, 30, 30, 255}, name->getPosition() - Vec2(200, 200), -1);
     EXPECT_THAT(covered(), testing::IsEmpty());
     TipController::hideTipAni();
+}
+
+TEST_F(ReadingFaults, WordsThatAButtonOrAFigureStandsOverInPartAreFoundButNotWordsBehindADialog) {
+    Label* banner = textAt(*scene(), "Armour-piercing shot", {500, 600});
+    const Rect ink = banner->getWorldTransform().apply(banner->getInkBox());
+    Panel* gear = panelAt({60, 60}, {90, 80, 60, 255}, {ink.maxX() - 30, ink.midY() - 30}, 1);
+    EXPECT_THAT(underPictures(), testing::ElementsAre(testing::HasSubstr("Armour-piercing shot")));
+    gear->setOpacity(90);  // fading in, it is not there yet
+    EXPECT_THAT(underPictures(), testing::IsEmpty());
+    gear->setOpacity(255);
+    gear->setPositionX(ink.maxX() + 10);
+    EXPECT_THAT(underPictures(), testing::IsEmpty());
+    gear->setPositionX(ink.maxX() - 30);
+
+    // Behind a dim layer the screen is set back; a dialog that covers the words whole is not a control.
+    ColorLayer* dim = ColorLayer::create({0, 0, 0, 150}, director().getWinSize());
+    scene()->addChild(dim, 0);
+    gear->setLocalZOrder(1);
+    EXPECT_THAT(underPictures(), testing::IsEmpty());
+    dim->setVisible(false);
+    panelAt({700, 400}, {40, 30, 50, 255}, {200, 300}, 2);
+    EXPECT_THAT(underPictures(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -241,6 +241,8 @@ TEST_F(CloudSave, ADamagedCopyLeavesTheDevicesSaveAsItWas) {
             transfer(driver, "LC_btn_cloudload");
             driver.waitFor("=The download failed");
             driver.takeProblems();
+            // The server counted it all the same.
+            EXPECT_EQ(driver.textOf("text_load_left"), "4 left today");
         },
         m_options);
     playGame(m_otherDevice, [](Driver& driver) {
@@ -344,7 +346,7 @@ TEST_F(RankTexts, ShortFormsAreTheLanguages) {
         {"ru", 1'248'900, "1,2\u00a0млн", "Ур.5"},
         {"de", 39'250, "39,2\u00a0Tsd.", "St.5"},
         {"de", 1'248'900, "1,2\u00a0Mio.", "St.5"},
-        {"fr", 999'999, "999,9\u00a0k", "N.5"},
+        {"fr", 999'999, "999,9\u00a0k", "Niv.5"},
         {"es", 1'248'900, "1,2\u00a0M", "Nv.5"},
         {"idn", 1'248'900, "1,2\u00a0jt", "Lv.5"},
         {"cn", 1'248'900, "124.8万", "Lv.5"},

@@ -117,14 +117,17 @@ TEST_F(Dialogs, AnAnswerIsGivenOnceHoweverFastTheTaps) {
     }
 }
 
+// A cost is red and a gain green, whatever the sum; the amount is the plain number.
 TEST_F(Dialogs, APriceLineShowsItsCaptionAndAmountOverABlackShadow) {
-    for (const auto& [isCost, colour, caption] :
-         {std::tuple{true, colors::kRed, "costInfo"}, std::tuple{false, colors::kGreen, "gainInfo"}}) {
+    for (const auto& [isCost, amount, colour, caption, shown] :
+         {std::tuple{true, 120, colors::kRed, "costInfo", "120"},
+          std::tuple{false, 120, colors::kGreen, "gainInfo", "120"}, std::tuple{true, 0, colors::kRed, "costInfo", "0"},
+          std::tuple{true, 27096, colors::kRed, "costInfo", "27096"}}) {
         YesNoDialog* dialog = addDialog();
-        dialog->setPrice(enumResourceType::Gem, isCost, 120);
+        dialog->setPrice(enumResourceType::Gem, isCost, amount);
         const auto* line = dialog->getRoot()->getChildByName<RichText>("priceLine");
         ASSERT_TRUE(line);
-        EXPECT_EQ(line->getPlainText(), kit::msgText(caption) + "  120");
+        EXPECT_EQ(line->getPlainText(), kit::msgText(caption) + "  " + shown);
         const std::vector<TextStyle> styles = line->getTextStyles();
         ASSERT_EQ(styles.size(), 2U);
         EXPECT_EQ(styles[0].size, 28);

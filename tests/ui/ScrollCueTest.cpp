@@ -1,6 +1,7 @@
 #include "castle/Services.h"
 #include "player/PlayerTypes.h"
 #include "tests/play/Journeys.h"
+#include "tests/play/Overlaps.h"
 #include "tests/play/Screen.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
@@ -11,13 +12,15 @@ using play::Driver;
 
 namespace {
 
-// Taps the arrow at that end until it goes, which it must before long; gives the taps it took.
+// Taps the arrow at that end until it goes, which it must before long; gives the taps it took. Wherever the view
+// stops, the arrows cover none of its words.
 int tapUntilGone(Driver& driver, const std::string& arrow) {
     int taps = 0;
     while (Driver::sees(arrow) && taps < 10) {
         driver.tap(arrow);
         driver.wait(0.5f);
         ++taps;
+        EXPECT_THAT(play::screen::textsUnderPictures(play::screen::visibleNodes()), testing::IsEmpty()) << arrow;
     }
     EXPECT_FALSE(Driver::sees(arrow)) << arrow << " stays at the end";
     return taps;
@@ -63,6 +66,38 @@ TEST(ScrollCue, TheTownAndTheStoreSayWhereTheyGoOnAndGoThereOnATap) {
         driver.wait(1);
         if (Driver::sees("first_consume_panel")) driver.tap("first_consume_panel/btnClose");
         expectCues(driver, "TreasureDialog", "listview");
+        auto* shelf = dynamic_cast<ScrollView*>(Driver::find("TreasureDialog/listview"));
+        ASSERT_NE(shelf, nullptr);
+        for (int percent = 0; percent <= 100; percent += 5) {
+            shelf->scrollToPercentHorizontal(static_cast<float>(percent));
+            driver.step(2);
+            EXPECT_THAT(play::screen::textsUnderPictures(play::screen::visibleNodes()), testing::IsEmpty())
+                << percent << " %";
+            // The shelf leaves room at its ends, where the arrows stand beside its cards, not over their pictures.
+            for (const char* arrow : {scroll_cue::kLeftArrow, scroll_cue::kRightArrow}) {
+                const Node* shown = Driver::sees(std::string("TreasureDialog/") + arrow)
+                                        ? Driver::find(std::string("TreasureDialog/") + arrow)
+                                        : nullptr;
+                if (shown) {
+                    EXPECT_FALSE(shown->getWorldBox().intersects(shelf->getWorldBox())) << arrow << percent;
+                }
+            }
+        }
+    });
+}
+
+// A strip in a frame that leaves no room beside it, as the hunting ground's spoils are, gives up a little of its width
+// at its far end, where the arrow then stands beside the last cell shown rather than on it.
+TEST(ScrollCue, AStripInATightFrameMakesRoomForItsArrow) {
+    playAtSizes({Size{1024, 768}, Size{1363, 768}}, [](Driver& driver) {
+        play::enterCastle(driver, 30);
+        play::openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        driver.wait(1);
+        const Node* strip = Driver::find("HunterDialog/rewardlist");
+        ASSERT_NE(strip, nullptr);
+        ASSERT_TRUE(Driver::sees("HunterDialog/arrow_right")) << "the spoils run past the frame";
+        EXPECT_FALSE(Driver::find("HunterDialog/arrow_right")->getWorldBox().intersects(strip->getWorldBox()));
     });
 }
 

@@ -298,6 +298,8 @@ public:
     void hideAssistantIcon();
     /// Queues a floating label; `updateInfo` lets them rise one by one.
     void addInfoLabel(engine::Node* label);
+    // The name under which a fighter's words and figures rise once they have left its queue.
+    static constexpr char kInfoLabelName[] = "fighterLabel";
     void updateInfo(float dt);
     void sayHelp();
 

@@ -33,7 +33,6 @@ constexpr float kSlotOverlap = 30;
 constexpr float kGiantWidening = 1.5f;
 
 constexpr float kLabelSpacing = 0.16f;
-constexpr char kFloatingLabelName[] = "fighterLabel";
 constexpr float kLabelRise = 200;
 
 const char* focusPicture(enumFocusState state) {
@@ -319,7 +318,7 @@ void RoundActor::updateInfo(float dt) {
     Node* host = control().getIsInCloseUp() ? battle::presentation().getMainScene() : nullptr;
     Node* parent = host ? host : &battle::formation();
     Node* next = m_pendingLabels.front();
-    parent->addChild(next, kOverlayZOrder, kFloatingLabelName);
+    parent->addChild(next, kOverlayZOrder, kInfoLabelName);
     if (m_lastLabel && m_lastLabel->getParent() == parent && DamageLabel::wouldCover(*next, *m_lastLabel)) {
         next->removeFromParent();
         return;

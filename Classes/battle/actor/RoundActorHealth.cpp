@@ -128,8 +128,14 @@ void RoundActor::recover(float fraction, bool revive) {
     m_moveSpeed = 0;
 }
 
+// A hero at full health heals nothing as it rises, and no figure says otherwise: the smallest figure shown is 1.
 void RoundActor::recoverWhenUpgrade() {
-    showDamageAndUpdateHpBar(std::trunc(m_maxHp - m_currentHp), EDamageType::Heal, true);
+    const float heal = std::trunc(m_maxHp - m_currentHp);
+    if (heal >= 1) {
+        showDamageAndUpdateHpBar(heal, EDamageType::Heal, true);
+    } else {
+        updateHealthBar(m_currentHp, true, true);
+    }
     if (isHoldBuff(BuffNearDeath)) clearBuffById(BuffNearDeath);
 }
 

@@ -7,6 +7,7 @@
 #include "battle/BattleServices.h"
 #include "battle/view/ActionCreator.h"
 #include "battle/view/Battlefield.h"
+#include "battle/view/DamageLabel.h"
 #include "battle/view/RoundBattleDialog.h"
 #include "dungeon/scene/SceneConstants.h"
 #include "tasks/TipController.h"
@@ -23,6 +24,9 @@ constexpr int kPanelZOrder = 18;
 constexpr int kStageTag = 30;
 constexpr int kStageZOrder = 20;
 constexpr float kBannerGap = 6;
+constexpr float kWordsFadeIn = 0.1f;
+// How far a fighter's words may still rise, in the window.
+constexpr float kLabelReach = 200;
 constexpr int kBannerTag = 502;
 constexpr int kBannerZOrder = 23;
 constexpr int kRingTag = 103;
@@ -48,8 +52,7 @@ void collectShownButtons(Node* node, std::vector<Rect>& boxes) {
 // How far the banner's words must move in, away from the edge that they come from, so that no letter lies under a
 // button of that edge at their height, such as the way out or the settings.
 float shiftClearOfButtons(const Rect& words, bool fromLeft) {
-    std::vector<Rect> boxes;
-    if (Scene* scene = director().getRunningScene()) collectShownButtons(scene, boxes);
+    const std::vector<Rect> boxes = BattleUIManager::shownButtons();
     float shift = 0;
     for (const Rect& box : boxes) {
         if (box.minY() >= words.maxY() || box.maxY() <= words.minY()) continue;
@@ -60,6 +63,40 @@ float shiftClearOfButtons(const Rect& words, bool fromLeft) {
 }
 
 }  // namespace
+
+std::vector<Rect> BattleUIManager::shownButtons() {
+    std::vector<Rect> boxes;
+    if (Scene* scene = director().getRunningScene()) collectShownButtons(scene, boxes);
+    return boxes;
+}
+
+std::vector<Rect> BattleUIManager::skillNameLines() const {
+    std::vector<Rect> lines;
+    if (!m_mainScene) return lines;
+    for (const Node* banner : m_mainScene->getChildren()) {
+        if (banner->getTag() != kBannerTag || !banner->isVisible()) continue;
+        const Rect box = banner->getWorldBox();
+        lines.emplace_back(0, box.minY(), winSize().width, box.size.height);
+    }
+    return lines;
+}
+
+// The words over the fighters that are still rising when a skill's banner comes go before they reach its line.
+void BattleUIManager::clearRisingWordsFrom(const Rect& line) const {
+    constexpr float kGoneSeconds = 0.15f;
+    const auto clear = [&](Node* host) {
+        if (!host) return;
+        for (Node* label : host->getChildren()) {
+            if (label->getName() != RoundActor::kInfoLabelName) continue;
+            const std::optional<Rect> box = DamageLabel::drawnBoxOf(*label);
+            if (!box || box->minY() >= line.maxY() || box->maxY() + kLabelReach < line.minY()) continue;
+            label->setCascadeOpacityEnabled(true);
+            label->runAction(act::sequence(act::fadeOut(kGoneSeconds), act::removeSelf()));
+        }
+    };
+    clear(&battle::formation());
+    clear(m_mainScene);
+}
 
 BattleUIManager* BattleUIManager::sharedInstance() {
     static BattleUIManager* const instance = new BattleUIManager();
@@ -255,6 +292,9 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     Label* words = skillNameLabel(name);
     words->setPosition(size.center());
     banner->addChild(words, 1);
+    // The ribbon slides in from the edge under the buttons there; the words show once it has come to rest clear of
+    // them.
+    words->setOpacity(0);
     banner->setAnchorPoint(isLeftAttack ? anchor::kRight : anchor::kLeft);
 
     const float line = skillNameLine(size.height);
@@ -273,6 +313,7 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     const auto slideIn = static_cast<float>(pace * 0.2);
     const auto hold = static_cast<float>(pace * 1.2);
     const auto fade = static_cast<float>(pace * 1.5);
+    words->runAction(act::sequence(act::delay(slideIn), act::fadeIn(kWordsFadeIn)));
     banner->setPosition(at(isLeftAttack ? 0 : 1));
     banner->runAction(act::sequence(act::easeExponentialOut(act::moveTo(slideIn, rest)), act::delay(hold),
                                     act::spawn(act::fadeOut(fade), act::moveTo(fade, at(0.5f))), act::removeSelf()));
@@ -280,6 +321,8 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     // on the same line: the newer skill is the one being read.
     removeSkillNamesOnLine(line, size.height);
     m_mainScene->addChild(banner, kBannerZOrder, kBannerTag);
+    clearRisingWordsFrom(
+        {0, m_mainScene->convertToWorldSpace({0, line - size.height / 2}).y, winSize().width, size.height});
     clearLessonGoal(slideIn + hold + fade);
 }
 

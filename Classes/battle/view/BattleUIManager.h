@@ -73,6 +73,7 @@ public:
     /// Hides the names of skills on their way whose line crosses the height of `worldBox`; they go on unseen.
     void hideSkillNamesAcross(const engine::Rect& worldBox);
     void hideSkillName();
+    void clearRisingWordsFrom(const engine::Rect& line) const;
     void showBattlefield(const RoundTimeAction* task);
 
     // ---- Floating labels (BattleUIManagerLabels.cpp). A key names a row of the art-font table.
@@ -80,6 +81,10 @@ public:
     engine::Label* showArtFont(const std::string& text, engine::Color color, engine::Color outline, int size) const;
     /// What stands along the top of the window, in world boxes, which the floating labels do not rise into.
     std::vector<engine::Rect> topFurniture() const;
+    // The world boxes of the buttons shown on the running screen.
+    static std::vector<engine::Rect> shownButtons();
+    // The lines of the skills' banners that are up, across the window.
+    std::vector<engine::Rect> skillNameLines() const;
     void showEffectLabel(RoundActor* actor, const std::string& key);
     void showPassiveCharaLabel(RoundActor* actor, const std::string& key, EOutlineColor color);
     void showDamageLabel(RoundActor* actor, int value, EDamageType kind);

@@ -203,8 +203,16 @@ void BattleUIManager::showDamageLabel(RoundActor* actor, int value, EDamageType 
     }
 }
 
+// The screen's own panels, the buttons of the upper half of the window, and the line of a skill's banner across the
+// whole window while one is up, since it slides along it.
 std::vector<Rect> BattleUIManager::topFurniture() const {
-    return m_mainScene ? m_mainScene->topFurniture() : std::vector<Rect>{};
+    if (!m_mainScene) return {};
+    std::vector<Rect> boxes = m_mainScene->topFurniture();
+    for (const Rect& button : shownButtons()) {
+        if (button.midY() > winSize().height / 2) boxes.push_back(button);
+    }
+    for (const Rect& line : skillNameLines()) boxes.push_back(line);
+    return boxes;
 }
 
 bool BattleUIManager::isRisingOverParty() const {

@@ -38,8 +38,11 @@ bool showsDeadFighter(const Sprite* icon) {
 
 }  // namespace
 
+// Icons come in past the strip's right end and leave past its left, out of sight: the strip shows only its own, and
+// none waits over the last one shown or springs out over the round's box.
 void TurnStrip::attach(Node* panel) {
     m_panel = panel;
+    if (auto* frame = dynamic_cast<Panel*>(panel)) frame->setClippingEnabled(true);
     for (std::size_t i = 0; i < m_slotPositions.size(); ++i) {
         if (const Node* slot = panel->require(formatText("slot_%d", i))) m_slotPositions[i] = slot->getPosition();
     }

@@ -117,12 +117,14 @@ void GraveYardDialog::fillRow(Widget* row, HeroData* hero) {
     writeText(row, "lc_hero_career", gradeAndCareer(*hero), kDetailColor);
     writeText(row, "Text_3", std::to_string(hero->getLevel()), kDetailColor);
     writeText(row, "lc_deadinfo", formatText(kit::uiText("leftReviveDay"), daysLeft), colors::kGreen);
-    kit::onClick(row->require<Button>("Button_del"), [this, hero] { delDeadHero(hero); });
+    // A day can pass while the row is up, and take its hero for good.
+    kit::onClick(row->require<Button>("Button_del"), [this, hero = RefPtr<HeroData>(hero)] { delDeadHero(hero); });
 }
 
 void GraveYardDialog::showHeroDetail(int row) {
     Widget* tapped = m_list->getItem(row);
     if (!tapped || tapped->require("Button_del")->containsWorldPoint(m_list->getTouchEndPosition())) return;
+    if (row >= std::ssize(profile().getDeadHeroes())) return refreshUI();
     for (Widget* other : m_list->getItems()) other->require("Image_4")->removeChildByTag(kRowFrameTag);
     addCentred(tapped->require("Image_4"), kit::sprite("frame_touxiang.png"), 1, kRowFrameTag);
     m_currentHero = profile().getDeadHeroes().at(row);
@@ -192,7 +194,12 @@ void GraveYardDialog::ask(const std::string& text, int water, std::function<void
     YesNoDialog* question =
         kit::confirm(this, {.text = text, .price = kit::Price{enumResourceType::Water, water}, .tag = kQuestionTag});
     if (!question) return;
-    question->setOnYesClick(this, [question, water, onYes = std::move(onYes)](Object*) {
+    // Both questions are about the hero on the panel, whom a passing day can take from the graveyard meanwhile.
+    question->setOnYesClick(this, [this, question, water, hero = m_currentHero, onYes = std::move(onYes)](Object*) {
+        if (!contains(profile().getDeadHeroes(), hero)) {
+            question->hideDialog(true);
+            return forgetCurrentHero();
+        }
         if (profile().getResource(enumResourceType::Water) < water) return ui().showGotoStoreRequire();
         question->hideDialog(true);
         profile().addResource(enumResourceType::Water, -water);
@@ -244,11 +251,13 @@ void GraveYardDialog::revive(HeroData* hero) {
 // The hero to delete travels with the question, so the panel's hero is the same however the question is closed.
 void GraveYardDialog::delDeadHero(HeroData* hero) {
     if (ui().findOnScene(kQuestionTag)) return;
+    if (!contains(profile().getDeadHeroes(), hero)) return refreshUI();
     const auto bury = [this, doomed = RefPtr<HeroData>(hero)] { onYesDelClicked(doomed); };
     kit::confirm(this, {.text = kit::uiText("del_hero_warning"), .onYes = bury, .tag = kQuestionTag});
 }
 
 void GraveYardDialog::onYesDelClicked(HeroData* hero) {
+    if (!contains(profile().getDeadHeroes(), hero)) return forgetCurrentHero();
     profile().deleteHero(hero->getGlobalId());
     eraseFirst(profile().getDeadHeroes(), hero);
     forgetCurrentHero();

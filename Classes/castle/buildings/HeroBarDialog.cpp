@@ -113,7 +113,8 @@ void HeroBarDialog::fillRow(Widget* row, HeroData* hero) {
     kit::keepValuesClear({{row->require("LC_Text_lv"), writeText(row, "info_lv", std::to_string(hero->getLevel()))}});
     writeText(row, "price_1", std::to_string(hero->getPrice(false)));
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("Image_1"), hero->getUnitId(), hero->getQuality());
-    kit::onClick(row->require<Button>(kHireButton), [this, hero] { onBuyButtonClick(hero); });
+    // The candidates can be replaced while the row is up (a new day), and the row's hero must outlive its button.
+    kit::onClick(row->require<Button>(kHireButton), [this, hero = RefPtr<HeroData>(hero)] { onBuyButtonClick(hero); });
 }
 
 void HeroBarDialog::checkIsHeroSellout() {
@@ -193,7 +194,7 @@ void HeroBarDialog::stepSelection(int step) {
 
 void HeroBarDialog::showSelectedCandidate() {
     Widget* row = m_list->getItem(m_selectedIndex);
-    if (!row) return;
+    if (!row || m_selectedIndex > lastCandidate()) return;
     addSelectedFrameOver(row);
     if (m_agent) m_agent->onClickedItem(candidates().at(m_selectedIndex));
 }
@@ -207,8 +208,10 @@ void HeroBarDialog::onBuyButtonClick(HeroData* hero) {
     // The next row moves up under the finger, so a double tap would hire two.
     if (isScheduled(kHirePause)) return;
     const int row = indexOf(candidates(), hero);
+    // Another batch came meanwhile: the rows show it now, and the player chooses again.
+    if (row < 0) return refreshHeroBarUI();
     const std::string name = hero->getName();
-    if (row < 0 || !profile().buyHero(hero)) return;
+    if (!profile().buyHero(hero)) return;
     scheduleOnce(kHirePause, kDoubleTapGuard, [] {});
     kit::toast(formatText(kit::msgText("heroHired"), name));
     m_list->removeItem(row);

@@ -39,7 +39,7 @@ private:
     engine::Node* m_charaPanel = nullptr;
     engine::ListView* m_charaList = nullptr;
     engine::Button* m_payButton = nullptr;
-    HeroData* m_selectedHero = nullptr;
+    engine::RefPtr<HeroData> m_selectedHero;
     engine::RefVector<CharactorData> m_curableTraits;
     engine::RefPtr<CharactorData> m_selectedTrait;
 };

@@ -11,6 +11,7 @@
 #include "ui/CastleUIManager.h"
 #include "ui/LocalText.h"
 #include "ui/MsgInfoBubble.h"
+#include "ui/ScrollCue.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -22,6 +23,8 @@ constexpr int kNameWidth = 251;
 constexpr float kNameFontSize = 28;
 constexpr int kCaptionGap = 25;
 constexpr int kFigureTag = 1012;
+// From the end of a row of traits and the arrow beside it to the frame's right edge.
+constexpr float kTraitRowMargin = 12;
 constexpr float kFigureScale = 0.4f;
 constexpr float kLowHealth = 0.2f;
 constexpr int kTooManyAilments = 5;
@@ -187,9 +190,14 @@ void HeroDetailDialog::loadHeroArmature() {
 void HeroDetailDialog::initTraitLists() {
     m_goodTraits = require<ListView>("charactor_panel");
     m_badTraits = require<ListView>("charactor_panel_bad");
-    const float left = require("LC_critical_character")->getBoundingBox().maxX() + 6;
+    // Each row starts after its caption and ends inside the frame, with room beside its end for the arrow that says
+    // it runs on, so that no chip runs past the frame or under the arrow.
+    const float arrow = scroll_cue::roomBeside(m_goodTraits->getContentSize().height);
+    const float left = require("LC_critical_character")->getBoundingBox().maxX() + 6 + arrow;
+    const float right = getRoot()->getContentSize().width - kTraitRowMargin - arrow;
     for (ListView* list : {m_goodTraits, m_badTraits}) {
         list->setPositionX(std::max(list->getPositionX(), left));
+        list->setContentSize({right - list->getPositionX(), list->getContentSize().height});
         list->setItemsMargin(10);
         list->setBounceEnabled(true);
     }

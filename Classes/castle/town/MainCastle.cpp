@@ -34,8 +34,9 @@ constexpr int kDeveloperZOrder = 1999;
 constexpr int kStoreDetailGuardTag = 321;
 
 constexpr float kOpeningScrollPercent = 30;
-// Along the street between the two rows of buildings' names, below the badges on the left.
-constexpr float kScrollCueHeight = 0.3f;
+// Along the street between the two rows of buildings' names, below the badges on the left and above the locks of the
+// lower row.
+constexpr float kScrollCueHeight = 0.345f;
 constexpr float kCloudStep = 0.5f;
 constexpr float kOrderCheckDelay = 5;
 
@@ -97,7 +98,7 @@ void MainCastle::initDialog() {
     m_scrollView->setContentSize(winSize());
     m_scrollView->setSwallowTouches(false);
     m_scrollView->scrollToPercentHorizontal(kOpeningScrollPercent);
-    scroll_cue::attach(*m_scrollView, kScrollCueHeight);
+    scroll_cue::attach(*m_scrollView, kScrollCueHeight, false);
 
     if (profile().getIsGmShow()) addDeveloperPanel();
     ui().showSettingIcon();

@@ -59,6 +59,9 @@ protected:
     void secondPhaseInit(float dt) override;
 
 private:
+    // The town sets its own arrows, along the street rather than across the middle of the window.
+    bool cuesItsLists() const override { return false; }
+
     static constexpr char kSequelPanel[] = "sequel_pannel";
     static constexpr char kVideoPanel[] = "watch_video_panel";
 
@@ -75,6 +78,7 @@ private:
 
     void observeMessages();
     void addDeveloperPanel();
+    std::vector<engine::Rect> sideControls() const;
     void keepTitlesInView();
     void welcomeBackFromRun();
     void showReturnTip();

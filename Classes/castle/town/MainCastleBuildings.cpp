@@ -19,6 +19,11 @@ constexpr int kUnlightAction = 1155;
 constexpr float kTapSlack = 15;
 constexpr float kZoom = 1.5f;
 constexpr float kTitleMargin = 6;
+// A control within this share of the window's width from a side stands by that side.
+constexpr float kSideShare = 0.25f;
+// A control that reaches less than this share into a plate's height, such as a button of the bottom bar below the
+// lower row's margin, stands beside the row rather than in it.
+constexpr float kSharedRowShare = 0.3f;
 constexpr float kZoomInTime = 0.5f;
 constexpr float kZoomOutTime = 0.3f;
 // The camera starts a few steps late, and only zooms back out once it has arrived.
@@ -88,11 +93,30 @@ void shiftTitle(Node& title, float townX, float shift) {
 
 }  // namespace
 
-// A name plate that the window's edge cuts slides inwards until it is whole, so that the edge never cuts a name: the
-// plate of a building at the edge waits there, beside the arrow that says the town goes on, until it has gone past.
+// What stands still over the town by its sides: the badges, the banner under them, the arrows and the corner
+// buttons. Wide things such as the bottom bar stand below the names.
+std::vector<Rect> MainCastle::sideControls() const {
+    const float width = winSize().width;
+    std::vector<Rect> boxes;
+    const auto take = [&](const Node& node) {
+        if (&node == m_scrollView || !node.isVisible()) return;
+        const Rect box = node.getWorldBox();
+        const bool bySide = box.maxX() < width * kSideShare || box.minX() > width * (1 - kSideShare);
+        if (!box.size.isEmpty() && bySide) boxes.push_back(box);
+    };
+    for (const Node* child : getRoot()->getChildren()) take(*child);
+    for (const Node* child : getChildren()) {
+        if (dynamic_cast<const Button*>(child)) take(*child);
+    }
+    return boxes;
+}
+
+// A name plate that the window's edge, or a control standing at the side over the town, cuts slides inwards until it
+// is whole, so that nothing cuts a name: the plate of a building at the edge waits there, beside the arrow that says
+// the town goes on, until it has gone past, and one that has gone past under a control is not shown.
 // A plate that slides in pushes the plates of its row before it, so that two names never touch.
 void MainCastle::keepTitlesInView() {
-    const float right = winSize().width - kTitleMargin;
+    const std::vector<Rect> controls = sideControls();
     struct Plate {
         const Building* building;
         Rect box;  // in the window, at the building's own place
@@ -102,10 +126,29 @@ void MainCastle::keepTitlesInView() {
     for (const Building& building : m_buildings) {
         building.title->setPositionX(building.titleX);
         const Rect box = building.title->getWorldBox();
+        float left = kTitleMargin;
+        float right = winSize().width - kTitleMargin;
+        bool under = false;
+        for (const Rect& control : controls) {
+            const float shared = std::min(control.maxY(), box.maxY()) - std::max(control.minY(), box.minY());
+            if (shared < box.size.height * kSharedRowShare) continue;
+            if (control.midX() < winSize().width / 2) {
+                left = std::max(left, control.maxX() + kTitleMargin);
+            } else {
+                right = std::min(right, control.minX() - kTitleMargin);
+            }
+            under = under || control.intersects(box);
+        }
+        // Beside a control, a plate waits for as long as the middle of its building shows.
+        const float middle = building.widget->getWorldBox().midX();
+        const bool shows = middle >= 0 && middle <= winSize().width;
         const float reach = box.size.width + kTitleMargin;
         float shift = 0;
-        if (box.maxX() > right && box.maxX() - right < reach) shift = right - box.maxX();
-        if (box.minX() < kTitleMargin && kTitleMargin - box.minX() < reach) shift = kTitleMargin - box.minX();
+        if (box.maxX() > right && (box.maxX() - right < reach || (shows && right < winSize().width - kTitleMargin)))
+            shift = right - box.maxX();
+        if (box.minX() < left && (left - box.minX() < reach || (shows && left > kTitleMargin)))
+            shift = left - box.minX();
+        building.title->setVisible(shift != 0 || !under);
         plates.push_back({&building, box, shift});
     }
     std::ranges::sort(plates, {}, [](const Plate& plate) { return plate.box.minX(); });

@@ -114,7 +114,10 @@ void ScrollMapScene::showTutorialBtn() {
     if (!mapModel().isTutorial() || !profile().getIsGmShow()) return;
     for (int lesson = 1; lesson <= tutorial::kLessonCount; ++lesson) {
         const std::string title = formatText("tutorial_%d", lesson);
-        Button* button = kit::onClick(Button::create(), [this, lesson] { startLesson(lesson); });
+        // A close-up under way would play on into the next lesson, for a fighter who is no longer there.
+        Button* button = kit::onClick(Button::create(), [this, lesson] {
+            if (!control().getIsInCloseUp()) startLesson(lesson);
+        });
         button->setTitleText(title);
         button->setTitleFontSize(16);
         button->setTitleColor(colors::kWhite);

@@ -227,7 +227,10 @@ void ScrollMapScene::createCompleteButton() {
     m_completeButton->setPosition(m_retreatButton->getBoundingBox().center());
     addChild(m_completeButton, z::kButtons);
 
+    // A glow that turns over the level's ribbon, faint enough that its name reads through it.
+    constexpr int kRaysOpacity = 170;
     Sprite* rays = kit::sprite("complete_button2.png");
+    rays->setOpacity(kRaysOpacity);
     rays->setPosition(m_completeButton->getContentSize().center());
     rays->runAction(act::repeatForever(act::rotateBy(1, 10)));
     m_completeButton->addChild(rays, -1);

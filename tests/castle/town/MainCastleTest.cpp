@@ -4,6 +4,8 @@
 #include "config/ids/Items.h"
 #include "net/NetworkManager.h"
 #include "tests/castle/TownPlay.h"
+#include "tests/play/Overlaps.h"
+#include "tests/play/Screen.h"
 
 using namespace engine;
 using namespace play;
@@ -104,6 +106,24 @@ TEST(MainCastle, NoNameIsCutByTheWindowsEdgeAtAnyScroll) {
         leaveBuilding(driver, "HeroBarDialog");
         driver.wait(1);
         check("back from the tavern");
+    });
+}
+
+// The badges, the sequel's banner under them and the arrows stand still over the town: wherever it is scrolled they
+// cover no name, and the town has one arrow at each end, along the street and clear of the badges.
+TEST(MainCastle, TheControlsOverTheTownCoverNoNameAtAnyScroll) {
+    constexpr int kSequelShown = 30;
+    playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [](Driver& driver) {
+        enterCastle(driver, kSequelShown);
+        ASSERT_TRUE(Driver::sees("sequel_pannel"));
+        auto* town = dynamic_cast<ScrollView*>(Driver::find("MainCastle/spBg")->getParent()->getParent());
+        ASSERT_NE(town, nullptr);
+        for (int percent = 0; percent <= 100; percent += 5) {
+            town->scrollToPercentHorizontal(static_cast<float>(percent));
+            driver.step(2);
+            EXPECT_THAT(screen::textsUnderPictures(screen::visibleNodes()), testing::IsEmpty()) << percent << " %";
+            EXPECT_LE(screen::findAll("arrow_left").size() + screen::findAll("arrow_right").size(), 2u);
+        }
     });
 }
 

@@ -5,6 +5,9 @@
 #include <optional>
 
 #include "battle/actor/RoundActor.h"
+#include "devtools/ControlPanel.h"
+#include "devtools/EQPConfigLayer.h"
+#include "devtools/levelTestPanel.h"
 #include "dungeon/Services.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "engine/input/InputDispatcher.h"
@@ -75,6 +78,18 @@ std::string place() {
             return name + screen::className(*layer) + (control().isBattleRunning() ? " in battle" : "");
     }
     return name;
+}
+
+template <class Panel>
+bool isShown(const char* className) {
+    const auto* panel = Driver::find<Panel>(className);
+    return panel && panel->getIsShow();
+}
+
+// A developer panel lies over the whole of its screen, and only its own switch puts it away.
+bool developerPanelIsShown() {
+    return isShown<EQPConfigLayer>("EQPConfigLayer") || isShown<levelTestPanel>("levelTestPanel") ||
+           isShown<ControlPanel>("ControlPanel");
 }
 
 bool heroAwaitsOrders() {
@@ -151,6 +166,7 @@ bool Monkey::actOnRegionMap() {
 
 void Monkey::tryToLeave() {
     if (Explorer::isOnMap() && control().isBattleRunning() && chance(80) && actInDungeon()) return;
+    if (developerPanelIsShown() && (tapIfSeen("GM") || tapIfSeen("developerPanelButton"))) return;
     if (chance(15)) return m_driver.key(Key::Back);
     std::vector<Vec2> ways;
     for (const Node* node : uncovered(screen::visibleNodes())) {

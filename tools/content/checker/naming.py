@@ -1,4 +1,4 @@
-"""A monster has one name: the quest or lesson that sends the player after it calls it what its card and its fight do.
+"""A monster has one name: a quest, lesson or tip that speaks of it calls it what its card and its fight do.
 
 The fight and the card show a unit's name from its table. A quest's mission and a lesson's goal or page are written by
 hand, so each of them must hold the name of every monster that it sends the player after, in every language. Grammar
@@ -14,12 +14,16 @@ from .catalogue import numbers
 from .tasks import FIRST_BOUNTY
 
 KILL = 1
-# The texts of the lessons that name the monsters which the lesson sets up (dungeon/generate/MapManagerTutorial.cpp).
-LESSON_TEXTS = {
+# Other texts that name monsters by hand: the lessons' goals and pages, for the monsters that each lesson sets up
+# (dungeon/generate/MapManagerTutorial.cpp), and the loading tips about one monster.
+NAMING_TEXTS = {
     ("textconfig", "mapInfo_lesson_condition_4"): (20151,),
     ("textconfig", "mapInfo_lesson_condition_5"): (20250,),
     ("textconfig", "mapInfo_lesson_condition_7"): (20450,),
     ("tutorial", "description_117"): (20152, 20251),
+    ("loading", "TIP_16"): (20500,),
+    ("loading", "TIP_17"): (21100,),
+    ("loading", "TIP_19"): (23200,),
 }
 
 # Scripts without blanks between words: the name stands in the text as it is.
@@ -36,7 +40,7 @@ def check(catalogue):
         if task.get("type") == KILL and task["quest_id"] < FIRST_BOUNTY:
             units = [numbers(entry)[0] for entry in task["condition"].split(":")]
             yield from _unnamed(sheets["task"], f"mission_{task['quest_id']}", units, names)
-    for (sheet, key), units in LESSON_TEXTS.items():
+    for (sheet, key), units in NAMING_TEXTS.items():
         yield from _unnamed(sheets[sheet], key, units, names)
 
 
