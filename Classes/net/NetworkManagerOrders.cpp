@@ -77,6 +77,9 @@ void NetworkManager::parseJsonStringVanish(const std::string& content) {
     } else if (!hasMember(answer, "success") || !hasMember(answer, "order_id") || !hasMember(answer, "product_id")) {
         kit::report("parseJsonStringVanish unhandle case");
     } else if (!tryGetBoolFromJS(answer, "success")) {
+        // A check that was on its way as the goods arrived, from the loop or from the list of undelivered orders,
+        // hears that the order is closed.
+        if (contains(deliveredOrders(), orderId)) return;
         kit::report(formatText("parseJsonStringVanish faild order_id[%s]", orderId));
     } else {
         purchaseConfirm(orderId, tryGetStringFromJS(answer, "product_id"));

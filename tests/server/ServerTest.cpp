@@ -137,6 +137,10 @@ TEST_F(Purchase, IsDeliveredOnceWhenTheAnswerComesAgain) {
         const OrderItem order = network->getOrderItems().front();
         for (int again = 0; again < 3; ++again) network->requestIPAorVanish(order.orderId, order.productId);
         driver.wait(2);
+        // A check still on its way as the goods arrive hears that the order is closed: no fault of anyone's.
+        network->requestIPAorVanish(order.orderId, order.productId);
+        driver.wait(2);
+        EXPECT_THAT(driver.takeProblems(), testing::IsEmpty());
     });
     expectDeliveries(1);
 }
