@@ -322,7 +322,11 @@ Size sizeOf(const Node& node) {
 }
 
 Node* pairedPrice(const std::string& icon, int amount, const PairedPriceLook& look) {
-    Label* number = Label::create(formatText("%d", amount), look.font, static_cast<float>(look.fontSize));
+    return pairedPrice(icon, formatText("%d", amount), look);
+}
+
+Node* pairedPrice(const std::string& icon, const std::string& amount, const PairedPriceLook& look) {
+    Label* number = Label::create(amount, look.font, static_cast<float>(look.fontSize));
     number->setName("amount");
     number->setTextColor(kTitleColor);
     number->setAnchorPoint(anchor::kLeft);

@@ -129,6 +129,8 @@ struct PairedPriceLook {
     int fontSize;
 };
 engine::Node* pairedPrice(const std::string& icon, int amount, const PairedPriceLook& look);
+// The same with the amount already written out, as kit::grouped writes a large sum.
+engine::Node* pairedPrice(const std::string& icon, const std::string& amount, const PairedPriceLook& look);
 // The size of a node's box; a node without a width of its own takes the size of its widest child.
 engine::Size sizeOf(const engine::Node& node);
 // Puts a price tag at `offset` from the middle of a button, in place of an earlier one.

@@ -61,7 +61,7 @@ kit::PairedPriceLook goodsLook() {
 void showTerms(Node* parent, const char* icon, int amount) {
     Node* place = parent->require("price_loc");
     place->removeAllChildren();
-    place->addChild(kit::pairedPrice(icon, amount, termsLook()));
+    place->addChild(kit::pairedPrice(icon, kit::grouped(amount), termsLook()));
 }
 
 int gamblePrice() {

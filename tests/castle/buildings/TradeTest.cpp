@@ -180,6 +180,7 @@ TEST(Shop, DrawsEachPriceAsAnIconAndANumberCentredTogether) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);
         const PriceLook terms{26, 34, "res/fonts/King_Arthur_Legend.ttf", 18};
+        profile().refreshGambleItem(40);  // bundles dear enough for a thousands mark
         openBuilding(driver, building::kGamble, "ShopDialog");
         for (const char* place : {"ShopDialog/Button_refresh/price_loc", "ShopDialog/Panel_dubo/price_loc"}) {
             const Node* holder = Driver::find(place);
@@ -187,6 +188,12 @@ TEST(Shop, DrawsEachPriceAsAnIconAndANumberCentredTogether) {
             ASSERT_EQ(holder->getChildren().size(), 1U) << place;
             expectPriceTag(holder->getChildren()[0], terms);
         }
+        // Each bundle's sum carries the thousands mark, as the town's gold does.
+        enumResourceType currency{};
+        const int bundlePrice = profile().getGamblePrice(currency);
+        ASSERT_GE(bundlePrice, 10000);
+        EXPECT_EQ(Driver::find("ShopDialog/Panel_dubo/price_loc")->find<Label>("amount")->getString(),
+                  kit::grouped(bundlePrice));
         leaveBuilding(driver, "ShopDialog");
 
         profile().refreshBlackItem(profile().getDiscoveryLv());
