@@ -717,6 +717,20 @@ TEST(Run, GoingHomeAtOnceAfterTheLastFightStillPaysIt) {
     });
 }
 
+// The back key and the developer's panel jump away without going home; the map's save point must not redraw the
+// mini-map from the pictures the loading screen has just unloaded.
+TEST(Run, ADungeonLeftByAnyJumpStopsItsSavePointWhileItFadesOut) {
+    playLevel({{"<|main_door|", "||", "||", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer&) {
+        ScrollMapScene& scene = Explorer::scene();
+        ASSERT_TRUE(scene.isScheduled(timer::kSavePoint));
+        Loading::gotoLoadingScene(JUMP_TITLE_RELOAD);
+        driver.step(2);
+        ASSERT_TRUE(engine::director().isInTransition()) << "the dungeon is still fading out";
+        EXPECT_FALSE(scene.isScheduled(timer::kSavePoint));
+        driver.waitFor("startButton");
+    });
+}
+
 TEST(Run, AThiefPocketsEquipmentButNothingElse) {
     playLevel(kOneFight, Goal::ClearAll, [](Driver& driver, Explorer& party) {
         giveSureTrait(trait::kThief);

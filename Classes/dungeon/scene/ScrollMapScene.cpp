@@ -119,6 +119,16 @@ void ScrollMapScene::onEnterTransitionDidFinish() {
     DBManager::getInstance()->clearRestartTime();
 }
 
+// Any jump, not only going home (the back key's or the developer's), lets this screen fade out while the loading
+// screen unloads its pictures; from the moment the next screen has the stage it neither plays nor redraws.
+bool ScrollMapScene::hasLeftStage() {
+    if (!m_isLeaving && getParent() && getParent() != director().getRunningScene()) {
+        m_isLeaving = true;
+        unscheduleAll();
+    }
+    return m_isLeaving;
+}
+
 // Asks after purchases that were paid for but never delivered.
 void ScrollMapScene::tryToMakeup() {
     NetworkManager::sharedInstance()->requestOrder();
@@ -288,6 +298,7 @@ void ScrollMapScene::prepareFloorNodes(int floorKey) {
 
 void ScrollMapScene::scheduleSavePoint() {
     schedule(timer::kSavePoint, kSaveInterval, [this](float) {
+        if (hasLeftStage()) return;
         const bool isSliding = control().getPlayerAction() == PlayerAction::ChangingFloor;
         if (m_isNeedSaveMap && m_isSceneReady && !isSliding) saveAndRedraw();
     });
@@ -349,7 +360,7 @@ void ScrollMapScene::releaseMoveButtons() {
 // ---- The frame
 
 void ScrollMapScene::update(float dt) {
-    if (!m_isSceneReady || m_isLeaving) return;
+    if (!m_isSceneReady || hasLeftStage()) return;
     if (mapModel().isTutorial()) keepLessonGoalClear();
     seeThroughTaskPanel();
     checkItemInfo(dt);

@@ -123,6 +123,7 @@ private:
     void prepareLoadMapNode();
     void prepareFloorNodes(int floorKey);
     void scheduleSavePoint();
+    bool hasLeftStage();
     void saveAndRedraw();
     static void markPartyInDungeon();
     static void giveDifficultyBlessing();

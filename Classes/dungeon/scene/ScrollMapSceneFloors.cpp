@@ -244,7 +244,7 @@ void ScrollMapScene::recycleHalo() {
 
 void ScrollMapScene::updateLineMap() {
     MapControlDialog* dialog = hud();
-    if (!m_isSceneReady || m_isLeaving || control().isInBattle() || !dialog) return;
+    if (!m_isSceneReady || hasLeftStage() || control().isInBattle() || !dialog) return;
     dialog->clearLineMap();
     if (!getFirstOne(false)) return;
 
