@@ -301,16 +301,11 @@ void SkillTrian::payForLevelUp() {
     if (!skill) return;
     const Cost cost = costOfNextLevel(*skill);
     if (skill->isReachMax()) return toastTitle(kit::msgText("curSkillIsReachMaxLevel"), kRefusalHeight);
-    // Names every requirement that is short, as the panel shows each of them in red.
-    const auto caption = [](const char* name) {
-        return ConfigManager::sharedInstance()->getTesselUIInfo("tesselUIText", "SkillTrain", name);
-    };
-    std::vector<std::string> lacking;
-    if (m_selectedHero->getLevel() < cost.heroLevel) lacking.push_back(caption("LC_txt_herolv"));
-    if (supplies::count(cost.bookId) < cost.books) lacking.push_back(bookName(cost.bookId));
-    if (profile().getGold() < cost.gold) lacking.push_back(caption("LC_txt_money_name"));
-    if (!lacking.empty() || !supplies::take(cost.bookId, cost.books))
-        return kit::toast(formatText(kit::msgText("notEnoughBook"), kit::listed(lacking)), kRefusalHeight);
+    if (m_selectedHero->getLevel() < cost.heroLevel)
+        return toastTitle(kit::msgText("heroLevelNotEnough"), kRefusalHeight);
+    if (profile().getGold() < cost.gold) return toastTitle(kit::msgText("moneyNotEnough"), kRefusalHeight);
+    if (!supplies::take(cost.bookId, cost.books))
+        return kit::toast(formatText(kit::msgText("notEnoughBook"), bookName(cost.bookId)), kRefusalHeight);
 
     profile().gainGold(-cost.gold);
     skill->setLevel(skill->getSkillLevel() + 1);

@@ -339,16 +339,14 @@ TEST(TrainingGround, NamesWhatIsMissingThenTakesBooksFromBagAndWarehouse) {
             return !looksReady() && driver.tap("Button_upgrade") && isTold(key, arguments...);
         };
 
-        // Every requirement that is short is named at once.
-        const auto shortOf = [](const std::vector<std::string>& names) { return kit::listed(names); };
         hero(0).setLevel(6);
-        setGold(0);
-        EXPECT_TRUE(isRefusedWith("notEnoughBook", shortOf({"Hero level", "Articles of the Order", "Gold"})));
+        EXPECT_TRUE(isRefusedWith("heroLevelNotEnough"));
         hero(0).setLevel(20);
-        giveItem(book, 3);
-        EXPECT_TRUE(isRefusedWith("notEnoughBook", shortOf({"Articles of the Order", "Gold"})));
+        setGold(0);
+        EXPECT_TRUE(isRefusedWith("moneyNotEnough"));
         setGold(100000);
-        EXPECT_TRUE(isRefusedWith("notEnoughBook", shortOf({"Articles of the Order"})));
+        giveItem(book, 3);
+        EXPECT_TRUE(isRefusedWith("notEnoughBook", "Articles of the Order"));
         EXPECT_EQ(inBag(book), 3);
 
         giveItem(book, 50, ContainerWareHouse);
