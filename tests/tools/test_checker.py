@@ -312,10 +312,13 @@ class CheckerTest(unittest.TestCase):
 
         def glued(facts):
             facts["words"].sheets["textconfig"]["msgInfo_needkey"].by_language["fr"] = "La porte exige %s ×%d."
+            left = facts["words"].sheets["textconfig"]["msgInfo_gamble_left_info"]
+            left.by_language["es"] = "Piezas %s restantes: %d"
 
         errors = problems(change=bared) + problems(change=glued)
         self.assert_reported(errors, "hints.es.txt", 22, "sets 'Huesos viejos' (20450) without an article in es")
-        self.assert_reported(errors, "entry.fr.txt", 54, "msgInfo_needkey sets a name without an article")
+        self.assert_reported(errors, "entry.fr.txt", 54, "msgInfo_needkey sets a name inside a sentence in fr")
+        self.assert_reported(errors, "buildings.es.txt", 12, "gamble_left_info sets a name inside a sentence in es")
 
     def test_a_trait_banner_has_one_blank_before_a_dash(self):
         def doubled(facts):

@@ -28,13 +28,15 @@ NAMING_TEXTS = {
 }
 
 # Texts that the game fills with a thing's name as it stands, by the number of the "%s" that takes it. Where a language
-# would want an article before the name, the text sets it as a label, after a colon.
+# would want an article before the name, or make a word agree with it, the text sets it as a label: first, or after a
+# colon.
 NAME_SLOTS = {
     ("textconfig", "msgInfo_needkey"): 0,
     ("textconfig", "msgInfo_moveItemToWarehouse"): 0,
     ("textconfig", "mapInfo_steal_item"): 1,
     ("textconfig", "mapInfo_material_not_enough"): 0,
     ("textconfig", "msgInfo_notEnoughBook"): 0,
+    ("textconfig", "msgInfo_gamble_left_info"): 0,
 }
 _LABELLED = ("fr", "es", "pt", "de")
 _LABEL_END = re.compile(r"[:：]\s*$")
@@ -46,10 +48,10 @@ _MARKUP = re.compile(r"\(\d+_\d+_\d+\)|[|\[\]]")
 _WORD = re.compile(r"[^\W\d_]+")
 _WORD_OR_NUMBER = re.compile(r"[^\W_]+")
 
-# The words, folded as _words folds them, that may stand before a name used as a noun: articles, articles merged with a
-# preposition, demonstratives, possessives, quantifiers and numbers. A name at the start of a sentence needs none. German
-# is not checked: there a title before a proper name ("Besiege Doktor Maugrim") rightly goes without one, and a title
-# cannot be told from a noun by its letters.
+# The words, folded as _words folds them, that may stand before a name used as a noun: articles, articles merged with
+# a preposition, demonstratives, possessives, quantifiers and numbers. A name at the start of a sentence needs none.
+# German is not checked: there a title before a proper name ("Besiege Doktor Maugrim") rightly goes without one, and a
+# title cannot be told from a noun by its letters.
 _DETERMINERS = {
     "fr": "le la les l un une des du au aux ce cet cette ces son sa ses leur leurs chaque tous toutes"
     " deux trois quatre cinq six sept huit neuf dix onze douze quinze vingt",
@@ -77,8 +79,9 @@ def check(catalogue):
         for language in _LABELLED if text else ():
             version = text.by_language.get(language, "")
             pieces = version.split("%s")
-            if len(pieces) > slot + 1 and not _LABEL_END.search(pieces[slot]):
-                yield text.error(f"{key} sets a name without an article and not after a colon in {language}", language)
+            if len(pieces) > slot + 1 and pieces[slot].strip() and not _LABEL_END.search(pieces[slot]):
+                message = f"{key} sets a name inside a sentence in {language}: put it first or after a colon"
+                yield text.error(message, language)
 
 
 def _unnamed(sheet, key, units, names):
