@@ -11,7 +11,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 
 from content import tables
-from content.checker.naming import names_in
+from content.checker.naming import determined, names_in
 from content.errors import BuildFailed
 from content.package import Package
 from content.source import Mapping, load_yaml
@@ -168,6 +168,24 @@ MONSTER_NAMES = (
     ("kr", "지옥에서 늙은 닻 처치.", "낡은 닻", False),
 )
 
+# Whether a text that names a monster sets an article or a number before the name where its language wants one.
+ARTICLED_NAMES = (
+    ("fr", "Battez |[Vieux os](255_211_90)|.", "Vieux os", False),
+    ("fr", "Battez les |[Vieux os](255_211_90)|.", "Vieux os", True),
+    ("fr", "Approchez-vous des |[Points lâches](255_211_90)|.", "Points lâches", True),
+    ("fr", "Battez l'Avaleur.", "Avaleur", True),
+    ("fr", "Détruisez dix gardes d'os.", "Garde d'os", True),
+    ("fr", "Vieux os attend. Battez-le.", "Vieux os", True),
+    ("es", "Derrota a |[Huesos viejos](255_211_90)|.", "Huesos viejos", False),
+    ("es", "Derrota al Primer Rey.", "El Primer Rey", True),
+    ("es", "Mata a la Dama Pálida.", "Dama Pálida", True),
+    ("pt", "Derrote |[Ossos velhos](255_211_90)|.", "Ossos velhos", False),
+    ("pt", "Mate a Dama Pálida.", "Dama Pálida", True),
+    ("pt", "Destrua 3 gosmas de tina.", "Gosma de tina", True),
+    ("de", "Besiege Doktor Maugrim.", "Doktor Maugrim", True),
+    ("en", "Defeat Old Bones.", "Old Bones", True),
+)
+
 
 class CheckerTest(unittest.TestCase):
     def assert_reported(self, errors, name, line, message):
@@ -282,6 +300,25 @@ class CheckerTest(unittest.TestCase):
 
         errors = problems(change=renamed)
         self.assert_reported(errors, "hints.fr.txt", 22, "does not call 20151 'Points lâches'")
+
+    def test_a_monster_named_as_a_noun_gets_its_article(self):
+        for language, text, name, articled in ARTICLED_NAMES:
+            with self.subTest(text):
+                self.assertEqual(determined(text, name, language), articled)
+
+        def bared(facts):
+            goal = facts["words"].sheets["textconfig"]["mapInfo_lesson_condition_7"]
+            goal.by_language["es"] = "Derrota a |[Huesos viejos](255_211_90)|."
+
+        def glued(facts):
+            facts["words"].sheets["textconfig"]["msgInfo_needkey"].by_language["fr"] = "La porte exige %s ×%d."
+            left = facts["words"].sheets["textconfig"]["msgInfo_gamble_left_info"]
+            left.by_language["es"] = "Piezas %s restantes: %d"
+
+        errors = problems(change=bared) + problems(change=glued)
+        self.assert_reported(errors, "hints.es.txt", 22, "sets 'Huesos viejos' (20450) without an article in es")
+        self.assert_reported(errors, "entry.fr.txt", 54, "msgInfo_needkey sets a name inside a sentence in fr")
+        self.assert_reported(errors, "buildings.es.txt", 12, "gamble_left_info sets a name inside a sentence in es")
 
     def test_a_trait_banner_has_one_blank_before_a_dash(self):
         def doubled(facts):

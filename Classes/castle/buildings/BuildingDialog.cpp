@@ -15,7 +15,6 @@ using namespace engine;
 using namespace services;
 
 namespace {
-constexpr Size kRoomSize{1664, 768};
 constexpr float kLayoutWidth = 1363;
 }  // namespace
 
@@ -25,8 +24,7 @@ bool BuildingDialog::initBuilding(const Building& building) {
 }
 
 void BuildingDialog::initDialog() {
-    require("bg")->setContentSize(kRoomSize);
-    hub::coverWindow(require("bg"));
+    hub::fitRoom(require("bg"));
     m_uiPanel = require<Widget>("ui_panel");
     m_uiPanel->setSwallowTouches(false);
     m_uiPanel->setScale(ui().getScaleFactor());

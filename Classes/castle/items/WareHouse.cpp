@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "castle/items/Bag.h"
+#include "castle/town/HubWidgets.h"
 #include "config/ConfigManager.h"
 #include "model/ItemGOManager.h"
 #include "player/PlayerManager.h"
@@ -30,6 +31,7 @@ WareHouse::~WareHouse() = default;
 
 void WareHouse::initDialog() {
     if (!isPageUnlocked(1)) PlayerManager::sharedInstance()->setIsUnlcokWareHouse(1, true);
+    hub::fitRoom(require("bg"));
     require("ui_panel")->setScale(CastleUIManager::sharedInstance()->getScaleFactor());
     ContainerDialog::initDialog();
 }

@@ -70,6 +70,12 @@ void hub::coverWindow(Node* backdrop) {
     backdrop->setScale(std::max({1.0f, winSize().width / size.width, winSize().height / size.height}));
 }
 
+void hub::fitRoom(Node* backdrop) {
+    constexpr Size kRoomSize{1664, 768};
+    backdrop->setContentSize(kRoomSize);
+    coverWindow(backdrop);
+}
+
 void hub::highlight(Sprite* picture, bool on) {
     picture->setProgram(on ? shader::kEtcBloom : shader::kEtcNormal);
 }

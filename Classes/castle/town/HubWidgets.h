@@ -16,6 +16,8 @@ engine::Button* addBackButton(engine::Node* screen, int zOrder, std::function<vo
 void leaveUiService(const engine::Node* screen);
 // Enlarges a backdrop that the window is too large for.
 void coverWindow(engine::Node* backdrop);
+// Sizes a building's room, painted for windows up to 1664 points wide, and enlarges it for a wider one.
+void fitRoom(engine::Node* backdrop);
 // Lights a building's picture up, or puts it back.
 void highlight(engine::Sprite* picture, bool on);
 

@@ -127,6 +127,52 @@ TEST(MainCastle, TheControlsOverTheTownCoverNoNameAtAnyScroll) {
     });
 }
 
+// A room's backdrop is drawn for the narrower windows and grows to cover a wider one: no building leaves a band of the
+// town showing at the window's edge, nor does anything in it that is as big as the window.
+TEST(MainCastle, EveryBuildingsBackdropCoversTheWindow) {
+    const std::pair<const char*, const char*> rooms[] = {
+        {building::kTavern, "HeroBarDialog"},    {building::kTraining, "SkillTrian"},
+        {building::kInn, "InnDialog"},           {building::kGraveyard, "GraveYardDialog"},
+        {building::kShop, "ShopDialog"},         {building::kWarehouse, "WareHouse"},
+        {building::kHospital, "HospitalDialog"}, {building::kHunting, "HunterDialog"},
+        {building::kGamble, "ShopDialog"},
+    };
+    const auto within = [](const Node* node, const Node* room) {
+        while (node && node != room) node = node->getParent();
+        return node == room;
+    };
+    const auto edges = [](const Rect& box) {
+        return formatText("%.0f..%.0f x %.0f..%.0f", box.minX(), box.maxX(), box.minY(), box.maxY());
+    };
+    playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [&](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        const Size window = winSize();
+        const auto covers = [&](const Rect& box) {
+            constexpr float kRounding = 1;
+            return box.minX() <= kRounding && box.minY() <= kRounding && box.maxX() >= window.width - kRounding &&
+                   box.maxY() >= window.height - kRounding;
+        };
+        for (const auto& [key, dialog] : rooms) {
+            openBuilding(driver, key, dialog);
+            const Node* room = Driver::find(dialog);
+            ASSERT_NE(room, nullptr) << key;
+            const Rect backdrop = room->require("bg")->getWorldBox();
+            EXPECT_TRUE(covers(backdrop))
+                << key << " at " << window.width << " leaves the edge bare: " << edges(backdrop);
+            for (const Node* node : screen::visibleNodes()) {
+                const Rect box = node->getWorldBox();
+                if (!within(node, room) || box.size.width < window.width * 0.9f ||
+                    box.size.height < window.height * 0.9f) {
+                    continue;
+                }
+                EXPECT_TRUE(covers(box)) << key << " at " << window.width << ": " << node->getName() << " stops at "
+                                         << edges(box);
+            }
+            leaveBuilding(driver, dialog);
+        }
+    });
+}
+
 TEST(MainCastle, NamesALockedBuildingAndItsLevelAndTheHeroesThatAreMissing) {
     playGame([](Driver& driver) {
         enterCastle(driver);
