@@ -206,4 +206,50 @@ TEST(DungeonBattle, ARevivedHeroJoinsTheBackOfThePartyAndLooksLikeTheOthers) {
     });
 }
 
+// Four heroes and four monsters: the heads of the order strip slide in and move up with a spring, and none of them ever
+// swings over another, so that no two lie on each other with a gap beside them.
+TEST(DungeonBattle, TheOrderStripsHeadsNeverLieOnOneAnother) {
+    play::DriverOptions options;
+    options.language = "de";
+    options.frameSize = {1792, 768};
+    playGame(
+        [](play::Driver& driver) {
+            play::enterCastle(driver);
+            play::Explorer party(driver);
+            party.setOut(play::addTestLevel({{"<|main_door|", "|group(20000:20100:20200:20300)|>"}},
+                                            enumLevelCompleteType::ClearAll));
+            party.walkTowards(play::first(dungeon::NodeType::group)->getPositionX());
+            driver.waitUntil([] { return control().isBattleRunning(); }, "the battle");
+            ASSERT_EQ(battle::world()->everyone().size(), 8U);
+            control().setIsAutoFight(true);
+            int framesOverlapping = 0;
+            float mostShared = 0;
+            for (int frame = 0; frame < 60 * 120 && control().isInBattle(); ++frame) {
+                driver.step();
+                const engine::Node* strip = play::screen::find("aocaodiban");
+                if (!strip) continue;
+                // A head on its way out shrinks at once; the others keep their size.
+                std::vector<engine::Rect> heads;
+                for (const engine::Node* head : strip->getChildren()) {
+                    if (!head->getUserObject<RoundActor>() || head->getScale() < 0.95f) continue;
+                    // The ring behind the head is its widest part; a fallen fighter's mark lies within it.
+                    engine::Rect ring = head->getWorldBox();
+                    for (const engine::Node* part : head->getChildren()) {
+                        if (part->getWorldBox().size.width > ring.size.width) ring = part->getWorldBox();
+                    }
+                    heads.push_back(ring);
+                }
+                std::ranges::sort(heads, {}, &engine::Rect::minX);
+                float shared = 0;
+                for (std::size_t i = 1; i < heads.size(); ++i)
+                    shared = std::max(shared, heads[i - 1].maxX() - heads[i].minX());
+                if (shared > 1) ++framesOverlapping;
+
+                mostShared = std::max(mostShared, shared);
+            }
+            EXPECT_EQ(framesOverlapping, 0) << "two heads shared up to " << mostShared << " px";
+        },
+        options);
+}
+
 }  // namespace
