@@ -113,6 +113,26 @@ TEST_F(SkillWords, AreJoinedWithTheLanguagesOwnPunctuation) {
     EXPECT_EQ(effects, std::vector<std::string>{"3\u00a0tours\u00a0: précision +25 ^25\u202f%"});
 }
 
+// The training ground and the skill box name a heal of the whole party alike: the word for all, then a space where the
+// language parts its words.
+TEST_F(SkillWords, AHealOfThePartyIsNamedWithASpaceAfterTheWordForAll) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "All: Heals "},  {"de", "Alle: Heilt "},      {"fr", "Tous\u00a0: Soigne "},
+        {"es", "Todos: Cura "}, {"pt", "Todos: Cura "},      {"ru", "Все: Лечит "},
+        {"kr", "전체: 치유 "},  {"idn", "Semua: Pulihkan "}, {"jp", "全体：回復"},
+    };
+    SkillData* skill = skillOf({.launch_slot = "0", .target_slot = "~@", .target_effect = "heal(0.5)"});
+    for (const auto& [language, start] : cases) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+        const auto named = testing::Contains(testing::StartsWith(start));
+        EXPECT_THAT(textsOf(skill_text::describeForTraining(*skill, 100)), named) << language << " training";
+        if (std::string_view(language) != "jp") {
+            EXPECT_THAT(textsOf(skill_text::describe(*skill)), named) << language;
+        }
+    }
+    StringManager::sharedInstance()->switchPack("en");
+}
+
 // A count of rounds is followed by the noun's form that the count asks for in the language.
 TEST_F(SkillWords, RoundsTakeTheFormThatTheirCountAsksFor) {
     const std::tuple<const char*, int, const char*> cases[] = {
