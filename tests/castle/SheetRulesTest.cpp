@@ -64,7 +64,7 @@ protected:
 
     // Its owner has 50 attack or more.
     SkillData* skillOf(skillConfigInfo row, int level = 1) {
-        row.id = ++m_lastId;
+        row.id = ++s_lastId;
         GameData::addSkillInfo2Map(row.id, row);
         SkillData* skill = SkillData::create(row.id, level, nullptr);
         skill->setOwnerData(recruit());
@@ -79,7 +79,8 @@ protected:
     }
 
 private:
-    int m_lastId = 9000;
+    // The table keeps the first row of an id, so no two tests in one run share one.
+    static inline int s_lastId = 9000;
 };
 
 TEST_F(SkillWords, EffectsAreWordedAndComparedEachByItself) {
