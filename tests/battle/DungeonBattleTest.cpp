@@ -48,13 +48,51 @@ std::string describeFighters() {
     return text + engine::formatText("%d acts", control().getControlActor()->getUnitID());
 }
 
+// The words of the banner of every skill, called out by a monster from either side, while they are read: none
+// touches a button of the upper corners or the icon of the run's curse, which stands at the banners' height, as the
+// banner comes to rest or as it drifts to the middle.
+std::set<std::string> bannersUnderButtons(play::Driver& driver) {
+    const auto upperButtons = [] {
+        std::vector<engine::Rect> boxes = BattleUIManager::shownButtons();
+        std::erase_if(boxes, [](const engine::Rect& box) { return box.midY() < engine::winSize().height / 2; });
+        return boxes;
+    };
+    std::set<std::string> faults;
+    for (int id = 0; id < 1000; ++id) {
+        const skillConfigInfo* row = GameData::getSkillInfoFromMap(id);
+        if (!row) continue;
+        const std::string name = battle::localized(row->local_name, row->name);
+        for (const bool fromLeft : {false, true}) {
+            battle::presentation().showSkillName(name, fromLeft, EnumCampMask::EnemyMask);
+            for (int frame = 0; frame < 60 * 3; ++frame) {
+                driver.step();
+                for (const engine::Node* words : play::screen::visibleNodes()) {
+                    const auto* label = dynamic_cast<const engine::Label*>(words);
+                    if (!label || !words->getParent() || words->getParent()->getTag() != 502 ||
+                        words->getDisplayedOpacity() == 0)
+                        continue;
+                    for (const engine::Rect& button : upperButtons()) {
+                        if (words->getWorldBox().intersects(button))
+                            faults.insert(engine::formatText("\"%s\" from the %s under the button at %.0f, %.0f", name,
+                                                             fromLeft ? "left" : "right", button.minX(),
+                                                             button.minY()));
+                    }
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 // Whatever a fight shows while it is under way, the names of its skills, its trait banners and the words over its
-// fighters, none lies under a button of the corners or under another's words, in any window.
+// fighters, none lies under a button of the corners or under another's words, in any window. A run of the harder modes
+// carries its curse, whose icon stands at the banners' height.
 TEST(DungeonBattle, ShowsNoWordsUnderAButtonOrOneAnother) {
     const struct {
         const char* language;
         engine::Size window;
-    } cases[] = {{"jp", {1363, 768}}, {"de", {1024, 768}}, {"fr", {1792, 768}}};
+    } cases[] = {
+        {"jp", {1363, 768}}, {"de", {1024, 768}}, {"fr", {1792, 768}}, {"de", {1363, 768}}, {"de", {1792, 768}}};
     for (const auto& [language, window] : cases) {
         SCOPED_TRACE(language);
         play::DriverOptions options;
@@ -62,7 +100,14 @@ TEST(DungeonBattle, ShowsNoWordsUnderAButtonOrOneAnother) {
         options.frameSize = window;
         playGame(
             [](play::Driver& driver) {
-                meetMonsters(driver);
+                play::enterCastle(driver);
+                play::enterDungeon(driver, 1);
+                control().addBless(enumBless::Curse, 1, false, false);
+                driver.find<ScrollMapScene>("ScrollMapScene")->updateBlessIcon();
+                play::springAmbush(driver);
+                ASSERT_TRUE(play::waitForOrders(driver));
+                EXPECT_THAT(bannersUnderButtons(driver), testing::IsEmpty());
+
                 std::set<std::string> faults;
                 for (int frame = 0; frame < 60 * 90 && control().isBattleRunning(); ++frame) {
                     const RoundActor* actor = control().getControlActor();
@@ -204,6 +249,52 @@ TEST(DungeonBattle, ARevivedHeroJoinsTheBackOfThePartyAndLooksLikeTheOthers) {
         EXPECT_FALSE(dungeon::profile().getHeroDataByGlobalID(leader->getGlobalID())->isDead());
         EXPECT_FALSE(play::Driver::sees("HpBar")) << "health bars belong to battles";
     });
+}
+
+// Four heroes and four monsters: the heads of the order strip slide in and move up with a spring, and none of them ever
+// swings over another, so that no two lie on each other with a gap beside them.
+TEST(DungeonBattle, TheOrderStripsHeadsNeverLieOnOneAnother) {
+    play::DriverOptions options;
+    options.language = "de";
+    options.frameSize = {1792, 768};
+    playGame(
+        [](play::Driver& driver) {
+            play::enterCastle(driver);
+            play::Explorer party(driver);
+            party.setOut(play::addTestLevel({{"<|main_door|", "|group(20000:20100:20200:20300)|>"}},
+                                            enumLevelCompleteType::ClearAll));
+            party.walkTowards(play::first(dungeon::NodeType::group)->getPositionX());
+            driver.waitUntil([] { return control().isBattleRunning(); }, "the battle");
+            ASSERT_EQ(battle::world()->everyone().size(), 8U);
+            control().setIsAutoFight(true);
+            int framesOverlapping = 0;
+            float mostShared = 0;
+            for (int frame = 0; frame < 60 * 120 && control().isInBattle(); ++frame) {
+                driver.step();
+                const engine::Node* strip = play::screen::find("aocaodiban");
+                if (!strip) continue;
+                // A head on its way out shrinks at once; the others keep their size.
+                std::vector<engine::Rect> heads;
+                for (const engine::Node* head : strip->getChildren()) {
+                    if (!head->getUserObject<RoundActor>() || head->getScale() < 0.95f) continue;
+                    // The ring behind the head is its widest part; a fallen fighter's mark lies within it.
+                    engine::Rect ring = head->getWorldBox();
+                    for (const engine::Node* part : head->getChildren()) {
+                        if (part->getWorldBox().size.width > ring.size.width) ring = part->getWorldBox();
+                    }
+                    heads.push_back(ring);
+                }
+                std::ranges::sort(heads, {}, &engine::Rect::minX);
+                float shared = 0;
+                for (std::size_t i = 1; i < heads.size(); ++i)
+                    shared = std::max(shared, heads[i - 1].maxX() - heads[i].minX());
+                if (shared > 1) ++framesOverlapping;
+
+                mostShared = std::max(mostShared, shared);
+            }
+            EXPECT_EQ(framesOverlapping, 0) << "two heads shared up to " << mostShared << " px";
+        },
+        options);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ protected:
 
     // Its owner has 50 attack or more.
     SkillData* skillOf(skillConfigInfo row, int level = 1) {
-        row.id = ++m_lastId;
+        row.id = ++s_lastId;
         GameData::addSkillInfo2Map(row.id, row);
         SkillData* skill = SkillData::create(row.id, level, nullptr);
         skill->setOwnerData(recruit());
@@ -79,7 +79,8 @@ protected:
     }
 
 private:
-    int m_lastId = 9000;
+    // The table keeps the first row of an id, so no two tests in one run share one.
+    static inline int s_lastId = 9000;
 };
 
 TEST_F(SkillWords, EffectsAreWordedAndComparedEachByItself) {
@@ -111,6 +112,26 @@ TEST_F(SkillWords, AreJoinedWithTheLanguagesOwnPunctuation) {
     StringManager::sharedInstance()->switchPack("en");
     EXPECT_THAT(lines, testing::Contains("Précision\u00a0: +10"));
     EXPECT_EQ(effects, std::vector<std::string>{"3\u00a0tours\u00a0: précision +25 ^25\u202f%"});
+}
+
+// The training ground and the skill box name a heal of the whole party alike: the word for all, then a space where the
+// language parts its words.
+TEST_F(SkillWords, AHealOfThePartyIsNamedWithASpaceAfterTheWordForAll) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "All: Heals "},  {"de", "Alle: Heilt "},      {"fr", "Tous\u00a0: Soigne "},
+        {"es", "Todos: Cura "}, {"pt", "Todos: Cura "},      {"ru", "Все: Лечит "},
+        {"kr", "전체: 치유 "},  {"idn", "Semua: Pulihkan "}, {"jp", "全体：回復"},
+    };
+    SkillData* skill = skillOf({.launch_slot = "0", .target_slot = "~@", .target_effect = "heal(0.5)"});
+    for (const auto& [language, start] : cases) {
+        ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+        const auto named = testing::Contains(testing::StartsWith(start));
+        EXPECT_THAT(textsOf(skill_text::describeForTraining(*skill, 100)), named) << language << " training";
+        if (std::string_view(language) != "jp") {
+            EXPECT_THAT(textsOf(skill_text::describe(*skill)), named) << language;
+        }
+    }
+    StringManager::sharedInstance()->switchPack("en");
 }
 
 // A count of rounds is followed by the noun's form that the count asks for in the language.

@@ -303,12 +303,18 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     const float width = winSize().width;
     Vec2 rest = isLeftAttack ? Vec2(std::max(0.3f * width, size.width), line)
                              : Vec2(std::min(0.7f * width, width - size.width), line);
+    // Where it rests and where it drifts to, each moved in as far as the words need to pass the buttons of its edge:
+    // on a narrow window the middle lies back towards that edge.
     const Size wordsSize = words->getContentSize();
-    const float wordsMidX = isLeftAttack ? rest.x - size.width / 2 : rest.x + size.width / 2;
-    const Vec2 wordsCorner =
-        m_mainScene->convertToWorldSpace({wordsMidX - wordsSize.width / 2, line - wordsSize.height / 2});
-    const float shift = shiftClearOfButtons({wordsCorner, wordsSize}, isLeftAttack);
-    rest.x += isLeftAttack ? shift : -shift;
+    const auto clearOfButtons = [&](Vec2 at) {
+        const float wordsMidX = isLeftAttack ? at.x - size.width / 2 : at.x + size.width / 2;
+        const Vec2 wordsCorner =
+            m_mainScene->convertToWorldSpace({wordsMidX - wordsSize.width / 2, line - wordsSize.height / 2});
+        const float shift = shiftClearOfButtons({wordsCorner, wordsSize}, isLeftAttack);
+        return Vec2(at.x + (isLeftAttack ? shift : -shift), at.y);
+    };
+    rest = clearOfButtons(rest);
+    const Vec2 middle = clearOfButtons(at(0.5f));
     const int pace = battle::timeScale();
     const auto slideIn = static_cast<float>(pace * 0.2);
     const auto hold = static_cast<float>(pace * 1.2);
@@ -316,7 +322,7 @@ void BattleUIManager::showSkillName(const std::string& name, bool isLeftAttack, 
     words->runAction(act::sequence(act::delay(slideIn), act::fadeIn(kWordsFadeIn)));
     banner->setPosition(at(isLeftAttack ? 0 : 1));
     banner->runAction(act::sequence(act::easeExponentialOut(act::moveTo(slideIn, rest)), act::delay(hold),
-                                    act::spawn(act::fadeOut(fade), act::moveTo(fade, at(0.5f))), act::removeSelf()));
+                                    act::spawn(act::fadeOut(fade), act::moveTo(fade, middle)), act::removeSelf()));
     // Every banner drifts to the middle as it fades, so the one of the fighter who acted before would cross this one
     // on the same line: the newer skill is the one being read.
     removeSkillNamesOnLine(line, size.height);

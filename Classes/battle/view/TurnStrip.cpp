@@ -19,6 +19,7 @@ constexpr int kMarkerTag = 201;
 constexpr int kMarkerZOrder = 999;  // over the heads
 
 constexpr int kRingZOrder = -1;  // behind the head
+constexpr char kKeepApartTimer[] = "keepHeadsApart";
 
 // The icon is the fighter's head, drawn at the strip's size, on the ring that tells the side.
 Sprite* createIcon(RoundActor* actor) {
@@ -30,6 +31,13 @@ Sprite* createIcon(RoundActor* actor) {
     ring->setPosition(icon->getContentSize().center());
     icon->addChild(ring, kRingZOrder);
     return icon;
+}
+
+// The ring is the widest part of a head.
+float ringWidthOf(const Sprite& icon) {
+    float width = icon.getContentSize().width;
+    for (const Node* part : icon.getChildren()) width = std::max(width, part->getContentSize().width);
+    return width * icon.getScaleX();
 }
 
 bool showsDeadFighter(const Sprite* icon) {
@@ -46,6 +54,30 @@ void TurnStrip::attach(Node* panel) {
     for (std::size_t i = 0; i < m_slotPositions.size(); ++i) {
         if (const Node* slot = panel->require(formatText("slot_%d", i))) m_slotPositions[i] = slot->getPosition();
     }
+    // After the slides of the step, so that the spring of each slide is seen up to the head before it.
+    panel->schedule(kKeepApartTimer, 0, [this](float) { keepHeadsApart(); });
+}
+
+// The heads spring into their places, and a far slide swings farther than the room between two places: each head
+// stops at the ring of the one before it, so that none ever lies over another. A slide carries a head on from where it
+// is, so the push is kept apart from it and taken back before the head's next move.
+void TurnStrip::keepHeadsApart() {
+    const Sprite* before = nullptr;
+    for (Sprite* icon : m_shownIcons) {
+        float& push = m_pushes[icon];
+        const float slid = icon->getPositionX() - push;
+        push = before ? std::max(0.0f, before->getPositionX() + (ringWidthOf(*before) + ringWidthOf(*icon)) / 2 - slid)
+                      : 0;
+        icon->setPositionX(slid + push);
+        before = icon;
+    }
+}
+
+void TurnStrip::takeBackPush(Sprite* icon) {
+    const auto found = m_pushes.find(icon);
+    if (found == m_pushes.end()) return;
+    icon->setPositionX(icon->getPositionX() - found->second);
+    m_pushes.erase(found);
 }
 
 void TurnStrip::rebuild(const std::vector<RoundActor*>& queue) {
@@ -62,6 +94,7 @@ void TurnStrip::advance() {
     for (Sprite* icon : RefVector<Sprite>(m_shownIcons)) {
         if (icon != done && !showsDeadFighter(icon)) continue;
         icon->stopAllActions();
+        takeBackPush(icon);
         icon->setScale(1);
         icon->runAction(
             act::sequence(act::spawn(act::scaleTo(kScaleSeconds, 0),
@@ -79,6 +112,7 @@ void TurnStrip::loadHeadIcon() {
         Sprite* icon = m_shownIcons.emplace_back(m_queueIcons.front());
         m_queueIcons.erase(m_queueIcons.begin());
         icon->setPosition(m_slotPositions.back());
+        m_pushes.erase(icon);
         m_panel->addChild(icon, 1);
     }
 }
@@ -89,8 +123,10 @@ void TurnStrip::startMoveHeadlIcon(float seconds) {
         Action* slide = act::easeElasticOut(act::moveTo(seconds, m_slotPositions[i + 1]));
         icon->stopAllActions();
         icon->setScale(1);
+        takeBackPush(icon);
         icon->runAction(i == 0 ? act::spawn(slide, act::scaleTo(kScaleSeconds, kFrontScale))
-                               : act::sequence(act::delay(kStaggerSeconds * static_cast<float>(i)), slide));
+                               : act::sequence(act::delay(kStaggerSeconds * static_cast<float>(i)),
+                                               act::call([this, icon] { takeBackPush(icon); }), slide));
     }
 }
 
@@ -107,6 +143,7 @@ void TurnStrip::markDead(const RoundActor* actor) {
 void TurnStrip::clear() {
     for (Sprite* icon : m_shownIcons) icon->removeFromParent();
     m_shownIcons.clear();
+    m_pushes.clear();
     m_queueIcons.clear();
     if (m_marker) m_marker->setVisible(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "battle/actor/RoundActor.h"
@@ -31,10 +32,14 @@ private:
     void loadHeadIcon();
     void startMoveHeadlIcon(float seconds);
     void placeMarkerUnder(engine::Vec2 position);
+    void keepHeadsApart();
+    void takeBackPush(engine::Sprite* icon);
 
     engine::Node* m_panel = nullptr;
     engine::Sprite* m_marker = nullptr;
     std::array<engine::Vec2, 6> m_slotPositions;
     engine::RefVector<engine::Sprite> m_queueIcons;
     engine::RefVector<engine::Sprite> m_shownIcons;
+    // How far each shown head is held behind the one before it, beyond where its slide has it.
+    std::map<const engine::Sprite*, float> m_pushes;
 };

@@ -7,6 +7,7 @@
 #include "battle/skill/SkillData.h"
 #include "config/ConfigManager.h"
 #include "config/Records.h"
+#include "config/TextUtil.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -219,9 +220,18 @@ private:
     // A count of rounds is followed by its noun, in the form that the count asks for.
     static std::string roundsNoun(int rounds) { return kit::counted(words("rounds"), rounds); }
 
+    // The training ground sets the word for all straight before the heal where the word ends in a wide mark, as
+    // Japanese writes it; elsewhere a space parts them, as on the skill's box.
     std::string healPrefix() const {
         if (m_skill.getTargetType() != enumTargetType::AllAllies) return {};
-        return m_isTraining ? words("total") : words("total") + " ";
+        const std::string all = words("total");
+        return m_isTraining && endsInWideMark(all) ? all : all + " ";
+    }
+
+    // A character of three or more bytes in UTF-8: the scripts and marks of East Asia, which need no space after them.
+    static bool endsInWideMark(const std::string& text) {
+        const std::vector<std::string> characters = text::utf8Characters(text);
+        return !characters.empty() && characters.back().size() >= 3;
     }
 
     // The figure of an effect as its line shows it: amounts are cut to whole points, percentages rounded.
