@@ -88,19 +88,24 @@ void NetworkManager::parseJsonStringVanish(const std::string& content) {
 
 void NetworkManager::purchaseConfirm(const std::string& orderId, const std::string& productId) {
     QuickSDKMgr* channel = QuickSDKMgr::getInstance();
-    notifications().post(msg::kCheckVanishSuccess);
-    stopVanishLoop();
-    channel->setIsPayingIap(false);
-    CastleUIManager::sharedInstance()->hideWaitingBox();
-    // The goods are here, so the word that they are on their way is no longer true.
-    CastleUIManager::sharedInstance()->tryResetWeakMsg("", kit::msgText("msg_fetchingGoods"));
+    // A re-check, a repeated answer or the server's list can confirm another order while the player is buying: it
+    // brings its own goods, and the purchase under way goes on waiting for its report and its check.
+    const bool endsPurchase = !channel->isPayingForOther(orderId);
+    if (endsPurchase) {
+        notifications().post(msg::kCheckVanishSuccess);
+        stopVanishLoop();
+        channel->setIsPayingIap(false);
+        CastleUIManager::sharedInstance()->hideWaitingBox();
+        // The goods are here, so the word that they are on their way is no longer true.
+        CastleUIManager::sharedInstance()->tryResetWeakMsg("", kit::msgText("msg_fetchingGoods"));
+    }
     if (!isUnlockCloudSave()) requestDateTime(1);  // a purchase may unlock it
     if (orderId.empty() && productId.empty()) {
         kit::report("unhandle case orderId == null && productId == null ");
     } else {
         onReceivedCheckGoods(orderId, productId);
     }
-    channel->resetData();
+    if (endsPurchase) channel->resetData();
 }
 
 void NetworkManager::onReceivedCheckGoods(const std::string& orderId, const std::string& productId) {
@@ -120,7 +125,7 @@ void NetworkManager::onReceivedCheckGoods(const std::string& orderId, const std:
     }
     if (save->endTransaction(false) != 0 || !save->storeStep()) return;
     requestIPAComplete(order.orderId);
-    QuickSDKMgr::getInstance()->vanishOK(order.productId);
+    QuickSDKMgr::getInstance()->vanishOK(order.productId, order.orderId);
 }
 
 // The buyer's id, so that the server ends no one else's order.

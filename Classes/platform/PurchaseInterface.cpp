@@ -92,10 +92,19 @@ void PurchaseInterface::insertWaitVanishOrder(const std::string& gameOrderId, co
     m_waitVanishOrders.push_back(CommonOrderItem::createOrder(productId, gameOrderId));
 }
 
-void PurchaseInterface::vanishOK(const std::string& productId) {
-    const auto order = std::ranges::find(m_waitVanishOrders, productId, &CommonOrderItem::product_id);
-    if (order != m_waitVanishOrders.end()) m_waitVanishOrders.erase(order);
+void PurchaseInterface::vanishOK(const std::string& productId, const std::string& orderId) {
+    const auto order = std::ranges::find_if(m_waitVanishOrders, [&](const CommonOrderItem& waiting) {
+        return waiting.product_id == productId && !orderId.empty() && waiting.order_id == orderId;
+    });
+    if (order == m_waitVanishOrders.end()) return;
+    m_waitVanishOrders.erase(order);
     if (productId == m_typedProductId) setProductType("", "");
+}
+
+bool PurchaseInterface::isPayingForOther(const std::string& orderId) const {
+    return !m_waitVanishOrders.empty() &&
+           (orderId.empty() ||
+            std::ranges::find(m_waitVanishOrders, orderId, &CommonOrderItem::order_id) == m_waitVanishOrders.end());
 }
 
 void PurchaseInterface::setProductType(const std::string& type, const std::string& productId) {

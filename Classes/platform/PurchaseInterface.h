@@ -30,7 +30,12 @@ public:
     virtual void anySdkPay(const ProductConfig& product) = 0;
     virtual void resetData() = 0;
     virtual void vanishTimeout() = 0;
-    void vanishOK(const std::string& productId);
+    // Ends the waiting order whose payment the channel reported under that order id. An order that comes back by
+    // a re-check or the server's list ends no purchase that is under way, though it may be of the same product.
+    void vanishOK(const std::string& productId, const std::string& orderId);
+    // Whether the player is buying something whose payment was not reported under that order id: an answer about
+    // that order is not the end of this purchase.
+    bool isPayingForOther(const std::string& orderId) const;
     // One product id can stand for gems or for equipment: the store says which before the payment.
     void setProductType(const std::string& type, const std::string& productId);
     // The kind that the product is being bought as; empty when it is not the one being bought.

@@ -61,6 +61,9 @@ void QuickSDKMgr::commonCheckOrder(const PayReport& report) {
     if (!isWaiting) {
         kit::report(formatText("expect orderItem->game_order_id[%s] == cpOrderID[%s]",
                                m_waitVanishOrders.front().game_order_id, report.cpOrderId));
+    } else if (order->order_id.empty()) {
+        // The server's answers name it by the channel's id; the game's own is made to the second and can be shared.
+        order->order_id = report.orderId;
     }
     if (director().isPaused()) {
         m_pendingPay = report;

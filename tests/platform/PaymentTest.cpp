@@ -262,6 +262,39 @@ TEST_F(Payment, IsCheckedOnlyAsTheOrderThatItsReportNames) {
     EXPECT_THAT(sent(kVanish), ElementsAre(HasSubstr(product_id::kDiamond06)));
 }
 
+// An order paid earlier comes back by the server's list, and its answer arrives while the player is buying again,
+// before that purchase's own report and while it is checked.
+TEST_F(Payment, ConfirmedFromTheListLeavesThePurchaseUnderWayToItsOwnCheck) {
+    const auto paid = [](const std::string& orderId, const std::string& productId) {
+        return R"({"success": true, "order_id": ")" + orderId + R"(", "product_id": ")" + productId + "\"}";
+    };
+    m_channel.script(Call::Pay, Answer::Never);
+    int owed = 0;
+    for (const std::string listed : {product_id::kDiamond30, product_id::kDiamond06}) {
+        SCOPED_TRACE(listed);
+        const std::string earlier = "E" + listed, now = "N" + listed;
+        hear(kOrder, "[" + paid(earlier, listed) + "]");
+        buy(product_id::kDiamond30);
+        answer(kVanish, paid(earlier, listed));
+        client().tryMakeupLoss();
+        settle();
+        owed += channel().getDiamondByProductId(listed);
+        EXPECT_EQ(gained(), owed);
+        EXPECT_TRUE(channel().getIsPayingIap());
+
+        channel().onPaySuccess(now, m_channel.getLastOrder().cpOrderID, "");
+        wait(2);
+        EXPECT_TRUE(channel().getIsFetchingGoods());
+        EXPECT_THAT(sent(kVanish), Contains(HasSubstr(now)));
+        answer(kVanish, paid(now, product_id::kDiamond30));
+        wait(2);
+        owed += channel().getDiamondByProductId(product_id::kDiamond30);
+        EXPECT_EQ(gained(), owed);
+        EXPECT_FALSE(channel().getIsPayingIap() || channel().getIsFetchingGoods());
+    }
+    EXPECT_THAT(takeProblems(), IsEmpty());
+}
+
 TEST_F(Payment, CancelledIsCheckedOnlyOnTheChannelThatMisreports) {
     Heard heard{msg::kPayEventCancel};
     m_channel.script(Call::Pay, Answer::Cancel);
