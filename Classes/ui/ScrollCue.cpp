@@ -94,6 +94,15 @@ bool isFreeBeside(const ScrollView& view, Vec2 at, float half) {
     });
 }
 
+// Shortens the view by that much at its top and at its bottom, in the space of its parent.
+void giveUpEnds(ScrollView& view, float top, float bottom) {
+    const Rect before = view.getBoundingBox();
+    const Size size = view.getContentSize();
+    const float scale = before.size.height / size.height;
+    view.setContentSize({size.width, std::max(0.0f, size.height - (top + bottom) / scale)});
+    view.setPositionY(view.getPositionY() + before.minY() + bottom - view.getBoundingBox().minY());
+}
+
 float arrowScale(float viewHeight) {
     return std::min(kArrowScale, viewHeight / kArrowPicture);
 }
@@ -119,16 +128,25 @@ void attach(ScrollView& view, float across, bool besideIt) {
     Button* back = nullptr;
     Button* on = nullptr;
     if (isUpright(view)) {
-        // Just past its top and bottom edges where the frame leaves room there, so that they cover none of its rows'
-        // words; else inside those ends, and since rows mostly start with a picture, by default at that end.
+        // Just past its top and bottom edges, so that they cover none of its rows' pictures or words: where the frame
+        // leaves no room past an end, the view gives up that much of its height there.
         const float x = across < 0 ? box.minX() + inset : box.minX() + box.size.width * across;
-        const Vec2 above{x, box.maxY() + kArrowHalf};
-        const Vec2 below{x, box.minY() - kArrowHalf};
-        back =
-            addArrow(view, kUpArrow, kRightArrow, -1,
-                     besideIt && isFreeBeside(view, above, kArrowHalf) ? above : Vec2{x, box.maxY() - inset}, -kUpTurn);
-        on = addArrow(view, kDownArrow, kRightArrow, 1,
-                      besideIt && isFreeBeside(view, below, kArrowHalf) ? below : Vec2{x, box.minY() + inset}, kUpTurn);
+        const float top =
+            besideIt && !isFreeBeside(view, {x, box.maxY() + kArrowHalf}, kArrowHalf) ? 2 * kArrowHalf : 0;
+        const float bottom =
+            besideIt && !isFreeBeside(view, {x, box.minY() - kArrowHalf}, kArrowHalf) ? 2 * kArrowHalf : 0;
+        const float backY = besideIt ? box.maxY() - top + kArrowHalf : box.maxY() - inset;
+        const float onY = besideIt ? box.minY() + bottom - kArrowHalf : box.minY() + inset;
+        back = addArrow(view, kUpArrow, kRightArrow, -1, {x, backY}, -kUpTurn);
+        on = addArrow(view, kDownArrow, kRightArrow, 1, {x, onY}, kUpTurn);
+        // Only once it has more than it shows, so that a list that never does keeps its whole height.
+        if (top > 0 || bottom > 0) {
+            view.schedule(kWatch, 0, [watched = &view, top, bottom](float) {
+                if (hiddenLength(*watched) <= kHiddenSlack) return;
+                giveUpEnds(*watched, top, bottom);
+                watched->unschedule(kWatch);
+            });
+        }
     } else {
         // Beside each end where the view's parent leaves room for it, so that it lies over none of the cards; no
         // taller than a low row, which has neighbours above and below.

@@ -1,11 +1,19 @@
+#include <functional>
+#include <set>
+
 #include "castle/Services.h"
+#include "model/HeroData.h"
+#include "player/PlayerManager.h"
 #include "player/PlayerTypes.h"
+#include "tests/play/Belongings.h"
 #include "tests/play/Journeys.h"
 #include "tests/play/Overlaps.h"
 #include "tests/play/Screen.h"
 #include "tests/play/TownErrands.h"
 #include "tests/support/PlayFixture.h"
+#include "ui/CastleUIManager.h"
 #include "ui/ScrollCue.h"
+#include "ui/Tags.h"
 
 using namespace engine;
 using play::Driver;
@@ -57,6 +65,45 @@ void expectCues(Driver& driver, const std::string& screen, const std::string& vi
     EXPECT_NEAR(travelled(), 0, 4) << screen << " stops short of its start";
 }
 
+// Every upright list below `screen` keeps the arrows that it shows off its rows, pictures and words alike, wherever
+// it is scrolled: they stand past its ends, not inside them.
+void expectArrowsOffRows(Driver& driver, const std::string& screen) {
+    std::vector<ScrollView*> views;
+    const std::function<void(Node&)> collect = [&](Node& node) {
+        for (Node* child : node.getChildren()) {
+            if (auto* view = dynamic_cast<ScrollView*>(child);
+                view && view->getDirection() == ScrollDirection::Vertical && view->isTouchEnabled())
+                views.push_back(view);
+            collect(*child);
+        }
+    };
+    for (Node* root : play::screen::findAll(screen)) collect(*root);
+    std::set<std::string> covered;
+    for (ScrollView* view : views) {
+        for (int percent = 0; percent <= 100; percent += 10) {
+            view->scrollToPercentVertical(static_cast<float>(percent));
+            driver.step(2);
+            const Rect shown = view->getWorldBox();
+            for (const Node* arrow : view->getParent()->getChildren()) {
+                const std::string& name = arrow->getName();
+                if ((name != scroll_cue::kUpArrow && name != scroll_cue::kDownArrow) || !arrow->isVisible()) continue;
+                const Rect box = arrow->getWorldBox();
+                // What only touches its edge, such as the frame's margin, is not under it.
+                const Rect core{box.minX() + 6, box.minY() + 6, box.size.width - 12, box.size.height - 12};
+                for (const Node* row : view->getInnerContainer()->getChildren()) {
+                    const Rect at = row->getWorldBox();
+                    const Rect seen{std::max(at.minX(), shown.minX()), std::max(at.minY(), shown.minY()),
+                                    std::min(at.maxX(), shown.maxX()) - std::max(at.minX(), shown.minX()),
+                                    std::min(at.maxY(), shown.maxY()) - std::max(at.minY(), shown.minY())};
+                    if (!row->isVisible() || seen.size.width <= 0 || seen.size.height <= 0) continue;
+                    if (core.intersects(seen)) covered.insert(view->getName() + "/" + name + " on " + row->getName());
+                }
+            }
+        }
+    }
+    EXPECT_THAT(covered, testing::IsEmpty()) << screen;
+}
+
 TEST(ScrollCue, TheTownAndTheStoreSayWhereTheyGoOnAndGoThereOnATap) {
     playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [](Driver& driver) {
         play::enterCastle(driver, 30);
@@ -103,11 +150,49 @@ TEST(ScrollCue, AStripInATightFrameMakesRoomForItsArrow) {
 
 // A list that runs on below its frame, as the tavern's candidates do, says so with arrows at its top and bottom.
 TEST(ScrollCue, TheTavernsListSaysItRunsOnBelow) {
-    playAtSizes({Size{1024, 768}, Size{1792, 768}}, [](Driver& driver) {
+    playAtSizes({Size{1024, 768}, Size{1363, 768}, Size{1792, 768}}, [](Driver& driver) {
         play::enterCastle(driver, 30);
         services::profile().GenerateBatchHeroInBar();
         play::openBuilding(driver, building::kTavern, "HeroBarDialog");
         expectCues(driver, "HeroBarDialog", "HeroList");
+        expectArrowsOffRows(driver, "HeroBarDialog");
+    });
+}
+
+// The other upright lists of the town's dialogs, with rows enough to run past their frames where the town has them.
+TEST(ScrollCue, UprightListsKeepTheirArrowsOffTheirRows) {
+    playAtSizes({Size{1024, 768}, Size{1792, 768}}, [](Driver& driver) {
+        play::enterCastle(driver, play::kWholeTown);
+        for (const int trait : {201, 202, 205, 206, 207}) play::hero(0).addCharactorById(trait);
+        play::openBuilding(driver, building::kHospital, "HospitalDialog");
+        play::tapHead(driver, 0);
+        expectArrowsOffRows(driver, "HospitalDialog");
+        play::leaveBuilding(driver, "HospitalDialog");
+
+        play::openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        expectArrowsOffRows(driver, "HunterDialog");
+        play::leaveBuilding(driver, "HunterDialog");
+
+        for (int i = 0; i < 6; ++i) services::profile().gainHero(10100 + 100 * (i % 4), 3, 0);
+        for (const int index : {9, 8, 7, 6, 5, 4}) play::bury(index);
+        play::openBuilding(driver, building::kGraveyard, "GraveYardDialog");
+        expectArrowsOffRows(driver, "GraveYardDialog");
+        play::leaveBuilding(driver, "GraveYardDialog");
+
+        play::openFromHud(driver, "btn_juese");
+        expectArrowsOffRows(driver, "HeroDetailDialog");
+        driver.tap("HeroDetailDialog/btnClose");
+        driver.wait(0.5f);
+
+        play::openFromHud(driver, "btn_renwu");
+        expectArrowsOffRows(driver, "TaskDialog");
+        driver.tap("TaskDialog/btnClose");
+        driver.wait(0.5f);
+
+        services::ui().showForgingSysUI(zorder::kBuilding, 0);
+        driver.wait(1);
+        expectArrowsOffRows(driver, "ForgingSysDialog");
     });
 }
 
