@@ -130,4 +130,22 @@ TEST_F(Buffs, EveryCaptiveIsSettledAfterTheBattle) {
     }
 }
 
+// A hero raised or healed to full health holds all of it, the part of a point included, so that it never shows one
+// point short of its most; a smaller share heals whole points only.
+TEST_F(Buffs, ARecoveryToFullHealthFillsTheWholeOfIt) {
+    struct Case {
+        float fraction;
+        bool fallen;
+        float health;
+    };
+    for (const Case test : {Case{1, true, 994.6f}, Case{1, false, 994.6f}, Case{0.5f, true, 497}}) {
+        RoundActor* actor = hero();
+        actor->setMaxHP(994.6f);
+        actor->setCurrentHP(test.fallen ? 0 : 300);
+        actor->setIsDead(test.fallen);
+        actor->recover(test.fraction, true);
+        EXPECT_FLOAT_EQ(actor->getCurrentHP(), test.health) << test.fraction << (test.fallen ? " fallen" : " standing");
+    }
+}
+
 }  // namespace

@@ -120,7 +120,8 @@ void RoundActor::recover(float fraction, bool revive) {
     updateBuffIcon();
 
     m_currentHp = std::max(0.f, m_currentHp);
-    const float amount = std::trunc(fraction * m_maxHp);
+    // A full recovery fills the part of a point too, which a health shown rounded would show as a point missing.
+    const float amount = fraction >= 1 ? m_maxHp : std::trunc(fraction * m_maxHp);
     updateHP(amount, EDamageType::Heal, true, false);
     showDamageAndUpdateHpBar(std::min(amount, m_maxHp), EDamageType::Heal, true);
 
