@@ -101,7 +101,10 @@ protected:
     Payment() {
         channel().login();
         settle();
-        m_channel.onPaid([this](const auto& payment) { m_paid = payment; });
+        m_channel.onPaid([this](const auto& payment) {
+            m_paid = payment;
+            return true;
+        });
         m_gemsBefore = gems();
     }
     static void buy(const char* productId) {
