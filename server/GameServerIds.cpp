@@ -80,8 +80,8 @@ bool GameServer::giveWay() {
     return false;
 }
 
-// The last in the order of use. An id of the server's whose secret it cannot check keeps its place instead: its
-// holder could not come back to it.
+// It goes to the end of the order of use. An id of the server's whose secret it cannot check keeps its place instead:
+// its holder could not come back to it.
 void GameServer::noteUse(const std::string& id, const std::string& secret) {
     if (!m_state.players.contains(id)) return;
     std::erase(m_state.neverUsed, id);
