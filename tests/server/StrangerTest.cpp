@@ -213,6 +213,19 @@ TEST_F(Stranger, AnIdentityFromBeforeSecretsIsClaimedOnce) {
                 HasSubstr("10000001"));
 }
 
+// As it was written before players gave way by their use: the player keeps its id, and the next is handed out.
+TEST_F(Stranger, ReadsTheStateOfTheServerBeforeAndKeepsItsPlayers) {
+    constexpr char kSecret[] = "secret-of-maud";
+    std::ofstream(folder() + "/state.json") << fmt::format(
+        R"({{"players": {{"10000001": ["Maud", 10, 3, 4, 0]}}, "secrets": {{"10000001": "{}"}}, "clouds": {{}},)"
+        R"( "delivered": [], "usedCodes": [], "neverUsed": [], "nextUserId": 10000002}})",
+        server::digestOf(kSecret));
+    restart();
+    EXPECT_THAT(ask("user", fmt::format(R"({{"identity":"10000001","uid_secret":"{}","name":"Maud"}})", kSecret)),
+                HasSubstr("10000001"));
+    EXPECT_EQ(newPlayer("Odo").first, "10000002");
+}
+
 // A claim that the server could not keep leaves no secret behind that nobody holds, which a later write would keep.
 TEST_F(Stranger, AClaimThatCannotBeKeptCanBeMadeAgain) {
     std::ofstream(folder() + "/state.json") << kStateFromBeforeSecrets;
