@@ -260,6 +260,52 @@ TEST(HuntingGround, RefusesWhatIsShortAndPaysAFinishedHunt) {
     });
 }
 
+// A finished hunt's catch that finds the bag and the warehouse full is kept, through a restart, until there is room;
+// meanwhile the zone bears a mark, asks for no heroes, and the town marks the hunting ground.
+TEST(HuntingGround, KeepsACatchThatFindsNoRoomUntilThereIsRoom) {
+    const TempFolder save;
+    const auto collect = [](Driver& driver) {
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        driver.tap("=" + kit::uiText("hunt_btn_gain"));
+    };
+    const auto asksForHeroes = [] {
+        const auto* header = Driver::find<Text>("LC_info_selecthero");
+        return header && header->isVisible() &&
+               header->getString() == config().getTesselUIInfo("tesselUIText", "HunterDialog", "LC_info_selecthero");
+    };
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        pickFirstFour(driver);
+        doubleTap(driver, "LC_Button");
+        leaveBuilding(driver, "HunterDialog");
+        returnAfter(driver, 5);
+        closeReport(driver);
+        fillUp(ContainerBag);
+        fillUp(ContainerWareHouse);
+
+        collect(driver);
+        EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby) << "the hunters are home";
+        EXPECT_TRUE(Driver::sees("=" + kit::msgText("notEnoughSpaceDropItem")));
+        EXPECT_TRUE(Driver::sees("panel_1/catch_mark"));
+        EXPECT_FALSE(asksForHeroes());
+        driver.tap("LC_no_btn");
+        tapHead(driver, 0);
+        EXPECT_EQ(hero(0).getAppointStatus(), AppointStandby) << "no new hunt over a waiting catch";
+    });
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        inventory().clearAllItemGOs(ContainerBag, true);
+        const int room = inventory().getEmptyCount(ContainerBag);
+        collect(driver);
+        EXPECT_LT(inventory().getEmptyCount(ContainerBag), room);
+        EXPECT_FALSE(Driver::sees("panel_1/catch_mark"));
+        EXPECT_TRUE(asksForHeroes());
+    });
+}
+
 // The hunt's button looks ready only when three hunters are picked, and calling a hunt back, which loses its days and
 // its catch, is asked first.
 TEST(HuntingGround, LooksReadyWithThreeAndAsksBeforeCallingAHuntBack) {
