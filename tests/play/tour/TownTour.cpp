@@ -122,11 +122,16 @@ const Tour kServices("town-services", [](Driver& driver) {
     driver.picture("graveyard");
 });
 
-// A finished hunt whose catch finds no room: the question, then the zone and the town while the catch waits.
+// A hero away on a journey, refused; a finished hunt whose catch finds no room: the question, then the zone and the
+// town while the catch waits.
 const Tour kWaitingCatch("hunt-catch", [](Driver& driver) {
     enterCastle(driver, kWholeTown);
+    hero(3).setAppointStatus(AppointOutdoor);
+    hero(3).setStartWatingDay(profile().getDay());
     openBuilding(driver, building::kHunting, "HunterDialog");
     driver.tap("panel_1");
+    tapHead(driver, 3);
+    driver.picture("hunt-busy-hero");
     for (const int index : {0, 1, 2}) tapHead(driver, index);
     driver.tap("LC_Button");
     leaveBuilding(driver, "HunterDialog");
