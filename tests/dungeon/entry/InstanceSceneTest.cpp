@@ -1,5 +1,6 @@
 #include <set>
 
+#include "castle/heroes/WorkPlace.h"
 #include "config/GameData.h"
 #include "config/StringManager.h"
 #include "config/ids/Items.h"
@@ -47,7 +48,7 @@ TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
         EXPECT_TRUE(isRefusedWith("needSelectDungeonLevel"));
         driver.tap("level_1");
         tapHead(driver, 0);
-        EXPECT_TRUE(isTold("currentHeroIsBusy", hero(0).getName()));
+        EXPECT_TRUE(isToasted(busyRefusal(hero(0))));
         EXPECT_TRUE(profile().getPreparedHeroes().empty());
         EXPECT_TRUE(isRefusedWith("needFourHero"));
     });

@@ -69,11 +69,16 @@ TEST(Settlement, AWinPaysOnceAndCostsTheDaysThatItShows) {
         std::map<int, int> levels;
         for (const HeroData* member : profile().getSelectedHeroList())
             levels[member->getGlobalId()] = member->getLevel();
-        // The level-up mark names the level that the pay brings, not the one beside the name.
-        std::multiset<std::string> marks;
-        for (const Node* mark : screen::findAll("LC_upgrade_text")) {
-            if (mark->isVisible() && mark->getParent()->isVisible()) marks.insert(screen::textOf(*mark));
-        }
+        // The level-up mark and the level beside the name both name the level that the pay brings.
+        const auto shown = [](const char* name) {
+            std::multiset<std::string> texts;
+            for (const Node* text : screen::findAll(name)) {
+                if (text->isVisible() && text->getParent()->isVisible()) texts.insert(screen::textOf(*text));
+            }
+            return texts;
+        };
+        const std::multiset<std::string> marks = shown("LC_upgrade_text");
+        const std::multiset<std::string> shownLevels = shown("level_text");
 
         const std::string unpaid = ledger();
         driver.tap("Button_start");
@@ -91,6 +96,11 @@ TEST(Settlement, AWinPaysOnceAndCostsTheDaysThatItShows) {
         }
         EXPECT_FALSE(risen.empty());
         EXPECT_EQ(marks, risen);
+        std::multiset<std::string> reached;
+        for (const HeroData* member : profile().getRoster()) {
+            if (levels.contains(member->getGlobalId())) reached.insert(std::to_string(member->getLevel()));
+        }
+        EXPECT_EQ(shownLevels, reached);
     });
 }
 
