@@ -303,25 +303,6 @@ TEST(InstanceScene, TheLastPartyIsPickedAgainWithoutThoseWhoCannotGo) {
     });
 }
 
-TEST(InstanceScene, ProbeFigures) {
-    playGame([](Driver& driver) {
-        enterCastle(driver, 4);
-        openRegionMap(driver);
-        chooseLevel(driver, 2);
-        pickFirstFour(driver);
-        std::printf("hand: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
-        profile().saveLastTeam(profile().getPreparedHeroes());
-        driver.drag(*driver.locate("slot_3"), windowAt(0.75f, 0.5f));
-        std::printf("three: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
-        driver.drag(*driver.locate("slot_2"), windowAt(0.75f, 0.5f));
-        std::printf("two: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
-        chooseLevel(driver, 1);
-        chooseLevel(driver, 2);
-        std::printf("remembered: %s %s %d\n", driver.textOf("Text_exp").c_str(),
-                    driver.textOf("Text_challenge").c_str(), (int)profile().getPreparedHeroes().size());
-    });
-}
-
 TEST(InstanceScene, TheJailTakesAllItsKeysOnceOrNone) {
     playGame([](Driver& driver) {
         constexpr int kLevel = 1101;
