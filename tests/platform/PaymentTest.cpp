@@ -101,7 +101,10 @@ protected:
     Payment() {
         channel().login();
         settle();
-        m_channel.onPaid([this](const auto& payment) { m_paid = payment; });
+        m_channel.onPaid([this](const auto& payment) {
+            m_paid = payment;
+            return true;
+        });
         m_gemsBefore = gems();
     }
     static void buy(const char* productId) {
@@ -293,6 +296,16 @@ TEST_F(Payment, ConfirmedFromTheListLeavesThePurchaseUnderWayToItsOwnCheck) {
         EXPECT_FALSE(channel().getIsPayingIap() || channel().getIsFetchingGoods());
     }
     EXPECT_THAT(takeProblems(), IsEmpty());
+}
+
+// The channel could not tell the server of it, so nothing was paid.
+TEST_F(Payment, ThatTheServerCannotBeToldOfFailsAndIsNeverChecked) {
+    Heard heard{msg::kPayEventCancel};
+    m_channel.onPaid([](const auto&) { return false; });
+    buy(product_id::kDiamond06);
+    settle();
+    EXPECT_THAT(heard.take(), SizeIs(1));
+    EXPECT_THAT(sent(kVanish), IsEmpty());
 }
 
 TEST_F(Payment, CancelledIsCheckedOnlyOnTheChannelThatMisreports) {

@@ -106,7 +106,7 @@ TEST_F(Purchase, IsDeliveredOnceThroughAPause) {
 
 TEST_F(Purchase, IsDeliveredOnceAfterAKillBetweenPaymentAndCheck) {
     play([this](Driver& driver) {
-        driver.game().channel().onPaid([this](const Channel::Payment& paid) {
+        driver.game().channel().onPaid([this](const Channel::Payment& paid) -> bool {
             server::recordPayment(m_save / "server", {paid.orderId, paid.productId, paid.accountId});
             _exit(EXIT_SUCCESS);
         });
@@ -147,7 +147,7 @@ TEST_F(Purchase, IsDeliveredOnceWhenTheAnswerComesAgain) {
 
 TEST_F(Purchase, ThatWasNeverPaidGivesNothing) {
     play([](Driver& driver) {
-        driver.game().channel().onPaid([](const Channel::Payment&) {});
+        driver.game().channel().onPaid([](const Channel::Payment&) { return true; });  // but the server never hears
         pressBuy(driver);
         driver.wait(20);
         EXPECT_THAT(driver.takeProblems(), testing::Each(HasSubstr("parseJsonStringVanish faild")));
