@@ -324,6 +324,27 @@ TEST_F(Payment, ConfirmedFromTheListLeavesThePurchaseUnderWayToItsOwnCheck) {
     EXPECT_THAT(takeProblems(), IsEmpty());
 }
 
+// An answer that names only the product is of the purchase under way, and ends it.
+TEST_F(Payment, ConfirmedWithoutAnOrderIdEndsThePurchaseUnderWay) {
+    Heard heard{msg::kCheckVanishSuccess};
+    int owed = 0;
+    for (const char* orderId : {R"("")", "null"}) {
+        SCOPED_TRACE(orderId);
+        buy(product_id::kDiamond30);
+        EXPECT_TRUE(channel().getIsPayingIap() && screen()->getChildByName("watingTip"));
+        // Answered once: the checks that follow go unanswered.
+        answer(kVanish, formatText(R"({"success": true, "order_id": %s, "product_id": "diamond_30"})", orderId));
+        owed += 340;
+        for (int frame = 0; frame < 120 && gained() < owed; ++frame) step();
+        m_answers.erase(kVanish);
+        wait(2);
+        EXPECT_EQ(gained(), owed);
+        EXPECT_THAT(heard.take(), SizeIs(1));
+        EXPECT_FALSE(channel().getIsPayingIap() || channel().getIsFetchingGoods());
+        EXPECT_FALSE(screen()->getChildByName("watingTip"));
+    }
+}
+
 // The channel could not tell the server of it, so nothing was paid.
 TEST_F(Payment, ThatTheServerCannotBeToldOfFailsAndIsNeverChecked) {
     Heard heard{msg::kPayEventCancel};
