@@ -163,7 +163,7 @@ TEST_F(Purchase, ThatItsChannelCannotRecordIsNotTaken) {
 
 TEST_F(Purchase, ThatWasNeverPaidGivesNothing) {
     play([](Driver& driver) {
-        driver.game().channel().onPaid([](const Channel::Payment&) { return true; });
+        driver.game().channel().onPaid([](const Channel::Payment&) { return true; });  // but the server never hears
         pressBuy(driver);
         driver.wait(20);
         EXPECT_THAT(driver.takeProblems(), testing::Each(HasSubstr("parseJsonStringVanish faild")));
