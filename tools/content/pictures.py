@@ -1,7 +1,8 @@
 """Stage: the <picture>s of content/art become loose PNG files and packs of sheets.
 
-Adds facts["pictures"], {file name: (width, height)}, and facts["slices"], the names of those that have
-borders for stretching.
+Adds facts["pictures"], {file name: (width, height)}, facts["slices"], the names of those that have
+borders for stretching, and facts["borrowed_by_traditional"], [(picture, the text keys that it letters)] of the pictures
+that traditional Chinese is shown in simplified Chinese.
 """
 
 import plistlib
