@@ -52,7 +52,8 @@ def collect(package):
         for element in root.elements("picture"):
             with package.collecting_errors():
                 pictures += _expand(library, texts, root, element)
-            if {element.get("id", "") + ".png", element.get("pack", root.get("pack", ""))} & set(SIMPLIFIED_FOR_TRADITIONAL):
+            names = {element.get("id", "") + ".png", element.get("pack", root.get("pack", ""))}
+            if names & set(SIMPLIFIED_FOR_TRADITIONAL):
                 borrowed.append((element, _lettered_keys(element)))
     return pictures
 

@@ -77,8 +77,8 @@ def check(catalogue):
         for sheet, key, text in words:
             version = text.by_language.get(language, "")
             if (found := _NUMBERED_IN_WORDS.match(version)) and found[1] in counters:
-                yield text.error(f"{key} numbers '{found[0]}' in words, where the game writes 第%d{found[1]}, in {language}",
-                                 language)
+                where = f"where the game writes 第%d{found[1]}, in {language}"
+                yield text.error(f"{key} numbers '{found[0]}' in words, {where}", language)
     yield from _borrowed_pictures(catalogue)
 
 
