@@ -1,5 +1,6 @@
 #include <set>
 
+#include "app/HueHelper.h"
 #include "battle/BattleServices.h"
 #include "battle/view/RoundBattleDialog.h"
 #include "config/ConfigManager.h"
@@ -295,6 +296,37 @@ TEST(DungeonBattle, TheOrderStripsHeadsNeverLieOnOneAnother) {
             EXPECT_EQ(framesOverlapping, 0) << "two heads shared up to " << mostShared << " px";
         },
         options);
+}
+
+// A hardened ooze shares its kind's head and wears a hue: its head in the order strip wears it too, and the plain
+// ooze's does not, so that the head beside the turn's name is the fighter's own.
+TEST(DungeonBattle, EveryHeadOfTheOrderStripWearsItsBodysColours) {
+    playGame([](play::Driver& driver) {
+        play::enterCastle(driver);
+        play::Explorer party(driver);
+        party.setOut(play::addTestLevel({{"<|main_door|", "|group(20000:20010)|>"}}, enumLevelCompleteType::ClearAll));
+        party.walkTowards(play::first(dungeon::NodeType::group)->getPositionX());
+        driver.waitUntil([] { return control().isBattleRunning(); }, "the battle");
+        control().setIsAutoFight(true);
+        std::set<int> seen;
+        for (int frame = 0; frame < 60 * 60 && control().isInBattle() && seen.size() < 2; ++frame) {
+            driver.step();
+            const engine::Node* strip = play::screen::find("aocaodiban");
+            if (!strip) continue;
+            for (const engine::Node* node : strip->getChildren()) {
+                const auto* head = dynamic_cast<const engine::Sprite*>(node);
+                const RoundActor* actor = node->getUserObject<RoundActor>();
+                if (!head || !actor || actor->isOnHeroSide() || !seen.insert(actor->getUnitID()).second) continue;
+                const bool hued =
+                    HueHelper::findHue(
+                        HueHelper::getInstance()->findHueVector(static_cast<unsigned>(actor->getOriginId())), head) !=
+                    nullptr;
+                EXPECT_EQ(hued, actor->getcurrentHue() != 0) << actor->getUnitID();
+                EXPECT_EQ(head->getColor(), actor->getArmature()->getBodyColor()) << actor->getUnitID();
+            }
+        }
+        EXPECT_EQ(seen, (std::set<int>{20000, 20010}));
+    });
 }
 
 }  // namespace
