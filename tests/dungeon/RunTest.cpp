@@ -276,6 +276,33 @@ TEST(Run, StairsAndPortalsLeadToTheirPartners) {
     });
 }
 
+// Stairs touched from afar answer as a far chest does: they bounce, and so does the move button that walks to them; the
+// party stays where it is.
+TEST(Run, StairsTouchedFromAfarPointTheWay) {
+    const Floors floors = {{"<|main_door|up_door", "||>"}, {"<||down_door", "||>"}};
+    playLevel(floors, Goal::FindExit, [](Driver& driver, Explorer&) {
+        const ScrollMapNode* stairs = first(NodeType::up_door);
+        const Node* right = screen::find("MapControlDialog/Button_right");
+        ASSERT_TRUE(right && !stairs->getIsNear());
+        const float x = Explorer::partyX();
+        const Rect body = stairs->getChildByTag(ScrollMapNode::kBodyTag)->getWorldBox();
+        driver.press(body.origin + body.size.at({0.5f, 0.85f}));
+        float stairsScale = 1;
+        float buttonScale = 1;
+        for (int frame = 0; frame < 20; ++frame) {
+            driver.step();
+            stairsScale = std::max(stairsScale, stairs->getScale());
+            buttonScale = std::max(buttonScale, right->getScale());
+        }
+        driver.release();
+        EXPECT_GT(stairsScale, 1.01f) << "the stairs bounce";
+        EXPECT_GT(buttonScale, 1.01f) << "the way to them bounces";
+        driver.wait(1);
+        EXPECT_EQ(Explorer::partyX(), x);
+        EXPECT_EQ(Explorer::scene().getcurrentFloor(), stairs->getFloor());
+    });
+}
+
 TEST(Run, EveryKindOfDeviceIsUsedOnce) {
     const Floors floors = {
         {"<|main_door|", "chest(204)|box(401)|pack(501)", "statue(301)|dump(701)|trap(601)", "trap(601)||>"}};
