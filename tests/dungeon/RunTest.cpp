@@ -322,6 +322,41 @@ TEST(Run, EveryKindOfDeviceIsUsedOnce) {
     });
 }
 
+// A heal of the whole party shows over each hero the health that it gained: none over a hero at full health, and the
+// hurt one's own figure over it.
+TEST(Run, APartysHealShowsWhatEachHeroGained) {
+    playLevel({{"<|main_door|", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer&) {
+        constexpr int kHealSome = 200;
+        driver.wait(1);
+        RoundActor* hurt = Explorer::scene().getFirstOne(false);
+        hurt->setCurrentHP(hurt->getMaxHP() - 69);
+        const int gained = std::min(69, static_cast<int>(0.15f * hurt->getMaxHP()));
+        BattleUIManager::Loot loot;
+        presentation().triggerEvent(kHealSome, nullptr, loot, 1, {});
+        std::map<const RoundActor*, std::set<std::string>> figures;
+        for (int frame = 0; frame < 90; ++frame) {
+            driver.step();
+            for (const Node* node : screen::visibleNodes()) {
+                if (node->getName() != BattleUIManager::kRisingLabelName) continue;
+                const float x = node->getWorldPosition().x;
+                const RoundActor* over = nullptr;
+                for (RoundActor* hero : battle::world()->livingOf(EnumCampMask::HeroMask)) {
+                    if (!over || std::abs(hero->getWorldPosition().x - x) < std::abs(over->getWorldPosition().x - x))
+                        over = hero;
+                }
+                figures[over].insert(screen::textOf(*node));
+            }
+        }
+        for (RoundActor* hero : battle::world()->livingOf(EnumCampMask::HeroMask)) {
+            if (hero == hurt) {
+                EXPECT_THAT(figures[hero], testing::Contains(testing::HasSubstr(std::to_string(gained))));
+            } else {
+                EXPECT_THAT(figures[hero], testing::IsEmpty()) << "over a hero at full health";
+            }
+        }
+    });
+}
+
 // The mother's bowl heals what it says it heals, and the hero bar shows it.
 TEST(Run, AShrinesHealReachesTheHeroesAndTheirBar) {
     playLevel({{"<|main_door|", "statue(302)||>"}}, Goal::FindExit, [](Driver&, Explorer& party) {
