@@ -125,6 +125,28 @@ TEST(DungeonBattle, ShowsNoWordsUnderAButtonOrOneAnother) {
     }
 }
 
+// When a hero's turn comes, the panel frames a skill that it can use, where it has one, and never one behind a padlock
+// that the hero chose from another place or that has no target now.
+TEST(DungeonBattle, AHerosTurnFramesASkillItCanUse) {
+    playGame([](play::Driver& driver) {
+        meetMonsters(driver);
+        int turns = 0;
+        for (int turn = 0; turn < 60 && play::waitForOrders(driver); ++turn, ++turns) {
+            const RoundActor& hero = *control().getControlActor();
+            const auto usable = [](SkillData* skill) {
+                return skill && !skill->isExchange() && skill->getIsCanUse(battle::world()) == SkillUsability::Usable;
+            };
+            if (std::ranges::any_of(hero.getSkillVector(), usable)) {
+                EXPECT_TRUE(usable(hero.getSelectedSkill()))
+                    << hero.getUnitID() << " framed "
+                    << (hero.getSelectedSkill() ? hero.getSelectedSkill()->getSkillId() : 0);
+            }
+            play::giveOrders(driver);
+        }
+        EXPECT_GT(turns, 3);
+    });
+}
+
 TEST(DungeonBattle, IsWonByTouchAtEitherSpeed) {
     for (const bool fast : {false, true}) {
         playGame([fast](play::Driver& driver) {

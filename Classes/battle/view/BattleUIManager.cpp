@@ -62,6 +62,19 @@ float shiftClearOfButtons(const Rect& words, bool fromLeft) {
     return shift;
 }
 
+bool isUsable(SkillData* skill) {
+    return skill && !skill->isExchange() && skill->getIsCanUse(battle::world()) == SkillUsability::Usable;
+}
+
+// The skill kept from the hero's last turn may be out of reach from where it stands now, or have nothing to aim at:
+// its turn opens on the first skill that it can use, where it has one, and not on a padlock.
+void offerUsableSkill(RoundActor& hero) {
+    if (!battle::world() || isUsable(hero.getSelectedSkill())) return;
+    for (SkillData* skill : hero.getSkillVector()) {
+        if (isUsable(skill)) return hero.selectSkill(skill);
+    }
+}
+
 }  // namespace
 
 std::vector<Rect> BattleUIManager::shownButtons() {
@@ -170,6 +183,7 @@ void BattleUIManager::loadBattlePanel(RoundActor* actor) {
 
     panel->loadHeroPanel(actor);
     if (actor != control().getControlActor()) return;
+    offerUsableSkill(*actor);
     setSeletedSkillUI(actor);
     showBattleHelpIcon();
 }
