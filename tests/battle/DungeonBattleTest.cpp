@@ -147,6 +147,26 @@ TEST(DungeonBattle, AHerosTurnFramesASkillItCanUse) {
     });
 }
 
+// The name of a skill belongs to the turn that used it: once a hero's turn has begun, no banner of the fighter before
+// is still up under the line that names the hero, waiting to be read as the hero's.
+TEST(DungeonBattle, ASkillsBannerIsGoneWhenTheNextHerosTurnBegins) {
+    playGame([](play::Driver& driver) {
+        meetMonsters(driver);
+        int outlived = 0;
+        int turns = 0;
+        for (int turn = 0; turn < 40 && play::waitForOrders(driver); ++turn) {
+            driver.wait(0.4f);
+            ++turns;
+            for (const engine::Node* banner : play::screen::visibleNodes()) {
+                if (banner->getTag() == 502 && banner->getDisplayedOpacity() > 0) ++outlived;
+            }
+            play::giveOrders(driver);
+        }
+        EXPECT_GT(turns, 3);
+        EXPECT_EQ(outlived, 0);
+    });
+}
+
 TEST(DungeonBattle, IsWonByTouchAtEitherSpeed) {
     for (const bool fast : {false, true}) {
         playGame([fast](play::Driver& driver) {

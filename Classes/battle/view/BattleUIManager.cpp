@@ -184,6 +184,7 @@ void BattleUIManager::loadBattlePanel(RoundActor* actor) {
     panel->loadHeroPanel(actor);
     if (actor != control().getControlActor()) return;
     offerUsableSkill(*actor);
+    retireSkillNames();
     setSeletedSkillUI(actor);
     showBattleHelpIcon();
 }
@@ -354,6 +355,18 @@ void BattleUIManager::removeSkillNamesOnLine(float line, float height) {
         if (box.minY() < line + height / 2 && box.maxY() > line - height / 2) earlier.push_back(banner);
     }
     for (Node* banner : earlier) banner->removeFromParent();
+}
+
+// A skill's name belongs to the turn that used it: when a hero's turn begins, the banner of the fighter before goes
+// at once, so that it is not read as the hero's beside the line that names the hero.
+void BattleUIManager::retireSkillNames() {
+    constexpr float kRetireSeconds = 0.15f;
+    if (!m_mainScene) return;
+    for (Node* banner : m_mainScene->getChildren()) {
+        if (banner->getTag() != kBannerTag) continue;
+        banner->stopAllActions();
+        banner->runAction(act::sequence(act::fadeOut(kRetireSeconds), act::removeSelf()));
+    }
 }
 
 void BattleUIManager::setSkillNameVisible(bool visible) {
