@@ -49,7 +49,9 @@ void introduceMonster(ScrollMapNode* monster) {
 // button that walks to it bounces too, so that stairs touched from afar do not seem dead.
 void ScrollMapScene::nameDistantObject(ScrollMapNode* node) {
     ActionCreator::runDuangAction(node, 0.15f, 1.1f);
-    if (MapControlDialog* strip = hud()) strip->pointTowards(node->getPositionX() < getFirstOne(false)->getPositionX());
+    const RoundActor* leader = getFirstOne(false);
+    if (MapControlDialog* strip = hud(); strip && leader)
+        strip->pointTowards(node->getPositionX() < leader->getPositionX());
     if (!node->isShowBubble()) return;
     CastleUIManager::showMsgBubbleOn(node, node->getLocalName(), "", {0, node->getHeight()}, EnumOritation::Above,
                                      nullptr, {});
