@@ -193,6 +193,24 @@ TEST(Settlement, SaysThatAHeroCameBackFromDeathAlsoAfterARestart) {
     });
 }
 
+// A hero who comes back from death carries a scar home, and its health and blows are those of a scarred hero at once,
+// on the settlement and in the town, not only once something later works them out again.
+TEST(Settlement, AScarFromDeathWeighsOnTheHeroAtOnce) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        HeroData& scarred = hero(0);
+        scarred.setIsDead(true);
+        loadDie(0.5);
+        settleRun(driver, enumMissionState::Won);
+        ASSERT_FALSE(scarred.isDead());
+        const float health = maxHp(scarred);
+        const float attack = scarred.getProperty(EnumBaseProperty::Attack, PropComeFrom::Final);
+        scarred.caculateFinalProperty(false);
+        EXPECT_EQ(maxHp(scarred), health);
+        EXPECT_EQ(scarred.getProperty(EnumBaseProperty::Attack, PropComeFrom::Final), attack);
+    });
+}
+
 TEST(Settlement, PaintsTheOutcomeAndEachFateInItsOwnColour) {
     playGame([](Driver& driver) {
         enterCastle(driver);
