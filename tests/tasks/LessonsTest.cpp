@@ -162,6 +162,17 @@ TEST(Lessons, AShutBagSaysSoOnATap) {
     });
 }
 
+// A portrait tapped in a lesson that keeps them shut says why nothing opens.
+TEST(Lessons, AShutPortraitSaysWhyOnATap) {
+    playGame([](Driver& driver) {
+        Pupil(driver).passLesson(tutorial::kEquipmentLesson - 1);
+        readPages(driver);
+        driver.tap("select_hero_panel/slot_0");
+        driver.wait(0.3f);
+        EXPECT_TRUE(isToasted(kit::msgText("tempinvalid") + "\n" + kit::msgText("lesson_heads_shut")));
+    });
+}
+
 // The equipment lesson's fight cannot be won in the clothes the hero came in: its marker holds the party back, and
 // says how many chests are left, until every chest has been opened.
 TEST(Lessons, TheEquipmentLessonsFightWaitsForEveryChest) {

@@ -342,7 +342,7 @@ class CheckerTest(unittest.TestCase):
             goal.by_language["fr"] = "Marchez jusqu'au |[porteur cousu](255_211_90)| et battez-le."
 
         errors = problems(change=renamed)
-        self.assert_reported(errors, "hints.fr.txt", 22, "does not call 20151 'Points lâches'")
+        self.assert_reported(errors, "hints.fr.txt", 23, "does not call 20151 'Points lâches'")
 
     def test_a_monster_named_as_a_noun_gets_its_article(self):
         for language, text, name, articled in ARTICLED_NAMES:
@@ -359,7 +359,7 @@ class CheckerTest(unittest.TestCase):
             left.by_language["es"] = "Piezas %s restantes: %d"
 
         errors = problems(change=bared) + problems(change=glued)
-        self.assert_reported(errors, "hints.es.txt", 22, "sets 'Huesos viejos' (20450) without an article in es")
+        self.assert_reported(errors, "hints.es.txt", 23, "sets 'Huesos viejos' (20450) without an article in es")
         self.assert_reported(errors, "entry.fr.txt", 54, "msgInfo_needkey sets a name inside a sentence in fr")
         self.assert_reported(errors, "buildings.es.txt", 12, "gamble_left_info sets a name inside a sentence in es")
 

@@ -231,8 +231,11 @@ bool MapHeroSelect::onTouchBegan(const Vec2& point) {
     hideHeadMenu();
     hideFrame();
     if (!iconAt(point) || !isExploring() || m_comebackGuard.isHolding()) return false;
-    if (!mapModel().getIsEnableTouchHead()) kit::toastMsg("tempinvalid");
-    return mapModel().getIsEnableTouchHead();
+    if (mapModel().getIsEnableTouchHead()) return true;
+    // Only the lessons keep the portraits shut, and a player who was just taught to tap them must hear why.
+    const bool inLesson = mapModel().getMapMode() == enumMapMode::Tutorial;
+    kit::toast(kit::msgText("tempinvalid") + (inLesson ? "\n" + kit::msgText("lesson_heads_shut") : ""));
+    return false;
 }
 
 void MapHeroSelect::onTouchEnded(const Vec2& point) {
