@@ -183,6 +183,46 @@ void keepLastLinesFull(std::vector<std::pair<std::size_t, std::size_t>>& ends,
     }
 }
 
+// Where the line that begins at `first` and ends before `end` may be broken, in order; `first` itself not counted.
+std::vector<std::size_t> wordStarts(std::size_t first, std::size_t end, const std::vector<char>& breaks) {
+    std::vector<std::size_t> starts;
+    for (std::size_t start = first + 1; start < end; ++start) {
+        if (breaks[start - 1] == LINEBREAK_ALLOWBREAK) starts.push_back(start);
+    }
+    return starts;
+}
+
+// The width that the items take on a line, the blanks and the break that end it aside.
+float lineWidth(const std::vector<TextLayout::Item>& items, std::size_t first, std::size_t end) {
+    while (end > first && (items[end - 1].character == ' ' || items[end - 1].character == '\n')) --end;
+    float width = 0;
+    for (std::size_t index = first; index < end; ++index) width += items[index].width;
+    return width;
+}
+
+// A paragraph's last line that holds one word alone takes words from the line before, as long as they fit, the line
+// before keeps two words or more and the last line stays the shorter: the eye reads a lone word as an afterthought.
+void keepLastWordsCompany(std::vector<std::pair<std::size_t, std::size_t>>& ends,
+                          const std::vector<TextLayout::Item>& items, const std::vector<char>& breaks, float width) {
+    for (std::size_t line = 1; line < ends.size(); ++line) {
+        auto& [first, end] = ends[line];
+        auto& [previousFirst, previousEnd] = ends[line - 1];
+        const bool lastOfParagraph = end == items.size() || items[end - 1].character == '\n';
+        if (!lastOfParagraph || items[previousEnd - 1].character == '\n' ||
+            countKanaAndHan({items.data() + first, end - first}) > 0 || !wordStarts(first, end, breaks).empty()) {
+            continue;
+        }
+        for (bool lone = true;; lone = false) {
+            const std::vector<std::size_t> starts = wordStarts(previousFirst, first, breaks);
+            if (starts.size() < 2) break;
+            const std::size_t start = starts.back();
+            const float last = lineWidth(items, start, end);
+            if (last > width || (!lone && last > lineWidth(items, previousFirst, start))) break;
+            first = previousEnd = start;
+        }
+    }
+}
+
 std::u32string decode(const std::string& text) {
     // A closing blank lets a cut-off sequence be replaced like any other invalid one.
     std::u32string characters = utf8::utf8to32(utf8::replace_invalid(text + ' '));
@@ -204,6 +244,7 @@ TextLayout::TextLayout(std::vector<TextRun> textRuns, float width, Align align) 
     for (std::size_t first = 0; first < items.size(); first = ends.back().second)
         ends.emplace_back(first, findLineEnd(first, room, breaks));
     keepLastLinesFull(ends, items, breaks, room);
+    keepLastWordsCompany(ends, items, breaks, room);
     std::vector<std::pair<std::span<Item>, float>> lines;
     for (const auto& [first, end] : ends) {
         const std::span<Item> line(items.data() + first, end - first);

@@ -325,6 +325,13 @@ TEST_F(Widgets, LinesBreakWhereTheirScriptAllows) {
         {"de nível 1.", measureText("de nível", "", 20).width + 1, {"de", "nível 1."}},  // a closing number its word
         {"aaa 12 b", measureText("12 b", "", 20).width + 1, {"aaa", "12 b"}},  // but one in the midst may start a line
         {"one two\nthree", 0, {"one two", "three"}},
+        // A word left alone on the last line takes company from the line before, which keeps two words or more.
+        {"Belum ada yang dimakamkan di sini.",
+         measureText("Belum ada yang dimakamkan di", "", 20).width + 1,
+         {"Belum ada yang dimakamkan", "di sini."}},
+        {"one two three four", measureText("one two three", "", 20).width + 1, {"one two", "three four"}},
+        {"one two three", measureText("one two", "", 20).width + 1, {"one two", "three"}},
+        {"aa bb cc dd ee\nff", measureText("aa bb cc dd ee", "", 20).width + 1, {"aa bb cc dd ee", "ff"}},
     };
     for (const auto& [text, width, lines] : cases) EXPECT_EQ(linesOf(text, width), lines) << text;
 }
