@@ -1,5 +1,7 @@
 #include "engine/widget/Button.h"
 
+#include <algorithm>
+
 #include "engine/base/Callback.h"
 
 namespace engine {
@@ -8,7 +10,10 @@ namespace {
 constexpr char kCooldownTimer[] = "cooldown";
 constexpr Color kDimmed{120, 116, 120};
 constexpr Color kDimmedTitle{170, 166, 170};
+// A button's frame lies within its edge, so a title keeps clear of it by a share of its size, and never by less
+// than the margin.
 constexpr float kTitleMargin = 8;
+constexpr float kTitleRoomShare = 0.6f;
 
 }  // namespace
 
@@ -68,7 +73,10 @@ void Button::onLookChanged() {
     m_picture->setSpriteFrame(m_faces[wanted] ? m_faces[wanted] : m_faces[kNormal]);
     m_picture->setColor(dimmed ? kDimmed : colors::kWhite);
     if (m_ownSize) m_picture->setContentSize(getContentSize());
-    if (m_ownSize || m_faces[kNormal]) m_title->setMaxWidth(getContentSize().width - 2 * kTitleMargin);
+    if (m_ownSize || m_faces[kNormal]) {
+        const float room = std::max(kTitleMargin, kTitleRoomShare * m_title->getFontSize());
+        m_title->setMaxWidth(getContentSize().width - 2 * room);
+    }
 
     const bool zoomed = isPressed() && (m_zoomEnabled || !m_faces[kPressed]);
     m_picture->setScale(zoomed ? 1 + m_zoom : 1);

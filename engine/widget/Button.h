@@ -25,7 +25,10 @@ public:
     const std::string& getTitleText() const { return m_title->getString(); }
     void setTitleText(std::string text) { m_title->setString(std::move(text)); }
     void setTitleFontName(std::string font) { m_title->setFontName(std::move(font)); }
-    void setTitleFontSize(float size) { m_title->setFontSize(size); }
+    void setTitleFontSize(float size) {
+        m_title->setFontSize(size);
+        onLookChanged();
+    }
     void setTitleColor(Color color) { m_title->setTextColor(color); }
     void setTitleOutline(Color color, float width) { m_title->enableOutline(color, width); }
     void setTitleOffset(Vec2 offset) { m_titleOffset = offset; }  // from the centre

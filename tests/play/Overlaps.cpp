@@ -23,6 +23,9 @@ constexpr float kCrowdingShare = 0.15f;
 // A badge, a square picture, draws a frame within its edge, which its caption must keep clear of as well.
 constexpr float kBadgeRoomShare = 0.5f;
 constexpr float kSquareness = 0.2f;
+// A button draws its frame within its edge too: its title keeps this share of its size clear of the edge, or it
+// reads as pressed against the frame.
+constexpr float kButtonRoomShare = 0.5f;
 // A framed panel draws its border within its edge, and the texts set over it keep clear of that too.
 constexpr float kFrameRoomShare = 0.3f;
 // Two texts whose boxes share more than this share of the lower one's height stand on one line.
@@ -552,7 +555,8 @@ std::vector<std::string> crowdedTexts(const std::vector<Node*>& nodes) {
             const Rect edges = paintedBox(*plate);
             const float room = std::min(a.ink.minX() - edges.minX(), edges.maxX() - a.ink.maxX());
             const bool onBadge = plate != a.node && !isWidePlate(plate->getWorldBox(), a);
-            if (room >= -kSlack && room < a.size * (onBadge ? kBadgeRoomShare : kCrowdingShare)) {
+            const float share = onBadge ? kBadgeRoomShare : plate == a.node ? kButtonRoomShare : kCrowdingShare;
+            if (room >= -kSlack && room < a.size * share) {
                 faults.push_back(describeText(a) + " touches the edge of " + holderOf(*plate));
             }
         }

@@ -124,6 +124,20 @@ TEST_F(ReadingFaults, AWordThatFillsItsRibbonOrBadgeEdgeToEdgeOrRunsOutOfItIsFou
     EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touches the edge")));
     caption->setMaxWidth(84 - 2 * 24 * 0.6f);
     EXPECT_THAT(crowded(), testing::IsEmpty());
+    badge->setVisible(false);
+
+    // A button's frame lies within its edge too, and a long title that the button fits in keeps clear of it.
+    MenuScene::loadSharedSheets();
+    Button* button = Button::create("button.png");
+    button->setContentSize({170, 54});
+    button->setTitleFontSize(24);
+    button->setTitleText("Nightmare Mode");
+    button->setPosition({900, 300});
+    scene()->addChild(button);
+    button->getTitleLabel()->setPosition(button->getContentSize().center());  // as drawing does
+    EXPECT_THAT(crowded(), testing::IsEmpty());
+    button->getTitleLabel()->setMaxWidth(170 - 2 * 24 * 0.2f);
+    EXPECT_THAT(crowded(), testing::ElementsAre(testing::HasSubstr("touches the edge")));
 }
 
 TEST_F(ReadingFaults, TwoNamePlatesThatMeetAreFound) {
