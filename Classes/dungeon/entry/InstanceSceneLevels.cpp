@@ -102,6 +102,13 @@ void keepArrowBelowOtherNames(Sprite& arrow, const Widget& building, const std::
     arrow.setPositionY(arrow.getPositionY() - drop / scale);
 }
 
+// How far the parts of a tag reach right of its origin.
+float rightOf(const Node& tag) {
+    float right = 0;
+    for (const Node* part : tag.getChildren()) right = std::max(right, part->getBoundingBox().maxX());
+    return right;
+}
+
 void addMark(Widget* row, Node* mark, Vec2 position, const char* name) {
     if (!mark) return;
     mark->setPosition(position);
@@ -244,25 +251,35 @@ void InstanceScene::addLevelRow(const baseLevelInfo& level) {
     writeText(row, "Text_level", std::to_string(level.difficult_lv), colors::kGray);
 
     const Vec2 middle = row->require("bg_normal")->getPosition();
+    const Access access = accessTo(level);
+    const char* lock = lockName(access);
+    Node* keys = lock ? nullptr : createKeyTag(level_rules::getKeyIdAndCount(level, profile().getDiffcultMode()));
+    Sprite* badge = !lock && access == Access::New ? kit::sprite("new_char.png") : nullptr;
+    float room = nameRoom(*row, middle.x);
+    if (badge) {
+        badge->setScale(kRowBadgeScale);
+        badge->setAnchorPoint(anchor::kRight);
+        // The badge stands between the keys and the centred name, clear of both.
+        if (keys) {
+            const float keysEnd = middle.x + kMarkOffset.x + rightOf(*keys);
+            const float nameStart = keysEnd + 2 * kit::kCaptionGap + badge->getBoundingBox().size.width;
+            room = std::min(room, 2 * (middle.x - nameStart));
+        }
+    }
+
     Text* name = Text::create(text::isNone(level.local_name) ? "" : strings().getStringURI(level.local_name),
                               strings().getFontName(), 22);
-    name->getLabel()->setMaxWidth(nameRoom(*row, middle.x));
+    name->getLabel()->setMaxWidth(room);
     name->setTextColor(kit::kTitleColor);
     name->setPosition(middle);
     row->addChild(name, 2, "levelName");
 
-    const Access access = accessTo(level);
-    if (const char* lock = lockName(access)) return addMark(row, kit::sprite("lock.png"), middle + kMarkOffset, lock);
-    if (access == Access::New) {
-        Sprite* badge = kit::sprite("new_char.png");
-        badge->setScale(kRowBadgeScale);
-        badge->setAnchorPoint(anchor::kRight);
-        // Beside the name's first letter, with room between the two.
+    if (lock) return addMark(row, kit::sprite("lock.png"), middle + kMarkOffset, lock);
+    // Beside the name's first letter, with room between the two.
+    if (badge)
         addMark(row, badge, {name->getBoundingBox().minX() - kit::kCaptionGap, name->getBoundingBox().maxY()},
                 "newImg");
-    }
-    addMark(row, createKeyTag(level_rules::getKeyIdAndCount(level, profile().getDiffcultMode())), middle + kMarkOffset,
-            "keyImg");
+    addMark(row, keys, middle + kMarkOffset, "keyImg");
 }
 
 void InstanceScene::resetRows() {

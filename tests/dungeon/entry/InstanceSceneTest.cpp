@@ -123,6 +123,37 @@ TEST(InstanceScene, TheLevelHintLeavesTheBackButtonInSightOnANarrowScreen) {
 
 // The marks of an opened building keep off the words near them: the "new" badge of a row stands clear of the level's
 // name, and the arrow over the laboratory, bobbing, never reaches the name plate of the temple above it.
+// A level that is new and costs a key shows both, and the badge stands between the two, over neither.
+TEST(InstanceScene, TheNewBadgeOfALevelKeepsOffItsKeysAndItsName) {
+    for (const char* language : {"idn", "ru"}) {
+        DriverOptions narrow;
+        narrow.frameSize = {1024, 768};
+        narrow.language = language;
+        playGame(
+            [language](Driver& driver) {
+                enterCastle(driver, 37);
+                openRegionMap(driver);
+                driver.tap("tower");
+                driver.wait(0.5f);
+                int looked = 0;
+                for (const Node* row : Driver::find<ListView>("LevelEntraceList")->getItems()) {
+                    const Node* badge = row->getChildByName("newImg");
+                    const Node* keys = row->getChildByName("keyImg");
+                    if (!badge || !keys) continue;
+                    ++looked;
+                    const Rect mark = badge->getWorldBox();
+                    for (const Node* part : keys->getChildren())
+                        EXPECT_LE(part->getWorldBox().maxX(), mark.minX()) << language;
+                    const auto* name = row->require<Text>("levelName")->getLabel();
+                    const Rect ink = name->getWorldTransform().apply(name->getInkBox());
+                    EXPECT_GE(ink.minX(), mark.maxX()) << language;
+                }
+                EXPECT_GT(looked, 0) << language;
+            },
+            narrow);
+    }
+}
+
 TEST(InstanceScene, TheArrowAndTheNewBadgesKeepOffTheNamesOnANarrowScreen) {
     for (const char* language : {"de", "en", "kr"}) {
         DriverOptions narrow;
