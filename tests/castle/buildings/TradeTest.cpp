@@ -251,6 +251,26 @@ TEST(Gambler, ChargesTheQuotedPriceOnlyWhenTheBundleIsHandedOver) {
     });
 }
 
+// The figures under the goods of the bottom row are seen whole, inside the grid's frame and clear of its border.
+TEST(Gambler, TheLevelsOfTheBottomRowKeepOffTheFrame) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, 37);
+        openBuilding(driver, building::kGamble, "ShopDialog");
+        const Rect frame = Driver::find("ShopDialog/Image_1")->getWorldBox();
+        const Rect grid = Driver::find("ShopDialog/pageView")->getWorldBox();
+        int looked = 0;
+        for (const Node* node : Driver::find("ShopDialog/pageView")->getChildren().front()->getChildren()) {
+            const auto* label = dynamic_cast<const Label*>(node);
+            if (!label || label->getString().empty()) continue;
+            ++looked;
+            const Rect ink = label->getWorldTransform().apply(label->getInkBox());
+            EXPECT_GE(ink.minY() - frame.minY(), 0.6f * label->getFontSize()) << label->getString();
+            EXPECT_GE(ink.minY(), grid.minY()) << label->getString() << " is cut by the grid";
+        }
+        EXPECT_EQ(looked, 9);
+    });
+}
+
 TEST(Gambler, RestocksForGemsTenTimes) {
     playGame([](Driver& driver) {
         enterCastle(driver, kWholeTown);
