@@ -91,14 +91,17 @@ void CastleUIManager::checkAndShowMsgInfo(float elapsed) {
     if (next == m_toasts.end() || (*next)->getisMovingIn()) return;
     MsgInfoBox* entering = *next;
     // A banner across the middle is read first, and a toast that would push the earlier ones off the top of the
-    // window waits until they have gone. Nor are the toasts pushed up into one that is leaving.
+    // window, or over a button of the dialog under them, waits until they have gone. Nor are the toasts pushed up into
+    // one that is leaving.
     if (findOnScene(tag::kBanner) || !hasRoomFor(*entering)) return;
     if (std::ranges::any_of(m_toasts, &MsgInfoBox::getisMovingOut)) return;
-    // Over an open list or a line of the screen it moves aside, rather than cut the words that it lies across.
+    // Over an open list or a line of the screen it moves aside, rather than cut the words that it lies across or hide a
+    // button.
     const Vec2 launch = entering->keptInWindow(entering->getlanchPos());
     entering->setlanchPos(launch);
     const Rect path = entering->comingInFrom(launch);
-    const Vec2 aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOn(*getMainScene(), path), winSize());
+    const Vec2 aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOn(*getMainScene(), path), winSize(),
+                                                     MsgInfoBox::controlsOn(*getMainScene(), path));
     if (aside != Vec2()) entering->setlanchPos(launch + aside);
     if (aside.y != 0) entering->setFadesInPlace();
     const auto rises = risesFor(*entering);
@@ -116,7 +119,8 @@ void CastleUIManager::moveToastsOffDialogWords() {
         const Rect path = toast->pathBox();
         const BaseDialog* dialog = MsgInfoBox::frontDialogAcross(*getMainScene(), path);
         if (!dialog) continue;
-        const Vec2 aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOf(*dialog), winSize());
+        const Vec2 aside = MsgInfoBox::shiftClearOfWords(path, MsgInfoBox::wordsOf(*dialog), winSize(),
+                                                         MsgInfoBox::controlsOf(*dialog));
         if (aside == Vec2()) continue;
         toast->runAction(act::moveBy(shiftSeconds(), aside));
         toast->setlanchPos(toast->getlanchPos() + aside);
@@ -168,10 +172,16 @@ bool CastleUIManager::hasRoomFor(MsgInfoBox& entering) const {
         if (std::ranges::find(m_toasts, other) == m_toasts.end() && other->reach().intersects(path)) return false;
     }
     const float top = winSize().height + kFrameRim;
-    return std::ranges::all_of(risesFor(entering), [top](const auto& rise) {
+    return std::ranges::all_of(risesFor(entering), [this, top](const auto& rise) {
         const MsgInfoBox& toast = *rise.first;
         const float height = toast.getContentSize().height * toast.getScaleY();
-        return toast.getlanchPos().y + rise.second + MsgInfoBox::kRise + height / 2 <= top;
+        if (toast.getlanchPos().y + rise.second + MsgInfoBox::kRise + height / 2 > top) return false;
+        // Nor may it push them onto a button of the dialog under them.
+        Rect raised = toast.pathBox();
+        raised.origin.y += rise.second;
+        const std::vector<Rect> controls = MsgInfoBox::controlsOn(*getMainScene(), raised);
+        return rise.second <= 0 ||
+               std::ranges::none_of(controls, [&](const Rect& control) { return control.intersects(raised); });
     });
 }
 

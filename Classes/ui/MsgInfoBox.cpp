@@ -158,15 +158,23 @@ bool coversInPart(const Rect& box, const Rect& word) {
                                      word.minY() >= box.minY() && word.maxY() <= box.maxY());
 }
 
-float sidewaysClear(const Rect& path, const std::vector<Rect>& words, float width) {
-    const auto coversAny = [&](const Rect& box) {
-        return std::ranges::any_of(words, [&](const Rect& word) { return coversInPart(box, word); });
-    };
+bool coversAnyOf(const Rect& box, const std::vector<Rect>& words, const std::vector<Rect>& controls) {
+    return std::ranges::any_of(words, [&](const Rect& word) { return coversInPart(box, word); }) ||
+           std::ranges::any_of(controls, [&](const Rect& control) { return box.intersects(control); });
+}
+
+float sidewaysClear(const Rect& path, const std::vector<Rect>& words, const std::vector<Rect>& controls, float width) {
+    const auto coversAny = [&](const Rect& box) { return coversAnyOf(box, words, controls); };
     std::vector<float> shifts;
     for (const Rect& word : words) {
         if (!coversInPart(path, word)) continue;
         shifts.push_back(word.minX() - kWordGap - path.maxX());
         shifts.push_back(word.maxX() + kWordGap - path.minX());
+    }
+    for (const Rect& control : controls) {
+        if (!path.intersects(control)) continue;
+        shifts.push_back(control.minX() - kWordGap - path.maxX());
+        shifts.push_back(control.maxX() + kWordGap - path.minX());
     }
     std::ranges::sort(shifts, {}, [](float shift) { return std::abs(shift); });
     for (const float shift : shifts) {
@@ -178,7 +186,8 @@ float sidewaysClear(const Rect& path, const std::vector<Rect>& words, float widt
 }
 
 // Above or below the words the toast hides none of them, not even a short one that it would cover whole.
-float upOrDownClear(const Rect& path, const std::vector<Rect>& words, float height) {
+float upOrDownClear(const Rect& path, std::vector<Rect> words, const std::vector<Rect>& controls, float height) {
+    words.insert(words.end(), controls.begin(), controls.end());
     const auto coversAny = [&](const Rect& box) {
         return std::ranges::any_of(words, [&](const Rect& word) { return box.intersects(word); });
     };
@@ -198,10 +207,11 @@ float upOrDownClear(const Rect& path, const std::vector<Rect>& words, float heig
 
 }  // namespace
 
-Vec2 MsgInfoBox::shiftClearOfWords(const Rect& path, const std::vector<Rect>& words, Size window) {
-    if (!std::ranges::any_of(words, [&](const Rect& word) { return coversInPart(path, word); })) return {};
-    if (const float aside = sidewaysClear(path, words, window.width); aside != 0) return {aside, 0};
-    return {0, upOrDownClear(path, words, window.height)};
+Vec2 MsgInfoBox::shiftClearOfWords(const Rect& path, const std::vector<Rect>& words, Size window,
+                                   const std::vector<Rect>& controls) {
+    if (!coversAnyOf(path, words, controls)) return {};
+    if (const float aside = sidewaysClear(path, words, controls, window.width); aside != 0) return {aside, 0};
+    return {0, upOrDownClear(path, words, controls, window.height)};
 }
 
 namespace {
@@ -214,6 +224,13 @@ void collectWords(const Node& node, std::vector<Rect>& words) {
         words.push_back(label->getWorldTransform().apply(label->getInkBox()));
     for (const Node* part : node.getParts()) collectWords(*part, words);
     for (const Node* child : node.getChildren()) collectWords(*child, words);
+}
+
+void collectControls(const Node& node, std::vector<Rect>& controls) {
+    if (!node.isVisible() || dynamic_cast<const MsgInfoBox*>(&node)) return;
+    if (const auto* button = dynamic_cast<const Button*>(&node); button && button->isTouchEnabled())
+        controls.push_back(button->getWorldBox());
+    for (const Node* child : node.getChildren()) collectControls(*child, controls);
 }
 
 // The last dialog drawn across `path`, at any depth: a screen may open its notices inside a view of its own.
@@ -238,6 +255,30 @@ std::vector<Rect> MsgInfoBox::wordsOf(const Node& node) {
     std::vector<Rect> words;
     collectWords(node, words);
     return words;
+}
+
+std::vector<Rect> MsgInfoBox::controlsOf(const Node& node) {
+    std::vector<Rect> controls;
+    collectControls(node, controls);
+    return controls;
+}
+
+namespace {
+
+void collectDialogControls(const Node& node, const Rect& path, std::vector<Rect>& controls) {
+    if (!node.isVisible() || dynamic_cast<const MsgInfoBox*>(&node)) return;
+    if (const auto* dialog = dynamic_cast<const BaseDialog*>(&node); dialog && dialog->frameBox().intersects(path))
+        collectControls(*dialog, controls);
+    for (const Node* child : node.getChildren()) collectDialogControls(*child, path, controls);
+}
+
+}  // namespace
+
+// The screen's own buttons stand everywhere, and a toast over one of them passes; a dialog's few are its purpose.
+std::vector<Rect> MsgInfoBox::controlsOn(const Node& holder, const Rect& path) {
+    std::vector<Rect> controls;
+    collectDialogControls(holder, path, controls);
+    return controls;
 }
 
 // An open dialog hides the screen under it, so then only its own words are read.

@@ -47,10 +47,11 @@ public:
     std::optional<engine::Vec2> clearLaunchPoint(engine::Vec2 from, const std::vector<const MsgInfoBox*>& others,
                                                  std::optional<engine::Rect> kept = std::nullopt);
     // How far to move a toast so that `path`, the part of the window that it crosses, covers none of the `words` in
-    // part: the least sideways shift that keeps it inside the `window`; where the toast is too wide for a place beside
-    // them, the least shift up or down that leaves every one of the words uncovered; or none.
+    // part and none of the `controls` at all: the least sideways shift that keeps it inside the `window`; where the
+    // toast is too wide for a place beside them, the least shift up or down that leaves every one of them uncovered;
+    // or none.
     static engine::Vec2 shiftClearOfWords(const engine::Rect& path, const std::vector<engine::Rect>& words,
-                                          engine::Size window);
+                                          engine::Size window, const std::vector<engine::Rect>& controls = {});
     // Where, on `holder`, the letters of its texts are drawn, toasts aside: only those of the front dialog open across
     // `path`, if there is one.
     static std::vector<engine::Rect> wordsOn(const engine::Node& holder, const engine::Rect& path);
@@ -58,6 +59,10 @@ public:
     static const BaseDialog* frontDialogAcross(const engine::Node& holder, const engine::Rect& path);
     // The letters of `node`'s texts and those below it, toasts aside.
     static std::vector<engine::Rect> wordsOf(const engine::Node& node);
+    // The buttons that can be pressed on `node` and below it, toasts aside: a toast over one hides what it is for.
+    static std::vector<engine::Rect> controlsOf(const engine::Node& node);
+    // The controls of every dialog open across `path`.
+    static std::vector<engine::Rect> controlsOn(const engine::Node& holder, const engine::Rect& path);
     // Every toast that the node holds, in its own right or waiting to leave.
     static std::vector<const MsgInfoBox*> toastsOn(const engine::Node& holder);
     // Lays the message out as plain wrapped lines; the caller places the box.

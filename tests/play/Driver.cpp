@@ -300,6 +300,7 @@ void Driver::checkFitting(bool asReaderSees) {
     for (const std::string& fault : screen::crowdedTexts(nodes)) noteProblem("a text too close: " + fault);
     for (const std::string& fault : screen::textsUnderHints(nodes)) noteProblem("a text covered: " + fault);
     for (const std::string& fault : screen::textsUnderPictures(nodes)) noteProblem("a text covered: " + fault);
+    for (const std::string& fault : screen::controlsUnderToasts(nodes)) noteProblem("a control covered: " + fault);
 }
 
 void Driver::noteProblem(const std::string& problem) {

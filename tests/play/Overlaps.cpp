@@ -6,6 +6,8 @@
 #include "config/StringManager.h"
 #include "engine/Engine.h"
 #include "tests/play/Screen.h"
+#include "ui/BaseDialog.h"
+#include "ui/MsgInfoBox.h"
 
 using namespace engine;
 
@@ -646,6 +648,24 @@ std::vector<std::string> textsUnderPictures(const std::vector<Node*>& nodes) {
             if (isLayerBetween(text.order, index, shared, *text.node, nodes) || isUnderPanel(text, nodes)) continue;
             reported[which] = true;
             faults.push_back(describeText(text) + " lies under " + holderOf(picture));
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> controlsUnderToasts(const std::vector<Node*>& nodes) {
+    std::vector<std::string> faults;
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        const auto* toast = dynamic_cast<const MsgInfoBox*>(nodes[index]);
+        if (!toast || toast->getDisplayedOpacity() < kSeenOpacity || toast->getActionCount() > 0) continue;
+        const Rect box = toast->getWorldBox();
+        for (std::size_t below = 0; below < index; ++below) {
+            const auto* button = dynamic_cast<const Button*>(nodes[below]);
+            if (!button || !button->isTouchEnabled() || !box.intersects(button->getWorldBox())) continue;
+            const bool inDialog = std::ranges::any_of(nodes, [&](const Node* node) {
+                return dynamic_cast<const BaseDialog*>(node) && isWithin(*button, *node);
+            });
+            if (inDialog) faults.push_back("the button " + holderOf(*button) + " lies under a toast");
         }
     }
     return faults;

@@ -40,4 +40,8 @@ std::vector<std::string> textsUnderHints(const std::vector<engine::Node*>& nodes
 // what lies behind a dim layer or a panel drawn between is set back and not read with what lies in front.
 std::vector<std::string> textsUnderPictures(const std::vector<engine::Node*>& nodes);
 
+// Buttons of an open dialog that a toast at rest lies over: a toast may cross the screen, but not hide what a
+// dialog offers to press.
+std::vector<std::string> controlsUnderToasts(const std::vector<engine::Node*>& nodes);
+
 }  // namespace play::screen

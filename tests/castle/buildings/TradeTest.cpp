@@ -5,6 +5,7 @@
 #include "model/ItemGameObject.h"
 #include "model/ItemObject.h"
 #include "tests/castle/TownPlay.h"
+#include "tests/play/Screen.h"
 
 using namespace engine;
 using namespace play;
@@ -36,6 +37,36 @@ TEST(Tavern, ADoubleTapHiresOneAndSaysWhoAndAShortPurseNone) {
         for (int hired = 1; hired < 6; ++hired) doubleTap(driver, kFirstHire);
         EXPECT_TRUE(Driver::sees("HeroBarDialog/notice"));
     });
+}
+
+// Toasts told over a dialog, one pushing the other up, step off its buttons: a hidden button is one not pressed.
+TEST(Tavern, ToastsOverTheDialogLeaveItsButtonsInSight) {
+    for (const Size size : {Size{1024, 768}, Size{1792, 768}}) {
+        DriverOptions options;
+        options.frameSize = size;
+        playGame(
+            [](Driver& driver) {
+                enterCastle(driver, kWholeTown);
+                profile().GenerateBatchHeroInBar();
+                openBuilding(driver, building::kTavern, "HeroBarDialog");
+                kit::toast("Grim Abel has joined the company.");
+                kit::toast("Sullen Magnus has joined the company.\nThe roster is full.");
+                driver.wait(1.5f);
+                std::vector<const Button*> buttons;
+                for (Node* node : screen::visibleNodes()) {
+                    const auto* button = dynamic_cast<const Button*>(node);
+                    if (button && button->isTouchEnabled() && Driver::find("HeroBarDialog") &&
+                        button->getWorldBox().intersects(Driver::find("HeroBarDialog")->getWorldBox()))
+                        buttons.push_back(button);
+                }
+                ASSERT_FALSE(buttons.empty());
+                for (const MsgInfoBox* toast : ui().getPendingToasts()) {
+                    for (const Button* button : buttons)
+                        EXPECT_FALSE(toast->getWorldBox().intersects(button->getWorldBox())) << button->getName();
+                }
+            },
+            options);
+    }
 }
 
 TEST(Tavern, ForgetsAHeroSheetThatHasClosedItself) {
