@@ -103,6 +103,15 @@ void giveUpEnds(ScrollView& view, float top, float bottom) {
     view.setPositionY(view.getPositionY() + before.minY() + bottom - view.getBoundingBox().minY());
 }
 
+// Narrows the view by that much at its left and at its right, in the space of its parent.
+void giveUpSides(ScrollView& view, float left, float right) {
+    const Rect before = view.getBoundingBox();
+    const Size size = view.getContentSize();
+    const float scale = before.size.width / size.width;
+    view.setContentSize({std::max(0.0f, size.width - (left + right) / scale), size.height});
+    view.setPositionX(view.getPositionX() + before.minX() + left - view.getBoundingBox().minX());
+}
+
 float arrowScale(float viewHeight) {
     return std::min(kArrowScale, viewHeight / kArrowPicture);
 }
@@ -149,7 +158,8 @@ void attach(ScrollView& view, float across, bool besideIt) {
         }
     } else {
         // Beside each end where the view's parent leaves room for it, so that it lies over none of the cards; no
-        // taller than a low row, which has neighbours above and below.
+        // taller than a low row, which has neighbours above and below. Where the frame leaves no room past an end,
+        // the view gives up that much of its width there, as an upright one does of its height.
         const float scale = arrowScale(box.size.height);
         const float half = kArrowPicture / 2 * scale;
         const float reach = kEdgeMargin + half;
@@ -160,6 +170,15 @@ void attach(ScrollView& view, float across, bool besideIt) {
         const float onX = onBeside ? box.maxX() + reach : box.maxX() - reach;
         back = addArrow(view, kLeftArrow, kLeftArrow, -1, {backX, y}, 0, scale);
         on = addArrow(view, kRightArrow, kRightArrow, 1, {onX, y}, 0, scale);
+        const float left = besideIt && !backBeside ? 2 * reach : 0;
+        const float right = besideIt && !onBeside ? 2 * reach : 0;
+        if (left > 0 || right > 0) {
+            view.schedule(kWatch, 0, [watched = &view, left, right](float) {
+                if (hiddenLength(*watched) <= kHiddenSlack) return;
+                giveUpSides(*watched, left, right);
+                watched->unschedule(kWatch);
+            });
+        }
     }
     // The arrows go when the view's parent does; until then they keep the view to read.
     back->schedule(kWatch, 0, [watched = RefPtr<ScrollView>(&view), back, on](float) {

@@ -1,8 +1,11 @@
 #include <functional>
 #include <set>
 
+#include "castle/RewardStrip.h"
 #include "castle/Services.h"
+#include "model/EquipmentObject.h"
 #include "model/HeroData.h"
+#include "model/ItemGameObject.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerTypes.h"
 #include "tests/play/Belongings.h"
@@ -145,6 +148,34 @@ TEST(ScrollCue, AStripInATightFrameMakesRoomForItsArrow) {
         ASSERT_NE(strip, nullptr);
         ASSERT_TRUE(Driver::sees("HunterDialog/arrow_right")) << "the spoils run past the frame";
         EXPECT_FALSE(Driver::find("HunterDialog/arrow_right")->getWorldBox().intersects(strip->getWorldBox()));
+    });
+}
+
+// The things lost in a wiped-out run, more than the strip shows: at either end the arrow stands beside the strip,
+// which gives up a little of its width for it, and never over the first or the last of them.
+TEST(ScrollCue, AFullStripOfLostThingsKeepsItsArrowsOffThem) {
+    playAtSizes({Size{1024, 768}, Size{1792, 768}}, [](Driver& driver) {
+        play::enterCastle(driver, 30);
+        play::fillUp(ContainerBag);
+        for (int index = 0; index < kPartySize; ++index) play::hero(index).setIsDead(true);
+        play::settleRun(driver, enumMissionState::Lost);
+        auto* strip = dynamic_cast<ListView*>(Driver::find("SettlementScene/rewardlist"));
+        ASSERT_NE(strip, nullptr);
+        // A bag of many things loses more than a strip shows.
+        constexpr int kPlainSword = 21003;
+        for (int more = 0; more < 12; ++more)
+            reward_strip::append(strip, ItemGameObject::create(EquipmentObject::create(kPlainSword, 1)));
+        driver.wait(0.5f);
+        ASSERT_TRUE(Driver::sees("SettlementScene/arrow_right")) << "the lost things run past the frame";
+        for (int percent = 0; percent <= 100; percent += 25) {
+            strip->scrollToPercentHorizontal(static_cast<float>(percent));
+            driver.step(2);
+            for (const char* arrow : {scroll_cue::kLeftArrow, scroll_cue::kRightArrow}) {
+                const std::string name = std::string("SettlementScene/") + arrow;
+                if (!Driver::sees(name)) continue;
+                EXPECT_FALSE(Driver::find(name)->getWorldBox().intersects(strip->getWorldBox())) << arrow << percent;
+            }
+        }
     });
 }
 
