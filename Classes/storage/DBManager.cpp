@@ -325,14 +325,18 @@ bool DBManager::createTable(bool second) {
 
 bool DBManager::openSave() {
     closeDB();
+    m_isWriteProtected = false;
     settleStagedFiles();
     m_keyedAhead = takeOpenedAhead();
     if (!m_keyedAhead && !openDB()) return false;
     // Opening has created a missing file, empty; so has a first start that was cut short.
     const bool isPlain = !m_keyedAhead && !isEmptyFile(getDBFilePath()) && !checkHasPassword();
     if (!m_keyedAhead && !isPlain) setPassword();
+    // SQLite opens a file that it may not write for reading alone.
+    m_isWriteProtected = isOpenDB() && sqlite3_db_readonly(m_main, "main") == 1;
+    if (m_isWriteProtected) engine::logLine("the save may not be written, and is left as it is");
     const bool storedByStep = std::exchange(m_storesByStep, false);
-    if (!isWhole() || (isPlain && !encipherInPlace()) || !createMissingTables()) closeDB();
+    if (m_isWriteProtected || !isWhole() || (isPlain && !encipherInPlace()) || !createMissingTables()) closeDB();
     m_storesByStep = storedByStep;
     if (isOpenDB()) keepReserve();
     return isOpenDB();

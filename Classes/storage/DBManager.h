@@ -38,8 +38,10 @@ public:
     bool checkHasPassword();
     bool createTable(bool second = false);  // drops and creates all six
     // Opens and keys the save, creating the file and any table it lacks; a plain one is enciphered first. A file that
-    // cannot be read, or has a damaged page, is left closed and untouched.
+    // cannot be read or written, or has a damaged page, is left closed and untouched.
     bool openSave();
+    // After an openSave that failed: whether it was because the file may not be written, which its owner can mend.
+    bool isWriteProtected() const { return m_isWriteProtected; }
     // Opens and keys the save in the folder on a thread of its own, so that deriving the key overlaps the rest of the
     // start. The next openSave takes that connection when it is still to the same file, and runs all its checks on
     // it; otherwise it opens the save itself. Where there is no save yet, or an empty one, it derives the key of the
@@ -231,6 +233,7 @@ private:
     std::int64_t m_waitingSince = 0;
     std::int64_t m_heldRetryDue = 0;  // 0 while no step waits for another program
     bool m_keyedAhead = false;
+    bool m_isWriteProtected = false;
     std::future<OpenedAhead> m_ahead;
     std::optional<Step> m_step;
     struct Storing {
