@@ -68,7 +68,7 @@ void ChannelStandIn::pay(const OrderInfo& order, const GameRoleInfo& role) {
 }
 
 void ChannelStandIn::charge(const Payment& payment, const OrderInfo& order, Answer answer) {
-    if (answer == Answer::Succeed && m_paidHandler) m_paidHandler(payment);
+    if (answer == Answer::Succeed && m_paidHandler && !m_paidHandler(payment)) answer = Answer::Fail;
     if (answer == Answer::Never) return;
     engine::scheduler().post([game = m_payNotifier, answer, id = payment.orderId, order] {
         if (answer == Answer::Succeed) return game->onPaySuccess(id, order.cpOrderID, order.extrasParams);

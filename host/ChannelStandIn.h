@@ -32,8 +32,9 @@ public:
     void setChannelType(int channel) { m_channel = channel; }
     // Off, every payment is taken as confirmed at once: for programs that play the game without a player.
     void setAskBeforePaying(bool asking) { m_askBeforePaying = asking; }
-    // A channel tells the game server of each payment before it tells the game.
-    void onPaid(std::function<void(const Payment&)> handler) { m_paidHandler = std::move(handler); }
+    // A channel tells the game server of each payment before it tells the game. One that the server could not be told
+    // of fails, and takes no money.
+    void onPaid(std::function<bool(const Payment&)> handler) { m_paidHandler = std::move(handler); }
     // And of each login, with the token that it hands to the game, by which the server knows the account.
     void onLoggedIn(std::function<void(const std::string& account, const std::string& token)> handler) {
         m_loginHandler = std::move(handler);
@@ -60,7 +61,7 @@ private:
 
     std::map<Call, Answer> m_script;
     std::map<Call, int> m_calls;
-    std::function<void(const Payment&)> m_paidHandler;
+    std::function<bool(const Payment&)> m_paidHandler;
     std::function<void(const std::string&, const std::string&)> m_loginHandler;
     OrderInfo m_lastOrder;
     int m_channel = 0;

@@ -139,7 +139,7 @@ Game::Game(const GameOptions& options) {
     PlayerManager::forceDeveloperDisplay(options.developer);
 
     m_channel.onPaid([folder = options.serverFolder()](const ChannelStandIn::Payment& payment) {
-        server::recordPayment(folder, {payment.orderId, payment.productId, payment.accountId});
+        return server::recordPayment(folder, {payment.orderId, payment.productId, payment.accountId});
     });
     m_channel.onLoggedIn([folder = options.serverFolder()](const std::string& account, const std::string& token) {
         server::recordLogin(folder, account, token);

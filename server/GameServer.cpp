@@ -100,38 +100,41 @@ std::string madeFolder(const std::string& folder) {
 GameServer::GameServer(const std::string& folder) : m_folder(madeFolder(folder)), m_idSecrets(m_folder) {
     if (!engine::files::exists(m_folder + kCodesFile)) engine::files::write(m_folder + kCodesFile, kFirstCodes);
     load();
+    m_stored = m_state;
 }
 
-GameServer::Handler GameServer::handlerOf(const std::string& path) {
-    static const std::map<std::string, Handler> kHandlers{
-        {"/conversion/notice2", &GameServer::notice},
-        {"/conversion/dateTime", &GameServer::dateTime},
-        {"/conversion/user", &GameServer::user},
-        {"/conversion/rank", &GameServer::rank},
-        {"/conversion/redeem", &GameServer::redeem},
-        {"/conversion/report", &GameServer::feedback},
-        {"/conversion/order", &GameServer::listOrders},
-        {"/conversion/purchasedQuickOrder", &GameServer::listOrders},
-        {"/conversion/vanish", &GameServer::checkOrder},
-        {"/conversion/ipa_complete", &GameServer::completeOrder},
-        {"/conversion/upload", &GameServer::upload},
-        {"/conversion/download", &GameServer::download},
-        {"/conversion/ping", &GameServer::accept},
-        {"/conversion/redeem_complete", &GameServer::accept},
-        {"/conversion/confirm", &GameServer::accept},
-        {"/conversion/gamble", &GameServer::accept},
-        {"/wiki/crypto", &GameServer::accept},
+const GameServer::Route* GameServer::routeOf(const std::string& path) {
+    static const Members kNotStored{{"error", "cannot store it"}};
+    static const Members kCloudFailed{{"status", static_cast<int>(kFailed)}};
+    static const std::map<std::string, Route> kRoutes{
+        {"/conversion/notice2", {&GameServer::notice}},
+        {"/conversion/dateTime", {&GameServer::dateTime}},
+        {"/conversion/user", {&GameServer::user, kNotStored}},
+        {"/conversion/rank", {&GameServer::rank}},
+        {"/conversion/redeem", {&GameServer::redeem, kNotStored}},
+        {"/conversion/report", {&GameServer::feedback}},
+        {"/conversion/order", {&GameServer::listOrders}},
+        {"/conversion/purchasedQuickOrder", {&GameServer::listOrders}},
+        {"/conversion/vanish", {&GameServer::checkOrder}},
+        {"/conversion/ipa_complete", {&GameServer::completeOrder}},
+        {"/conversion/upload", {&GameServer::upload, kCloudFailed}},
+        {"/conversion/download", {&GameServer::download, kCloudFailed}},
+        {"/conversion/ping", {&GameServer::accept}},
+        {"/conversion/redeem_complete", {&GameServer::accept}},
+        {"/conversion/confirm", {&GameServer::accept}},
+        {"/conversion/gamble", {&GameServer::accept}},
+        {"/wiki/crypto", {&GameServer::accept}},
         // There is no store to check a receipt with, and nowhere to share to.
-        {"/conversion/ipa", &GameServer::decline},
-        {"/conversion/share_status", &GameServer::decline},
+        {"/conversion/ipa", {&GameServer::decline}},
+        {"/conversion/share_status", {&GameServer::decline}},
     };
-    const auto handler = kHandlers.find(path);
-    return handler == kHandlers.end() ? nullptr : handler->second;
+    const auto route = kRoutes.find(path);
+    return route == kRoutes.end() ? nullptr : &route->second;
 }
 
 // Each form of the request goes once the next is made, so that a large one is held no more than three times over.
 std::optional<GameServer::Request> GameServer::read(const std::string& path, std::string body) {
-    if (!handlerOf(path)) return std::nullopt;
+    if (!routeOf(path)) return std::nullopt;
     auto content = envelope::open(std::exchange(body, {}));
     if (!content) return std::nullopt;
     Request request{path, parseJson(std::exchange(*content, {}))};
@@ -139,10 +142,19 @@ std::optional<GameServer::Request> GameServer::read(const std::string& path, std
     return request;
 }
 
+// The game takes an answer for what the server holds: an order said to be delivered is closed from then on, and a
+// gift said to be granted is used. So nothing is answered from memory that the files do not hold.
 std::string GameServer::answer(const Request& request) {
-    const Json content(request.content);
-    noteUse(content);
-    return envelope::seal((this->*handlerOf(request.path))(content).text);
+    const Route& route = *routeOf(request.path);
+    const JsonText reply = (this->*route.handler)(Json(request.content));
+    return envelope::seal(keep() ? reply.text : object(route.refusal).text);
+}
+
+bool GameServer::keep() {
+    if (m_state == m_stored) return true;
+    if (!store()) return discard(), false;
+    m_stored = m_state;
+    return true;
 }
 
 std::optional<std::string> GameServer::answer(const std::string& path, const std::string& body) {
@@ -156,8 +168,8 @@ bool GameServer::actsFor(const Json& request, const std::string& identity) const
     // Players and the channel's accounts share one field of names, and a client may name a player into being: only
     // its login proves an account, whatever player of that name a client made before the account first logged in.
     const std::string secret = request["uid_secret"].text();
-    const auto owner = secret.empty() ? m_owners.end() : m_owners.find(digestOf(secret));
-    return owner != m_owners.end() && owner->second == identity && !isChannelAccount(m_folder, identity);
+    const auto owner = secret.empty() ? m_state.owners.end() : m_state.owners.find(digestOf(secret));
+    return owner != m_state.owners.end() && owner->second == identity && !isChannelAccount(m_folder, identity);
 }
 
 JsonText GameServer::accept(const Json&) {
@@ -183,7 +195,7 @@ JsonText GameServer::notice(const Json& request) {
 JsonText GameServer::dateTime(const Json& request) {
     const std::string account = request["identity"].text();
     if (!actsFor(request, account)) return object({{"today", today()}, {"save_file_unlock", false}});
-    const Cloud& cloud = cloudToday(account);
+    const Cloud cloud = cloudToday(account);
     return object({{"today", today()},
                    {"save_file_unlock", isCloudOpen(account)},
                    {"upload_count", kTransfersADay - cloud.uploads},
@@ -196,42 +208,34 @@ JsonText GameServer::dateTime(const Json& request) {
 JsonText GameServer::user(const Json& request) {
     std::string id = request["identity"].text();
     const bool isFresh = id.empty() || id == kNoUserId;
-    const bool isNew = isFresh || !m_players.contains(id);
+    const bool isNew = isFresh || !m_state.players.contains(id);
     const bool isBack = isNew && !isFresh && wasHandedOut(id);
     const std::string held = request["uid_secret"].text();
-    if ((isBack && !m_idSecrets.proves(held, id)) || (isNew && isChannelAccount(m_folder, id) && !actsFor(request, id)))
+    const bool isClaimed = !isFresh && !isBack && m_state.secrets.contains(id);
+    if ((isBack && !m_idSecrets.proves(held, id)) || (isClaimed && !actsFor(request, id)) ||
+        (isNew && isChannelAccount(m_folder, id) && !actsFor(request, id)))
         return object({{"error", "not this player's"}});
-    std::optional<Released> released;
-    if (isNew && m_players.size() >= kMostPlayers) {
-        released = releaseOldestUnused();
-        if (!released) return object({{"error", "no room for more players"}});
-    }
+    if (isNew && m_state.players.size() >= kMostPlayers && !giveWay())
+        return object({{"error", "no room for more players"}});
     if (isFresh) id = nextId();
 
     std::string secret;  // to hand out with this answer
     if (isBack) {
         keepSecret(id, held);
-    } else if (!m_secrets.contains(id)) {
-        secret = newSecret(id, isFresh);
-        if (secret.empty()) return putBack(released), object({{"error", "no secret to be had"}});
-    } else if (!actsFor(request, id)) {
-        return putBack(released), object({{"error", "not this player's"}});
+    } else if (!isClaimed) {
+        secret = newSecret(id, wasHandedOut(id));
+        if (secret.empty()) return discard(), object({{"error", "no secret to be had"}});
     }
     const Json standing = request["discovery"];
     Player player{shortName(request["name"].text()), 0, standing["level"].integer(), standing["cost"].integer(),
                   standing["tower"].integer()};
     for (std::size_t hero = 0; hero < 4; ++hero) player.power += request["heros"].at(hero)["combat"].integer();
-    const std::optional<Player> before =
-        m_players.contains(id) ? std::optional(m_players[id]) : std::optional<Player>();
-    m_players[id] = player;
-    if (isNew && !isBack) m_neverUsed.push_back(id);
-    // A secret that the server would forget must not be handed out: its id could then be claimed again. Nor may it
-    // stay in memory, where nobody holds it and a later write would keep it.
-    if (!store() && !secret.empty()) {
-        forget(id);
-        if (before) m_players[id] = *before;
-        putBack(released);
-        return object({{"error", "cannot keep a secret"}});
+    m_state.players[id] = player;
+    // A client that is handed an id, or names one, has not played with it yet.
+    if (isNew && !isBack) {
+        m_state.neverUsed.push_back(id);
+    } else {
+        noteUse(id, secret.empty() ? held : secret);
     }
     if (secret.empty()) return object({{"identity", id}});
     return object({{"identity", id}, {"uid_secret", secret}});
@@ -242,7 +246,7 @@ JsonText GameServer::rank(const Json& request) {
     const auto score = [&board](const Player& p) {
         return board == "combat" ? p.power : board == "tower" ? p.tower : p.level;
     };
-    std::vector<std::pair<std::string, Player>> order(m_players.begin(), m_players.end());
+    std::vector<std::pair<std::string, Player>> order(m_state.players.begin(), m_state.players.end());
     std::ranges::stable_sort(order, {},
                              [&](const auto& entry) { return std::pair(-score(entry.second), entry.second.days); });
 
@@ -270,12 +274,12 @@ JsonText GameServer::redeem(const Json& request) {
         if (loot) engine::logLine("the gift code " + code + " gives nothing: its value is no object");
         return object({{"error", "unknown code"}});
     }
-    if (!m_usedCodes.insert(user + ' ' + code).second) return object({{"error", "already used"}});
+    if (!m_state.usedCodes.insert(user + ' ' + code).second) return object({{"error", "already used"}});
     if (loot["function"].integer() == kUnlockCloudSave) {
         const std::string account = request["third_id"].text(user);
-        m_clouds[actsFor(request, account) ? account : user].granted = true;
+        m_state.clouds[actsFor(request, account) ? account : user].granted = true;
     }
-    store();
+    noteUse(user, request["uid_secret"].text());
     return object({{"loot", JsonText(loot).text}, {"redeemcode", code}});
 }
 
@@ -297,7 +301,8 @@ JsonText GameServer::listOrders(const Json& request) {
     std::vector<JsonText> waiting;
     if (!actsFor(request, request["game_user_id"].text())) return array(waiting);
     for (const PaidOrder& order : readPayments(m_folder)) {
-        if (order.account != request["game_user_id"].text() || m_deliveredOrders.contains(order.orderId)) continue;
+        if (order.account != request["game_user_id"].text() || m_state.deliveredOrders.contains(order.orderId))
+            continue;
         waiting.push_back(object({{"order_id", order.orderId}, {"product_id", order.productId}}));
     }
     return array(waiting);
@@ -311,8 +316,9 @@ JsonText GameServer::checkOrder(const Json& request) {
         std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
             return order.orderId == orderId && order.productId == productId && order.account == request["uid"].text();
         });
-    return object(
-        {{"success", paid && !m_deliveredOrders.contains(orderId)}, {"order_id", orderId}, {"product_id", productId}});
+    return object({{"success", paid && !m_state.deliveredOrders.contains(orderId)},
+                   {"order_id", orderId},
+                   {"product_id", productId}});
 }
 
 // Only the buyer may say that a paid order has been delivered.
@@ -324,22 +330,24 @@ JsonText GameServer::completeOrder(const Json& request) {
             return order.orderId == orderId && order.account == buyer;
         });
     if (!paid) return object({{"success", false}});
-    m_deliveredOrders.insert(orderId);
-    return object({{"success", store()}});
+    m_state.deliveredOrders.insert(orderId);
+    noteUse(buyer, request["uid_secret"].text());
+    return object({{"success", true}});
 }
 
 // --- Cloud saves
 
-bool GameServer::isCloudOpen(const std::string& account) {
-    const auto cloud = m_clouds.find(account);
-    return (cloud != m_clouds.end() && cloud->second.granted) ||
+bool GameServer::isCloudOpen(const std::string& account) const {
+    const auto cloud = m_state.clouds.find(account);
+    return (cloud != m_state.clouds.end() && cloud->second.granted) ||
            std::ranges::any_of(readPayments(m_folder), [&](const PaidOrder& order) {
                return order.account == account && order.productId != kSmallestProduct;
            });
 }
 
-GameServer::Cloud& GameServer::cloudToday(const std::string& account) {
-    Cloud& cloud = m_clouds[account];
+GameServer::Cloud GameServer::cloudToday(const std::string& account) const {
+    const auto kept = m_state.clouds.find(account);
+    Cloud cloud = kept == m_state.clouds.end() ? Cloud() : kept->second;
     if (std::exchange(cloud.day, today()) != today()) cloud.uploads = cloud.downloads = 0;
     return cloud;
 }
@@ -351,10 +359,11 @@ std::string GameServer::savePath(const std::string& account) const {
     return path + ".json";
 }
 
+// The save is put in place only once its count is stored, so that a refused upload leaves the one before.
 JsonText GameServer::upload(const Json& request) {
     const std::string account = request["identity"].text();
     if (!actsFor(request, account)) return refusal(kFailed);
-    Cloud& cloud = cloudToday(account);
+    Cloud cloud = cloudToday(account);
     if (!isCloudOpen(account)) return refusal(kLocked);
     if (cloud.uploads >= kTransfersADay) return refusal(kNoneLeft);
 
@@ -364,11 +373,19 @@ JsonText GameServer::upload(const Json& request) {
         tables.emplace_back(table.name, request[table.name].text());
         size += tables.back().second.text.size();
     }
-    if (size > kLargestCloudSave) return refusal(kFailed);
-    if (!engine::files::write(savePath(account), object(tables).text)) return refusal(kFailed);
+    const std::string draft = savePath(account) + ".new";
+    if (size > kLargestCloudSave || !engine::files::write(draft, object(tables).text)) return refusal(kFailed);
+    const State before = m_state;
     ++cloud.uploads;
     cloud.savedAt = fmt::format("{:%Y-%m-%d %H:%M}", engine::clock::localTime());
-    store();
+    m_state.clouds[account] = cloud;
+    noteUse(account, request["uid_secret"].text());
+    if (!keep() || !engine::files::rename(draft, savePath(account))) {
+        engine::files::remove(draft);
+        m_state = before;
+        keep();
+        return refusal(kFailed);
+    }
     return object(
         {{"status", 0}, {"upload_count", kTransfersADay - cloud.uploads}, {"save_file_upload_at", cloud.savedAt}});
 }
@@ -376,14 +393,15 @@ JsonText GameServer::upload(const Json& request) {
 JsonText GameServer::download(const Json& request) {
     const std::string account = request["identity"].text();
     if (!actsFor(request, account)) return refusal(kFailed);
-    Cloud& cloud = cloudToday(account);
+    Cloud cloud = cloudToday(account);
     if (!isCloudOpen(account)) return refusal(kLocked);
     if (cloud.downloads >= kTransfersADay) return refusal(kNoneLeft);
     const auto save = engine::loadJson(savePath(account));
     if (!save) return refusal(kFailed);
 
     ++cloud.downloads;
-    store();
+    m_state.clouds[account] = cloud;
+    noteUse(account, request["uid_secret"].text());
     Members members{{"status", 0}, {"download_count", kTransfersADay - cloud.downloads}};
     for (const schema::Table& table : schema::kTables) members.emplace_back(table.name, Json(*save)[table.name].text());
     return object(members);

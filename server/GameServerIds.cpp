@@ -6,7 +6,7 @@
 #include "server/GameServer.h"
 #include "server/Ledger.h"
 
-// The ids that the server hands out, and how one that was never used gives way.
+// The ids that the server hands out, and how a player gives way to a new one.
 namespace server {
 namespace {
 
@@ -22,13 +22,13 @@ std::optional<int> GameServer::numberOf(const std::string& id) {
 
 bool GameServer::wasHandedOut(const std::string& id) const {
     const std::optional<int> number = numberOf(id);
-    return number && *number >= kFirstUserId && *number < m_nextUserId;
+    return number && *number >= kFirstUserId && *number < m_state.nextUserId;
 }
 
 // A client may have named a player with a number that is still to come.
 std::string GameServer::nextId() {
-    while (m_players.contains(std::to_string(m_nextUserId))) ++m_nextUserId;
-    return std::to_string(m_nextUserId++);
+    while (m_state.players.contains(std::to_string(m_state.nextUserId))) ++m_state.nextUserId;
+    return std::to_string(m_state.nextUserId++);
 }
 
 // Only its digest is kept: the secret itself goes to the player alone.
@@ -44,45 +44,49 @@ std::string GameServer::newSecret(const std::string& player, bool checkable) {
 }
 
 void GameServer::keepSecret(const std::string& player, const std::string& secret) {
-    if (const auto old = m_secrets.find(player); old != m_secrets.end()) m_owners.erase(old->second);
-    m_secrets[player] = digestOf(secret);
-    m_owners[m_secrets[player]] = player;
+    if (const auto old = m_state.secrets.find(player); old != m_state.secrets.end()) m_state.owners.erase(old->second);
+    m_state.secrets[player] = digestOf(secret);
+    m_state.owners[m_state.secrets[player]] = player;
 }
 
+// What was kept for the id goes with it, but its cloud, which is the account's. A code that it used is good again
+// when it comes back, or what a stranger's ids used would be kept for ever.
 void GameServer::forget(const std::string& player) {
-    if (const auto secret = m_secrets.find(player); secret != m_secrets.end()) {
-        m_owners.erase(secret->second);
-        m_secrets.erase(secret);
+    if (const auto secret = m_state.secrets.find(player); secret != m_state.secrets.end()) {
+        m_state.owners.erase(secret->second);
+        m_state.secrets.erase(secret);
     }
-    m_players.erase(player);
-    std::erase(m_neverUsed, player);
+    m_state.players.erase(player);
+    std::erase(m_state.neverUsed, player);
+    std::erase(m_state.byUse, player);
+    std::erase_if(m_state.usedCodes, [&player](const std::string& used) {
+        return used.size() > player.size() && used.starts_with(player) && used[player.size()] == ' ';
+    });
 }
 
 // An id that the server handed out gives way only while the server can check its secret, so that its holder can
-// still come back to it. One that a client named is nobody's until it is used.
-std::optional<GameServer::Released> GameServer::releaseOldestUnused() {
-    const auto oldest = std::ranges::find_if(
-        m_neverUsed, [this](const std::string& id) { return m_idSecrets.canCheck() || !wasHandedOut(id); });
-    if (oldest == m_neverUsed.end()) return std::nullopt;
-    const std::string id = *oldest;
-    Released released{id, m_players[id], m_secrets[id]};
-    forget(id);
-    return released;
+// still come back to it. One that a client named is nobody's once it has given way.
+bool GameServer::mayGiveWay(const std::string& id) const {
+    return m_idSecrets.canCheck() || !wasHandedOut(id);
 }
 
-void GameServer::putBack(const std::optional<Released>& released) {
-    if (!released) return;
-    m_players[released->id] = released->player;
-    m_secrets[released->id] = released->digest;
-    m_owners[released->digest] = released->id;
-    m_neverUsed.insert(m_neverUsed.begin(), released->id);
+bool GameServer::giveWay() {
+    for (const std::vector<std::string>* order : {&m_state.neverUsed, &m_state.byUse}) {
+        const auto first = std::ranges::find_if(*order, [this](const std::string& id) { return mayGiveWay(id); });
+        if (first == order->end()) continue;
+        forget(std::string(*first));
+        return true;
+    }
+    return false;
 }
 
-void GameServer::noteUse(const Json& request) {
-    const std::string secret = request["uid_secret"].text();
-    if (secret.empty() || m_neverUsed.empty()) return;
-    const auto owner = m_owners.find(digestOf(secret));
-    if (owner != m_owners.end() && std::erase(m_neverUsed, owner->second) > 0) store();
+// It goes to the end of the order of use. An id of the server's whose secret it cannot check keeps its place instead:
+// its holder could not come back to it.
+void GameServer::noteUse(const std::string& id, const std::string& secret) {
+    if (!m_state.players.contains(id)) return;
+    std::erase(m_state.neverUsed, id);
+    std::erase(m_state.byUse, id);
+    if (!wasHandedOut(id) || m_idSecrets.proves(secret, id)) m_state.byUse.push_back(id);
 }
 
 }  // namespace server

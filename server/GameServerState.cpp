@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <initializer_list>
 
@@ -50,8 +51,9 @@ bool isTextList(const Value& value) {
 // Exactly what store() writes:
 //   {"players": {id: [name, power, level, days, tower]}, "secrets": {id: digest},
 //    "clouds": {account: [granted, day, uploads, downloads, savedAt]}, "delivered": [order], "usedCodes": [code],
-//    "neverUsed": [id], "nextUserId": id}
-// or what it wrote before: with no "neverUsed" and "nextUserId", and before that with no "secrets" either.
+//    "neverUsed": [id], "byUse": [id], "nextUserId": id}
+// or what it wrote before: with no "byUse", before that with no "neverUsed" and "nextUserId" either, and before that
+// with no "secrets".
 bool isOwnShape(const Value& state, bool mayBeFromBeforeSecrets) {
     struct Member {
         const char* name;
@@ -64,6 +66,7 @@ bool isOwnShape(const Value& state, bool mayBeFromBeforeSecrets) {
         {"delivered", isTextList},
         {"usedCodes", isTextList},
         {"neverUsed", isTextList},
+        {"byUse", isTextList},
         {"nextUserId", [](const Value& id) { return id.IsInt() && id.GetInt() >= kFirstUserId; }},
     };
     if (!state.IsObject()) return false;
@@ -74,10 +77,11 @@ bool isOwnShape(const Value& state, bool mayBeFromBeforeSecrets) {
     const auto has = [&state](const char* name) { return state.HasMember(name); };
     if (!has("players") || !has("clouds") || !has("delivered") || !has("usedCodes")) return false;
     if (!has("secrets") && !mayBeFromBeforeSecrets) return false;
-    if (has("neverUsed") != has("nextUserId")) return false;
-    // Each id not used since is a player's.
-    return !has("neverUsed") || std::ranges::all_of(state["neverUsed"].GetArray(), [&state](const Value& id) {
-        return state["players"].HasMember(id);
+    if (has("neverUsed") != has("nextUserId") || (has("byUse") && !has("neverUsed"))) return false;
+    // Each id in an order of use is a player's.
+    return std::ranges::all_of(std::array{"neverUsed", "byUse"}, [&](const char* order) {
+        return !has(order) || std::ranges::all_of(state[order].GetArray(),
+                                                  [&state](const Value& id) { return state["players"].HasMember(id); });
     });
 }
 
@@ -115,40 +119,46 @@ void GameServer::load() {
 
 void GameServer::apply(const Json& state) {
     for (const auto& [id, row] : state["players"].members()) {
-        m_players[id] = {row.at(0).text(), row.at(1).integer(), row.at(2).integer(), row.at(3).integer(),
-                         row.at(4).integer()};
+        m_state.players[id] = {row.at(0).text(), row.at(1).integer(), row.at(2).integer(), row.at(3).integer(),
+                               row.at(4).integer()};
     }
     for (const auto& [id, digest] : state["secrets"].members()) {
-        m_secrets[id] = digest.text();
-        m_owners[digest.text()] = id;
+        m_state.secrets[id] = digest.text();
+        m_state.owners[digest.text()] = id;
     }
     for (const auto& [account, row] : state["clouds"].members()) {
-        m_clouds[account] = {row.at(0).flag(), row.at(1).text(), row.at(2).integer(), row.at(3).integer(),
-                             row.at(4).text()};
+        m_state.clouds[account] = {row.at(0).flag(), row.at(1).text(), row.at(2).integer(), row.at(3).integer(),
+                                   row.at(4).text()};
     }
-    for (const Json& order : state["delivered"].elements()) m_deliveredOrders.insert(order.text());
-    for (const Json& code : state["usedCodes"].elements()) m_usedCodes.insert(code.text());
+    for (const Json& order : state["delivered"].elements()) m_state.deliveredOrders.insert(order.text());
+    for (const Json& code : state["usedCodes"].elements()) m_state.usedCodes.insert(code.text());
     // Before ids gave way, every player kept its place.
-    for (const Json& id : state["neverUsed"].elements()) m_neverUsed.push_back(id.text());
-    if (state["nextUserId"]) return void(m_nextUserId = state["nextUserId"].get()->GetInt());
+    for (const Json& id : state["neverUsed"].elements()) m_state.neverUsed.push_back(id.text());
+    // Before players gave way by their use, every one that had been used kept its place.
+    for (const Json& id : state["byUse"].elements()) m_state.byUse.push_back(id.text());
+    if (state["nextUserId"]) return void(m_state.nextUserId = state["nextUserId"].get()->GetInt());
     // One written before handed out ids from the first that no player had.
-    m_nextUserId = kFirstUserId;
-    for (const auto& [id, player] : m_players) m_nextUserId = std::max(m_nextUserId, numberOf(id).value_or(0) + 1);
+    m_state.nextUserId = kFirstUserId;
+    for (const auto& [id, player] : m_state.players)
+        m_state.nextUserId = std::max(m_state.nextUserId, numberOf(id).value_or(0) + 1);
 }
 
 bool GameServer::store() const {
     Members players, secrets, clouds;
-    for (const auto& [id, p] : m_players) players.emplace_back(id, array({p.name, p.power, p.level, p.days, p.tower}));
-    for (const auto& [id, digest] : m_secrets) secrets.emplace_back(id, digest);
-    for (const auto& [account, c] : m_clouds)
+    for (const auto& [id, p] : m_state.players)
+        players.emplace_back(id, array({p.name, p.power, p.level, p.days, p.tower}));
+    for (const auto& [id, digest] : m_state.secrets) secrets.emplace_back(id, digest);
+    for (const auto& [account, c] : m_state.clouds)
         clouds.emplace_back(account, array({c.granted, c.day, c.uploads, c.downloads, c.savedAt}));
-    const JsonText state = object({{"players", object(players)},
-                                   {"secrets", object(secrets)},
-                                   {"clouds", object(clouds)},
-                                   {"delivered", array({m_deliveredOrders.begin(), m_deliveredOrders.end()})},
-                                   {"usedCodes", array({m_usedCodes.begin(), m_usedCodes.end()})},
-                                   {"neverUsed", array({m_neverUsed.begin(), m_neverUsed.end()})},
-                                   {"nextUserId", m_nextUserId}});
+    const JsonText state =
+        object({{"players", object(players)},
+                {"secrets", object(secrets)},
+                {"clouds", object(clouds)},
+                {"delivered", array({m_state.deliveredOrders.begin(), m_state.deliveredOrders.end()})},
+                {"usedCodes", array({m_state.usedCodes.begin(), m_state.usedCodes.end()})},
+                {"neverUsed", array({m_state.neverUsed.begin(), m_state.neverUsed.end()})},
+                {"byUse", array({m_state.byUse.begin(), m_state.byUse.end()})},
+                {"nextUserId", m_state.nextUserId}});
     return engine::files::write(m_folder + kGoodStateFile, state.text) &&
            engine::files::write(m_folder + kStateFile, state.text);
 }

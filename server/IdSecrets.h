@@ -5,8 +5,8 @@
 namespace server {
 
 // Secrets for the ids that the server hands out, which it can check without keeping them: each is a random salt and
-// a digest of the id and the salt under the server's own key. So an id that was never used, and whose place was
-// given to another, can still be proven by its holder alone when it comes back. The key is kept in the server's
+// a digest of the id and the salt under the server's own key. So an id whose place was given to another can still
+// be proven by its holder alone when it comes back. The key is kept in the server's
 // folder, readable by its owner alone.
 class IdSecrets {
 public:

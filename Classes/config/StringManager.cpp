@@ -259,10 +259,11 @@ int StringManager::getSheetCount(const std::string& sheet) const {
 // ---- Pictures with words in them ----
 
 std::string StringManager::getLocalizedFile(const std::string& name) {
+    // The logos spell the game's name, so each script has its own; only the lessons' pictures, which have no
+    // words, are shared by the two Chinese packs.
     const std::string language = getCurLanguageStr();
-    const std::string logoLanguage = isChinese(language) ? "cn" : language;
-    if (name == "loading") return "loading_logo_" + logoLanguage + ".png";
-    if (name == "login_logo") return "login_logo_" + logoLanguage + ".png";
+    if (name == "loading") return "loading_logo_" + language + ".png";
+    if (name == "login_logo") return "login_logo_" + language + ".png";
     const bool isButton = isOneOf(name, {"menu_go_castle", "menu_go_dungeon", "menu_start", "menu_restart"});
     return isButton ? name + "_" + language + ".png" : std::string();
 }

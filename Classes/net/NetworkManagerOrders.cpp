@@ -123,16 +123,21 @@ void NetworkManager::onReceivedCheckGoods(const std::string& orderId, const std:
         rememberDelivery(order.orderId);
         PlayerManager::sharedInstance()->receiveGoods(order.productId);
     }
-    if (save->endTransaction(false) != 0 || !save->storeStep()) return;
+    if (save->endTransaction(false) != 0) return;
+    save->storeStep();  // so that the server can hear of it at once, where the disk takes it
     requestIPAComplete(order.orderId);
     QuickSDKMgr::getInstance()->vanishOK(order.productId, order.orderId);
 }
 
-// The buyer's id, so that the server ends no one else's order.
+// Once told, the server lists the order no more, so it hears only once the save on the disk holds the goods: a game
+// that ended before the disk took them would have neither the goods nor the order to check again. The buyer's id
+// goes with it, so that the server ends no one else's order.
 void NetworkManager::requestIPAComplete(const std::string& orderId) {
-    JsonObject body;
-    body.add("order_id", orderId).add("uid", PlayerManager::sharedInstance()->GetUID());
-    sendPBMessage(http_tag::kIpaComplete, body.str());
+    DBManager::getInstance()->whenStored([this, orderId] {
+        JsonObject body;
+        body.add("order_id", orderId).add("uid", PlayerManager::sharedInstance()->GetUID());
+        sendPBMessage(http_tag::kIpaComplete, body.str());
+    });
 }
 
 // ---- Orders whose first check came to nothing ----

@@ -102,9 +102,8 @@ void PurchaseInterface::vanishOK(const std::string& productId, const std::string
 }
 
 bool PurchaseInterface::isPayingForOther(const std::string& orderId) const {
-    return !m_waitVanishOrders.empty() &&
-           (orderId.empty() ||
-            std::ranges::find(m_waitVanishOrders, orderId, &CommonOrderItem::order_id) == m_waitVanishOrders.end());
+    return !orderId.empty() && !m_waitVanishOrders.empty() &&
+           std::ranges::find(m_waitVanishOrders, orderId, &CommonOrderItem::order_id) == m_waitVanishOrders.end();
 }
 
 void PurchaseInterface::setProductType(const std::string& type, const std::string& productId) {

@@ -34,7 +34,7 @@ public:
     // a re-check or the server's list ends no purchase that is under way, though it may be of the same product.
     void vanishOK(const std::string& productId, const std::string& orderId);
     // Whether the player is buying something whose payment was not reported under that order id: an answer about
-    // that order is not the end of this purchase.
+    // that order is not the end of this purchase. An answer that names no order is of the purchase under way.
     bool isPayingForOther(const std::string& orderId) const;
     // One product id can stand for gems or for equipment: the store says which before the payment.
     void setProductType(const std::string& type, const std::string& productId);

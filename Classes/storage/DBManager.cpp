@@ -290,6 +290,7 @@ void DBManager::closeDB(bool second) {
         closeCopy();
         m_handedOutKeys.clear();
         m_batchDepth = 0;
+        m_whenBatchStored.clear();
     }
     forgetStatements(handle(second));
     sqlite3_close(std::exchange(handle(second), nullptr));
@@ -475,14 +476,21 @@ int DBManager::beginTransaction() {
 }
 
 int DBManager::commitTransaction() {
-    const int code = excuteUpdate(isOutermostBatch(m_batchDepth) ? "COMMIT" : "RELEASE batch");
+    const bool isOutermost = isOutermostBatch(m_batchDepth);
+    const int code = excuteUpdate(isOutermost ? "COMMIT" : "RELEASE batch");
     if (code == SQLITE_OK && m_batchDepth > 0) --m_batchDepth;
+    if (code == SQLITE_OK && isOutermost) {
+        for (std::function<void()>& then : std::exchange(m_whenBatchStored, {}))
+            engine::scheduler().post(std::move(then));
+    }
     return code;
 }
 
 int DBManager::rollbackTransaction() {
-    const int code = excuteUpdate(isOutermostBatch(m_batchDepth) ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
+    const bool isOutermost = isOutermostBatch(m_batchDepth);
+    const int code = excuteUpdate(isOutermost ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
     if (m_batchDepth > 0) --m_batchDepth;
+    if (isOutermost) m_whenBatchStored.clear();  // what it held never reached the disk
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/Row.h"
 #include "storage/TableText.h"
@@ -88,10 +89,23 @@ public:
     void finishStoring();
     // Replaces a file in the writable directory if, and when, the step is stored.
     void writeWithStep(const std::string& path, std::string bytes);
+    // Runs `then` on a later frame once all that the game has written so far is on the disk: as the step or the
+    // outermost batch that holds the last of it is stored, or at once when nothing waits. For what others may hear
+    // only once the save holds it. It never runs if the game ends first, or if what waits is dropped.
+    void whenStored(std::function<void()> then);
     // Faults made on purpose in how a step is stored, so that the kill check can show that it sees each of them. The
     // game never makes one.
-    // RareSkippedWrite drops one update in kRarelySkipped, wherever it falls.
-    enum class Breakage { None, SkippedWrite, RareSkippedWrite, FilesBeforeCommit, StepInHalves, StagedFilesDropped };
+    // RareSkippedWrite drops one update in kRarelySkipped, wherever it falls. ToldBeforeStored runs what waits for the
+    // disk at once.
+    enum class Breakage {
+        None,
+        SkippedWrite,
+        RareSkippedWrite,
+        FilesBeforeCommit,
+        StepInHalves,
+        StagedFilesDropped,
+        ToldBeforeStored
+    };
     static constexpr int kRarelySkipped = 40;
     void setBreakage(Breakage breakage) { m_breakage = breakage; }
     // So that a check of the save can tell which states of the game were ever on the disk, and from when: the
@@ -170,6 +184,7 @@ private:
         std::size_t heldByCopy = 0;
         bool isOnCopy = false;
         bool isHeldOver = false;
+        std::vector<std::function<void()>> whenStored;
     };
 
     DBManager();
@@ -227,6 +242,8 @@ private:
     sqlite3* m_main = nullptr;
     sqlite3* m_second = nullptr;
     int m_batchDepth = 0;
+    // What waits for the outermost batch, when steps are not stored.
+    std::vector<std::function<void()>> m_whenBatchStored;
     bool m_storesByStep = false;
     bool m_isRefusedByDisk = false;
     bool m_isToldOfRefusal = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -173,6 +174,7 @@ int DBManager::joinStep() {
 // step had already inserted replaces it, as the game meant it to.
 void DBManager::writeAgain(Step refused) {
     m_step->files = std::move(refused.files);
+    std::ranges::move(refused.whenStored, std::back_inserter(m_step->whenStored));
     for (Write& write : refused.writes) {
         if (write.outcome == Write::Outcome::Failed) continue;
         if (m_step->isOnCopy && m_step->writes.size() < m_step->heldByCopy) {
@@ -292,6 +294,16 @@ void DBManager::writeWithStep(const std::string& path, std::string bytes) {
     }
 }
 
+void DBManager::whenStored(std::function<void()> then) {
+    finishStoring();
+    if (m_breakage != Breakage::ToldBeforeStored) {
+        if (m_step) return m_step->whenStored.push_back(std::move(then));
+        if (m_unstored) return m_unstored->whenStored.push_back(std::move(then));
+        if (m_batchDepth > 0) return m_whenBatchStored.push_back(std::move(then));
+    }
+    scheduler().post(std::move(then));
+}
+
 int DBManager::nextKey(const std::string& table, const std::string& column) {
     const RowList rows = excuteQuery("SELECT MAX(" + column + ") AS Highest FROM " + table + ";");
     const int stored = dataRows(rows).empty() ? 0 : dataRows(rows).front().integer("Highest");
@@ -396,6 +408,7 @@ bool DBManager::settleStep(Step step, int code, bool changed) {
         if (m_copy && !catchUpCopy(step, step.writes.size())) closeCopy();
         if (!m_unstored) m_waitingSince = 0;
         if (changed) noteDisk(true);
+        for (std::function<void()>& then : step.whenStored) scheduler().post(std::move(then));
         return true;
     }
     // A step refused as it was committed goes on in the copy as well.

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "app/HueHelper.h"
 #include "battle/BattleServices.h"
 #include "battle/view/RoundBattleDialog.h"
 #include "config/ConfigManager.h"
@@ -122,6 +123,48 @@ TEST(DungeonBattle, ShowsNoWordsUnderAButtonOrOneAnother) {
             },
             options);
     }
+}
+
+// When a hero's turn comes, the panel frames a skill that it can use, where it has one, and never one behind a padlock
+// that the hero chose from another place or that has no target now.
+TEST(DungeonBattle, AHerosTurnFramesASkillItCanUse) {
+    playGame([](play::Driver& driver) {
+        meetMonsters(driver);
+        int turns = 0;
+        for (int turn = 0; turn < 60 && play::waitForOrders(driver); ++turn, ++turns) {
+            const RoundActor& hero = *control().getControlActor();
+            const auto usable = [](SkillData* skill) {
+                return skill && !skill->isExchange() && skill->getIsCanUse(battle::world()) == SkillUsability::Usable;
+            };
+            if (std::ranges::any_of(hero.getSkillVector(), usable)) {
+                EXPECT_TRUE(usable(hero.getSelectedSkill()))
+                    << hero.getUnitID() << " framed "
+                    << (hero.getSelectedSkill() ? hero.getSelectedSkill()->getSkillId() : 0);
+            }
+            play::giveOrders(driver);
+        }
+        EXPECT_GT(turns, 3);
+    });
+}
+
+// The name of a skill belongs to the turn that used it: once a hero's turn has begun, no banner of the fighter before
+// is still up under the line that names the hero, waiting to be read as the hero's.
+TEST(DungeonBattle, ASkillsBannerIsGoneWhenTheNextHerosTurnBegins) {
+    playGame([](play::Driver& driver) {
+        meetMonsters(driver);
+        int outlived = 0;
+        int turns = 0;
+        for (int turn = 0; turn < 40 && play::waitForOrders(driver); ++turn) {
+            driver.wait(0.4f);
+            ++turns;
+            for (const engine::Node* banner : play::screen::visibleNodes()) {
+                if (banner->getTag() == 502 && banner->getDisplayedOpacity() > 0) ++outlived;
+            }
+            play::giveOrders(driver);
+        }
+        EXPECT_GT(turns, 3);
+        EXPECT_EQ(outlived, 0);
+    });
 }
 
 TEST(DungeonBattle, IsWonByTouchAtEitherSpeed) {
@@ -295,6 +338,37 @@ TEST(DungeonBattle, TheOrderStripsHeadsNeverLieOnOneAnother) {
             EXPECT_EQ(framesOverlapping, 0) << "two heads shared up to " << mostShared << " px";
         },
         options);
+}
+
+// A hardened ooze shares its kind's head and wears a hue: its head in the order strip wears it too, and the plain
+// ooze's does not, so that the head beside the turn's name is the fighter's own.
+TEST(DungeonBattle, EveryHeadOfTheOrderStripWearsItsBodysColours) {
+    playGame([](play::Driver& driver) {
+        play::enterCastle(driver);
+        play::Explorer party(driver);
+        party.setOut(play::addTestLevel({{"<|main_door|", "|group(20000:20010)|>"}}, enumLevelCompleteType::ClearAll));
+        party.walkTowards(play::first(dungeon::NodeType::group)->getPositionX());
+        driver.waitUntil([] { return control().isBattleRunning(); }, "the battle");
+        control().setIsAutoFight(true);
+        std::set<int> seen;
+        for (int frame = 0; frame < 60 * 60 && control().isInBattle() && seen.size() < 2; ++frame) {
+            driver.step();
+            const engine::Node* strip = play::screen::find("aocaodiban");
+            if (!strip) continue;
+            for (const engine::Node* node : strip->getChildren()) {
+                const auto* head = dynamic_cast<const engine::Sprite*>(node);
+                const RoundActor* actor = node->getUserObject<RoundActor>();
+                if (!head || !actor || actor->isOnHeroSide() || !seen.insert(actor->getUnitID()).second) continue;
+                const bool hued =
+                    HueHelper::findHue(
+                        HueHelper::getInstance()->findHueVector(static_cast<unsigned>(actor->getOriginId())), head) !=
+                    nullptr;
+                EXPECT_EQ(hued, actor->getcurrentHue() != 0) << actor->getUnitID();
+                EXPECT_EQ(head->getColor(), actor->getArmature()->getBodyColor()) << actor->getUnitID();
+            }
+        }
+        EXPECT_EQ(seen, (std::set<int>{20000, 20010}));
+    });
 }
 
 }  // namespace

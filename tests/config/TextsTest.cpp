@@ -86,9 +86,10 @@ TEST_F(Texts, APackReadAheadIsTakenOnlyInItsOwnLanguage) {
     });
 }
 
-TEST_F(Texts, TraditionalChineseBorrowsTheLogosAndLessonsOfSimplified) {
+TEST_F(Texts, TraditionalChineseHasItsOwnLogosButBorrowsTheLessonsOfSimplified) {
     strings()->setSelectedLanguage("zh");
-    EXPECT_EQ(strings()->getLocalizedFile("loading"), "loading_logo_cn.png");
+    EXPECT_EQ(strings()->getLocalizedFile("loading"), "loading_logo_zh.png");
+    EXPECT_EQ(strings()->getLocalizedFile("login_logo"), "login_logo_zh.png");
     EXPECT_EQ(strings()->getLocalizedFile("menu_start"), "menu_start_zh.png");
     std::vector<std::string> packs{"pack/lesson", "pack/map_tuto", "pack/lessons"};
     for (std::string& pack : packs) strings()->checkLocalizationPack(pack);

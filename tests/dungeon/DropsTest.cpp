@@ -48,6 +48,12 @@ TEST_F(Drops, ALevelIsRatedAgainstTheParty) {
     drops().setDifficult(30, true);
     EXPECT_EQ(std::tuple(drops().getDifficult(), drops().getRelativeDifficult(), drops().getMonsterExp()),
               std::tuple(30, 0, 6));
+
+    // The average drops its fraction, as the help beside the figure says: 12, 13, 13 and 13 rate a level 18 at 6.
+    play::chooseParty(1, 13);
+    profile().getSelectedHeroList().front()->setLevel(12);
+    drops().setDifficult(18, false);
+    EXPECT_EQ(drops().getRelativeDifficult(), 6);
 }
 
 TEST_F(Drops, AnEasyLevelHidesNoRichChests) {

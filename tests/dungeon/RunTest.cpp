@@ -276,6 +276,33 @@ TEST(Run, StairsAndPortalsLeadToTheirPartners) {
     });
 }
 
+// Stairs touched from afar answer as a far chest does: they bounce, and so does the move button that walks to them; the
+// party stays where it is.
+TEST(Run, StairsTouchedFromAfarPointTheWay) {
+    const Floors floors = {{"<|main_door|up_door", "||>"}, {"<||down_door", "||>"}};
+    playLevel(floors, Goal::FindExit, [](Driver& driver, Explorer&) {
+        const ScrollMapNode* stairs = first(NodeType::up_door);
+        const Node* right = screen::find("MapControlDialog/Button_right");
+        ASSERT_TRUE(right && !stairs->getIsNear());
+        const float x = Explorer::partyX();
+        const Rect body = stairs->getChildByTag(ScrollMapNode::kBodyTag)->getWorldBox();
+        driver.press(body.origin + body.size.at({0.5f, 0.85f}));
+        float stairsScale = 1;
+        float buttonScale = 1;
+        for (int frame = 0; frame < 20; ++frame) {
+            driver.step();
+            stairsScale = std::max(stairsScale, stairs->getScale());
+            buttonScale = std::max(buttonScale, right->getScale());
+        }
+        driver.release();
+        EXPECT_GT(stairsScale, 1.01f) << "the stairs bounce";
+        EXPECT_GT(buttonScale, 1.01f) << "the way to them bounces";
+        driver.wait(1);
+        EXPECT_EQ(Explorer::partyX(), x);
+        EXPECT_EQ(Explorer::scene().getcurrentFloor(), stairs->getFloor());
+    });
+}
+
 TEST(Run, EveryKindOfDeviceIsUsedOnce) {
     const Floors floors = {
         {"<|main_door|", "chest(204)|box(401)|pack(501)", "statue(301)|dump(701)|trap(601)", "trap(601)||>"}};
@@ -292,6 +319,41 @@ TEST(Run, EveryKindOfDeviceIsUsedOnce) {
         party.walkTowards(6000);
         EXPECT_TRUE(unseen->getIsUsed());
         EXPECT_NEAR(Explorer::partyX(), unseen->getPositionX() - 80, 13) << "a sprung trap halts the party";
+    });
+}
+
+// A heal of the whole party shows over each hero the health that it gained: none over a hero at full health, and the
+// hurt one's own figure over it.
+TEST(Run, APartysHealShowsWhatEachHeroGained) {
+    playLevel({{"<|main_door|", "||>"}}, Goal::FindExit, [](Driver& driver, Explorer&) {
+        constexpr int kHealSome = 200;
+        driver.wait(1);
+        RoundActor* hurt = Explorer::scene().getFirstOne(false);
+        hurt->setCurrentHP(hurt->getMaxHP() - 69);
+        const int gained = std::min(69, static_cast<int>(0.15f * hurt->getMaxHP()));
+        BattleUIManager::Loot loot;
+        presentation().triggerEvent(kHealSome, nullptr, loot, 1, {});
+        std::map<const RoundActor*, std::set<std::string>> figures;
+        for (int frame = 0; frame < 90; ++frame) {
+            driver.step();
+            for (const Node* node : screen::visibleNodes()) {
+                if (node->getName() != BattleUIManager::kRisingLabelName) continue;
+                const float x = node->getWorldPosition().x;
+                const RoundActor* over = nullptr;
+                for (RoundActor* hero : battle::world()->livingOf(EnumCampMask::HeroMask)) {
+                    if (!over || std::abs(hero->getWorldPosition().x - x) < std::abs(over->getWorldPosition().x - x))
+                        over = hero;
+                }
+                figures[over].insert(screen::textOf(*node));
+            }
+        }
+        for (RoundActor* hero : battle::world()->livingOf(EnumCampMask::HeroMask)) {
+            if (hero == hurt) {
+                EXPECT_THAT(figures[hero], testing::Contains(testing::HasSubstr(std::to_string(gained))));
+            } else {
+                EXPECT_THAT(figures[hero], testing::IsEmpty()) << "over a hero at full health";
+            }
+        }
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/StoreOffer.h"
 #include "storage/DBManager.h"
 #include "tests/net/ServerFixture.h"
+#include "tests/play/rough/Mishap.h"
 #include "tests/support/Heard.h"
 #include "ui/CastleUIManager.h"
 #include "ui/MsgInfoBox.h"
@@ -101,7 +102,10 @@ protected:
     Payment() {
         channel().login();
         settle();
-        m_channel.onPaid([this](const auto& payment) { m_paid = payment; });
+        m_channel.onPaid([this](const auto& payment) {
+            m_paid = payment;
+            return true;
+        });
         m_gemsBefore = gems();
     }
     static void buy(const char* productId) {
@@ -147,6 +151,31 @@ TEST_F(Payment, ListedAfterItsDeliveryIsReportedDeliveredAndNotCheckedAgain) {
     EXPECT_THAT(sent(kVanish), SizeIs(checks));
     EXPECT_THAT(sent(kIpaComplete), SizeIs(2));
     EXPECT_THAT(client().getOrderItems(), IsEmpty());
+}
+
+// The data folder stops taking writes while the server's does, and the game may end before it takes them again: the
+// server must go on listing the order until the goods are on the disk, whichever way it hears that they arrived.
+TEST_F(Payment, IsReportedDeliveredOnlyOnceTheSaveOnTheDiskHoldsIt) {
+    DBManager& save = *DBManager::getInstance();
+    save.setStoresByStep(true);
+    buy(product_id::kDiamond30);
+    play::watchDisk(m_dataDir.path(), play::Mishap::ReadOnlyDisk);
+    answer(kVanish, paidOrder());
+    wait(3);
+    EXPECT_EQ(gained(), 340);
+    ASSERT_TRUE(save.hasWaitingSteps());
+    hear(kOrder, "[" + paidOrder() + "]");
+    client().tryMakeupLoss();
+    answer(kVanish, paidOrder());
+    client().requestIPAorVanish(m_paid.orderId, m_paid.productId);
+    settle();
+    EXPECT_THAT(sent(kIpaComplete), IsEmpty());
+
+    play::mendDisk(m_dataDir.path());
+    EXPECT_TRUE(save.storeWaitingSteps());
+    settle();
+    EXPECT_THAT(sent(kIpaComplete), AllOf(Not(IsEmpty()), Each(HasSubstr(m_paid.orderId))));
+    EXPECT_EQ(gained(), 340);
 }
 
 TEST_F(Payment, ReportedInTheBackgroundIsCheckedOnReturn) {
@@ -293,6 +322,37 @@ TEST_F(Payment, ConfirmedFromTheListLeavesThePurchaseUnderWayToItsOwnCheck) {
         EXPECT_FALSE(channel().getIsPayingIap() || channel().getIsFetchingGoods());
     }
     EXPECT_THAT(takeProblems(), IsEmpty());
+}
+
+// An answer that names only the product is of the purchase under way, and ends it.
+TEST_F(Payment, ConfirmedWithoutAnOrderIdEndsThePurchaseUnderWay) {
+    Heard heard{msg::kCheckVanishSuccess};
+    int owed = 0;
+    for (const char* orderId : {R"("")", "null"}) {
+        SCOPED_TRACE(orderId);
+        buy(product_id::kDiamond30);
+        EXPECT_TRUE(channel().getIsPayingIap() && screen()->getChildByName("watingTip"));
+        // Answered once: the checks that follow go unanswered.
+        answer(kVanish, formatText(R"({"success": true, "order_id": %s, "product_id": "diamond_30"})", orderId));
+        owed += 340;
+        for (int frame = 0; frame < 120 && gained() < owed; ++frame) step();
+        m_answers.erase(kVanish);
+        wait(2);
+        EXPECT_EQ(gained(), owed);
+        EXPECT_THAT(heard.take(), SizeIs(1));
+        EXPECT_FALSE(channel().getIsPayingIap() || channel().getIsFetchingGoods());
+        EXPECT_FALSE(screen()->getChildByName("watingTip"));
+    }
+}
+
+// The channel could not tell the server of it, so nothing was paid.
+TEST_F(Payment, ThatTheServerCannotBeToldOfFailsAndIsNeverChecked) {
+    Heard heard{msg::kPayEventCancel};
+    m_channel.onPaid([](const auto&) { return false; });
+    buy(product_id::kDiamond06);
+    settle();
+    EXPECT_THAT(heard.take(), SizeIs(1));
+    EXPECT_THAT(sent(kVanish), IsEmpty());
 }
 
 TEST_F(Payment, CancelledIsCheckedOnlyOnTheChannelThatMisreports) {

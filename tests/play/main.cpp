@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     const bool succeeded = *run    ? runScriptFile(script, options)
                            : *tour ? runTour(legs, options)
                            : *crash && breakage != play::Breakage::None
-                               ? play::catchBreakage(options, breakage, mishap, rounds, std::cout)
+                               ? play::catchBreakage(options, breakage, mishap, rounds, std::cout, episode)
                            : *crash  ? play::runMishaps(options, mishap, rounds, std::cout, episode)
                            : *monkey ? play::runMonkey(options, frames, std::cout)
                                      : runPlayer(options, player);

@@ -106,7 +106,7 @@ TEST_F(Purchase, IsDeliveredOnceThroughAPause) {
 
 TEST_F(Purchase, IsDeliveredOnceAfterAKillBetweenPaymentAndCheck) {
     play([this](Driver& driver) {
-        driver.game().channel().onPaid([this](const Channel::Payment& paid) {
+        driver.game().channel().onPaid([this](const Channel::Payment& paid) -> bool {
             server::recordPayment(m_save / "server", {paid.orderId, paid.productId, paid.accountId});
             _exit(EXIT_SUCCESS);
         });
@@ -145,9 +145,25 @@ TEST_F(Purchase, IsDeliveredOnceWhenTheAnswerComesAgain) {
     expectDeliveries(1);
 }
 
+// A channel takes no payment that it cannot put on record: the game hears that the payment failed, and nothing is
+// checked or delivered, then or later.
+TEST_F(Purchase, ThatItsChannelCannotRecordIsNotTaken) {
+    const std::string ledger = m_save / "server/paid-orders.txt";
+    std::filesystem::create_directories(ledger);  // so that no file can be written there
+    play([](Driver& driver) {
+        const int before = gems();
+        pressBuy(driver);
+        driver.wait(20);
+        EXPECT_EQ(gems(), before);
+        EXPECT_THAT(driver.takeProblems(), testing::IsEmpty());
+    });
+    std::filesystem::remove(ledger);
+    expectDeliveries(0);
+}
+
 TEST_F(Purchase, ThatWasNeverPaidGivesNothing) {
     play([](Driver& driver) {
-        driver.game().channel().onPaid([](const Channel::Payment&) {});
+        driver.game().channel().onPaid([](const Channel::Payment&) { return true; });  // but the server never hears
         pressBuy(driver);
         driver.wait(20);
         EXPECT_THAT(driver.takeProblems(), testing::Each(HasSubstr("parseJsonStringVanish faild")));

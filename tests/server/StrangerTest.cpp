@@ -62,6 +62,29 @@ protected:
         if (answer->code != 200) return fmt::format("status {}", answer->code);
         return envelope::open(answer->body).value_or("no envelope");
     }
+    // Sent all at once, as many clients would; the answers in the order of the requests.
+    std::vector<std::string> askAll(const std::vector<std::pair<std::string, std::string>>& requests) const {
+        std::vector<std::optional<HttpResponse>> answers(requests.size());
+        std::size_t answered = 0;
+        for (std::size_t n = 0; n < requests.size(); ++n) {
+            HttpRequest* request = HttpRequest::create();
+            request->url = m_server->getOrigin() + "/conversion/" + requests[n].first;
+            request->headers = {"Content-Type:application/octet-stream"};
+            request->body = envelope::seal(requests[n].second);
+            request->onResponse = [&answers, &answered, n](const HttpResponse& response) {
+                answers[n] = response;
+                ++answered;
+            };
+            http().send(request);
+        }
+        for (; answered < requests.size(); step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::vector<std::string> contents;
+        for (const auto& answer : answers) {
+            contents.push_back(answer->code == 200 ? envelope::open(answer->body).value_or("no envelope")
+                                                   : fmt::format("status {}", answer->code));
+        }
+        return contents;
+    }
     std::string member(const std::string& answer, const char* name) const {
         return tryGetStringFromJS(parseJson(answer), name);
     }
@@ -190,6 +213,19 @@ TEST_F(Stranger, AnIdentityFromBeforeSecretsIsClaimedOnce) {
                 HasSubstr("10000001"));
 }
 
+// As it was written before players gave way by their use: the player keeps its id, and the next is handed out.
+TEST_F(Stranger, ReadsTheStateOfTheServerBeforeAndKeepsItsPlayers) {
+    constexpr char kSecret[] = "secret-of-maud";
+    std::ofstream(folder() + "/state.json") << fmt::format(
+        R"({{"players": {{"10000001": ["Maud", 10, 3, 4, 0]}}, "secrets": {{"10000001": "{}"}}, "clouds": {{}},)"
+        R"( "delivered": [], "usedCodes": [], "neverUsed": [], "nextUserId": 10000002}})",
+        server::digestOf(kSecret));
+    restart();
+    EXPECT_THAT(ask("user", fmt::format(R"({{"identity":"10000001","uid_secret":"{}","name":"Maud"}})", kSecret)),
+                HasSubstr("10000001"));
+    EXPECT_EQ(newPlayer("Odo").first, "10000002");
+}
+
 // A claim that the server could not keep leaves no secret behind that nobody holds, which a later write would keep.
 TEST_F(Stranger, AClaimThatCannotBeKeptCanBeMadeAgain) {
     std::ofstream(folder() + "/state.json") << kStateFromBeforeSecrets;
@@ -236,16 +272,7 @@ TEST_F(Stranger, IdsNeverUsedAgainGiveWayToNewPlayersButNoPlayerLosesItsOwn) {
 
     // Many more players than a machine's game makes.
     constexpr int kMany = static_cast<int>(server::kMostPlayers) + 100;
-    std::atomic<int> answered = 0;
-    for (int n = 0; n < kMany; ++n) {
-        HttpRequest* request = HttpRequest::create();
-        request->url = m_server->getOrigin() + "/conversion/user";
-        request->headers = {"Content-Type:application/octet-stream"};
-        request->body = envelope::seal(R"({"identity":"","name":"Odo"})");
-        request->onResponse = [&answered](const HttpResponse&) { ++answered; };
-        http().send(request);
-    }
-    for (; answered < kMany; step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    askAll(std::vector(kMany, std::pair<std::string, std::string>("user", R"({"identity":"","name":"Odo"})")));
     const auto [late, lateSecret] = newPlayer("Late");
     EXPECT_NE(late, "") << "no room for a new player";
     EXPECT_NE(lateSecret, "");
@@ -267,6 +294,95 @@ TEST_F(Stranger, IdsNeverUsedAgainGiveWayToNewPlayersButNoPlayerLosesItsOwn) {
     EXPECT_LE(Json(*state)["players"].members().size(), server::kMostPlayers);
     EXPECT_LT(stateSize(), 512u * 1024);
     std::cout << fmt::format("state.json: {} bytes after {} new players\n", stateSize(), kMany);
+}
+
+// A stranger makes a full room of players, calls once with the secret of each, and makes one more and uses it: in an
+// empty call, and in one as the game makes with its standing. Still a new player gets a place, and a player whose
+// place gave way gets its own id back by its secret, and nobody else does.
+TEST_F(Stranger, NoStrangerCanCloseTheRoomForGood) {
+    const auto claim = [this](const std::string& id, const std::string& secret, const char* name) {
+        return ask("user", fmt::format(R"({{"identity":"{}","uid_secret":"{}","name":"{}"}})", id, secret, name));
+    };
+    const std::map<std::string, std::string> kCalls{
+        {"dateTime", R"({{"identity":"{}","uid_secret":"{}"}})"},
+        {"user", R"({{"identity":"{}","uid_secret":"{}","name":"Odo","discovery":{{"level":9}}}})"},
+    };
+    const auto [player, secret] = newPlayer("Maud");
+    ASSERT_THAT(claim(player, secret, "Maud"), HasSubstr(player));
+    for (const auto& [call, body] : kCalls) {
+        SCOPED_TRACE(call);
+        const auto [quiet, quietSecret] = newPlayer("Quiet");  // its game has not been back since
+        std::vector<std::pair<std::string, std::string>> calls;
+        for (const std::string& made : askAll(std::vector(
+                 server::kMostPlayers, std::pair<std::string, std::string>("user", R"({"identity":""})")))) {
+            calls.emplace_back(call,
+                               fmt::format(fmt::runtime(body), member(made, "identity"), member(made, "uid_secret")));
+        }
+        askAll(calls);
+        const auto [extra, extraSecret] = newPlayer("Odo");
+        ask(call, fmt::format(fmt::runtime(body), extra, extraSecret));
+
+        const auto [late, lateSecret] = newPlayer("Late");
+        EXPECT_NE(late, "") << "no room for a new player";
+        EXPECT_NE(lateSecret, "");
+        EXPECT_THAT(
+            ask("redeem", fmt::format(R"({{"identity":"{}","uid_secret":"{}","code":"BRANNOCH"}})", late, lateSecret)),
+            HasSubstr("loot"));
+        for (const std::string& taken : {quiet, player}) EXPECT_THAT(claim(taken, "", "Odo"), Not(HasSubstr(taken)));
+        EXPECT_THAT(claim(quiet, quietSecret, "Quiet"), HasSubstr(quiet));
+        EXPECT_THAT(claim(player, secret, "Maud"), HasSubstr(player));
+    }
+    restart();
+    EXPECT_THAT(claim(player, secret, "Maud"), HasSubstr(player));
+    const auto state = engine::loadJson(folder() + "/state.json");
+    ASSERT_TRUE(state);
+    EXPECT_LE(Json(*state)["players"].members().size(), server::kMostPlayers);
+    EXPECT_LT(stateSize(), 512u * 1024);
+}
+
+// What it answers is what its files hold: a change that it cannot store is refused and undone, and an order whose
+// delivery it could not store is still open, to the game's check and after a start.
+TEST_F(Stranger, RefusesWhatItCannotStoreAndAnswersAsItsFilesHold) {
+    const auto [player, secret] = newPlayer("Maud");
+    const auto as = [&](const std::string& members) {
+        return fmt::format(R"({{"identity":"{}","uid":"{}","uid_secret":"{}"{}{}}})", player, player, secret,
+                           members.empty() ? "" : ",", members);
+    };
+    server::recordPayment(folder(), {"A", "diamond_30", player});
+    ASSERT_THAT(ask("upload", as(R"("Hero":"<<before>>")")), HasSubstr(R"("status":0)"));
+    const auto isOpen = [&] { return ask("vanish", as(R"("order_id":"A","product_id":"diamond_30")")); };
+    const auto ranks = [&] { return ask("rank", R"({"type":"level","from":0,"to":9})"); };
+    const std::string cloud = ask("dateTime", as(""));
+
+    std::filesystem::remove(folder() + "/state.json.good");
+    std::filesystem::create_directory(folder() + "/state.json.good");  // where the next write must go first
+    struct Change {
+        const char* path;
+        std::string members;
+        const char* refusal;
+    };
+    for (const Change& change :
+         {Change{"ipa_complete", R"("order_id":"A")", R"("success":false)"},
+          Change{"redeem", R"("code":"BRANNOCH")", "error"},
+          Change{"user", R"("name":"Renamed","discovery":{"level":9})", "error"},
+          Change{"upload", R"("Hero":"<<after>>")", R"("status":3)"}, Change{"download", "", R"("status":3)"}}) {
+        EXPECT_THAT(ask(change.path, as(change.members)), HasSubstr(change.refusal)) << change.path;
+    }
+    const auto expectAsBefore = [&] {
+        EXPECT_THAT(isOpen(), HasSubstr(R"("success":true)"));
+        EXPECT_THAT(ranks(), HasSubstr("Maud"));
+        EXPECT_THAT(ranks(), Not(HasSubstr("Renamed")));
+        EXPECT_EQ(ask("dateTime", as("")), cloud);
+    };
+    expectAsBefore();
+    std::filesystem::remove(folder() + "/state.json.good");
+    expectAsBefore();
+    restart();
+    expectAsBefore();
+    EXPECT_THAT(ask("download", as("")), HasSubstr("<<before>>"));
+    EXPECT_THAT(ask("redeem", as(R"("code":"BRANNOCH")")), HasSubstr("loot"));
+    EXPECT_THAT(ask("ipa_complete", as(R"("order_id":"A")")), HasSubstr(R"("success":true)"));
+    EXPECT_THAT(isOpen(), HasSubstr(R"("success":false)"));
 }
 
 // The channel records a login at each start of the game, with the server or without it. Only the latest logins of

@@ -22,6 +22,7 @@
 using namespace engine;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 namespace {
@@ -287,6 +288,26 @@ TEST_F(Save, AFailedInnerBatchLeavesTheOuterOneWhole) {
     EXPECT_EQ(m_db.endTransaction(false), 0);
     EXPECT_EQ(KeyValueDAO::loadValue("outer"), "kept");
     EXPECT_EQ(BattleDAO::loadRoundCount(), 7);
+}
+
+// What others may hear of only once the save holds it waits for the batch or the step that holds the last write.
+TEST_F(Save, WhatWaitsForTheDiskRunsOnceAllWrittenBeforeIsStored) {
+    std::vector<std::string> ran;
+    const auto note = [&ran](const char* what) { return [&ran, what] { ran.emplace_back(what); }; };
+    m_db.whenStored(note("nothing waits"));
+    for (const bool failed : {false, true}) {
+        m_db.startTransaction();
+        KeyValueDAO::saveValue("batch", "written", true);
+        m_db.whenStored(note(failed ? "rolled back" : "committed"));
+        m_db.endTransaction(failed);
+    }
+    m_db.setStoresByStep(true);
+    KeyValueDAO::saveValue("step", "written");
+    m_db.whenStored(note("stored"));
+    EXPECT_THAT(ran, IsEmpty());
+    step(6);
+    EXPECT_THAT(ran, ElementsAre("nothing waits", "committed", "stored"));
+    m_db.setStoresByStep(false);
 }
 
 TEST_F(Save, EveryTableCanBeImportedIntoTheSecondDatabase) {

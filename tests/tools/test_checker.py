@@ -1,6 +1,7 @@
 """The shipped tables and texts, with one mistake added at a time: each must fail the build, at its file and line."""
 
 import functools
+import re
 import sys
 import tempfile
 import unittest
@@ -105,7 +106,7 @@ BROKEN_ROWS = (
 
 # (sheet, the line, what the error must say)
 BROKEN_TEXTS = (
-    ("extend", "test = %s has %d // %d 属于 %s", "takes (%s %d) in en but (%d %s) in cn"),
+    ("extend", "test = %s has %d // %d属于%s", "takes (%s %d) in en but (%d %s) in cn"),
     ("textconfig", "test = WELCOME // 欢迎", "contains 'LC' in en"),
     ("textconfig", "msgInfo_moneyNotEnough = Again // 重复", "already written"),
     ("textconfig", "no equals sign", "expected '[section]' or 'key = text'"),
@@ -117,35 +118,54 @@ MISPUNCTUATED = (
     ("fr", "Where: %s // 地点：%s", "Où: %s", "a colon without a no-break space"),
     ("fr", "Damage: %d // 伤害：%d", "Dégâts : %d", "a colon without a no-break space"),
     ("fr", "Damage: %d // 伤害：%d", "Dégâts\u00a0: %d", None),
-    ("fr", "Gold :[%d](2): x%d // 金币 :[%d](2): x%d", "Or :[%d](2): x%d", None),  # a toast's parting colons never show
+    ("fr", "Gold :[%d](2): x%d // 金币:[%d](2):×%d", "Or :[%d](2): x%d", None),  # a toast's parting colons never show
     ("fr", "Sure? // 确定？", "Vraiment ?", "a ; ! or ? without a narrow no-break space"),
-    ("fr", "Heals %d%% // 治疗 %d%%", "Soigne %d%%", "a percent sign without a narrow"),
-    ("fr", "Heals 10% // 治疗 10%", "Soigne 10 %", "a percent sign without a narrow"),
-    ("fr", "Heals 10%, then %d%% // 治疗 10%，然后 %d%%", "Soigne 10\u202f%, puis %d\u202f%%", None),
-    ("fr", "Stun %d rd // 眩晕 %d 回合", "Étourdit %d rd", "'rd' for rounds"),
-    ("es", "Stun %d rd // 眩晕 %d 回合", "Aturde %d\u00a0rd", "'rd' for rounds"),
-    ("pt", "%d rd: dodge // %d 回合内闪避", "%d rd: esquiva", "'rd' for rounds"),
-    ("de", "%d rd: dodge // %d 回合内闪避", "%d Runde(n): Ausweichen", "a plural left open"),
-    ("fr", "Stun %d rd // 眩晕 %d 回合", "Étourdit %d\u00a0tour(s)", "a plural left open"),
-    ("es", "Stun %d rd // 眩晕 %d 回合", "Aturde %d ronda(s)", "a plural left open"),
+    ("fr", "Heals %d%% // 治疗%d%%", "Soigne %d%%", "a percent sign without a narrow"),
+    ("fr", "Heals 10% // 治疗10%", "Soigne 10 %", "a percent sign without a narrow"),
+    ("fr", "Heals 10%, then %d%% // 治疗10%，然后%d%%", "Soigne 10\u202f%, puis %d\u202f%%", None),
+    ("fr", "Stun %d rd // 眩晕%d回合", "Étourdit %d rd", "'rd' for rounds"),
+    ("es", "Stun %d rd // 眩晕%d回合", "Aturde %d\u00a0rd", "'rd' for rounds"),
+    ("pt", "%d rd: dodge // %d回合内闪避", "%d rd: esquiva", "'rd' for rounds"),
+    ("de", "%d rd: dodge // %d回合内闪避", "%d Runde(n): Ausweichen", "a plural left open"),
+    ("fr", "Stun %d rd // 眩晕%d回合", "Étourdit %d\u00a0tour(s)", "a plural left open"),
+    ("es", "Stun %d rd // 眩晕%d回合", "Aturde %d ronda(s)", "a plural left open"),
     ("es", "Bird // 鸟", "Pájaro (S)", None),
     ("jp", "Where: %s, %s // 地点：%s、%s", "場所: 冷蔵室, %s", "an ASCII comma or colon among kana"),
     ("jp", "Sure? // 确定？", "よろしいですか?", "ASCII ! ? ( ) among kana"),
-    ("de", "Gained :[%s](%d) // 获得 :[%s](%d)", "Erhalten :[%s](%d)", "a past participle before the coloured item"),
-    ("de", "Found :[%s](2) // 找到 :[%s](2)", "Gefunden :[%s](2)", "a past participle before the coloured item"),
-    ("de", "Gained :[%s](%d) // 获得 :[%s](%d)", "[%s](%d): erhalten", None),
-    ("de", "Gold :[%d](3) // 金币 :[%d](3)", "Gold :[%d](3)", None),
-    ("ru", "Gained :[%s](%d) // 获得 :[%s](%d)", "Получено :[%s](%d)", "a word straight before the coloured name"),
-    ("pt", "Found :[%s](2) // 找到 :[%s](2)", "Encontrado :[%s](2)", "a word straight before the coloured name"),
-    ("ru", "Gained :[%s](%d) // 获得 :[%s](%d)", "Получено: :[%s](%d)", None),  # its first colon shows
-    ("fr", "Gained :[%s](%d): x%d // 获得 :[%s](%d): x%d", "Obtenu : :[%s](%d): x%d", "a colon without a no-break"),
-    ("fr", "Gained :[%s](%d): x%d // 获得 :[%s](%d): x%d", "Obtenu\u00a0: :[%s](%d): x%d", None),
-    ("ru", "Gold :[%d](3) // 金币 :[%d](3)", "Золото :[%d](3)", None),  # a count agrees with nothing
-    ("ru", "Crush Lv%d // 粉碎 %d", "Сокрушение Lv%d", "the English 'Lv'"),
-    ("kr", "Lv %d // 等级 %d", "Lv.%d", None),
-    ("jp", "Lv %d // 等级 %d", "Lv.%d", None),
+    ("de", "Gained :[%s](%d) // 获得:[%s](%d)", "Erhalten :[%s](%d)", "a past participle before the coloured item"),
+    ("de", "Found :[%s](2) // 找到:[%s](2)", "Gefunden :[%s](2)", "a past participle before the coloured item"),
+    ("de", "Gained :[%s](%d) // 获得:[%s](%d)", "[%s](%d): erhalten", None),
+    ("de", "Gold :[%d](3) // 金币:[%d](3)", "Gold :[%d](3)", None),
+    ("ru", "Gained :[%s](%d) // 获得:[%s](%d)", "Получено :[%s](%d)", "a word straight before the coloured name"),
+    ("pt", "Found :[%s](2) // 找到:[%s](2)", "Encontrado :[%s](2)", "a word straight before the coloured name"),
+    ("ru", "Gained :[%s](%d) // 获得:[%s](%d)", "Получено: :[%s](%d)", None),  # its first colon shows
+    ("fr", "Gained :[%s](%d): x%d // 获得:[%s](%d):×%d", "Obtenu : :[%s](%d): x%d", "a colon without a no-break"),
+    ("fr", "Gained :[%s](%d): x%d // 获得:[%s](%d):×%d", "Obtenu\u00a0: :[%s](%d): x%d", None),
+    ("ru", "Gold :[%d](3) // 金币:[%d](3)", "Золото :[%d](3)", None),  # a count agrees with nothing
+    ("ru", "Crush Lv%d // 粉碎%d", "Сокрушение Lv%d", "the English 'Lv'"),
+    ("kr", "Lv %d // %d级", "Lv.%d", None),
+    ("jp", "Lv %d // %d级", "Lv.%d", None),
     ("kr", "Three left // 剩三个", "세 개 남음", "a number word parted from its counter"),
     ("kr", "Three left // 剩三个", "세\u00a0개 남음", None),
+)
+
+# (English // Chinese, what the error on the Chinese must say, or None where it is sound); the traditional text is
+# converted from the simplified one, so it is held to the same.
+MISSET_CHINESE = (
+    ("Gained :[%s](%d) // 获得 :[%s](%d)", "a blank between a Han character and a figure, a placeholder or a coloured"),
+    ("Heals %d // 恢复 %d 点生命", "a blank between a Han character and a figure"),
+    ("Heals 10% of it // 恢复10% 的生命", "a blank between a Han character and a figure"),
+    ("Gained :[%s](%d): x%d // 获得:[%s](%d):×%d", None),
+    ("Lasts %d rd // 持续%d %s", "a blank between a count and the noun"),
+    ("Wedge it (+60%) // 卡住（+60%）", "full-width brackets around a figure alone"),
+    ("Wedge it (+60%) // 卡住(+60%)", None),
+    ("%s (%s) // %s（%s）", None),
+    ("Needs %s x %d // 需要%s x %d", "the letter x for a count"),
+    ("Lv.%d // Lv.%d级", "the English 'Lv'"),
+    ("Call you? // 如何称呼您？", "'您' where the game says '你'"),
+    ("Sells for %d // 卖价：%d", "calls 收购价"),
+    ("Lesson 1: Walking // 第一课：行走", "in words, where the game writes 第%d"),
+    ("Floor nine's skin // 第九层皮", None),
 )
 
 # (language, a text that sends the player after a monster, the monster's name, whether the text calls it so)
@@ -231,11 +251,11 @@ class CheckerTest(unittest.TestCase):
         errors = problems({
             "text/textconfig/zz_pack.txt": "[zz]\n"
             "whole = Whole // 完整\n"
-            "health = HP %d // 生命 %d\n"
+            "health = HP %d // 生命%d\n"
             "wall = Stone wall // 石墙\n"
             "price = 60\n"
             "line = One line // 一行\n"
-            "count = %d left // 剩 %d\n"
+            "count = %d left // 剩%d\n"
             "[tesselUIText_Box]\n"
             "LC_t = One // 一\n",
             "text/textconfig/zz_pack.de.txt": "[zz]\n"
@@ -272,6 +292,29 @@ class CheckerTest(unittest.TestCase):
                     self.assertTrue(any(message in each for each in found), found)
                 else:
                     self.assertEqual(found, [])
+
+    def test_typography_and_wording_of_chinese(self):
+        for text, message in MISSET_CHINESE:
+            with self.subTest(text):
+                errors = problems({"text/textconfig/zz_typo.txt": f"[zz]\ntext = {text}\n"})
+                found = {language[1] for error in errors if "zz_typo" in error.file
+                         if (language := re.search(r" in (cn|zh)\b", error.message))
+                         and (not message or message in error.message)}
+                self.assertEqual(found, {"cn", "zh"} if message else set(), [str(error) for error in errors])
+
+    def test_traditional_chinese_reads_no_simplified_character(self):
+        def simplified(facts):
+            facts["words"].sheets["textconfig"]["msgInfo_moneyNotEnough"].by_language["zh"] = "付不起钱。"
+            logo = Mapping()
+            logo.file, logo.line = "title.svg", 4
+            facts["borrowed_by_traditional"] = [(logo, ["LC_EXTEND_logo"])]
+            facts["words"].sheets["item"]["describe_108"].by_language["zh"] = "指標是豎著的。"
+
+        errors = problems(change=simplified)
+        self.assert_reported(errors, "common.txt", 5, "msgInfo_moneyNotEnough has the simplified '钱' in zh")
+        self.assert_reported(errors, "title.svg", 4, "whose LC_EXTEND_logo has the simplified '兰'")
+        self.assert_reported(errors, "quests.yaml", 44, "describe_108 has the computing word '指標' in zh")
+        self.assertFalse([error for error in errors if "familiar_cn" in error.message])
 
     def test_a_counted_noun_has_each_form_of_its_language(self):
         forms = {"ru": "раунд|раундов", "fr": "tour", "de": "Runde|Runden|Runden", "es": "ronda|", "jp": "ターン|ターン"}

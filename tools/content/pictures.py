@@ -1,10 +1,12 @@
 """Stage: the <picture>s of content/art become loose PNG files and packs of sheets.
 
-Adds facts["pictures"], {file name: (width, height)}, and facts["slices"], the names of those that have
-borders for stretching.
+Adds facts["pictures"], {file name: (width, height)}, facts["slices"], the names of those that have
+borders for stretching, and facts["borrowed_by_traditional"], [(picture, the text keys that it letters)] of the pictures
+that traditional Chinese is shown in simplified Chinese.
 """
 
 import plistlib
+import re
 from collections import defaultdict
 from dataclasses import dataclass
 
@@ -14,9 +16,9 @@ from .markup import Element
 from .painter import Brush, Library, Painter
 from .source import load_yaml, suggestion
 
-# The game shows traditional Chinese its logos and its lessons in simplified Chinese, but its own title buttons and
-# tutorial packs.
-_SIMPLIFIED_FOR_TRADITIONAL = ("loading_logo_{L}.png", "login_logo_{L}.png", "lesson_{L}")
+# The game shows traditional Chinese the lessons' pictures of simplified Chinese, which must therefore hold no words
+# that the two scripts write differently; its logos, title buttons and tutorial packs are its own.
+SIMPLIFIED_FOR_TRADITIONAL = ("lesson_{L}",)
 _TEXTURE_SUFFIXES = {"1_spriteframe": ".png", "1_pvrcczframe": ".pvr.ccz"}
 # How far beyond its picture a painted text is looked for.
 _MARGIN = 300
@@ -45,11 +47,21 @@ def collect(package):
     """Every picture, with its languages and variants spelt out."""
     library, pictures = Library.of(package), []
     texts = package.facts.get("texts") or {"en": {}}
+    borrowed = package.facts.setdefault("borrowed_by_traditional", [])
     for root in library.roots:
         for element in root.elements("picture"):
             with package.collecting_errors():
                 pictures += _expand(library, texts, root, element)
+            names = {element.get("id", "") + ".png", element.get("pack", root.get("pack", ""))}
+            if names & set(SIMPLIFIED_FOR_TRADITIONAL):
+                borrowed.append((element, _lettered_keys(element)))
     return pictures
+
+
+def _lettered_keys(element):
+    """The texts that a picture letters, as "LC_SHEET_key"."""
+    words = "".join(each.text() for each in (element, *element.descendants()))
+    return re.findall(r"\{(LC_\w+)\}", words)
 
 
 def _expand(library, texts, root, element):
@@ -65,7 +77,7 @@ def _expand(library, texts, root, element):
     borders = holder("slice").numbers("slice", (1, 2, 4), ())
     languages = [None]
     if "{L}" in name + pack:
-        languages = sorted(set(texts) - ({"zh"} if {name, pack} & set(_SIMPLIFIED_FOR_TRADITIONAL) else set()))
+        languages = sorted(set(texts) - ({"zh"} if {name, pack} & set(SIMPLIFIED_FOR_TRADITIONAL) else set()))
     variants = [None]
     if "{V}" in name:
         variants = library.find(holder("variants").require("variants"), element).elements("variant")

@@ -264,6 +264,8 @@ public:
     void setArmatureScale();
     float getArmatureScale() const;
     void setArmatureHue(float hue);
+    /// Gives a picture of the fighter, such as its head in the order strip, the colour or hue its body wears.
+    void paintLikeBody(engine::Sprite* picture) const;
     int getcurrentHue() const { return m_currentHue; }
     void setcurrentHue(int hue) { m_currentHue = hue; }
     void setArmatureOpacity(int opacity);
@@ -427,6 +429,7 @@ private:
     float m_actualWidth = 160;
     bool m_bodyFlipped = false;
     int m_currentHue = 0;
+    float m_bodyHue = 0;  // as given, where the current hue is cut to a whole number
     enumFocusState m_focusState = enumFocusState::None;
     engine::RefPtr<engine::Sprite> m_focusMarker;
     bool m_isShowCloseUp = false;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/HueHelper.h"
 #include "battle/BattleServices.h"
 #include "battle/actor/RoundActor.h"
 #include "battle/view/ActionCreator.h"
@@ -118,6 +119,13 @@ unsigned RoundActor::hueKey() const {
 void RoundActor::setArmatureHue(float hue) {
     if (m_armature) m_armature->setHue(hueKey(), hue);
     m_currentHue = static_cast<int>(hue);
+    m_bodyHue = hue;
+}
+
+void RoundActor::paintLikeBody(Sprite* picture) const {
+    if (!picture || !m_armature) return;
+    picture->setColor(m_armature->getBodyColor());
+    if (m_bodyHue != 0) HueHelper::getInstance()->setHue(hueKey(), picture, m_bodyHue, true);
 }
 
 void RoundActor::setArmatureOpacity(int opacity) {

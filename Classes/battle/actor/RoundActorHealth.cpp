@@ -122,8 +122,15 @@ void RoundActor::recover(float fraction, bool revive) {
     m_currentHp = std::max(0.f, m_currentHp);
     // A full recovery fills the part of a point too, which a health shown rounded would show as a point missing.
     const float amount = fraction >= 1 ? m_maxHp : std::trunc(fraction * m_maxHp);
+    const float before = m_currentHp;
     updateHP(amount, EDamageType::Heal, true, false);
-    showDamageAndUpdateHpBar(std::min(amount, m_maxHp), EDamageType::Heal, true);
+    // The figure tells what the hero gained, so a hero at full health shows none.
+    const float gained = std::round(m_currentHp - before);
+    if (gained >= 1) {
+        showDamageAndUpdateHpBar(gained, EDamageType::Heal, true);
+    } else {
+        updateHealthBar(m_currentHp, true, true);
+    }
 
     restoreLook();
     m_moveSpeed = 0;

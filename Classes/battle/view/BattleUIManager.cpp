@@ -62,6 +62,19 @@ float shiftClearOfButtons(const Rect& words, bool fromLeft) {
     return shift;
 }
 
+bool isUsable(SkillData* skill) {
+    return skill && !skill->isExchange() && skill->getIsCanUse(battle::world()) == SkillUsability::Usable;
+}
+
+// The skill kept from the hero's last turn may be out of reach from where it stands now, or have nothing to aim at:
+// its turn opens on the first skill that it can use, where it has one, and not on a padlock.
+void offerUsableSkill(RoundActor& hero) {
+    if (!battle::world() || isUsable(hero.getSelectedSkill())) return;
+    for (SkillData* skill : hero.getSkillVector()) {
+        if (isUsable(skill)) return hero.selectSkill(skill);
+    }
+}
+
 }  // namespace
 
 std::vector<Rect> BattleUIManager::shownButtons() {
@@ -170,6 +183,8 @@ void BattleUIManager::loadBattlePanel(RoundActor* actor) {
 
     panel->loadHeroPanel(actor);
     if (actor != control().getControlActor()) return;
+    offerUsableSkill(*actor);
+    retireSkillNames();
     setSeletedSkillUI(actor);
     showBattleHelpIcon();
 }
@@ -340,6 +355,18 @@ void BattleUIManager::removeSkillNamesOnLine(float line, float height) {
         if (box.minY() < line + height / 2 && box.maxY() > line - height / 2) earlier.push_back(banner);
     }
     for (Node* banner : earlier) banner->removeFromParent();
+}
+
+// A skill's name belongs to the turn that used it: when a hero's turn begins, the banner of the fighter before goes
+// at once, so that it is not read as the hero's beside the line that names the hero.
+void BattleUIManager::retireSkillNames() {
+    constexpr float kRetireSeconds = 0.15f;
+    if (!m_mainScene) return;
+    for (Node* banner : m_mainScene->getChildren()) {
+        if (banner->getTag() != kBannerTag) continue;
+        banner->stopAllActions();
+        banner->runAction(act::sequence(act::fadeOut(kRetireSeconds), act::removeSelf()));
+    }
 }
 
 void BattleUIManager::setSkillNameVisible(bool visible) {

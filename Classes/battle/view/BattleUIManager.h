@@ -70,6 +70,7 @@ public:
     void hideFocusUI();
     void showSkillName(const std::string& name, bool isLeftAttack, EnumCampMask camp);
     void setSkillNameVisible(bool visible);
+    void retireSkillNames();
     /// Hides the names of skills on their way whose line crosses the height of `worldBox`; they go on unseen.
     void hideSkillNamesAcross(const engine::Rect& worldBox);
     void hideSkillName();

@@ -21,10 +21,12 @@ constexpr int kMarkerZOrder = 999;  // over the heads
 constexpr int kRingZOrder = -1;  // behind the head
 constexpr char kKeepApartTimer[] = "keepHeadsApart";
 
-// The icon is the fighter's head, drawn at the strip's size, on the ring that tells the side.
+// The icon is the fighter's head, drawn at the strip's size, on the ring that tells the side. A hardened monster shares
+// the head of its kind, so the head wears the body's colour, as the body does, to tell the two apart.
 Sprite* createIcon(RoundActor* actor) {
     Sprite* icon = Sprite::createOrPlaceholder(actor->getConfig().head_icon);
     icon->setContentSize({kHeadSize, kHeadSize});
+    actor->paintLikeBody(icon);
     icon->setUserObject(actor);
 
     Sprite* ring = Sprite::createOrPlaceholder(actor->isOnHeroSide() ? "lanse.png" : "hong.png");

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "castle/Services.h"
 #include "castle/heroes/HeadListLayer.h"
+#include "castle/heroes/WorkPlace.h"
 #include "model/HeroData.h"
 #include "tasks/TipController.h"
 
@@ -38,7 +39,7 @@ void HeroServiceDialog::startHints() {
 }
 
 std::string HeroServiceDialog::busyText(const HeroData& hero) {
-    return formatText(kit::msgText("currentHeroIsBusy"), hero.getName());
+    return busyRefusal(hero);
 }
 
 void HeroServiceDialog::refreshHeadMarks() {

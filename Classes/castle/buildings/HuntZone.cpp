@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "config/GameData.h"
+#include "config/TextUtil.h"
 #include "config/ids/Items.h"
 #include "engine/Engine.h"
+#include "storage/KeyValueDAO.h"
 #include "ui/UiKit.h"
 
 using namespace engine;
@@ -49,17 +51,20 @@ void rollFor(HuntZone::Chance chance, std::vector<HuntZone::Find>& finds) {
 std::span<const HuntZone> HuntZone::all() {
     static const HuntZone kZones[] = {
         {.status = AppointHunting1,
+         .catchKey = "hunt_waiting_catch_1",
          .levelRequirement = 0,
          .dayCost = 5,
          .foodQuality = 0,
          .keys = {{item::kIronKey, 0.05f}}},
         {.status = AppointHunting2,
+         .catchKey = "hunt_waiting_catch_2",
          .levelRequirement = 8,
          .dayCost = 6,
          .foodQuality = 1,
          .keys = {{item::kBrassKey, 0.03f}, {item::kSilverKey, 0.03f}, {item::kTowerKey, 0.03f}},
          .materialRolls = 3},
         {.status = AppointHunting3,
+         .catchKey = "hunt_waiting_catch_3",
          .levelRequirement = 15,
          .dayCost = 8,
          .foodQuality = 2,
@@ -89,4 +94,28 @@ std::vector<HuntZone::Find> HuntZone::generateReward() const {
     rollFor({item::kEmber, emberProbability}, finds);
     if (finds.empty()) pickOne(foods, finds);
     return finds;
+}
+
+// "11001_3:50_1:", a unit id and a count for each find.
+std::vector<HuntZone::Find> HuntZone::waitingCatch() const {
+    std::vector<Find> finds;
+    for (const std::string& entry : text::splitNonEmpty(KeyValueDAO::loadValue(catchKey), ":")) {
+        const std::vector<int> pair = text::splitInts(entry, "_");
+        if (pair.size() == 2 && pair[1] > 0) finds.push_back({pair[0], pair[1]});
+    }
+    return finds;
+}
+
+void HuntZone::keepCatch(const std::vector<Find>& finds) const {
+    if (finds.empty()) {
+        KeyValueDAO::deleteValue(catchKey);
+        return;
+    }
+    std::string list;
+    for (const Find& find : finds) list += formatText("%d_%d:", find.unitId, find.count);
+    KeyValueDAO::saveValue(catchKey, list);
+}
+
+bool HuntZone::isAnyCatchWaiting() {
+    return std::ranges::any_of(all(), [](const HuntZone& zone) { return !zone.waitingCatch().empty(); });
 }

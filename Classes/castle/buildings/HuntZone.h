@@ -24,7 +24,13 @@ struct HuntZone {
     // Never empty while the zone has a food.
     std::vector<Find> generateReward() const;
 
+    // A catch that found no room in the bag or the warehouse waits here, saved, until the player collects it.
+    std::vector<Find> waitingCatch() const;
+    void keepCatch(const std::vector<Find>& finds) const;
+    static bool isAnyCatchWaiting();
+
     AppointStatus status = AppointStandby;
+    const char* catchKey = "";
     int levelRequirement = 0;
     int dayCost = 0;
     int foodQuality = 0;

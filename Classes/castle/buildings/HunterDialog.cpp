@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Messages.h"
+#include "battle/view/ActionCreator.h"
 #include "castle/ItemSupplies.h"
 #include "castle/RewardStrip.h"
 #include "castle/Services.h"
@@ -10,6 +11,7 @@
 #include "castle/town/HubWidgets.h"
 #include "model/HeroData.h"
 #include "model/ItemGameObject.h"
+#include "storage/SaveBatch.h"
 
 using namespace engine;
 using namespace services;
@@ -20,6 +22,8 @@ constexpr int kDropAction = 100;
 constexpr float kOvershoot = 50;
 constexpr int kRecallQuestionTag = 331;
 constexpr Vec2 kItemDetailOffset{300, 0};
+constexpr char kCatchMark[] = "catch_mark";
+constexpr float kMarkBob = 0.5f;
 
 void mark(Sprite* panel, bool selected) {
     hub::highlight(panel, selected);
@@ -36,9 +40,10 @@ std::string titleOf(const Node& panel) {
 
 }  // namespace
 
+// A catch that is still waiting for room keeps its zone finished after the hunters have gone home.
 HunterDialog::HuntStatus HunterDialog::Zone::status() const {
     const HeroData* leader = team.hero(0);
-    if (!leader || leader->getAppointStatus() != rules->status) return HuntIdle;
+    if (!leader || leader->getAppointStatus() != rules->status) return waitingCatch.empty() ? HuntIdle : HuntComplete;
     return profile().caculateLeftWatingDay(leader) > 0 ? HuntGoing : HuntComplete;
 }
 
@@ -54,6 +59,7 @@ void HunterDialog::initDialog() {
     HeroServiceDialog::initDialog();
     m_detailPanel = require("detail_panel");
     m_detailPanel->setScale(ui().getScaleFactor());
+    m_pickPrompt = require<Text>("LC_info_selecthero")->getString();
     initUI();
     blink(require("LC_info_selectPanel"));
     dismiss(require("LC_info_selecthero"));
@@ -90,6 +96,7 @@ void HunterDialog::initUI() {
         zone.rules = &HuntZone::all()[index];
         zone.panel = require<Sprite>(formatText("panel_%d", index + 1));
         zone.team.bind(zone.panel, c_hunt_need_count);
+        zone.waitingCatch = zone.rules->waitingCatch();
         for (HeroData* hero : profile().getRoster()) {
             if (hero->getAppointStatus() != zone.rules->status) continue;
             const int slot = zone.team.getFirstEmptySlot();
@@ -109,6 +116,13 @@ void HunterDialog::loadHuntPanel(Zone& zone) {
         zone.team.drawHead(slot);
         zone.team.head(slot)->setName("headicon");
     }
+    zone.panel->removeChildByName(kCatchMark);
+    if (zone.waitingCatch.empty()) return;
+    Node* middle = zone.team.node(c_hunt_need_count / 2);
+    Sprite* mark = kit::sprite("new_char.png");
+    mark->setPosition(middle->getPosition());
+    zone.panel->addChild(mark, middle->getLocalZOrder() + 1, kCatchMark);
+    ActionCreator::runFlotageAction(mark, kMarkBob);
 }
 
 void HunterDialog::clearHuntPanel(Zone& zone) {
@@ -142,8 +156,8 @@ void HunterDialog::selectZone(Zone& zone) {
     }
     m_selectedZone = &zone;
     mark(zone.panel, true);
-    blink(require("LC_info_selecthero"));
     dismiss(require("LC_info_selectPanel"));
+    refreshHeader();
     refreshDetailPanel();
     showDetailPanel();
 }
@@ -178,6 +192,23 @@ void HunterDialog::pick(HeroData& hero) {
     loadHuntPanel(*m_selectedZone);
     refreshHeadMarks();
     refreshActionButton();
+}
+
+// The call for three heroes is only for a zone that can take them; a waiting catch says what it waits for instead.
+void HunterDialog::refreshHeader() {
+    auto* header = require<Text>("LC_info_selecthero");
+    if (!m_selectedZone) return;
+    const HuntStatus status = m_selectedZone->status();
+    if (status == HuntIdle) {
+        if (header->getString() != m_pickPrompt) header->setString(m_pickPrompt);
+        if (m_selectedZone->team.heroes().empty()) return blink(header);
+        return;
+    }
+    dismiss(header);
+    if (status == HuntComplete && !m_selectedZone->waitingCatch.empty()) {
+        header->setString(kit::uiText("hunt_catch_waiting"));
+        header->setVisible(true);
+    }
 }
 
 // A hunt that cannot set out yet has a dim button, which still says what is missing when pressed.
@@ -245,28 +276,48 @@ void HunterDialog::onZoneAction() {
     afterZoneAction();
 }
 
+// The hunters come home at once; their catch is rolled once and kept with the zone until it has been handed over, so
+// that a full bag and warehouse lose nothing.
 void HunterDialog::endHunt(Zone& zone) {
     const HuntStatus status = zone.status();
     if (status == HuntIdle) return;
-    for (HeroData* hero : zone.team.heroes()) setFree(*hero);
-    clearHuntPanel(zone);
-    if (status == HuntComplete) getReward(*zone.rules);
+    const SaveBatch batch;
+    const bool huntersAreBack = status == HuntComplete && zone.waitingCatch.empty();
+    if (huntersAreBack) {
+        zone.waitingCatch = zone.rules->generateReward();
+        zone.rules->keepCatch(zone.waitingCatch);
+    }
+    for (HeroData* hero : zone.team.heroes()) {
+        setFree(*hero);
+        unpick(zone, *hero);
+    }
+    if (status == HuntComplete) handOverCatch(zone);
     afterZoneAction();
 }
 
-void HunterDialog::afterZoneAction() {
-    require<Button>("LC_Button")->startCooldown(kDoubleTapGuard);
-    refreshDetailPanel();
-    refreshHeadMarks();
-}
-
-void HunterDialog::getReward(const HuntZone& zone) {
+void HunterDialog::handOverCatch(Zone& zone) {
     ItemIcons icons;
-    for (const HuntZone::Find& find : zone.generateReward()) {
+    for (const HuntZone::Find& find : zone.waitingCatch) {
         ItemObject* found = ItemObject::create(find.unitId, 1);
         if (!found) continue;
         found->setCount(find.count);
         icons.emplace_back(ItemGameObject::create(found));
     }
-    if (!supplies::deliver(icons, 0.5f) && !ui().isWeakMsgShowing()) toastTitle(kit::msgText("notEnoughSpaceDropItem"));
+    if (icons.empty() || supplies::deliver(icons, 0.5f)) {
+        zone.waitingCatch.clear();
+        zone.rules->keepCatch({});
+    } else {
+        kit::confirm(this, {.text = kit::msgText("notEnoughSpaceDropItem"),
+                            .title = kit::msgText("notEnoughSpace"),
+                            .onYes = [] { ui().showBagInSettle(ContainerBag); },
+                            .tag = tag::kConfirmFull});
+    }
+    loadHuntPanel(zone);
+}
+
+void HunterDialog::afterZoneAction() {
+    require<Button>("LC_Button")->startCooldown(kDoubleTapGuard);
+    refreshHeader();
+    refreshDetailPanel();
+    refreshHeadMarks();
 }

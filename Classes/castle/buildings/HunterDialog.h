@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "castle/buildings/HeroServiceDialog.h"
 #include "castle/buildings/HeroSlots.h"
-
-struct HuntZone;
+#include "castle/buildings/HuntZone.h"
 
 // Sends teams of three to hunt in one of three zones, and hands over what they bring back.
 class HunterDialog : public HeroServiceDialog {
@@ -29,6 +29,7 @@ private:
         const HuntZone* rules = nullptr;
         engine::Sprite* panel = nullptr;
         HeroSlots team;
+        std::vector<HuntZone::Find> waitingCatch;
 
         HuntStatus status() const;
     };
@@ -46,9 +47,11 @@ private:
     void endHunt(Zone& zone);
     void afterZoneAction();
     void refreshActionButton();
-    static void getReward(const HuntZone& zone);
+    void refreshHeader();
+    void handOverCatch(Zone& zone);
 
     std::array<Zone, 3> m_zones;
     Zone* m_selectedZone = nullptr;
     engine::Node* m_detailPanel = nullptr;
+    std::string m_pickPrompt;
 };

@@ -2,6 +2,7 @@
 
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/heroes/SheetParts.h"
+#include "castle/heroes/WorkPlace.h"
 #include "config/ConfigManager.h"
 #include "config/GameData.h"
 #include "config/ids/Careers.h"
@@ -56,29 +57,15 @@ Whereabouts fitnessOf(const HeroData& hero) {
 }
 
 Whereabouts whereaboutsOf(const HeroData& hero) {
-    const auto daysLeft = [&] { return PlayerManager::sharedInstance()->caculateLeftWatingDay(&hero); };
-    const auto away = [&](const char* key) {
-        // Some packs end the place with a blank of their own; the brackets bring the language's spacing.
-        std::string place = kit::uiText(key);
-        place.erase(place.find_last_not_of(' ') + 1);
-        return Whereabouts{kit::bracketed(place, formatText(kit::uiText("leftTime"), daysLeft()))};
-    };
     switch (hero.getAppointStatus()) {
         case AppointStandby:
         case AppointInBar: return fitnessOf(hero);
         case AppointGoInstance: return {kit::uiText("appoint_go_instance"), colors::kYellow};
-        case AppointHealing: return away("appoint_healing");
-        case AppointInnWine:
-        case AppointInnCasino:
-        case AppointInnBed: return away("appoint_entertainment");
-        case AppointHunting1:
-        case AppointHunting2:
-        case AppointHunting3:
-            if (daysLeft() > 0) return away("appoint_hunting");
-            return {kit::uiText("appoint_hunting_complete"), colors::kYellow};
-        case AppointOutdoor: return away("appoint_outdoor");
+        default: break;
     }
-    return {};
+    if (isHunting(hero.getAppointStatus()) && workPlace(hero).empty())
+        return {kit::uiText("appoint_hunting_complete"), colors::kYellow};
+    return {workPlace(hero)};
 }
 
 bool isCompared(const Node& label) {

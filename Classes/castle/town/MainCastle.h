@@ -90,6 +90,7 @@ private:
     void findBuildings();
     void markBuildings();
     void checkBuiding(const std::string& building);
+    static bool hasWaitingCatch(const std::string& building);
     void clearNewIconOnBuilding();
     void showAnimations();
     const Building* buildingAt(engine::Vec2 point) const;

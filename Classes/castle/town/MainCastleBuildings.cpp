@@ -3,6 +3,7 @@
 
 #include "battle/view/ActionCreator.h"
 #include "castle/Services.h"
+#include "castle/buildings/HuntZone.h"
 #include "castle/town/HubWidgets.h"
 #include "castle/town/MainCastle.h"
 #include "castle/town/SimpleCamera.h"
@@ -188,9 +189,14 @@ void MainCastle::markBuildings() {
 void MainCastle::checkBuiding(const std::string& building) {
     if (!profile().isBuildingUnlock(building)) {
         addLockOnBuilding(building);
-    } else if (!profile().isClickedBuilding(building)) {
+    } else if (!profile().isClickedBuilding(building) || hasWaitingCatch(building)) {
         addNewIconOnBuilding(building);
     }
+}
+
+// A catch that found no room waits at the hunting ground, which keeps its mark until the catch is collected.
+bool MainCastle::hasWaitingCatch(const std::string& building) {
+    return building == building::kHunting && HuntZone::isAnyCatchWaiting();
 }
 
 void MainCastle::addLockOnBuilding(const std::string& building) {
@@ -303,6 +309,7 @@ void MainCastle::enterBuilding() {
 }
 
 void MainCastle::onCloseUpOver() {
+    if (hasWaitingCatch(building::kHunting)) addNewIconOnBuilding(building::kHunting);
     SimpleCamera::getInstance()->zoomOutOrigin(kZoomOutTime);
     runActionHideBuildBg(kZoomOutTime);
 }

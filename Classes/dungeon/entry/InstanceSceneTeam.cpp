@@ -5,6 +5,7 @@
 #include "battle/view/ActionCreator.h"
 #include "castle/Services.h"
 #include "castle/heroes/HeadListLayer.h"
+#include "castle/heroes/WorkPlace.h"
 #include "config/Records.h"
 #include "dungeon/drops/DropsManager.h"
 #include "dungeon/entry/InstanceScene.h"
@@ -34,7 +35,7 @@ std::string sentTo(const HeroData& hero, const char* building, const char* messa
 
 // What keeps a hero at home, or nothing.
 std::string objectionTo(const HeroData& hero) {
-    if (hero.getAppointStatus() != AppointStandby) return formatText(kit::msgText("currentHeroIsBusy"), hero.getName());
+    if (hero.getAppointStatus() != AppointStandby) return busyRefusal(hero);
     if (hero.getCurrentHp() < kFitHpShare * hero.getProperty(EnumBaseProperty::MaxHp, PropComeFrom::Final))
         return sentTo(hero, building::kInn, "heroHpNotEough", "heroHurtInnNotOpen");
     const auto badTraits =

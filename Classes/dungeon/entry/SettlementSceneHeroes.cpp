@@ -38,17 +38,17 @@ Text* writeTrait(Widget* row, const char* line, const char* verbKey, CharactorDa
     return text;
 }
 
-void writeHeading(Widget* row, const HeroData& hero, bool isBackFromDeath) {
+// The card shows each hero as the run leaves them, as it shows who lives: the level is the one that the pay brings.
+void writeHeading(Widget* row, const HeroData& hero, int level, bool isBackFromDeath) {
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("head_icon"), hero.getUnitId(), hero.getQuality());
     writeText(row, "lc_name_text", hero.getName(), kit::kTitleColor);
     kit::keepValuesClear(
-        {{row->require("LC_Text_lv"), writeText(row, "level_text", std::to_string(hero.getLevel()), colors::kGreen)}});
+        {{row->require("LC_Text_lv"), writeText(row, "level_text", std::to_string(level), colors::kGreen)}});
     const auto [fateKey, fateColor] = fateOf(hero, isBackFromDeath);
     writeText(row, "lc_islive_txt", kit::msgText(fateKey), fateColor);
 }
 
-// The level-up mark stands after the experience line, wherever that line went, and names the level reached: the
-// level beside the name is still the one the hero came home with.
+// The level-up mark stands after the experience line, wherever that line went, and names the level reached.
 void placeLevelUp(Widget* row, bool shown, int newLevel) {
     const Node* experience = row->require(kExperienceLine);
     auto* levelUp = row->require<Text>("LC_upgrade_text");
@@ -95,12 +95,13 @@ void SettlementScene::loadHeroList() {
 
 void SettlementScene::fillHeroRow(Widget* row, const HeroData& hero) const {
     row->setTouchEnabled(true);
-    writeHeading(row, hero, m_backFromDeath.contains(hero.getGlobalId()));
     const bool earns = !hero.isDead() && m_settleType == SETTLE_WIN;
-    writeOutcomeLines(row, hero, earns);
     const int granted = settlement::grantedExperience(baseExperience(), profile().getExpBlessCount(),
                                                       settlement::experienceTraitFactor(hero));
-    placeLevelUp(row, earns && hero.isCanUpgrade(baseExperience()), settlement::levelAfterGaining(hero, granted));
+    const int reached = earns ? settlement::levelAfterGaining(hero, granted) : hero.getLevel();
+    writeHeading(row, hero, reached, m_backFromDeath.contains(hero.getGlobalId()));
+    writeOutcomeLines(row, hero, earns);
+    placeLevelUp(row, earns && hero.isCanUpgrade(baseExperience()), reached);
 }
 
 void SettlementScene::writeOutcomeLines(Widget* row, const HeroData& hero, bool earns) const {

@@ -49,6 +49,8 @@ void SettlementScene::settleTraits() {
             restoreGainCharator(*hero);
             resotoreLoseCharactor(*hero);
         }
+        // A scar or a lost trait changes what the hero can take and give, from this screen on.
+        hero->caculateFinalProperty(false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "battle/actor/RoundActor.h"
+#include "battle/view/ActionCreator.h"
 #include "battle/view/BattleUIManager.h"
 #include "castle/heroes/HeroDetailDialog.h"
 #include "castle/items/Bag.h"
@@ -113,6 +114,11 @@ void MapControlDialog::tryChangeLeftOrRight(const Vec2& point) {
     for (Button* button : {m_leftMoveButton, m_rightMoveButton}) {
         if (button->isEnabled() && button->hitTest(point)) holdMoveButton(button);
     }
+}
+
+void MapControlDialog::pointTowards(bool left) {
+    Button* button = left ? m_leftMoveButton : m_rightMoveButton;
+    if (button && button->isEnabled()) ActionCreator::runDuangAction(button, 0.15f, 1.1f);
 }
 
 void MapControlDialog::holdMoveButton(Button* button) {

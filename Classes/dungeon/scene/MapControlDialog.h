@@ -30,6 +30,8 @@ public:
     EnumMoveBtnStatus getMoveBtnStatus() const { return m_MoveBtnStatus; }
     void releaseMoveBtn();
     void updateMoveBtnStatus(bool canLeft, bool canRight);
+    // Bounces the button that walks that way.
+    void pointTowards(bool left);
 
     // ---- Heroes
     MapHeroSelect* getHeroSelect() const;

@@ -201,6 +201,7 @@ private:
     void checkItemInfo(float dt);
     void onTouchDevice(ScrollMapNode* node);
     void onTouchDeviceAfterDialog(int answer);
+    void nameDistantObject(ScrollMapNode* node);
     void useDevice(ScrollMapNode* node, int answer);
     void showTutorialMarker(ScrollMapNode* node);
     void startDigMode();

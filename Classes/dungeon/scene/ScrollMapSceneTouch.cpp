@@ -6,6 +6,7 @@
 #include "battle/view/ActionCreator.h"
 #include "config/TextUtil.h"
 #include "dungeon/Services.h"
+#include "dungeon/scene/MapControlDialog.h"
 #include "dungeon/scene/ScrollMapScene.h"
 #include "ui/MsgInfoBubble.h"
 #include "ui/UiKit.h"
@@ -42,16 +43,19 @@ void introduceMonster(ScrollMapNode* monster) {
                                            head);
 }
 
-void nameDistantObject(ScrollMapNode* node) {
-    using enum enumMapNodeType;
-    if (!isAnyOf(node->getType(), chest, box, pack, statue, trap, dump, portal)) return;
+}  // namespace
+
+// An object out of reach answers a touch all the same: it bounces, shows its name where it has one, and the move
+// button that walks to it bounces too, so that stairs touched from afar do not seem dead.
+void ScrollMapScene::nameDistantObject(ScrollMapNode* node) {
     ActionCreator::runDuangAction(node, 0.15f, 1.1f);
+    const RoundActor* leader = getFirstOne(false);
+    if (MapControlDialog* strip = hud(); strip && leader)
+        strip->pointTowards(node->getPositionX() < leader->getPositionX());
     if (!node->isShowBubble()) return;
     CastleUIManager::showMsgBubbleOn(node, node->getLocalName(), "", {0, node->getHeight()}, EnumOritation::Above,
                                      nullptr, {});
 }
-
-}  // namespace
 
 // ---- Map objects
 
@@ -85,7 +89,12 @@ bool ScrollMapScene::onMapNodeTouchBegan(ScrollMapNode* node, const Vec2& point)
     if (node->getType() != NodeType::item && m_afterPickUp.isHolding()) return false;
     m_nodeTouchStartPos = point;
     if (node->getType() == NodeType::group) introduceMonster(node);
-    return !node->IsBgDoor() || node->getIsNear();
+    // A door far away leaves the touch to what lies before it, but still answers it.
+    if (node->IsBgDoor() && !node->getIsNear()) {
+        nameDistantObject(node);
+        return false;
+    }
+    return true;
 }
 
 void ScrollMapScene::onMapNodeTouchMoved(ScrollMapNode* node, const Vec2& point) {

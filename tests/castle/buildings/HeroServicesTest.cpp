@@ -3,6 +3,7 @@
 #include "castle/buildings/HospitalDialog.h"
 #include "castle/buildings/InnDialog.h"
 #include "castle/buildings/SkillTrian.h"
+#include "castle/heroes/WorkPlace.h"
 #include "config/GameData.h"
 #include "model/CharactorData.h"
 #include "storage/HeroDAO.h"
@@ -90,7 +91,7 @@ TEST(Hospital, ACureIsPaidOnceRunsItsDaysAndIsReported) {
         EXPECT_EQ(gold(), purse - price);
         EXPECT_EQ(hero(0).getAppointStatus(), AppointHealing);
         tapHead(driver, 0);
-        EXPECT_TRUE(isTold("currentHeroIsBusy", hero(0).getName()));
+        EXPECT_TRUE(isTold("currentHeroIsBusy", hero(0).getName(), workPlace(hero(0))));
         leaveBuilding(driver, "HospitalDialog");
 
         returnAfter(driver, GameData::getCharactorInfoFromMap(kAilment)->cure_time);
@@ -257,6 +258,70 @@ TEST(HuntingGround, RefusesWhatIsShortAndPaysAFinishedHunt) {
         driver.tap("=" + kit::uiText("hunt_btn_gain"));
         EXPECT_LT(inventory().getEmptyCount(ContainerBag), room);
         EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby);
+    });
+}
+
+// A hero whom the keep sent on a journey by itself is in none of the town's buildings, so the refusal says where.
+TEST(HuntingGround, ARefusalNamesWhereABusyHeroIs) {
+    playGame([](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        hero(0).setAppointStatus(AppointOutdoor);
+        hero(0).setStartWatingDay(profile().getDay());
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        tapHead(driver, 0);
+        std::string journey = kit::uiText("appoint_outdoor");
+        journey.erase(journey.find_last_not_of(' ') + 1);
+        const std::string place = kit::bracketed(journey, formatText(kit::uiText("leftTime"), 7));
+        const std::string refusal = formatText(kit::msgText("currentHeroIsBusy"), hero(0).getName(), place);
+        EXPECT_NE(refusal.find(place), std::string::npos) << "the words have a place for the place";
+        EXPECT_TRUE(isToasted(refusal)) << refusal;
+    });
+}
+
+// A finished hunt's catch that finds the bag and the warehouse full is kept, through a restart, until there is room;
+// meanwhile the zone bears a mark, asks for no heroes, and the town marks the hunting ground.
+TEST(HuntingGround, KeepsACatchThatFindsNoRoomUntilThereIsRoom) {
+    const TempFolder save;
+    const auto collect = [](Driver& driver) {
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        driver.tap("=" + kit::uiText("hunt_btn_gain"));
+    };
+    const auto asksForHeroes = [] {
+        const auto* header = Driver::find<Text>("LC_info_selecthero");
+        return header && header->isVisible() &&
+               header->getString() == config().getTesselUIInfo("tesselUIText", "HunterDialog", "LC_info_selecthero");
+    };
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        openBuilding(driver, building::kHunting, "HunterDialog");
+        driver.tap("panel_1");
+        pickFirstFour(driver);
+        doubleTap(driver, "LC_Button");
+        leaveBuilding(driver, "HunterDialog");
+        returnAfter(driver, 5);
+        closeReport(driver);
+        fillUp(ContainerBag);
+        fillUp(ContainerWareHouse);
+
+        collect(driver);
+        EXPECT_EQ(hero(1).getAppointStatus(), AppointStandby) << "the hunters are home";
+        EXPECT_TRUE(Driver::sees("=" + kit::msgText("notEnoughSpaceDropItem")));
+        EXPECT_TRUE(Driver::sees("panel_1/catch_mark"));
+        EXPECT_FALSE(asksForHeroes());
+        driver.tap("LC_no_btn");
+        tapHead(driver, 0);
+        EXPECT_EQ(hero(0).getAppointStatus(), AppointStandby) << "no new hunt over a waiting catch";
+    });
+    playGame(save, [&](Driver& driver) {
+        enterCastle(driver, kWholeTown);
+        inventory().clearAllItemGOs(ContainerBag, true);
+        const int room = inventory().getEmptyCount(ContainerBag);
+        collect(driver);
+        EXPECT_LT(inventory().getEmptyCount(ContainerBag), room);
+        EXPECT_FALSE(Driver::sees("panel_1/catch_mark"));
+        EXPECT_TRUE(asksForHeroes());
     });
 }
 

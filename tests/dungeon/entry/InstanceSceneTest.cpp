@@ -1,5 +1,6 @@
 #include <set>
 
+#include "castle/heroes/WorkPlace.h"
 #include "config/GameData.h"
 #include "config/StringManager.h"
 #include "config/ids/Items.h"
@@ -47,7 +48,7 @@ TEST(InstanceScene, SaysWhatIsMissingAndWhoMustStayAtHome) {
         EXPECT_TRUE(isRefusedWith("needSelectDungeonLevel"));
         driver.tap("level_1");
         tapHead(driver, 0);
-        EXPECT_TRUE(isTold("currentHeroIsBusy", hero(0).getName()));
+        EXPECT_TRUE(isToasted(busyRefusal(hero(0))));
         EXPECT_TRUE(profile().getPreparedHeroes().empty());
         EXPECT_TRUE(isRefusedWith("needFourHero"));
     });
@@ -299,25 +300,6 @@ TEST(InstanceScene, TheLastPartyIsPickedAgainWithoutThoseWhoCannotGo) {
         openRegionMap(driver);
         chooseLevel(driver, 1);
         EXPECT_EQ(rosterPlaces(profile().getPreparedHeroes()), (std::vector{2, 0, 4}));
-    });
-}
-
-TEST(InstanceScene, ProbeFigures) {
-    playGame([](Driver& driver) {
-        enterCastle(driver, 4);
-        openRegionMap(driver);
-        chooseLevel(driver, 2);
-        pickFirstFour(driver);
-        std::printf("hand: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
-        profile().saveLastTeam(profile().getPreparedHeroes());
-        driver.drag(*driver.locate("slot_3"), windowAt(0.75f, 0.5f));
-        std::printf("three: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
-        driver.drag(*driver.locate("slot_2"), windowAt(0.75f, 0.5f));
-        std::printf("two: %s %s\n", driver.textOf("Text_exp").c_str(), driver.textOf("Text_challenge").c_str());
-        chooseLevel(driver, 1);
-        chooseLevel(driver, 2);
-        std::printf("remembered: %s %s %d\n", driver.textOf("Text_exp").c_str(),
-                    driver.textOf("Text_challenge").c_str(), (int)profile().getPreparedHeroes().size());
     });
 }
 

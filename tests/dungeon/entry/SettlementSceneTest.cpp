@@ -69,11 +69,16 @@ TEST(Settlement, AWinPaysOnceAndCostsTheDaysThatItShows) {
         std::map<int, int> levels;
         for (const HeroData* member : profile().getSelectedHeroList())
             levels[member->getGlobalId()] = member->getLevel();
-        // The level-up mark names the level that the pay brings, not the one beside the name.
-        std::multiset<std::string> marks;
-        for (const Node* mark : screen::findAll("LC_upgrade_text")) {
-            if (mark->isVisible() && mark->getParent()->isVisible()) marks.insert(screen::textOf(*mark));
-        }
+        // The level-up mark and the level beside the name both name the level that the pay brings.
+        const auto shown = [](const char* name) {
+            std::multiset<std::string> texts;
+            for (const Node* text : screen::findAll(name)) {
+                if (text->isVisible() && text->getParent()->isVisible()) texts.insert(screen::textOf(*text));
+            }
+            return texts;
+        };
+        const std::multiset<std::string> marks = shown("LC_upgrade_text");
+        const std::multiset<std::string> shownLevels = shown("level_text");
 
         const std::string unpaid = ledger();
         driver.tap("Button_start");
@@ -91,6 +96,11 @@ TEST(Settlement, AWinPaysOnceAndCostsTheDaysThatItShows) {
         }
         EXPECT_FALSE(risen.empty());
         EXPECT_EQ(marks, risen);
+        std::multiset<std::string> reached;
+        for (const HeroData* member : profile().getRoster()) {
+            if (levels.contains(member->getGlobalId())) reached.insert(std::to_string(member->getLevel()));
+        }
+        EXPECT_EQ(shownLevels, reached);
     });
 }
 
@@ -180,6 +190,24 @@ TEST(Settlement, SaysThatAHeroCameBackFromDeathAlsoAfterARestart) {
     playGame(save, [&](Driver& driver) {
         resumeGame(driver, "SettlementScene");
         EXPECT_EQ(backFromDeath(), 1);
+    });
+}
+
+// A hero who comes back from death carries a scar home, and its health and blows are those of a scarred hero at once,
+// on the settlement and in the town, not only once something later works them out again.
+TEST(Settlement, AScarFromDeathWeighsOnTheHeroAtOnce) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        HeroData& scarred = hero(0);
+        scarred.setIsDead(true);
+        loadDie(0.5);
+        settleRun(driver, enumMissionState::Won);
+        ASSERT_FALSE(scarred.isDead());
+        const float health = maxHp(scarred);
+        const float attack = scarred.getProperty(EnumBaseProperty::Attack, PropComeFrom::Final);
+        scarred.caculateFinalProperty(false);
+        EXPECT_EQ(maxHp(scarred), health);
+        EXPECT_EQ(scarred.getProperty(EnumBaseProperty::Attack, PropComeFrom::Final), attack);
     });
 }
 

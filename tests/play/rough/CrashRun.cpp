@@ -589,13 +589,15 @@ const std::map<std::string, Breakage>& breakages() {
         {"files-before-commit", FilesBeforeCommit},
         {"step-in-halves", StepInHalves},
         {"staged-files-dropped", StagedFilesDropped},
+        {"told-before-stored", ToldBeforeStored},
         {"unsynced-write", UnsyncedWrite},
         {"unsynced-rename", UnsyncedRename},
     };
     return kNames;
 }
 
-bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int rounds, std::ostream& report) {
+bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int rounds, std::ostream& report,
+                   const std::string& only) {
     // Each round's games are children of this process, and break as it does.
     using enum Breakage;
     switch (breakage) {
@@ -605,10 +607,11 @@ bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int 
         case FilesBeforeCommit: DBManager::getInstance()->setBreakage(DBManager::Breakage::FilesBeforeCommit); break;
         case StepInHalves: DBManager::getInstance()->setBreakage(DBManager::Breakage::StepInHalves); break;
         case StagedFilesDropped: DBManager::getInstance()->setBreakage(DBManager::Breakage::StagedFilesDropped); break;
+        case ToldBeforeStored: DBManager::getInstance()->setBreakage(DBManager::Breakage::ToldBeforeStored); break;
         case UnsyncedWrite: files::setBreakage(files::Breakage::UnsyncedWrite); break;
         case UnsyncedRename: files::setBreakage(files::Breakage::UnsyncedRename); break;
     }
-    const int caughtIn = playRounds(std::move(options), mishap, rounds, true, report);
+    const int caughtIn = playRounds(std::move(options), mishap, rounds, true, report, only);
     report << (caughtIn > 0 ? formatText("the breakage was caught in round %d", caughtIn)
                             : formatText("the breakage went unseen in %d rounds", rounds))
            << std::endl;

@@ -24,13 +24,16 @@ enum class Breakage {
     FilesBeforeCommit,
     StepInHalves,
     StagedFilesDropped,
+    ToldBeforeStored,
     UnsyncedWrite,
     UnsyncedRename
 };
 // The names of the faults, for `breakage`.
 const std::map<std::string, Breakage>& breakages();
 // With a fault made on purpose, the rounds stop at the first that fails, and succeed only if one does. The two that
-// leave writes unsynced are seen only with `Mishap::PowerCut`.
-bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int rounds, std::ostream& report);
+// leave writes unsynced are seen only with `Mishap::PowerCut`; one that tells the server of a payment's delivery
+// before the save holds it, only with `Mishap::ReadOnlyDisk`. With `only`, the episode of that name alone.
+bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int rounds, std::ostream& report,
+                   const std::string& only = "");
 
 }  // namespace play

@@ -122,6 +122,36 @@ const Tour kServices("town-services", [](Driver& driver) {
     driver.picture("graveyard");
 });
 
+// A hero away on a journey, refused; a finished hunt whose catch finds no room: the question, then the zone and the
+// town while the catch waits.
+const Tour kWaitingCatch("hunt-catch", [](Driver& driver) {
+    enterCastle(driver, kWholeTown);
+    hero(3).setAppointStatus(AppointOutdoor);
+    hero(3).setStartWatingDay(profile().getDay());
+    openBuilding(driver, building::kHunting, "HunterDialog");
+    driver.tap("panel_1");
+    tapHead(driver, 3);
+    driver.picture("hunt-busy-hero");
+    for (const int index : {0, 1, 2}) tapHead(driver, index);
+    driver.tap("LC_Button");
+    leaveBuilding(driver, "HunterDialog");
+    returnAfter(driver, 5);
+    driver.tap("HeroCureInfo/btnClose");
+    driver.wait(0.5f);
+    fillUp(ContainerBag);
+    fillUp(ContainerWareHouse);
+    openBuilding(driver, building::kHunting, "HunterDialog");
+    driver.tap("panel_1");
+    driver.tap("LC_Button");
+    driver.picture("hunt-no-room");
+    driver.tap("LC_no_btn");
+    driver.wait(1);
+    driver.picture("hunt-catch-waiting");
+    leaveBuilding(driver, "HunterDialog");
+    driver.wait(1);
+    driver.picture("town-catch-waiting");
+});
+
 const Tour kTrade("town-trade", [](Driver& driver) {
     enterCastle(driver, kWholeTown);
     profile().GenerateBatchHeroInBar();

@@ -1,9 +1,9 @@
 """Stage: refuses a package whose parts do not fit together, or that the game could not be played with."""
 
-from . import fixed, languages, levels, naming, references, skills, tasks, typography, wording
+from . import chinese, fixed, languages, levels, naming, references, skills, tasks, typography, wording
 from .catalogue import Catalogue
 
-CHECKS = (fixed, references, skills, levels, tasks, naming, wording, languages, typography)
+CHECKS = (fixed, references, skills, levels, tasks, naming, wording, languages, typography, chinese)
 
 
 def build(package):
