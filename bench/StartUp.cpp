@@ -245,12 +245,14 @@ BENCHMARK(StartUp)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMilli
 
 int showFirstFrame(const std::string& dataDir, bool offline) {
     const host::GameOptions options{.dataDir = dataDir};
-    host::prefetchTitle(dataDir, options.language);
+    // As the real program does; without it the save cannot open, and the title shows why.
     std::string error;
+    auto dataFolder = host::DataFolder::holdIfThere(dataDir, error);
+    if (!error.empty()) return EXIT_FAILURE;
+    host::prefetchTitle(dataDir, options.language, dataFolder ? host::SaveAhead::Open : host::SaveAhead::NewSaveKey);
     const auto window = host::Window::open(options.frameSize, host::Window::Mode::Offscreen, error);
     if (!window) return EXIT_FAILURE;
-    // As the real program does; without it the save cannot open, and the title shows why.
-    const auto dataFolder = host::DataFolder::claim(dataDir, error);
+    if (!dataFolder) dataFolder = host::DataFolder::claim(dataDir, error);
     if (!dataFolder) return EXIT_FAILURE;
 
     const auto server =

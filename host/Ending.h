@@ -8,9 +8,10 @@ namespace host {
 // closed terminal) ask it to end as soon as it can, after the steps that wait are stored, whatever it shows; a second
 // one ends it at once. The loss of the display ends it at once, once they are stored. Neither ever waits on what the
 // libraries do at exit: the GL driver's handlers there can wait for ever on a lock.
-// Call it first in main(), before any thread starts.
+// Call it first in main(), before any thread starts. From then on the display's loss ends the game as said above,
+// with a line that says so, and never through exit().
 void installEndings();
-// After the window system is open: the display's loss ends the game as said above, and not through exit().
+// Again once the window system is open, for a window library that loads the display's library only then.
 void watchDisplay();
 // Stores what waits when the display is lost; nothing is stored before one is given.
 void setStoreOnLoss(std::function<void()> store);

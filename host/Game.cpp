@@ -80,9 +80,10 @@ std::string findPackage() {
     return std::filesystem::exists(package / "res/text/textconfig.idx", error) ? package.string() : std::string();
 }
 
-void prefetchTitle(const std::string& dataDir, const std::string& language) {
+void prefetchTitle(const std::string& dataDir, const std::string& language, SaveAhead save) {
     returnLargeBlocksToTheSystem();
-    DBManager::getInstance()->openAhead(dataDir);
+    if (save == SaveAhead::Open) DBManager::getInstance()->openAhead(dataDir);
+    if (save == SaveAhead::NewSaveKey) DBManager::getInstance()->keyNewSaveAhead();
     prefetchImage(findPackage() + "/res/anim/ui/login/login.png");
     prefetchImage(findPackage() + "/res/anim/ui/login/login_keep.png");
     // Where the game finds its files is settled before the reading starts, and nothing changes it until it is over.

@@ -26,9 +26,13 @@ struct GameOptions {
 // The content package beside the program's folder; empty when it has not been built.
 std::string findPackage();
 
+// What of the save may be read before the Game opens it: only a copy that holds the data folder reads it, for
+// another's writes would meet that read. Where the folder is still to be made, the key of a new save is derived.
+enum class SaveAhead { Open, NewSaveKey, Nothing };
+
 // Call it before opening the window, which takes long enough to decode the title's pictures, to key the save in the
 // data folder and to read the tables and the texts of the device's language meanwhile. The Game waits for the tables.
-void prefetchTitle(const std::string& dataDir, const std::string& language);
+void prefetchTitle(const std::string& dataDir, const std::string& language, SaveAhead save);
 // After prefetchTitle(): the package's file that is damaged or missing, or a table that does not read; empty when the
 // install is whole. It waits for the check, which runs beside the window's opening.
 std::string damagedPackageFile();

@@ -59,10 +59,17 @@ int main(int argc, char** argv) {
     if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
     if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
 
-    // The data folder comes last, so that a start which is refused has touched nothing.
     if (host::findPackage().empty()) return refuse("the content package is missing; ./play builds it");
     host::nameAnAbsentSessionBus();
-    host::prefetchTitle(options.dataDir, options.language);
+    // A copy that another holds the folder against reads nothing of it, not even ahead: its read would meet the other's
+    // writes. A folder still to be made is made last, so that a start which is refused has made nothing.
+    std::string folderRefusal;
+    auto dataFolder = host::DataFolder::holdIfThere(options.dataDir, folderRefusal);
+    const bool isFolderThere = dataFolder || !folderRefusal.empty();
+    host::prefetchTitle(options.dataDir, options.language,
+                        dataFolder      ? host::SaveAhead::Open
+                        : isFolderThere ? host::SaveAhead::Nothing
+                                        : host::SaveAhead::NewSaveKey);
     std::string error;
     const auto window = host::Window::open(
         options.frameSize, fullscreen ? host::Window::Mode::Fullscreen : host::Window::Mode::Windowed, error);
@@ -79,8 +86,8 @@ int main(int argc, char** argv) {
         window->showRefusal(words.title, words.message);
         return status;
     }
-    const auto dataFolder = host::DataFolder::claim(options.dataDir, error);
-    if (!dataFolder) return refuseInWindow(error);
+    if (!isFolderThere) dataFolder = host::DataFolder::claim(options.dataDir, folderRefusal);
+    if (!dataFolder) return refuseInWindow(folderRefusal);
 
     // The server's program starts once the title's first picture is up, so that its own start (some 15 ms of a core,
     // and the writes of its first start) does not take a core or the disk from the game's. The game's requests are held

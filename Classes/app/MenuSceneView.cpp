@@ -281,7 +281,9 @@ YesNoDialog* MenuSceneView::openUpdateNotice() {
 void MenuSceneView::reportUnreadableSave() {
     YesNoDialog* dialog = openDialog("", kNoticeZOrder, kNoticeTag, false);
     if (!dialog) return;
-    dialog->setContent(kit::msgText("save_unreadable"), kit::msgText("save_unreadable_title"));
+    const bool isWriteProtected = DBManager::getInstance()->isWriteProtected();
+    dialog->setContent(kit::msgText(isWriteProtected ? "save_read_only" : "save_unreadable"),
+                       kit::msgText("save_unreadable_title"));
     dialog->setOkMode(true);
     dialog->setOkButtonTitle(mapText("exitGame"));
     dialog->setOnOkClick(this, [](Object*) { director().end(); });

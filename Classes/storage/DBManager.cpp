@@ -156,6 +156,13 @@ std::optional<std::array<std::int64_t, 4>> markOf(const std::string& path) {
                                        file.st_size, file.st_mtim.tv_sec * 1'000'000'000LL + file.st_mtim.tv_nsec};
 }
 
+// Another program that reads the save, a backup or the shell, holds it for a moment; so did a refused copy of the
+// game while it derived its key. A connection waits that long for it before it calls the save held.
+void waitWhileHeld(sqlite3* database) {
+    constexpr int kHeldMillis = 1000;
+    sqlite3_busy_timeout(database, kHeldMillis);
+}
+
 void keyConnection(sqlite3* database, std::string_view key = kPassphrase) {
     sqlite3_key(database, key.data(), static_cast<int>(key.size()));
     // Only now can the file be read. EXTRA also syncs the folder once a commit removes the journal: docs/formats.md.
@@ -231,6 +238,7 @@ DBManager::OpenedAhead DBManager::openAndKey(const std::string& path) {
     if (!ahead.mark || isEmpty || hasPlainHeader(path) || std::filesystem::exists(path + "-journal")) return ahead;
     sqlite3* database = nullptr;
     if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        waitWhileHeld(database);
         keyConnection(database);
         // The first read derives the key. One that fails is left for openSave to meet and report.
         if (sqlite3_exec(database, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK)
@@ -267,6 +275,7 @@ bool DBManager::openDB(bool second) {
         closeDB(second);
         return false;
     }
+    waitWhileHeld(handle(second));
     engine::files::remove(engine::files::writablePath() + save_file::kFailed);
     return true;
 }
@@ -317,14 +326,18 @@ bool DBManager::createTable(bool second) {
 
 bool DBManager::openSave() {
     closeDB();
+    m_isWriteProtected = false;
     settleStagedFiles();
     m_keyedAhead = takeOpenedAhead();
     if (!m_keyedAhead && !openDB()) return false;
     // Opening has created a missing file, empty; so has a first start that was cut short.
     const bool isPlain = !m_keyedAhead && !isEmptyFile(getDBFilePath()) && !checkHasPassword();
     if (!m_keyedAhead && !isPlain) setPassword();
+    // SQLite opens a file that it may not write for reading alone.
+    m_isWriteProtected = isOpenDB() && sqlite3_db_readonly(m_main, "main") == 1;
+    if (m_isWriteProtected) engine::logLine("the save may not be written, and is left as it is");
     const bool storedByStep = std::exchange(m_storesByStep, false);
-    if (!isWhole() || (isPlain && !encipherInPlace()) || !createMissingTables()) closeDB();
+    if (m_isWriteProtected || !isWhole() || (isPlain && !encipherInPlace()) || !createMissingTables()) closeDB();
     m_storesByStep = storedByStep;
     if (isOpenDB()) keepReserve();
     return isOpenDB();
@@ -335,6 +348,11 @@ void DBManager::openAhead(const std::string& folder) {
     std::string path = folder;
     if (!path.empty() && !path.ends_with('/')) path += '/';
     m_ahead = std::async(std::launch::async, openAndKey, path + save_file::kMain);
+}
+
+void DBManager::keyNewSaveAhead() {
+    dropOpenedAhead();
+    m_ahead = std::async(std::launch::async, [] { return OpenedAhead{.newSaveKey = newSaveKey()}; });
 }
 
 void DBManager::dropOpenedAhead() {

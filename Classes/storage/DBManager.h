@@ -39,14 +39,18 @@ public:
     bool checkHasPassword();
     bool createTable(bool second = false);  // drops and creates all six
     // Opens and keys the save, creating the file and any table it lacks; a plain one is enciphered first. A file that
-    // cannot be read, or has a damaged page, is left closed and untouched.
+    // cannot be read or written, or has a damaged page, is left closed and untouched.
     bool openSave();
+    // After an openSave that failed: whether it was because the file may not be written, which its owner can mend.
+    bool isWriteProtected() const { return m_isWriteProtected; }
     // Opens and keys the save in the folder on a thread of its own, so that deriving the key overlaps the rest of the
     // start. The next openSave takes that connection when it is still to the same file, and runs all its checks on
     // it; otherwise it opens the save itself. Where there is no save yet, or an empty one, it derives the key of the
     // new save instead, which openSave creates with it while that is still so. A plain save, or one with a journal to
     // play back, is left to openSave: this creates, writes and plays back nothing, and touches no folder.
     void openAhead(const std::string& folder);
+    // As openAhead, for a folder that is not there yet: it derives the key of a new save and looks at no file.
+    void keyNewSaveAhead();
     // Waits for what openAhead started and lets it go: a start that is refused must not end while it still runs.
     void dropOpenedAhead();
     // The start is refused before the save was opened: it stays shut, and for the rest of the process nothing that
@@ -192,10 +196,13 @@ private:
     void storeAside();
     void waitForStoring() const;
     // Writes the step's files beside their places, commits and puts the files in place, or removes them when the
-    // disk refuses. It touches nothing of this but the save's connection, so it may run on another thread.
-    bool commitStep(const Step& step) const;
+    // disk refuses. It touches nothing of this but the save's connection, so it may run on another thread. It answers
+    // with SQLite's code, 0 when the step is stored.
+    int commitStep(const Step& step) const;
     bool hasChanged(const Step& step) const;
-    bool settleStep(Step step, bool stored, bool changed);
+    bool settleStep(Step step, int code, bool changed);
+    // Once it is due, the steps that wait for another program to let go of the save try again.
+    void retryHeldSteps();
     int writeInStep(const std::string& sql, const SqlValues& values);
     static int runOn(sqlite3* database, const std::string& sql, const SqlValues& values);
     // Before a connection that ran statements is closed, or it would refuse to close.
@@ -241,14 +248,16 @@ private:
     bool m_isRefusedByDisk = false;
     bool m_isToldOfRefusal = false;
     std::int64_t m_waitingSince = 0;
+    std::int64_t m_heldRetryDue = 0;  // 0 while no step waits for another program
     bool m_keyedAhead = false;
+    bool m_isWriteProtected = false;
     std::future<OpenedAhead> m_ahead;
     std::optional<Step> m_step;
     struct Storing {
         Step step;
         bool changed = false;
         std::function<void()> onStored;
-        std::future<bool> stored;
+        std::future<int> stored;  // SQLite's code for the commit
     };
     std::optional<Storing> m_storing;
     // The game went on in memory after the disk refused this step, so it goes to the disk before any later one.

@@ -31,6 +31,19 @@ bool isDiskFault(int code) {
            code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+// Another program reads or writes the save, and held it for longer than a connection waits for it: the step waits as
+// for a disk that refuses, but the disk is sound, so neither the reserve nor the player hears of it.
+bool isHeldElsewhere(int code) {
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+bool isRefused(int code) {
+    return isDiskFault(code) || isHeldElsewhere(code);
+}
+
+// How soon a step that waits for another program tries again.
+constexpr std::int64_t kHeldStepRetryMillis = 1000;
+
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 Statement prepare(sqlite3* database, const std::string& sql) {
@@ -195,7 +208,7 @@ int DBManager::writeInStep(const std::string& sql, const SqlValues& values) {
         sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_exec(m_main, "BEGIN", nullptr, nullptr, nullptr);
     }
-    if (!m_step->isOnCopy && isDiskFault(code)) {
+    if (!m_step->isOnCopy && isRefused(code)) {
         m_step->fault = code;
         const int codeInCopy = moveToCopy(*m_step, index + 1);
         if (!m_step->isOnCopy) m_step->writes[index].outcome = Write::Outcome::Refused;
@@ -337,9 +350,9 @@ void DBManager::storeAside() {
     // A thread of its own for each step, so that it writes with the rights that the game has now.
     storing.stored = std::async(std::launch::async, [this, stored = &storing.step] {
         if (m_storingWatch) m_storingWatch(true);
-        const bool isStored = commitStep(*stored);
+        const int code = commitStep(*stored);
         if (m_storingWatch) m_storingWatch(false);
-        return isStored;
+        return code;
     });
     scheduler().post([this] { finishStoring(); });
 }
@@ -350,10 +363,10 @@ void DBManager::waitForStoring() const {
 
 void DBManager::finishStoring() {
     if (!m_storing) return;
-    const bool stored = m_storing->stored.get();
+    const int code = m_storing->stored.get();
     Storing storing = *std::exchange(m_storing, std::nullopt);
-    if (stored && storing.onStored) storing.onStored();
-    settleStep(std::move(storing.step), stored, storing.changed);
+    if (code == SQLITE_OK && storing.onStored) storing.onStored();
+    settleStep(std::move(storing.step), code, storing.changed);
 }
 
 bool DBManager::storeStep() {
@@ -362,9 +375,9 @@ bool DBManager::storeStep() {
     Step step = *std::exchange(m_step, std::nullopt);
     const bool changed = hasChanged(step);
     const std::function<void()> onStored = changed && m_onStored ? m_onStored() : nullptr;
-    const bool stored = commitStep(step);
-    if (stored && onStored) onStored();
-    return settleStep(std::move(step), stored, changed);
+    const int code = commitStep(step);
+    if (code == SQLITE_OK && onStored) onStored();
+    return settleStep(std::move(step), code, changed);
 }
 
 // A step that changed nothing never reaches the disk, so it proves nothing about it.
@@ -372,23 +385,25 @@ bool DBManager::hasChanged(const Step& step) const {
     return !step.files.empty() || sqlite3_total_changes(m_main) > step.changesBefore;
 }
 
-bool DBManager::commitStep(const Step& step) const {
-    bool stored = step.fault == SQLITE_OK;
-    for (const auto& [path, bytes] : step.files) stored = stored && files::write(path + kStagedSuffix, bytes);
-    const auto settleFiles = [&step, &stored] {
+int DBManager::commitStep(const Step& step) const {
+    int code = step.fault;
+    for (const auto& [path, bytes] : step.files) {
+        if (code == SQLITE_OK && !files::write(path + kStagedSuffix, bytes)) code = SQLITE_IOERR;
+    }
+    const auto settleFiles = [&step, &code] {
         for (const auto& [path, bytes] : step.files) {
-            stored ? files::rename(path + kStagedSuffix, path) : files::remove(path + kStagedSuffix);
+            code == SQLITE_OK ? files::rename(path + kStagedSuffix, path) : files::remove(path + kStagedSuffix);
         }
     };
     const bool isOutOfOrder = m_breakage == Breakage::FilesBeforeCommit;
     if (isOutOfOrder) settleFiles();
-    stored = stored && sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (code == SQLITE_OK) code = sqlite3_exec(m_main, "COMMIT", nullptr, nullptr, nullptr);
     if (!isOutOfOrder) settleFiles();
-    return stored;
+    return code;
 }
 
-bool DBManager::settleStep(Step step, bool stored, bool changed) {
-    if (stored) {
+bool DBManager::settleStep(Step step, int code, bool changed) {
+    if (code == SQLITE_OK) {
         // The copy follows the save.
         if (m_copy && !catchUpCopy(step, step.writes.size())) closeCopy();
         if (!m_unstored) m_waitingSince = 0;
@@ -398,16 +413,33 @@ bool DBManager::settleStep(Step step, bool stored, bool changed) {
     }
     // A step refused as it was committed goes on in the copy as well.
     if (step.fault == SQLITE_OK) {
-        step.fault = SQLITE_IOERR;
+        step.fault = isHeldElsewhere(code) ? code : SQLITE_IOERR;
         moveToCopy(step, step.writes.size());
     } else if (!step.isOnCopy) {
         sqlite3_exec(m_main, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    logLine("the save could not be written and stays as it was, until the disk takes the step");
+    const bool isHeld = isHeldElsewhere(step.fault);
     m_unstored = std::move(step);
     if (m_waitingSince == 0) m_waitingSince = clock::nowMillis();
+    if (isHeld) {
+        logLine("another program holds the save, so the step waits for it");
+        const bool isRetrying = std::exchange(m_heldRetryDue, clock::nowMillis() + kHeldStepRetryMillis) != 0;
+        if (!isRetrying) scheduler().post([this] { retryHeldSteps(); });
+        return false;
+    }
+    logLine("the save could not be written and stays as it was, until the disk takes the step");
     noteDisk(false);
     return false;
+}
+
+void DBManager::retryHeldSteps() {
+    if (m_heldRetryDue == 0) return;
+    if (clock::nowMillis() < m_heldRetryDue) {
+        scheduler().post([this] { retryHeldSteps(); });
+        return;
+    }
+    m_heldRetryDue = 0;
+    storeWaitingSteps();
 }
 
 // Files are staged while their transaction's journal exists, and the journal's removal is the commit.

@@ -1,5 +1,11 @@
+#include <array>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/Loading.h"
 #include "app/MenuSceneView.h"
@@ -121,6 +127,54 @@ TEST(Title, AnUnreadableSaveIsAnnouncedLeftAloneAndNotPlayedOn) {
         EXPECT_TRUE(director().hasEnded());
     });
     EXPECT_EQ(files::read(path), garbage);
+}
+
+// Root writes a file whatever its mode says: while one of these lives, this thread and those it starts (the game's,
+// once it forks) hold no such right, as the file's owner would not.
+class WithoutPrivileges {
+public:
+    WithoutPrivileges() {
+        syscall(SYS_capget, &m_header, m_held.data());
+        auto none = m_held;
+        for (__user_cap_data_struct& set : none) set.effective = 0;
+        syscall(SYS_capset, &m_header, none.data());
+    }
+    ~WithoutPrivileges() { syscall(SYS_capset, &m_header, m_held.data()); }
+    WithoutPrivileges(const WithoutPrivileges&) = delete;
+    WithoutPrivileges& operator=(const WithoutPrivileges&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> m_held{};
+};
+
+// A sound save that may not be written is not called damaged, which would have the player start afresh beside it: the
+// title says what is wrong and how to mend it, touches nothing, and once the player has, the game plays on.
+TEST(Title, AReadOnlySaveIsNamedAsSuchAndOpensOnceItMayBeWrittenAgain) {
+    const TempFolder folder;
+    playGame(folder, [](Driver& driver) {
+        driver.waitFor("MenuScene");
+        KeyValueDAO::saveValue("note", "kept");
+    });
+    const std::string path = folder.path() + "/" + save_file::kMain;
+    const auto saved = files::read(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    {
+        const WithoutPrivileges owner;
+        playGame(folder, [](Driver& driver) {
+            driver.waitFor("=" + kit::msgText("save_read_only"), 5);
+            EXPECT_FALSE(driver.sees("=" + kit::msgText("save_unreadable")));
+            EXPECT_FALSE(driver.sees("startButton"));
+            driver.tap("LC_ok_btn");
+            EXPECT_TRUE(director().hasEnded());
+        });
+    }
+    EXPECT_EQ(files::read(path), saved);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    playGame(folder, [](Driver& driver) {
+        driver.waitFor("startButton", 5);
+        EXPECT_EQ(KeyValueDAO::loadValue("note"), "kept");
+    });
 }
 
 TEST(Title, DamagedPreferencesAreResetAndThePlayerIsTold) {

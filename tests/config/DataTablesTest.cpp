@@ -192,7 +192,7 @@ TEST_F(DataTables, TheCheckPassesTheShippedFilesAndNoticesAChangedBeginning) {
 // The host has them read while its window opens; the game that it makes then finds them in place before it launches.
 TEST(DataTablesReadAhead, AreInPlaceWhenTheGameIsMade) {
     const TempFolder data;
-    host::prefetchTitle(data.path(), "en");
+    host::prefetchTitle(data.path(), "en", host::SaveAhead::Open);
     const host::Game game({.dataDir = data.path()});
     EXPECT_GT(GameData::getHeroTalkInfoMapSize(), 0);
     EXPECT_NE(GameData::getHeroNameInfoFromMap(0), nullptr);

@@ -1,11 +1,18 @@
 // The disk fills up or is locked in the middle of a run, and later comes back.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
+#include <thread>
 
 #include <gmock/gmock.h>
 
+#define SQLITE_HAS_CODEC 1  // declares the key functions
+#include <sqlite3.h>
+
+#include "app/BuildSettings.h"
 #include "app/Messages.h"
 #include "config/ids/Items.h"
 #include "dungeon/Services.h"
@@ -179,6 +186,67 @@ bool showsUnsavedMark() {
 void hireOne(Driver& driver) {
     ASSERT_TRUE(profile().buyHero(profile().getTavernHeroes().front()));
     driver.wait(0.5f);
+}
+
+// Another program that reads the save, a backup or the shell: while it reads, a commit has to wait for it.
+class SaveReader {
+public:
+    explicit SaveReader(const std::string& path) {
+        constexpr std::string_view kPassphrase = build_settings::kSavePassphrase;
+        sqlite3_open_v2(path.c_str(), &m_database, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_key(m_database, kPassphrase.data(), static_cast<int>(kPassphrase.size()));
+        EXPECT_EQ(sqlite3_exec(m_database, "BEGIN; SELECT count(*) FROM Hero;", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~SaveReader() { letGo(); }
+    SaveReader(const SaveReader&) = delete;
+    SaveReader& operator=(const SaveReader&) = delete;
+
+    void letGo() { sqlite3_close_v2(std::exchange(m_database, nullptr)); }
+
+private:
+    sqlite3* m_database = nullptr;
+};
+
+// A save that another program holds for a moment is not a disk that refuses: the step waits for it and lands, and
+// the player hears nothing. One that it holds for longer keeps the step waiting, still without a word, until it lets
+// go; nor is the reserve let go for it.
+TEST(FailingDisk, AProgramReadingTheSaveDelaysAStepButIsNoRefusingDisk) {
+    struct Case {
+        const char* name;
+        int heldMillis;  // or held until the step is seen to wait
+    };
+    for (const Case test : {Case{"for a moment", 150}, Case{"for long", -1}}) {
+        SCOPED_TRACE(test.name);
+        const TempFolder save;
+        playGame(save, [&](Driver& driver) {
+            enterCastle(driver);
+            setGold(kBefore);
+            hireOne(driver);
+            Heard heard({msg::kDbWriteFailed});
+            SaveReader reader(save.path() + "/" + save_file::kMain);
+            std::thread lettingGo;
+            if (test.heldMillis >= 0) {
+                lettingGo = std::thread([&reader, millis = test.heldMillis] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+                    reader.letGo();
+                });
+            }
+            hireOne(driver);
+            if (lettingGo.joinable()) lettingGo.join();
+            EXPECT_EQ(DBManager::getInstance()->hasWaitingSteps(), test.heldMillis < 0);
+            reader.letGo();
+            driver.wait(3);
+            EXPECT_FALSE(DBManager::getInstance()->hasWaitingSteps());
+            EXPECT_THAT(heard.take(), testing::IsEmpty());
+            EXPECT_TRUE(files::exists(save.path() + "/" + DBManager::kReserveFile));
+            EXPECT_FALSE(showsUnsavedMark());
+            save.write("expected", rosterAndGold());
+        });
+        playGame(save, [&](Driver& driver) {
+            resumeGame(driver, "MainCastle");
+            EXPECT_EQ(rosterAndGold(), files::read(save / "expected"));
+        });
+    }
 }
 
 // Until the disk takes the steps that wait, every screen says that the game is not being saved, and closing the
