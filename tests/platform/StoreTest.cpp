@@ -20,6 +20,7 @@
 using play::Driver;
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 using Channel = host::ChannelStandIn;
 
 namespace {
@@ -223,8 +224,10 @@ TEST(Store, ChargesMoneyOnlyOnceThePlayerConfirmsThePaymentSheet) {
             for (const auto& refuse : refusals) {
                 driver.tap("iap_diamond_06");
                 ASSERT_TRUE(driver.waitFor("PaymentSheet"));
+                // The sheet names the offer as its card does.
                 EXPECT_THAT(driver.textOf("PaymentSheet/lc_content_text"),
-                            AllOf(HasSubstr("Pinch of Gems"), HasSubstr("USD 0.99")));
+                            AllOf(HasSubstr(store_offer::title(*GameData::getInfoByProductId("diamond_06"))),
+                                  HasSubstr("USD 0.99"), Not(HasSubstr("Pinch of Gems"))));
                 refuse();
                 driver.waitGone("PaymentSheet");
                 driver.wait(0.5f);
@@ -247,12 +250,12 @@ TEST(Store, ChargesMoneyOnlyOnceThePlayerConfirmsThePaymentSheet) {
         options);
 }
 
-// A sum of five digits and more is written with the language's mark between its thousands, on a gold offer's card
+// A sum of four digits and more is written with the language's mark between its thousands, on a gold offer's card
 // and in its question as in the run's account.
 TEST(Store, WritesAGoldOffersSumWithTheLanguagesThousandsMark) {
     const std::tuple<const char*, long long, const char*> cases[] = {
-        {"en", 64900, "64,900"},      {"es", 64900, "64.900"},   {"de", 1234567, "1.234.567"},
-        {"fr", 64900, "64\u202f900"}, {"jp", -12000, "-12,000"}, {"es", 1200, "1200"},
+        {"en", 64900, "64,900"},   {"es", 64900, "64.900"}, {"de", 1234567, "1.234.567"}, {"fr", 64900, "64\u202f900"},
+        {"jp", -12000, "-12,000"}, {"es", 1200, "1.200"},   {"es", 999, "999"},
     };
     playGame([&cases](Driver& driver) {
         for (const auto& [language, number, expected] : cases) {
