@@ -255,7 +255,7 @@ void CastleUIManager::showAllDropItemMsg(const RefVector<ItemObject>& items) {
     for (const ItemObject* item : items) totals[item->getNameStr()] += item->getCount();
 
     std::string lines;
-    for (const auto& [name, count] : totals) lines += fmt::format("[{} x{}]\n", name, count);
+    for (const auto& [name, count] : totals) lines += fmt::format("[{} x{}]\n", name, kit::grouped(count));
     if (!lines.empty()) showWeakMsgInfo(kit::msgText("getResource"), lines, getPosAt(0.5f, 0.4f));
 }
 
