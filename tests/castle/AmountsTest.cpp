@@ -52,12 +52,26 @@ TEST(Amounts, EverySumOnAScreenCarriesTheThousandsMark) {
         EXPECT_THAT(bareSums(), testing::IsEmpty()) << "the training ground";
         leaveBuilding(driver, "SkillTrian");
 
+        driver.tap("btn_shangdian");
+        driver.tap("first_consume_panel/btnClose");
+        EXPECT_THAT(bareSums(), testing::IsEmpty()) << "the store's cards";
+        driver.tap("TreasureDialog/btnClose");
+        driver.waitGone("TreasureDialog");
+
         give(item::kOre, 99);
         ASSERT_GE(99 * ItemObject::create(item::kOre, 1)->getSellPrice(), 1000);
         openFromHud(driver, "btn_beibao");
         driver.tap("btn_batch_sell");
         tapItem(driver, item::kOre);
         EXPECT_THAT(bareSums(), testing::IsEmpty()) << "the bag's batch total";
+
+        ui().stopAndRemoveMsgInfo();
+        ui().showResItemMsginfo(item::kGold, 4510, {});
+        ASSERT_FALSE(ui().getPendingToasts().empty());
+        for (const MsgInfoBox* toast : ui().getPendingToasts()) {
+            const std::string words = toast->getMessage().title + toast->getMessage().text;
+            EXPECT_THAT(words, testing::HasSubstr("4,510")) << "a toast of gold found";
+        }
     });
 }
 
