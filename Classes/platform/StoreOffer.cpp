@@ -187,9 +187,8 @@ std::string question(const productInfo& product) {
     return kit::msgText(product.productID == product_id::kNewbiePack ? "msg_buyPackNewbie" : "msg_buyPackProphet");
 }
 
-// The payment sheet names the offer as its card does, so that the player pays for what the card promised.
 ProductConfig configOf(const productInfo& product) {
-    return {title(product),
+    return {localText(product.local_name),
             product.productType,
             product.productID,
             localText(product.local_desc),

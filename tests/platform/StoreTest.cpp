@@ -250,6 +250,22 @@ TEST(Store, ChargesMoneyOnlyOnceThePlayerConfirmsThePaymentSheet) {
         options);
 }
 
+// A gem offer is called on the channel's payment sheet by the name that its card shows, in every language.
+TEST(Store, NamesEachGemOfferOnThePaymentSheetAsItsCardDoes) {
+    playGame([](Driver&) {
+        for (const char* language : {"en", "cn", "zh", "ru", "de", "es", "kr", "pt", "fr", "jp", "idn"}) {
+            ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+            for (const char* id : {"diamond_06", "diamond_30", "diamond_90", "diamond_198"}) {
+                const productInfo* offer = GameData::getInfoByProductId(id);
+                ASSERT_NE(offer, nullptr) << id;
+                EXPECT_EQ(store_offer::configOf(*offer).productName, store_offer::title(*offer))
+                    << language << ' ' << id;
+            }
+        }
+        StringManager::sharedInstance()->switchPack("en");
+    });
+}
+
 // A sum of four digits and more is written with the language's mark between its thousands, on a gold offer's card
 // and in its question as in the run's account.
 TEST(Store, WritesAGoldOffersSumWithTheLanguagesThousandsMark) {
