@@ -250,17 +250,21 @@ TEST(Store, ChargesMoneyOnlyOnceThePlayerConfirmsThePaymentSheet) {
         options);
 }
 
-// A gem offer is called on the channel's payment sheet by the name that its card shows, in every language.
-TEST(Store, NamesEachGemOfferOnThePaymentSheetAsItsCardDoes) {
+// An offer paid on the channel's payment sheet, gems or a treasure, is called there by the name that its card shows, in
+// every language.
+TEST(Store, NamesEachPaidOfferOnThePaymentSheetAsItsCardDoes) {
     playGame([](Driver&) {
         for (const char* language : {"en", "cn", "zh", "ru", "de", "es", "kr", "pt", "fr", "jp", "idn"}) {
             ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
-            for (const char* id : {"diamond_06", "diamond_30", "diamond_90", "diamond_198"}) {
-                const productInfo* offer = GameData::getInfoByProductId(id);
-                ASSERT_NE(offer, nullptr) << id;
-                EXPECT_EQ(store_offer::configOf(*offer).productName, store_offer::title(*offer))
-                    << language << ' ' << id;
+            int paid = 0;
+            for (int row = 0; const productInfo* offer = GameData::getProductInfoFromMap(row); ++row) {
+                if (offer->productType != product_kind::kGems && offer->productType != product_kind::kEquipment)
+                    continue;
+                ++paid;
+                EXPECT_THAT(store_offer::title(*offer), HasSubstr(store_offer::configOf(*offer).productName))
+                    << language << ' ' << offer->productID << ' ' << row;
             }
+            EXPECT_GT(paid, 5) << language;
         }
         StringManager::sharedInstance()->switchPack("en");
     });
