@@ -1,6 +1,7 @@
 #include "model/HeroData.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/Messages.h"
 #include "app/SoundPlayer.h"
@@ -97,8 +98,8 @@ int HeroData::getCareer() const {
     return career::of(getUnitId());
 }
 
-void HeroData::born(const std::string& skillText, int level) {
-    m_name = loadHeroRandomName(getUnitId());
+void HeroData::born(const std::string& skillText, int level, const std::vector<std::string>& taken) {
+    m_name = loadHeroRandomName(getUnitId(), taken);
     setCurrentHp(kUnsetHp);
     for (const bool good : {true, false}) {
         if (rules::chance(kBirthTraitChance)) addCharactorById(DropsManager::getRandomCharactorId(false, good));
@@ -109,14 +110,21 @@ void HeroData::born(const std::string& skillText, int level) {
     setSkillBySerialStr(skillText, level);
 }
 
-std::string HeroData::loadHeroRandomName(int unitId) {
-    const std::vector<heroRandomName> names = GameData::getHeroNameInfoVectorFromMap(career::of(unitId));
+std::string HeroData::loadHeroRandomName(int unitId, const std::vector<std::string>& taken) {
+    std::vector<std::string> names;
+    for (const heroRandomName& row : GameData::getHeroNameInfoVectorFromMap(career::of(unitId))) {
+        const std::string fix = localText(row.local_fix);
+        const std::string name = localText(row.local_name);
+        names.push_back(row.fix_pos == 1 ? fix + name : name + fix);
+    }
     if (names.empty()) return {};
 
-    const heroRandomName& row = engine::random::pick(names);
-    const std::string fix = localText(row.local_fix);
-    const std::string name = localText(row.local_name);
-    return row.fix_pos == 1 ? fix + name : name + fix;
+    // Two heroes of one name in the roster or the tavern cannot be told apart, so a name in use is passed over while
+    // the career has a free one; with none free, any will do. One draw either way keeps a seeded game's course.
+    std::vector<std::string> free;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(free),
+                 [&](const std::string& name) { return std::find(taken.begin(), taken.end(), name) == taken.end(); });
+    return engine::random::pick(free.empty() ? names : free);
 }
 
 void HeroData::setRunawyAndUntrap() {

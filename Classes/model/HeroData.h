@@ -28,9 +28,10 @@ public:
 
     // --- Birth (HeroData.cpp) ---
 
-    // Rolls a name and first traits. An empty skill text gives the career's own skills.
-    void born(const std::string& skillText, int level);
-    static std::string loadHeroRandomName(int unitId);
+    // Rolls a name and first traits. An empty skill text gives the career's own skills. The name is none of `taken`
+    // while the career has another one left.
+    void born(const std::string& skillText, int level, const std::vector<std::string>& taken = {});
+    static std::string loadHeroRandomName(int unitId, const std::vector<std::string>& taken = {});
     void setRunawyAndUntrap();
 
     // --- Identity and whereabouts ---

@@ -146,7 +146,7 @@ std::string title(const productInfo& product) {
     const std::string format = localText(product.local_desc);
     if (costsGems(product)) return formatText(format, kit::grouped(resourceAmount(product)));
     if (product.productType == product_kind::kVideo) return formatText(format, profile().getTreasureDimoand());
-    const std::string reward = formatText(format, product.productReward);
+    const std::string reward = formatText(format, kit::grouped(product.productReward));
     return isTreasure(product) ? kit::labelled(ConfigManager::sharedInstance()->getBagInfo("quality_5"), reward)
                                : reward;
 }

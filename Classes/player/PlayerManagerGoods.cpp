@@ -95,7 +95,7 @@ bool PlayerManager::receiveGoods(const std::string& productId) {
     const bool treasureDelivered =
         productId == product_id::kDiamond198 && orderType == product_kind::kEquipment && deliverTreasure();
 
-    if (gems > 0) kit::toast(formatText(kit::msgText("gain_gem"), gems), kToastHeight);
+    if (gems > 0) kit::toast(formatText(kit::msgText("gain_gem"), kit::grouped(gems)), kToastHeight);
     checkCheckUnlockFunction();
     return isGemOrder || treasureDelivered;
 }

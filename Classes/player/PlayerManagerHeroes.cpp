@@ -179,8 +179,12 @@ HeroData* PlayerManager::createHero(int career, bool owned, const std::string& s
     }
     if (quality == 0) quality = DropsManager::rollHeroQuality(career);
 
+    std::vector<std::string> taken;
+    for (const HeroList* heroes : {&m_roster, &m_tavernHeroes, &m_deadHeroes}) {
+        for (const HeroData* other : *heroes) taken.push_back(other->getName());
+    }
     HeroData* hero = HeroData::create(career + quality, level);
-    hero->born(skillText, level);
+    hero->born(skillText, level, taken);
     hero->setGlobalId(generateGlobalId());
     hero->caculateFinalProperty(false);
     if (!owned) hero->setAppointStatus(AppointInBar);

@@ -82,7 +82,7 @@ const std::array<RankDialog::Board, 3>& RankDialog::boards() {
          "btn_discovery",
          msg::kRankDiscoverySucceed,
          {{"level", [](const rankData& line) { return std::to_string(line.level); }},
-          {"cost", [](const rankData& line) { return std::to_string(line.cost); }}}},
+          {"cost", [](const rankData& line) { return kit::grouped(line.cost); }}}},
         {enumRankType::Tower,
          "LC_btn_tower",
          "rank_title_tower",

@@ -81,7 +81,7 @@ Panel* makeRewardCell(int id, int value) {
     cell->addChild(frame, 5, "bg");
     cell->addChild(picture, 6, "item");
 
-    Label* label = kit::outlinedLabel(value > 1 ? std::to_string(value) : "", kCornerFontSize, colors::kWhite, 2);
+    Label* label = kit::outlinedLabel(value > 1 ? kit::grouped(value) : "", kCornerFontSize, colors::kWhite, 2);
     if (hasLevel(id)) kit::setIconLevel(label, value, kCornerFontSize, frame->getContentSize().width);
     label->setAnchorPoint(anchor::kBottomRight);
     label->setPosition(cell->getContentSize().width - 6, 2);

@@ -35,7 +35,8 @@ std::string gainText(const ItemObject& item) {
     if (item.getItemType() == EnumItemType::Ordinary)
         return formatText(kit::msgText("getQuestItem"), item.getNameStr());
     if (item.getCount() < 2) return formatText(kit::msgText("gainSingle"), item.getNameStr(), item.getQuality());
-    return formatText(kit::msgText("getSomething"), item.getNameStr(), item.getQuality(), item.getCount());
+    return formatText(kit::msgText("getSomething"), item.getNameStr(), item.getQuality(),
+                      kit::grouped(item.getCount()));
 }
 
 float pitchBetween(const Node& one, const Node& other) {
@@ -253,7 +254,8 @@ void CastleUIManager::showResItemMsginfo(int unitId, int count, Vec2 position) {
     const baseItemInfo* row = GameData::getItemInfoFromMap(unitId);
     if (!row) return;
     const std::string name = localText(row->local_name);
-    queueToast(MsgInfoBox::create("", formatText(kit::msgText("getSomething"), name, IQNormal, count)), position);
+    queueToast(MsgInfoBox::create("", formatText(kit::msgText("getSomething"), name, IQNormal, kit::grouped(count))),
+               position);
 }
 
 void CastleUIManager::pushAndShowItem(ItemObject* item) {
@@ -265,7 +267,7 @@ void CastleUIManager::showAllDropItemMsg(const RefVector<ItemObject>& items) {
     for (const ItemObject* item : items) totals[item->getNameStr()] += item->getCount();
 
     std::string lines;
-    for (const auto& [name, count] : totals) lines += fmt::format("[{} x{}]\n", name, count);
+    for (const auto& [name, count] : totals) lines += fmt::format("[{} x{}]\n", name, kit::grouped(count));
     if (!lines.empty()) showWeakMsgInfo(kit::msgText("getResource"), lines, getPosAt(0.5f, 0.4f));
 }
 

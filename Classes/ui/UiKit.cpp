@@ -62,7 +62,7 @@ std::string percent(const std::string& number) {
 }
 
 std::string grouped(long long number) {
-    constexpr long long kGroupedFrom = 10000;
+    constexpr long long kGroupedFrom = 1000;
     std::string digits = std::to_string(number < 0 ? -number : number);
     if (number <= -kGroupedFrom || number >= kGroupedFrom) {
         const std::string mark = uiText("thousandsMark");
@@ -295,7 +295,7 @@ Node* priceTag(Price price, int fontSize) {
     const float iconSide = static_cast<float>(fontSize) * kIconPerFontSize;
     Sprite* icon = sprite(resourceIcon(price.resource));
     icon->setScale(iconSide / icon->getContentSize().height);
-    Label* amount = outlinedLabel(std::to_string(price.amount), fontSize);
+    Label* amount = outlinedLabel(grouped(price.amount), fontSize);
     amount->setName("amount");
 
     const float iconWidth = icon->getBoundingBox().size.width;
@@ -322,7 +322,7 @@ Size sizeOf(const Node& node) {
 }
 
 Node* pairedPrice(const std::string& icon, int amount, const PairedPriceLook& look) {
-    return pairedPrice(icon, formatText("%d", amount), look);
+    return pairedPrice(icon, grouped(amount), look);
 }
 
 Node* pairedPrice(const std::string& icon, const std::string& amount, const PairedPriceLook& look) {

@@ -38,7 +38,7 @@ std::string tipText(const std::string& key);
 std::string labelled(const std::string& label, const std::string& value);
 std::string listed(const std::vector<std::string>& items);
 std::string percent(const std::string& number);
-// A sum of five digits and more with the language's mark between its thousands ("64,900", "64.900").
+// A sum of four digits and more with the language's mark between its thousands ("64,900", "64.900").
 std::string grouped(long long number);
 // A text with an addition in brackets after it, "Warden's Suit (3/5)": spaced where the language spaces, in full-width
 // brackets where it writes them.

@@ -81,7 +81,7 @@ void YesNoDialog::setPrice(enumResourceType resource, bool isCost, int amount) {
     if (const std::string icon = kit::resourceIcon(resource); !icon.empty())
         m_priceLine->addPicture(icon, kPriceIconScale);
     m_priceLine->addText(
-        formatText("%d", amount),
+        kit::grouped(amount),
         {.font = kAmountFont, .size = 20, .shadowColor = colors::kBlack, .shadowOffset = kPriceShadowOffset});
     m_priceLine->setAlignment(Align::Center);
     m_priceLine->setContentSize(kPriceLineSize);

@@ -20,6 +20,7 @@
 using play::Driver;
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 using Channel = host::ChannelStandIn;
 
 namespace {
@@ -223,8 +224,10 @@ TEST(Store, ChargesMoneyOnlyOnceThePlayerConfirmsThePaymentSheet) {
             for (const auto& refuse : refusals) {
                 driver.tap("iap_diamond_06");
                 ASSERT_TRUE(driver.waitFor("PaymentSheet"));
+                // The sheet names the offer as its card does.
                 EXPECT_THAT(driver.textOf("PaymentSheet/lc_content_text"),
-                            AllOf(HasSubstr("Pinch of Gems"), HasSubstr("USD 0.99")));
+                            AllOf(HasSubstr(store_offer::title(*GameData::getInfoByProductId("diamond_06"))),
+                                  HasSubstr("USD 0.99"), Not(HasSubstr("Pinch of Gems"))));
                 refuse();
                 driver.waitGone("PaymentSheet");
                 driver.wait(0.5f);
@@ -247,12 +250,32 @@ TEST(Store, ChargesMoneyOnlyOnceThePlayerConfirmsThePaymentSheet) {
         options);
 }
 
-// A sum of five digits and more is written with the language's mark between its thousands, on a gold offer's card
+// An offer paid on the channel's payment sheet, gems or a treasure, is called there by the name that its card shows, in
+// every language.
+TEST(Store, NamesEachPaidOfferOnThePaymentSheetAsItsCardDoes) {
+    playGame([](Driver&) {
+        for (const char* language : {"en", "cn", "zh", "ru", "de", "es", "kr", "pt", "fr", "jp", "idn"}) {
+            ASSERT_TRUE(StringManager::sharedInstance()->switchPack(language));
+            int paid = 0;
+            for (int row = 0; const productInfo* offer = GameData::getProductInfoFromMap(row); ++row) {
+                if (offer->productType != product_kind::kGems && offer->productType != product_kind::kEquipment)
+                    continue;
+                ++paid;
+                EXPECT_THAT(store_offer::title(*offer), HasSubstr(store_offer::configOf(*offer).productName))
+                    << language << ' ' << offer->productID << ' ' << row;
+            }
+            EXPECT_GT(paid, 5) << language;
+        }
+        StringManager::sharedInstance()->switchPack("en");
+    });
+}
+
+// A sum of four digits and more is written with the language's mark between its thousands, on a gold offer's card
 // and in its question as in the run's account.
 TEST(Store, WritesAGoldOffersSumWithTheLanguagesThousandsMark) {
     const std::tuple<const char*, long long, const char*> cases[] = {
-        {"en", 64900, "64,900"},      {"es", 64900, "64.900"},   {"de", 1234567, "1.234.567"},
-        {"fr", 64900, "64\u202f900"}, {"jp", -12000, "-12,000"}, {"es", 1200, "1200"},
+        {"en", 64900, "64,900"},   {"es", 64900, "64.900"}, {"de", 1234567, "1.234.567"}, {"fr", 64900, "64\u202f900"},
+        {"jp", -12000, "-12,000"}, {"es", 1200, "1.200"},   {"es", 999, "999"},
     };
     playGame([&cases](Driver& driver) {
         for (const auto& [language, number, expected] : cases) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 
 #include "castle/buildings/InnDialog.h"
 #include "config/ids/Traits.h"
@@ -72,6 +73,20 @@ TEST_F(Roster, HiringNeedsGoldAndRoom) {
     EXPECT_EQ(player().getRoster().size(), 30u);
     EXPECT_TRUE(player().getTavernHeroes().empty());
     EXPECT_EQ(BagDAO::selectMaxIdentity(), 0) << "the dismissed hero's equipment went too";
+}
+
+// A career has a few dozen names; while one is free, no newcomer shares a name with a hero in the roster, the tavern or
+// the graveyard, and once all are worn a newcomer still gets one.
+TEST_F(Roster, NewcomersTakeNoNameInUseWhileTheCareerHasOneLeft) {
+    const int career = 10600;
+    const std::size_t careerNames = GameData::getHeroNameInfoVectorFromMap(career).size();
+    ASSERT_GT(careerNames, 8u);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < careerNames; ++i) {
+        const HeroData* hero = player().createHero(career, i % 2 == 0, "", 1, 1);
+        EXPECT_TRUE(names.insert(hero->getName()).second) << hero->getName() << " twice among " << i + 1;
+    }
+    EXPECT_FALSE(player().createHero(career, false, "", 1, 1)->getName().empty());
 }
 
 TEST_F(Roster, AHeroBelongsToOnePresetAndAFifthPickReplacesTheFourth) {

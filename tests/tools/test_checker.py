@@ -12,7 +12,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 
 from content import tables
-from content.checker.naming import determined, names_in
+from content.checker.naming import capitalised, determined, is_proper, names_in
 from content.errors import BuildFailed
 from content.package import Package
 from content.source import Mapping, load_yaml
@@ -343,6 +343,35 @@ class CheckerTest(unittest.TestCase):
 
         errors = problems(change=renamed)
         self.assert_reported(errors, "hints.fr.txt", 23, "does not call 20151 'Points lâches'")
+
+    def test_a_monster_that_english_names_as_a_person_keeps_its_capital(self):
+        cases = [
+            (is_proper("Walk into |[Loose Stitches](255_211_90)| and defeat it.", "Loose Stitches"), True),
+            (is_proper("Defeat the |[Spiteful Jarling](255_211_90)|.", "Spiteful Jarling"), False),
+            (is_proper("Loose Stitches waits.", "Loose Stitches"), False),
+            (capitalised("Найдите |[расползшийся шов](255_211_90)|.", "Расползшийся шов", "ru"), False),
+            (capitalised("Победите |[Старые кости](255_211_90)|.", "Старые кости", "ru"), True),
+            (capitalised("Победите доктора Моргрима.", "Доктор Моргрим", "ru"), True),
+        ]
+        for found, wanted in cases:
+            self.assertEqual(found, wanted)
+
+        def lowered(facts):
+            goal = facts["words"].sheets["textconfig"]["mapInfo_lesson_condition_7"]
+            goal.by_language["idn"] = "Kalahkan |[tulang tua](255_211_90)|."
+
+        errors = problems(change=lowered)
+        self.assert_reported(errors, "hints.idn.txt", 22, "writes the name 'Tulang Tua' (20450) in lower case in idn")
+
+    def test_a_written_figure_of_four_digits_carries_the_thousands_mark_where_its_readers_want_it(self):
+        def bared(facts):
+            sheets = facts["words"].sheets
+            sheets["item"]["describe_12011"].by_language["ru"] = "Даёт герою 1000 опыта."
+            sheets["item"]["describe_12011"].by_language["idn"] = "Memberi satu pahlawan 1.000 pengalaman."
+            sheets["product"]["productPrice_1"].by_language["idn"] = "1200"
+
+        found = {error.message for error in problems(change=bared) if "thousands mark" in error.message}
+        self.assertEqual(found, {"describe_12011 has a figure without the thousands mark in ru: '1000'"})
 
     def test_a_monster_named_as_a_noun_gets_its_article(self):
         for language, text, name, articled in ARTICLED_NAMES:

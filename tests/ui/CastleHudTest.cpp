@@ -37,7 +37,7 @@ TEST(CastleHud, TheBarFollowsThePurseAndTheEleventhHelpPressChangesServer) {
     playGame([](play::Driver& driver) {
         play::enterCastle(driver);
         PlayerManager::sharedInstance()->addResource(enumResourceType::Water, 4221);
-        EXPECT_TRUE(driver.sees("=4321"));
+        EXPECT_TRUE(driver.sees("=4,321"));
         EXPECT_EQ(CastleUIManager::sharedInstance()->getBottomInfo()->getChildByTag(304)->getLocalZOrder(), 1);
 
         for (int press = 1; press <= 11; ++press) {

@@ -117,12 +117,12 @@ TEST_F(Dialogs, AnAnswerIsGivenOnceHoweverFastTheTaps) {
     }
 }
 
-// A cost is red and a gain green, whatever the sum; the amount is the plain number.
+// A cost is red and a gain green, whatever the sum; the amount is written as the purse writes it.
 TEST_F(Dialogs, APriceLineShowsItsCaptionAndAmountOverABlackShadow) {
     for (const auto& [isCost, amount, colour, caption, shown] :
          {std::tuple{true, 120, colors::kRed, "costInfo", "120"},
           std::tuple{false, 120, colors::kGreen, "gainInfo", "120"}, std::tuple{true, 0, colors::kRed, "costInfo", "0"},
-          std::tuple{true, 27096, colors::kRed, "costInfo", "27096"}}) {
+          std::tuple{true, 27096, colors::kRed, "costInfo", "27,096"}}) {
         YesNoDialog* dialog = addDialog();
         dialog->setPrice(enumResourceType::Gem, isCost, amount);
         const auto* line = dialog->getRoot()->getChildByName<RichText>("priceLine");

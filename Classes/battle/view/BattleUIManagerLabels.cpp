@@ -234,7 +234,7 @@ void BattleUIManager::showExpInfo(int amount, Vec2 position) {
         if (const RoundActor* leader = dungeon->getFirstOne(false)) position.y += leader->getBoundingBox().size.height;
     }
 
-    const std::string text = kit::mapText("gain_exp") + std::to_string(amount);
+    const std::string text = kit::mapText("gain_exp") + kit::grouped(amount);
     Label* label = kit::label(text, 32, colors::kGreen);
     label->setPosition(position);
     // The level-ups that this experience brought rise over the party first, and far faster than this line, which

@@ -147,8 +147,8 @@ void GraveYardDialog::refreshEquipBox() {
         if (contains(m_selectedEquips, slot)) addCentred(box, kit::sprite("batch_select.png"), 1, kChoiceTag);
     }
     setText("text_heroname", m_currentHero->getName());
-    setText("money_0_0", std::to_string(m_currentHero->getGraveyardReviveWater()));
-    setText("money", std::to_string(getTotalRecoverEquipmentMoney()));
+    setText("money_0_0", kit::grouped(m_currentHero->getGraveyardReviveWater()));
+    setText("money", kit::grouped(getTotalRecoverEquipmentMoney()));
 }
 
 void GraveYardDialog::moveDown() {

@@ -111,7 +111,7 @@ void HeroBarDialog::fillRow(Widget* row, HeroData* hero) {
     writeCut(row, "lc_Name_1", hero->getName(), gradeColor(hero->getQuality()));
     writeCut(row, "lc_info_career", hero->getCareerName(), gradeColor(hero->getQuality()));
     kit::keepValuesClear({{row->require("LC_Text_lv"), writeText(row, "info_lv", std::to_string(hero->getLevel()))}});
-    writeText(row, "price_1", std::to_string(hero->getPrice(false)));
+    writeText(row, "price_1", kit::grouped(hero->getPrice(false)));
     CastleUIManager::loadHeadIconTexture(row->require<ImageView>("Image_1"), hero->getUnitId(), hero->getQuality());
     // The candidates can be replaced while the row is up (a new day), and the row's hero must outlive its button.
     kit::onClick(row->require<Button>(kHireButton), [this, hero = RefPtr<HeroData>(hero)] { onBuyButtonClick(hero); });

@@ -230,7 +230,7 @@ void SkillTrian::writeCosts(Node* panel, const SkillData& skill) const {
     const bool goldMet = profile().getGold() >= cost.gold;
     const bool booksMet = books >= cost.books;
     const bool levelMet = m_selectedHero->getLevel() >= cost.heroLevel;
-    need("priceNum", std::to_string(cost.gold), goldMet);
+    need("priceNum", kit::grouped(cost.gold), goldMet);
     need("txt_book_need", formatText("%d/%d", books, cost.books), booksMet);
     need("txt_need_herolv", std::to_string(cost.heroLevel), levelMet);
 

@@ -40,7 +40,8 @@ std::string experienceText(const HeroData& hero) {
     if (hero.getLevel() >= kMaxHeroLevel) return "n / n";
     const int start = HeroData::getLvNeedExp(hero.getLevel());
     const int end = HeroData::getLvNeedExp(hero.getLevel() + 1);
-    return formatText("%d / %d", std::max(0, hero.getExp() - start), std::max(0, end - start));
+    return formatText("%s / %s", kit::grouped(std::max(0, hero.getExp() - start)),
+                      kit::grouped(std::max(0, end - start)));
 }
 
 struct Whereabouts {

@@ -96,9 +96,11 @@ int ItemBox::gemPriceOf(const ItemObject& good) {
 
 std::string ItemBox::priceText(const ItemObject& item) {
     if (item.getContainerType() == ContainerNone) return {};
-    if (item.getContainerType() != ContainerShop) return formatText(bagText("sellprice"), item.getSellPrice());
+    if (item.getContainerType() != ContainerShop)
+        return formatText(bagText("sellprice"), kit::grouped(item.getSellPrice()));
     const int gems = gemPriceOf(item);
-    return gems > 0 ? formatText(bagText("costGem"), gems) : formatText(bagText("buyprice"), item.getPrice(true));
+    return gems > 0 ? formatText(bagText("costGem"), kit::grouped(gems))
+                    : formatText(bagText("buyprice"), kit::grouped(item.getPrice(true)));
 }
 
 void ItemBox::addDescription(ItemObject& item, HeroData* hero) {

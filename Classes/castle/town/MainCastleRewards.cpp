@@ -177,6 +177,6 @@ void MainCastle::onVideoFinished() {
 
     const int gems = profile().getTreasureDimoand();
     profile().addResource(enumResourceType::Gem, gems);
-    kit::toast(formatText(kit::msgText("msg_gotVideoReward"), gems), kRefusalHeight);
+    kit::toast(formatText(kit::msgText("msg_gotVideoReward"), kit::grouped(gems)), kRefusalHeight);
     refreshCalendar();
 }

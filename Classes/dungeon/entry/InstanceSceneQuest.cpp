@@ -161,7 +161,7 @@ void InstanceScene::refreshExpPlus() {
                           ? settlement::baseExperience(base, drops.getPlusFactor(), isEndless(*m_selectedLevelInfo))
                           : base;
 
-    const Text* experience = writeText(m_questPanel, "Text_exp", std::to_string(shown));
+    const Text* experience = writeText(m_questPanel, "Text_exp", kit::grouped(shown));
     const auto change = static_cast<float>(shown - base);
     setCompareData(*experience, change,
                    kit::percent(formatText("%.0f", base > 0 ? std::abs(change) / static_cast<float>(base) * 100 : 0)));

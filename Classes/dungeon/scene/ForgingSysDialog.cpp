@@ -197,7 +197,7 @@ void ForgingSysDialog::showProperties(const EquipmentObject& piece, const Equipm
 void ForgingSysDialog::showPrice(const EquipmentObject& piece) {
     const int water = forge::getCostWaterByEquipment(piece.getDiamondPrice());
     const int owned = profile().getResource(enumResourceType::Water);
-    setText("priceNum", formatText("%d / %d", water, owned));
+    setText("priceNum", formatText("%s / %s", kit::grouped(water), kit::grouped(owned)));
     // Short of water reads like short of a material.
     require<Text>("priceNum")->setTextColor(owned < water ? colors::kRed : m_priceColor);
     setShown("priceNum", water > 0);

@@ -68,7 +68,7 @@ Node* revivePriceTag(int gems) {
     Node* tag = Node::create();
     Sprite* gem = kit::sprite("gem_icon.png");
     if (gem->getContentSize().width > 0) gem->setScale(kGemWidth / gem->getContentSize().width);
-    Label* price = Label::create(formatText("%d", gems), kNumberFont, 20);
+    Label* price = Label::create(kit::grouped(gems), kNumberFont, 20);
     price->setTextColor(kPriceColor);
 
     const int half = (static_cast<int>(price->getContentSize().width) + kGemRoom) / 2;

@@ -31,7 +31,7 @@ Node* revivePriceTag(int gems) {
     constexpr float kIconWidth = 50;
     constexpr int kTextOffset = 66;
     Node* tag = Node::create();
-    Label* amount = Label::create(std::to_string(gems), kNumberFont, 24);
+    Label* amount = Label::create(kit::grouped(gems), kNumberFont, 24);
     amount->setTextColor(kit::kTitleColor);
     amount->setAnchorPoint(anchor::kLeft);
     Sprite* gem = kit::sprite("gem_icon.png");

@@ -615,10 +615,10 @@ TEST(Graveyard, RecoveredGearAndADeletedHeroStayThatWayAfterARestart) {
 // gives the day first.
 TEST(StewardsBook, DatesTheReportInItsLanguagesOrder) {
     const std::pair<const char*, const char*> kDates[] = {
-        {"en", "Day {d}, months gone: {m}"},      {"de", "Monate vergangen: {m}, Tag {d}"},
-        {"jp", "経過{m}か月、{d}日目"},           {"kr", "흐른 달: {m}, 이달 {d}일째"},
-        {"ru", "Полных месяцев: {m} · день {d}"}, {"cn", "已过{m}个月，第{d}日"},
-        {"es", "Meses pasados: {m}, día {d}"},    {"fr", "Temps écoulé\u00a0: {m} mois, jour {d}"},
+        {"en", "Day {d}, months gone: {m}"},     {"de", "Monate vergangen: {m}, Tag {d}"},
+        {"jp", "経過{m}か月、{d}日目"},          {"kr", "흐른 달: {m}, 이달 {d}일째"},
+        {"ru", "Прошло месяцев: {m}, день {d}"}, {"cn", "已过{m}个月，第{d}日"},
+        {"es", "Meses pasados: {m}, día {d}"},   {"fr", "Temps écoulé\u00a0: {m} mois, jour {d}"},
     };
     for (const auto& [language, date] : kDates) {
         DriverOptions options;

@@ -62,6 +62,8 @@ _DETERMINERS = {
     " dois duas tres quatro cinco seis sete oito nove dez onze doze quinze vinte",
 }
 _DETERMINERS = {language: set(words.split()) for language, words in _DETERMINERS.items()}
+_ENGLISH_DETERMINERS = set("the a an this that these those its his her their every each all one two three four five six"
+                           " seven eight nine ten eleven twelve fifteen twenty".split())
 _SENTENCE_END = re.compile(r"[.!?:;¡¿]\s*$")
 
 
@@ -89,12 +91,16 @@ def _unnamed(sheet, key, units, names):
         return
     for language, version in text.by_language.items():
         for unit in units:
+            english = names.get(f"name_{unit}")
+            proper = english is not None and is_proper(text.by_language.get("en", ""), english.by_language.get("en", ""))
             name = names.get(f"name_{unit}")
             name = name and name.by_language.get(language)
             if name and not names_in(version, name, language):
                 yield text.error(f"{key} does not call {unit} '{name}', as its card and fight do, in {language}", language)
             elif name and not determined(version, name, language):
                 yield text.error(f"{key} sets '{name}' ({unit}) without an article in {language}", language)
+            elif name and proper and not capitalised(version, name, language):
+                yield text.error(f"{key} writes the name '{name}' ({unit}) in lower case in {language}", language)
 
 
 def names_in(text, name, language):
@@ -128,6 +134,41 @@ def determined(text, name, language):
             continue
         if previous[-1] not in wanted_before and not previous[-1].isdigit() and wanted[0] not in _ARTICLES:
             return False
+    return True
+
+
+def is_proper(text, name):
+    """Whether the English `text` uses `name` as a proper name: capitalised inside a sentence, with no article or
+    number before it ("Walk into Loose Stitches", not "Defeat the Spiteful Jarling")."""
+    text = _MARKUP.sub("", text)
+    for match in re.finditer(re.escape(name), text):
+        before = text[: match.start()]
+        previous = _WORD_OR_NUMBER.findall(_folded(before))
+        if not previous or _SENTENCE_END.search(before) or not name[:1].isupper():
+            continue
+        if previous[-1] not in _ENGLISH_DETERMINERS and not previous[-1].isdigit():
+            return True
+    return False
+
+
+def capitalised(text, name, language):
+    """Whether every place where `text` names `name` keeps the capitals of its card. A title before a personal name
+    may go small ("доктора Моргрима"): there the later capitals carry the name."""
+    if language in _UNSPACED:
+        return True
+    text = _MARKUP.sub("", text)
+    card = _WORD.findall(name)
+    if len(card) > 1 and card[0].lower() in _ARTICLES:
+        card = card[1:]
+    wanted = [_folded(word) for word in card]
+    titled = any(word[:1].isupper() for word in card[1:])
+    for match in _WORD.finditer(_folded(text)):
+        found = _WORD.findall(text[match.start():])[: len(wanted)]
+        if len(found) < len(wanted) or not all(_same_word(_folded(f), w) for f, w in zip(found, wanted)):
+            continue
+        for at, (word, shown) in enumerate(zip(card, found)):
+            if word[:1].isupper() and not shown[:1].isupper() and (at > 0 or not titled):
+                return False
     return True
 
 

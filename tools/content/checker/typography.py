@@ -116,6 +116,28 @@ def check(catalogue):
                     yield text.error(f"{key} has {problem} in {language}: '{found[0]}'", language)
     yield from _counted(catalogue)
     yield from _trait_banners(catalogue)
+    yield from _bare_figures(catalogue)
+
+
+# The packs whose readers want a figure of four digits and more grouped by the language's thousands mark in the written
+# texts too, as the game groups the sums that it fills in ("5 000", "5.000").
+GROUPED_FIGURES = ("ru", "idn")
+_BARE_FIGURE = re.compile(r"(?<![\d.,\u00a0\u202f_%])\d{4,}(?!\d)")
+# Figures that the code reads back, not words: the units of the short numbers; a price in gems is one too.
+_READ_BACK = (("textconfig", "castleUI_thousandsUnit"), ("textconfig", "castleUI_millionsUnit"),
+              ("textconfig", "castleUI_millionsFrom"))
+
+
+def _bare_figures(catalogue):
+    held = checked(catalogue.facts.get("checked_languages"))
+    for sheet, key, text in catalogue.facts["words"]:
+        if (sheet, key) in _READ_BACK:
+            continue
+        for language in GROUPED_FIGURES:
+            version = text.by_language.get(language) if language in held else None
+            gem_price = sheet == "product" and key.startswith("productPrice_") and (version or "").isdigit()
+            if version and not gem_price and (found := _BARE_FIGURE.search(version)):
+                yield text.error(f"{key} has a figure without the thousands mark in {language}: '{found[0]}'", language)
 
 
 def _counted(catalogue):
