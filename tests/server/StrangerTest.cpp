@@ -79,6 +79,7 @@ protected:
         }
         for (; answered < requests.size(); step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::vector<std::string> contents;
+        contents.reserve(answers.size());
         for (const auto& answer : answers) {
             contents.push_back(answer->code == 200 ? envelope::open(answer->body).value_or("no envelope")
                                                    : fmt::format("status {}", answer->code));
