@@ -80,13 +80,15 @@ bool GameServer::giveWay() {
     return false;
 }
 
-// It goes to the end of the order of use. An id of the server's whose secret it cannot check keeps its place instead:
-// its holder could not come back to it.
+// It goes to the end of the order of use. A use of an id of the server's that its secret cannot prove moves it
+// nowhere: a player from before ids gave way keeps its place, as its holder could not come back to it, and an id
+// that a client named before the server's own ids reached its number still gives way in its turn, or a stranger
+// could name a room full of them and keep it for good.
 void GameServer::noteUse(const std::string& id, const std::string& secret) {
-    if (!m_state.players.contains(id)) return;
+    if (!m_state.players.contains(id) || (wasHandedOut(id) && !m_idSecrets.proves(secret, id))) return;
     std::erase(m_state.neverUsed, id);
     std::erase(m_state.byUse, id);
-    if (!wasHandedOut(id) || m_idSecrets.proves(secret, id)) m_state.byUse.push_back(id);
+    m_state.byUse.push_back(id);
 }
 
 }  // namespace server
