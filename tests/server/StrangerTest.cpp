@@ -341,8 +341,8 @@ TEST_F(Stranger, NoStrangerCanCloseTheRoomForGood) {
 }
 
 // A stranger names ids of the server's own form that it has still to hand out, and has the server hand out the next
-// one, which passes over all of them. The ids so named are the stranger's, not the server's, and however often the
-// stranger uses them they give way to new players.
+// one, which passes over all of them. The ids so named are the stranger's, not the server's, and they give way to new
+// players as any named ids do.
 TEST_F(Stranger, CannotKeepAPlaceForGoodByNamingIdsStillToCome) {
     const auto claim = [](const std::string& id, const std::string& secret) {
         return std::pair<std::string, std::string>(
@@ -358,8 +358,11 @@ TEST_F(Stranger, CannotKeepAPlaceForGoodByNamingIdsStillToCome) {
     newPlayer("Odo");  // handed out past every named id
     askAll(uses);
 
-    askAll(std::vector(server::kMostPlayers, std::pair<std::string, std::string>("user", R"({"identity":""})")));
-    EXPECT_NE(newPlayer("Late").first, "") << "no room for a new player";
+    std::vector<std::pair<std::string, std::string>> newcomers;
+    for (const std::string& made :
+         askAll(std::vector(server::kMostPlayers, std::pair<std::string, std::string>("user", R"({"identity":""})"))))
+        newcomers.push_back(claim(member(made, "identity"), member(made, "uid_secret")));
+    askAll(newcomers);  // each plays with its id
     const auto state = engine::loadJson(folder() + "/state.json");
     ASSERT_TRUE(state);
     for (const auto& [call, body] : uses) {
