@@ -291,11 +291,11 @@ void HunterDialog::endHunt(Zone& zone) {
         setFree(*hero);
         unpick(zone, *hero);
     }
-    if (status == HuntComplete) handOverCatch(zone);
+    if (status == HuntComplete) getReward(zone);
     afterZoneAction();
 }
 
-void HunterDialog::handOverCatch(Zone& zone) {
+void HunterDialog::getReward(Zone& zone) {
     ItemIcons icons;
     for (const HuntZone::Find& find : zone.waitingCatch) {
         ItemObject* found = ItemObject::create(find.unitId, 1);

@@ -48,7 +48,7 @@ private:
     void afterZoneAction();
     void refreshActionButton();
     void refreshHeader();
-    void handOverCatch(Zone& zone);
+    void getReward(Zone& zone);
 
     std::array<Zone, 3> m_zones;
     Zone* m_selectedZone = nullptr;
