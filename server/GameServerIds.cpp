@@ -80,13 +80,16 @@ bool GameServer::giveWay() {
     return false;
 }
 
-// It goes to the end of the order of use. An id of the server's whose secret it cannot check keeps its place instead:
-// its holder could not come back to it.
+// It goes to the end of the order of use. An id of the server's whose secret was made under a key since lost keeps
+// its place instead: its holder could not come back to it. An id that a client named before the server's own ids
+// reached its number holds a secret of another form, and gives way by its use as any named id does, or a stranger
+// could name a room full of them and keep it for good.
 void GameServer::noteUse(const std::string& id, const std::string& secret) {
     if (!m_state.players.contains(id)) return;
     std::erase(m_state.neverUsed, id);
     std::erase(m_state.byUse, id);
-    if (!wasHandedOut(id) || m_idSecrets.proves(secret, id)) m_state.byUse.push_back(id);
+    const bool isUnprovable = wasHandedOut(id) && m_idSecrets.isOfItsMaking(secret) && !m_idSecrets.proves(secret, id);
+    if (!isUnprovable) m_state.byUse.push_back(id);
 }
 
 }  // namespace server

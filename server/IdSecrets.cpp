@@ -78,9 +78,14 @@ std::string IdSecrets::make(const std::string& id) const {
     return mac.empty() ? std::string() : salt + mac;
 }
 
+bool IdSecrets::isOfItsMaking(const std::string& secret) {
+    return secret.size() == 2 * (kSaltBytes + kDigestBytes) &&
+           secret.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 bool IdSecrets::proves(const std::string& secret, const std::string& id) const {
     constexpr std::size_t kSalt = 2 * kSaltBytes;
-    if (!canCheck() || secret.size() != kSalt + 2 * kDigestBytes) return false;
+    if (!canCheck() || !isOfItsMaking(secret)) return false;
     const std::string wanted = digest(id, secret.substr(0, kSalt));
     return wanted.size() == 2 * kDigestBytes && CRYPTO_memcmp(wanted.data(), secret.data() + kSalt, wanted.size()) == 0;
 }

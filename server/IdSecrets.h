@@ -18,6 +18,8 @@ public:
     // Empty when it cannot be made.
     std::string make(const std::string& id) const;
     bool proves(const std::string& secret, const std::string& id) const;
+    // Whether the secret has the form of those that it makes, under this key or one before it.
+    static bool isOfItsMaking(const std::string& secret);
 
 private:
     std::string digest(const std::string& id, const std::string& salt) const;

@@ -476,22 +476,39 @@ int DBManager::beginTransaction() {
 }
 
 int DBManager::commitTransaction() {
-    const bool isOutermost = isOutermostBatch(m_batchDepth);
-    const int code = excuteUpdate(isOutermost ? "COMMIT" : "RELEASE batch");
-    if (code == SQLITE_OK && m_batchDepth > 0) --m_batchDepth;
-    if (code == SQLITE_OK && isOutermost) {
-        for (std::function<void()>& then : std::exchange(m_whenBatchStored, {}))
-            engine::scheduler().post(std::move(then));
+    const int code = excuteUpdate(isOutermostBatch(m_batchDepth) ? "COMMIT" : "RELEASE batch");
+    if (code == SQLITE_OK && m_batchDepth > 0) {
+        --m_batchDepth;
+        passOnWhenStored(true);
     }
     return code;
 }
 
 int DBManager::rollbackTransaction() {
-    const bool isOutermost = isOutermostBatch(m_batchDepth);
-    const int code = excuteUpdate(isOutermost ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
-    if (m_batchDepth > 0) --m_batchDepth;
-    if (isOutermost) m_whenBatchStored.clear();  // what it held never reached the disk
+    const int code = excuteUpdate(isOutermostBatch(m_batchDepth) ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
+    if (m_batchDepth > 0) {
+        --m_batchDepth;
+        passOnWhenStored(false);
+    }
     return code;
+}
+
+// What waited for the batch that has just ended goes with it when it was rolled back, for what it held never reaches
+// the disk. Committed, it waits for the batch around it, or the step, or it runs.
+void DBManager::passOnWhenStored(bool committed) {
+    for (auto& [depth, then] : std::exchange(m_whenBatchStored, {})) {
+        if (depth <= m_batchDepth) {
+            m_whenBatchStored.emplace_back(depth, std::move(then));
+        } else if (!committed) {
+            continue;
+        } else if (m_batchDepth > 0) {
+            m_whenBatchStored.emplace_back(m_batchDepth, std::move(then));
+        } else if (m_step) {
+            m_step->whenStored.push_back(std::move(then));
+        } else {
+            engine::scheduler().post(std::move(then));
+        }
+    }
 }
 
 int DBManager::endTransaction(bool failed) {

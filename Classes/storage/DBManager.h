@@ -91,7 +91,8 @@ public:
     void writeWithStep(const std::string& path, std::string bytes);
     // Runs `then` on a later frame once all that the game has written so far is on the disk: as the step or the
     // outermost batch that holds the last of it is stored, or at once when nothing waits. For what others may hear
-    // only once the save holds it. It never runs if the game ends first, or if what waits is dropped.
+    // only once the save holds it. It never runs if the game ends first, if what waits is dropped, or if a batch
+    // open as it is asked for is rolled back.
     void whenStored(std::function<void()> then);
     // Faults made on purpose in how a step is stored, so that the kill check can show that it sees each of them. The
     // game never makes one.
@@ -221,6 +222,7 @@ private:
     bool releaseReserve() const;
     void settleStagedFiles() const;
     bool isOutermostBatch(int depth) const { return depth <= 1 && !m_step; }
+    void passOnWhenStored(bool committed);
     sqlite3*& handle(bool second) { return second ? m_second : m_main; }
     // Which file a path names, and as it was: another one put in its place, or a write to it, changes this.
     using FileMark = std::array<std::int64_t, 4>;
@@ -242,8 +244,8 @@ private:
     sqlite3* m_main = nullptr;
     sqlite3* m_second = nullptr;
     int m_batchDepth = 0;
-    // What waits for the outermost batch, when steps are not stored.
-    std::vector<std::function<void()>> m_whenBatchStored;
+    // What waits for a batch, with the depth of the innermost one that was open as it was asked for.
+    std::vector<std::pair<int, std::function<void()>>> m_whenBatchStored;
     bool m_storesByStep = false;
     bool m_isRefusedByDisk = false;
     bool m_isToldOfRefusal = false;

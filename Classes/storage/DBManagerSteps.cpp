@@ -297,9 +297,9 @@ void DBManager::writeWithStep(const std::string& path, std::string bytes) {
 void DBManager::whenStored(std::function<void()> then) {
     finishStoring();
     if (m_breakage != Breakage::ToldBeforeStored) {
+        if (m_batchDepth > 0) return void(m_whenBatchStored.emplace_back(m_batchDepth, std::move(then)));
         if (m_step) return m_step->whenStored.push_back(std::move(then));
         if (m_unstored) return m_unstored->whenStored.push_back(std::move(then));
-        if (m_batchDepth > 0) return m_whenBatchStored.push_back(std::move(then));
     }
     scheduler().post(std::move(then));
 }

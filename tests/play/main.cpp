@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     std::string episode;
     crash->add_option("--episode", episode, "Play only the episode of this name, such as \"first start\"");
 
-    play::Breakage breakage = play::Breakage::None;
+    std::string breakage;
     crash->add_option("--break", breakage, "Store steps with this fault, and succeed only if a round sees it")
-        ->transform(CLI::CheckedTransformer(play::breakages()));
+        ->check(CLI::IsMember(play::breakages()));
 
     if (const auto exitCode = host::parseCommandLine(app, argc, argv)) return *exitCode;
     if (verbose) engine::setLogSink([](std::string_view line) { std::cerr << line << '\n'; });
@@ -117,12 +117,12 @@ int main(int argc, char** argv) {
     const auto player = [&](play::Driver& driver) {
         return *trial ? play::playTrial(driver, level, std::cout) : play::playCampaign(driver, plan, std::cout);
     };
-    const bool succeeded = *run    ? runScriptFile(script, options)
-                           : *tour ? runTour(legs, options)
-                           : *crash && breakage != play::Breakage::None
-                               ? play::catchBreakage(options, breakage, mishap, rounds, std::cout, episode)
-                           : *crash  ? play::runMishaps(options, mishap, rounds, std::cout, episode)
-                           : *monkey ? play::runMonkey(options, frames, std::cout)
-                                     : runPlayer(options, player);
+    const bool succeeded = *run                          ? runScriptFile(script, options)
+                           : *tour                       ? runTour(legs, options)
+                           : *crash && !breakage.empty() ? play::catchBreakage(options, play::breakages().at(breakage),
+                                                                               mishap, rounds, std::cout, episode)
+                           : *crash                      ? play::runMishaps(options, mishap, rounds, std::cout, episode)
+                           : *monkey                     ? play::runMonkey(options, frames, std::cout)
+                                                         : runPlayer(options, player);
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

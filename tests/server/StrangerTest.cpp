@@ -79,6 +79,7 @@ protected:
         }
         for (; answered < requests.size(); step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::vector<std::string> contents;
+        contents.reserve(answers.size());
         for (const auto& answer : answers) {
             contents.push_back(answer->code == 200 ? envelope::open(answer->body).value_or("no envelope")
                                                    : fmt::format("status {}", answer->code));
@@ -338,6 +339,37 @@ TEST_F(Stranger, NoStrangerCanCloseTheRoomForGood) {
     ASSERT_TRUE(state);
     EXPECT_LE(Json(*state)["players"].members().size(), server::kMostPlayers);
     EXPECT_LT(stateSize(), 512u * 1024);
+}
+
+// A stranger names ids of the server's own form that it has still to hand out, and has the server hand out the next
+// one, which passes over all of them. The ids so named are the stranger's, not the server's, and they give way to new
+// players as any named ids do.
+TEST_F(Stranger, CannotKeepAPlaceForGoodByNamingIdsStillToCome) {
+    const auto claim = [](const std::string& id, const std::string& secret) {
+        return std::pair<std::string, std::string>(
+            "user", fmt::format(R"({{"identity":"{}","uid_secret":"{}","name":"Odo"}})", id, secret));
+    };
+    const int first = std::stoi(newPlayer("Maud").first) + 1;
+    std::vector<std::pair<std::string, std::string>> naming;
+    for (int id = first; id < first + static_cast<int>(server::kMostPlayers) - 2; ++id)
+        naming.push_back(claim(std::to_string(id), ""));
+    std::vector<std::pair<std::string, std::string>> uses;
+    for (const std::string& named : askAll(naming))
+        uses.push_back(claim(member(named, "identity"), member(named, "uid_secret")));
+    newPlayer("Odo");  // handed out past every named id
+    askAll(uses);
+
+    std::vector<std::pair<std::string, std::string>> newcomers;
+    for (const std::string& made :
+         askAll(std::vector(server::kMostPlayers, std::pair<std::string, std::string>("user", R"({"identity":""})"))))
+        newcomers.push_back(claim(member(made, "identity"), member(made, "uid_secret")));
+    askAll(newcomers);  // each plays with its id
+    const auto state = engine::loadJson(folder() + "/state.json");
+    ASSERT_TRUE(state);
+    for (const auto& [call, body] : uses) {
+        const std::string named = member(body, "identity");
+        EXPECT_FALSE(Json(*state)["players"][named]) << named << " kept its place";
+    }
 }
 
 // What it answers is what its files hold: a change that it cannot store is refused and undone, and an order whose

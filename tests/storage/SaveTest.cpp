@@ -310,6 +310,31 @@ TEST_F(Save, WhatWaitsForTheDiskRunsOnceAllWrittenBeforeIsStored) {
     m_db.setStoresByStep(false);
 }
 
+// A batch that is rolled back takes what waited for it along, inside an outer batch or a step that is stored.
+TEST_F(Save, WhatWaitsForARolledBackBatchNeverRuns) {
+    std::vector<std::string> ran;
+    const auto note = [&ran](const char* what) { return [&ran, what] { ran.emplace_back(what); }; };
+    for (const bool byStep : {false, true}) {
+        m_db.setStoresByStep(byStep);
+        m_db.startTransaction();
+        KeyValueDAO::saveValue("outer", "written", true);
+        m_db.startTransaction();
+        KeyValueDAO::saveValue("inner", "written", true);
+        m_db.whenStored(note("inner, rolled back"));
+        m_db.endTransaction(true);
+        m_db.whenStored(note("outer"));
+        m_db.endTransaction(false);
+        m_db.startTransaction();
+        KeyValueDAO::saveValue("alone", "written", true);
+        m_db.whenStored(note("alone, rolled back"));
+        m_db.endTransaction(true);
+        KeyValueDAO::saveValue("after", "written");
+        step(6);
+    }
+    EXPECT_THAT(ran, ElementsAre("outer", "outer"));
+    m_db.setStoresByStep(false);
+}
+
 TEST_F(Save, EveryTableCanBeImportedIntoTheSecondDatabase) {
     ASSERT_TRUE(m_db.openDB(true) && m_db.createTable(true));
     const RowList rows{Row(), Row{{"Key", "k"}}};

@@ -361,7 +361,7 @@ class CheckerTest(unittest.TestCase):
             goal.by_language["idn"] = "Kalahkan |[tulang tua](255_211_90)|."
 
         errors = problems(change=lowered)
-        self.assert_reported(errors, "hints.idn.txt", 22, "writes the name 'Tulang Tua' (20450) in lower case in idn")
+        self.assert_reported(errors, "hints.idn.txt", 23, "writes the name 'Tulang Tua' (20450) in lower case in idn")
 
     def test_a_written_figure_of_four_digits_carries_the_thousands_mark_where_its_readers_want_it(self):
         def bared(facts):

@@ -49,8 +49,11 @@ void SettlementScene::settleTraits() {
             restoreGainCharator(*hero);
             resotoreLoseCharactor(*hero);
         }
-        // A scar or a lost trait changes what the hero can take and give, from this screen on.
-        hero->caculateFinalProperty(false);
+        // A scar, a new trait or a lost one changes what the hero can take and give, from this screen on. The others
+        // keep the health that the run left them, blessings and all, for a give-up takes its share of that.
+        const int globalId = hero->getGlobalId();
+        if (m_gainCharactorMap.contains(globalId) || m_loseCharactorMap.contains(globalId))
+            hero->caculateFinalProperty(false);
     }
 }
 

@@ -153,12 +153,18 @@ TEST(Settlement, StoredResultsNeitherComeFromAnEarlierRunNorOutliveThisOne) {
     });
 }
 
+// A blessing of health can leave a hero with more than the most it has at home; the give-up takes its share of what the
+// run left, as it does from anyone else.
 TEST(Settlement, TheDeadGoToTheGraveyardAndAGiveUpWoundsTheRest) {
     playGame([](Driver& driver) {
         enterCastle(driver);
         HeroData* fallen = &hero(0);
         const HeroData* living = &hero(1);
+        HeroData* blessed = &hero(2);
         fallen->setIsDead(true);
+        const float blessedHp = 1.16f * maxHp(*blessed);
+        blessed->setCurrentHp(blessedHp);
+        profile().saveHero(blessed);
         loadDie(0.29);
         settleRun(driver, enumMissionState::GaveUp);
         const float hp = living->getCurrentHp();
@@ -166,6 +172,7 @@ TEST(Settlement, TheDeadGoToTheGraveyardAndAGiveUpWoundsTheRest) {
         EXPECT_TRUE(contains(profile().getDeadHeroes(), fallen));
         EXPECT_FALSE(contains(profile().getRoster(), fallen));
         EXPECT_NEAR(living->getCurrentHp(), hp - 0.4f * maxHp(*living), 0.01f);
+        EXPECT_NEAR(blessed->getCurrentHp(), blessedHp - 0.4f * maxHp(*blessed), 0.01f);
         EXPECT_FALSE(profile().isCompleteLevel(1));
     });
 }

@@ -582,35 +582,26 @@ bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& 
 }
 
 const std::map<std::string, Breakage>& breakages() {
-    using enum Breakage;
+    using Step = DBManager::Breakage;
+    using File = files::Breakage;
     static const std::map<std::string, Breakage> kNames{
-        {"skipped-write", SkippedWrite},
-        {"rare-skipped-write", RareSkippedWrite},
-        {"files-before-commit", FilesBeforeCommit},
-        {"step-in-halves", StepInHalves},
-        {"staged-files-dropped", StagedFilesDropped},
-        {"told-before-stored", ToldBeforeStored},
-        {"unsynced-write", UnsyncedWrite},
-        {"unsynced-rename", UnsyncedRename},
+        {"skipped-write", {.inSteps = Step::SkippedWrite}},
+        {"rare-skipped-write", {.inSteps = Step::RareSkippedWrite}},
+        {"files-before-commit", {.inSteps = Step::FilesBeforeCommit}},
+        {"step-in-halves", {.inSteps = Step::StepInHalves}},
+        {"staged-files-dropped", {.inSteps = Step::StagedFilesDropped}},
+        {"told-before-stored", {.inSteps = Step::ToldBeforeStored}},
+        {"unsynced-write", {.inFiles = File::UnsyncedWrite}},
+        {"unsynced-rename", {.inFiles = File::UnsyncedRename}},
     };
     return kNames;
 }
 
-bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int rounds, std::ostream& report,
+bool catchBreakage(DriverOptions options, const Breakage& breakage, Mishap mishap, int rounds, std::ostream& report,
                    const std::string& only) {
     // Each round's games are children of this process, and break as it does.
-    using enum Breakage;
-    switch (breakage) {
-        case None: break;
-        case SkippedWrite: DBManager::getInstance()->setBreakage(DBManager::Breakage::SkippedWrite); break;
-        case RareSkippedWrite: DBManager::getInstance()->setBreakage(DBManager::Breakage::RareSkippedWrite); break;
-        case FilesBeforeCommit: DBManager::getInstance()->setBreakage(DBManager::Breakage::FilesBeforeCommit); break;
-        case StepInHalves: DBManager::getInstance()->setBreakage(DBManager::Breakage::StepInHalves); break;
-        case StagedFilesDropped: DBManager::getInstance()->setBreakage(DBManager::Breakage::StagedFilesDropped); break;
-        case ToldBeforeStored: DBManager::getInstance()->setBreakage(DBManager::Breakage::ToldBeforeStored); break;
-        case UnsyncedWrite: files::setBreakage(files::Breakage::UnsyncedWrite); break;
-        case UnsyncedRename: files::setBreakage(files::Breakage::UnsyncedRename); break;
-    }
+    DBManager::getInstance()->setBreakage(breakage.inSteps);
+    files::setBreakage(breakage.inFiles);
     const int caughtIn = playRounds(std::move(options), mishap, rounds, true, report, only);
     report << (caughtIn > 0 ? formatText("the breakage was caught in round %d", caughtIn)
                             : formatText("the breakage went unseen in %d rounds", rounds))

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/io/Files.h"
 #include "storage/DBManager.h"
 #include "tests/play/Driver.h"
 #include "tests/play/rough/Mishap.h"
@@ -16,24 +17,17 @@ namespace play {
 // With `only`, the episode of that name alone.
 bool runMishaps(DriverOptions options, Mishap mishap, int rounds, std::ostream& report, const std::string& only = "");
 
-// Faults made on purpose: in how the game stores a step, or in what the game's own file writes sync.
-enum class Breakage {
-    None,
-    SkippedWrite,
-    RareSkippedWrite,
-    FilesBeforeCommit,
-    StepInHalves,
-    StagedFilesDropped,
-    ToldBeforeStored,
-    UnsyncedWrite,
-    UnsyncedRename
+// A fault made on purpose: in how the game stores a step, or in what the game's own file writes sync.
+struct Breakage {
+    DBManager::Breakage inSteps = DBManager::Breakage::None;
+    engine::files::Breakage inFiles = engine::files::Breakage::None;
 };
-// The names of the faults, for `breakage`.
+// The faults by their names on the command line.
 const std::map<std::string, Breakage>& breakages();
 // With a fault made on purpose, the rounds stop at the first that fails, and succeed only if one does. The two that
 // leave writes unsynced are seen only with `Mishap::PowerCut`; one that tells the server of a payment's delivery
 // before the save holds it, only with `Mishap::ReadOnlyDisk`. With `only`, the episode of that name alone.
-bool catchBreakage(DriverOptions options, Breakage breakage, Mishap mishap, int rounds, std::ostream& report,
+bool catchBreakage(DriverOptions options, const Breakage& breakage, Mishap mishap, int rounds, std::ostream& report,
                    const std::string& only = "");
 
 }  // namespace play
