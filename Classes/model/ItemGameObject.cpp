@@ -30,7 +30,7 @@ constexpr float kLongPressSlack = 15;
 constexpr int kLiftedOpacity = 128;
 
 std::string countText(int count) {
-    return count == 1 ? "" : std::to_string(count);
+    return count == 1 ? "" : kit::grouped(count);
 }
 
 }  // namespace

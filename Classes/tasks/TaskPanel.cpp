@@ -1,5 +1,7 @@
 #include "tasks/TaskPanel.h"
 
+#include <algorithm>
+
 #include "app/CSBCreator.h"
 #include "app/Messages.h"
 #include "config/ConfigManager.h"
@@ -8,6 +10,7 @@
 #include "dungeon/map/MapManager.h"
 #include "player/PlayerManager.h"
 #include "tasks/TaskManager.h"
+#include "tasks/TutorialNode.h"
 #include "ui/CastleUIManager.h"
 #include "ui/UiKit.h"
 
@@ -165,11 +168,16 @@ void TaskPanel::scheduleSlideOut() {
 }
 
 void TaskPanel::unlocalTask() {
-    if (!isLocked()) moveInLeft();
+    if (isLocked()) return;
+    // The help frames the list where it stands: it goes only once the help is put away.
+    if (CastleUIManager::sharedInstance()->findOnScene<TutorialNode>(tag::kTutorialPointer)) return scheduleSlideOut();
+    moveInLeft();
 }
 
 void TaskPanel::moveInLeft() {
-    slideTo(-(winSize().width * 0.01f + m_panel->getBoundingBox().size.width + kGap));
+    // A notched phone sets the list further in than its usual place, and it must still go wholly out of view.
+    const float left = std::max(winSize().width * 0.01f, getPositionX());
+    slideTo(-(left + m_panel->getBoundingBox().size.width + kGap));
     m_panel->runAction(act::callAfter(kSlideSeconds, [this] { MoveLaterui(); }));
 }
 

@@ -3,6 +3,7 @@
 #include "battle/skill/SkillData.h"
 #include "castle/buildings/SkillTrian.h"
 #include "config/ids/Items.h"
+#include "model/ItemGameObject.h"
 #include "model/ItemObject.h"
 #include "tests/castle/TownPlay.h"
 #include "tests/play/Belongings.h"
@@ -72,6 +73,17 @@ TEST(Amounts, EverySumOnAScreenCarriesTheThousandsMark) {
             const std::string words = toast->getMessage().title + toast->getMessage().text;
             EXPECT_THAT(words, testing::HasSubstr("4,510")) << "a toast of gold found";
         }
+    });
+}
+
+// A level's reward strip shows its gold as an icon with its count on it.
+TEST(Amounts, AnIconsCountCarriesTheThousandsMark) {
+    playGame([](Driver& driver) {
+        enterCastle(driver);
+        const RefPtr<ItemGameObject> gold = ItemGameObject::create(ItemObject::create(item::kGold, 3400));
+        ui().getMainScene()->addChild(gold->getNode());
+        gold->getNode()->setPosition(winSize().at({0.5f, 0.5f}));
+        EXPECT_THAT(bareSums(), testing::IsEmpty());
     });
 }
 

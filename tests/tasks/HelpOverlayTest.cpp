@@ -2,6 +2,8 @@
 #include "battle/view/RoundBattleDialog.h"
 #include "dungeon/map/ScrollMapNode.h"
 #include "dungeon/scene/MapControlDialog.h"
+#include "dungeon/scene/ScrollMapScene.h"
+#include "tasks/TaskPanel.h"
 #include "tests/play/Explorer.h"
 #include "tests/play/Journeys.h"
 #include "tests/support/PlayFixture.h"
@@ -34,6 +36,33 @@ TEST(HelpOverlay, LinesUpWithTheDungeonsPanelsOnNarrowAndWideScreens) {
         driver.wait(3);
         expectHelpLiesOver(driver, *BattleUIManager::sharedInstance()->getBattlePanel());
     });
+}
+
+// On a notched phone the quest list stands out of the notch, so its slide must take it that much further; and it
+// stays in view while the help explains it.
+TEST(HelpOverlay, TheQuestListItExplainsStaysInViewUntilTheHelpIsClosedAndThenSlidesWhollyAway) {
+    DriverOptions phone;
+    phone.frameSize = {1792, 768};
+    playGame(
+        [](Driver& driver) {
+            driver.game().javaSide().setAnswer("DeviceSystem.GetSafeArea", std::string("44:1363"));
+            enterCastle(driver);
+            Explorer party(driver);
+            party.setOut(addTestLevel({{"<|main_door|", "|group(20300)|>"}}, enumLevelCompleteType::ClearAll));
+            TaskPanel* quests = Explorer::scene().getTaskPanel();
+            ASSERT_NE(quests, nullptr);
+            quests->setVisible(true);
+            const Node* list = quests->getChildByName("root");
+            ASSERT_NE(list, nullptr);
+
+            driver.tap("btn_help");
+            driver.wait(7);
+            EXPECT_GE(list->getWorldBox().minX(), 0);
+            driver.tap("closeHelp");
+            driver.wait(7);
+            EXPECT_LE(list->getWorldBox().maxX(), 0);
+        },
+        phone);
 }
 
 }  // namespace
