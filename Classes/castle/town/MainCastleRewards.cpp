@@ -30,7 +30,8 @@ enum Unlock { kDoubleSpeed = 1, kAutoFight = 2, kCloudSave = 3 };
 std::string refusalReason(const std::string& answer) {
     constexpr std::pair<const char*, const char*> kReasons[] = {{"unknown code", "redeem_unknown_code"},
                                                                 {"already used", "redeem_already_used"},
-                                                                {"unknown player", "redeem_unknown_player"}};
+                                                                {"unknown player", "redeem_unknown_player"},
+                                                                {"cannot store it", "redeem_not_stored"}};
     for (const auto& [word, key] : kReasons) {
         if (answer == word) return kit::uiText(key);
     }

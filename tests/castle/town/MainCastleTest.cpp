@@ -235,7 +235,8 @@ TEST(MainCastle, TellsARefusedGiftInThePlayersOwnWords) {
         };
         for (const auto& [answer, reasonKey] : {std::pair{"unknown code", "redeem_unknown_code"},
                                                 {"already used", "redeem_already_used"},
-                                                {"unknown player", "redeem_unknown_player"}}) {
+                                                {"unknown player", "redeem_unknown_player"},
+                                                {"cannot store it", "redeem_not_stored"}}) {
             server.addPendingRewards({{.error = answer}});
             Driver::find<MainCastle>("MainCastle")->onReceivedRedeemSucceed();
             EXPECT_NE(kit::uiText(reasonKey), answer);
