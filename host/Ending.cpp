@@ -196,6 +196,10 @@ void installEndings() {
     for (const int signal : kEndingSignals) sigaction(signal, &action, nullptr);
     action.sa_handler = endCutShort;
     sigaction(SIGALRM, &action, nullptr);
+    // A write to a display that has just gone would end the game by the signal; ignored, the write fails and the
+    // display's library calls its handler of a lost display, which ends the game as a loss of the display.
+    action.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &action, nullptr);
     pthread_atfork(nullptr, nullptr, enterChild);
     // Before the first connection to the display, which the window may lose while it is still being opened.
     answerTheDisplaysLoss();
